@@ -23,11 +23,10 @@ public:
     const Value &data() const { return m_data; }
     void setData(const Value &data) { m_data = data; }
 
-    virtual EventPtr clone() const { return std::make_shared<Event>(*this); }
-
-protected:
     Event(const Event &) = default;
     Event &operator=(const Event &) = default;
+
+    virtual EventPtr clone() const { return std::make_shared<Event>(*this); }
 
 private:
     QString m_type;
