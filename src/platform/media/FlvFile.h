@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/media/FlvTag.h"
+
+#include <QList>
+#include <QString>
+
+namespace platform::media {
+
+// An FLV file in memory: the header's audio/video flags and the tags in file order.
+// Parsing never throws: a damaged file gives the tags that were whole before the damage and
+// an error text saying what was wrong.
+class FlvFile
+{
+public:
+    bool hasAudio = false;
+    bool hasVideo = false;
+    QList<FlvTag> tags;
+
+    struct ParseResult;
+    static ParseResult parse(const QByteArray &bytes);
+    QByteArray serialize() const;
+
+    static ParseResult load(const QString &path);
+    bool save(const QString &path, QString *error = nullptr) const;
+};
+
+struct FlvFile::ParseResult
+{
+    FlvFile file;
+    QString error;          // empty when the whole input was read
+    bool ok() const { return error.isEmpty(); }
+};
+
+} // namespace platform::media
