@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/rtmp/ChunkReader.h"
+#include "platform/rtmp/ChunkWriter.h"
+#include "platform/rtmp/ControlMessages.h"
+#include "platform/rtmp/Handshake.h"
+
+#include <QList>
+
+namespace platform::rtmp {
+
+// One side of an RTMP connection without any I/O: bytes from the peer go in through `receive`,
+// bytes for the peer come out of `takeOutgoing`, and the messages the layer above must handle
+// come out of `takeMessage`. The session does the handshake and the protocol's own upkeep:
+// chunk sizes both ways, Abort, the acknowledgement window (it acknowledges when the bytes
+// received pass the peer's window), Set Peer Bandwidth and ping answers. User control events
+// other than pings go up as messages of type 4, as do all media, data, command and
+// shared-object messages.
+//
+// A protocol error (bad handshake, bad chunk, a control message out of range) puts the session
+// into the failed state; it then ignores input and the owner closes the connection.
+class Session
+{
+public:
+    enum class Role { Client, Server };
+    enum class State { Handshaking, Open, Failed };
+
+    struct Options
+    {
+        quint32 outChunkSize = 4096;        // announced to the peer once the handshake is done
+        quint32 windowAckSize = 2500000;    // announced by `announceWindow`
+        quint32 handshakeSeed = 0;
+        quint32 handshakeTimeMs = 0;
+        Limits limits;
+    };
+
+    Session(Role role, Options options);
+
+    // Client: queues C0+C1. Server: nothing to do.
+    void start();
+    void receive(const char *data, qsizetype size);
+    void receive(const QByteArray &data) { receive(data.constData(), data.size()); }
+    std::optional<Message> takeMessage();
+    QByteArray takeOutgoing();
+    bool hasOutgoing() const { return !m_outgoing.isEmpty(); }
+
+    // Queues a message; messages sent before the handshake is done wait for it.
+    void send(const Message &message);
+    // Changes our chunk size and tells the peer.
+    void setOutChunkSize(quint32 size);
+    // Tells the peer how often we acknowledge and which window it should use for us
+    // (Window Acknowledgement Size and Set Peer Bandwidth), as servers do after the handshake.
+    void announceWindow(quint32 size, quint8 limitType = BandwidthLimit::Dynamic);
+
+    State state() const { return m_state; }
+    bool isOpen() const { return m_state == State::Open; }
+    bool hasFailed() const { return m_state == State::Failed; }
+    QString error() const { return m_error; }
+
+    quint32 inChunkSize() const { return m_reader.chunkSize(); }
+    quint32 outChunkSize() const { return m_writer.chunkSize(); }
+    quint32 peerWindowAckSize() const { return m_peerWindow; }
+    quint64 bytesReceived() const { return m_bytesReceived; }
+    quint64 lastAcknowledgedPeerBytes() const { return m_peerAcked; }
+
+private:
+    void fail(const QString &why);
+    void openChunkStreams();
+    // Handles a protocol control message; false for messages the layer above gets.
+    bool handleControl(const Message &message);
+    void acknowledgeIfDue();
+
+    Role m_role;
+    Options m_options;
+    State m_state = State::Handshaking;
+    QString m_error;
+    Handshake m_handshake;
+    ChunkReader m_reader;
+    ChunkWriter m_writer;
+    QByteArray m_outgoing;
+    QList<Message> m_waiting;           // sent before the handshake was done
+    quint64 m_bytesReceived = 0;
+    quint64 m_lastAckAt = 0;            // bytes received when we last acknowledged
+    quint32 m_peerWindow = 0;           // the peer's Window Acknowledgement Size (0: none yet)
+    quint32 m_announcedWindow = 0;      // the window we told the peer
+    quint64 m_peerAcked = 0;            // the sequence number of the peer's last acknowledgement
+};
+
+} // namespace platform::rtmp
