@@ -49,7 +49,7 @@ qsizetype Handshake::feed(const char *data, qsizetype size, QByteArray &out)
         const qsizetype take = qMin(wanted, size - used);
         m_pending.append(data + used, take);
         used += take;
-        if (m_pending.size() == 1 && m_stage == 0 && m_pending.at(0) != Version) {
+        if (m_stage == 0 && m_pending.at(0) != Version) {
             fail(QStringLiteral("unsupported RTMP version %1").arg(int(uchar(m_pending.at(0)))));
             break;
         }

@@ -1,0 +1,192 @@
+#include "platform/rtmp/Session.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::rtmp;
+
+namespace {
+
+// A client and a server session joined back to back.
+struct Pair
+{
+    Session client{Session::Role::Client, {}};
+    Session server{Session::Role::Server, {}};
+
+    Pair(Session::Options clientOptions = {}, Session::Options serverOptions = {})
+        : client(Session::Role::Client, clientOptions), server(Session::Role::Server, serverOptions)
+    {
+        client.start();
+    }
+
+    // Moves bytes both ways until both are quiet; returns what each side received.
+    void pump(QList<Message> *toServer = nullptr, QList<Message> *toClient = nullptr)
+    {
+        while (client.hasOutgoing() || server.hasOutgoing()) {
+            server.receive(client.takeOutgoing());
+            while (auto m = server.takeMessage())
+                if (toServer)
+                    toServer->append(*m);
+            client.receive(server.takeOutgoing());
+            while (auto m = client.takeMessage())
+                if (toClient)
+                    toClient->append(*m);
+        }
+    }
+};
+
+Message command(const QByteArray &body, quint32 streamId = 0)
+{
+    Message m;
+    m.type = MessageType::CommandAmf0;
+    m.streamId = streamId;
+    m.payload = body;
+    return m;
+}
+
+// The bytes a client sends to finish the handshake with a server session.
+QByteArray clientHandshake(Session &server)
+{
+    Handshake client(Handshake::Role::Client, 9);
+    QByteArray bytes = client.start();
+    server.receive(bytes);
+    QByteArray c2;
+    const QByteArray answer = server.takeOutgoing();
+    client.feed(answer.constData(), answer.size(), c2);
+    return c2;
+}
+
+} // namespace
+
+TEST(Session, HandshakeThenMessagesBothWaysWithTheAnnouncedChunkSize)
+{
+    Pair pair({.outChunkSize = 4096}, {.outChunkSize = 128});
+    pair.client.send(command("sent before the handshake finished"));
+    QList<Message> toServer, toClient;
+    pair.pump(&toServer, &toClient);
+    ASSERT_TRUE(pair.client.isOpen());
+    ASSERT_TRUE(pair.server.isOpen());
+    EXPECT_EQ(pair.server.inChunkSize(), 4096u);
+    EXPECT_EQ(pair.client.inChunkSize(), 128u);
+    ASSERT_EQ(toServer.size(), 1);
+    EXPECT_EQ(toServer[0].payload, "sent before the handshake finished");
+
+    const QByteArray large(10000, 'z');
+    pair.client.send(command(large));
+    pair.server.send(command(large, 3));
+    toServer.clear();
+    pair.pump(&toServer, &toClient);
+    ASSERT_EQ(toServer.size(), 1);
+    EXPECT_EQ(toServer[0].payload, large);
+    ASSERT_EQ(toClient.size(), 1);
+    EXPECT_EQ(toClient[0].streamId, 3u);
+
+    // A chunk size change in the middle of traffic applies from the next chunk on.
+    pair.server.setOutChunkSize(333);
+    pair.server.send(command(large));
+    toClient.clear();
+    pair.pump(nullptr, &toClient);
+    EXPECT_EQ(pair.client.inChunkSize(), 333u);
+    ASSERT_EQ(toClient.size(), 1);
+    EXPECT_EQ(toClient[0].payload, large);
+}
+
+TEST(Session, AcknowledgesWhenTheReceivedBytesPassTheWindow)
+{
+    Pair pair;
+    pair.pump();
+    pair.server.announceWindow(5000);
+    pair.pump();
+    EXPECT_EQ(pair.client.peerWindowAckSize(), 5000u);
+    EXPECT_EQ(pair.server.lastAcknowledgedPeerBytes(), 0u);
+
+    // Below the window: no acknowledgement yet (the handshake counts as received bytes).
+    const quint64 start = pair.client.bytesReceived();
+    pair.server.send(command(QByteArray(int(5000 - start - 100), 'a')));
+    pair.pump();
+    EXPECT_EQ(pair.server.lastAcknowledgedPeerBytes(), 0u);
+
+    pair.server.send(command(QByteArray(200, 'b')));
+    pair.pump();
+    EXPECT_EQ(pair.server.lastAcknowledgedPeerBytes(), pair.client.bytesReceived());
+    EXPECT_GE(pair.client.bytesReceived(), 5000u);
+}
+
+TEST(Session, AnswersPingsAndPassesStreamEventsUp)
+{
+    Pair pair;
+    pair.pump();
+    pair.server.send(ControlMessages::userControl({UserControlEvent::PingRequest, 0x12345678, 0}));
+    pair.server.send(ControlMessages::userControl({UserControlEvent::StreamBegin, 1, 0}));
+    QList<Message> toServer, toClient;
+    pair.pump(&toServer, &toClient);
+    // The ping answer is protocol upkeep: the server session swallows it too.
+    EXPECT_TRUE(toServer.isEmpty());
+    ASSERT_EQ(toClient.size(), 1);
+    const auto event = ControlMessages::readUserControl(toClient[0]);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->event, UserControlEvent::StreamBegin);
+    EXPECT_EQ(event->value, 1u);
+
+    // The answer itself, byte for byte.
+    Session server(Session::Role::Server, {.outChunkSize = 128});
+    const QByteArray c2 = clientHandshake(server);
+    server.receive(c2 + QByteArray::fromHex("02" "000000" "000006" "04" "00000000" "0006" "cafebabe"));
+    EXPECT_FALSE(server.takeMessage());
+    EXPECT_EQ(server.takeOutgoing().toHex().toStdString(), "02000000000006040000000000" "07" "cafebabe");
+}
+
+TEST(Session, AnswersPeerBandwidthWithItsWindow)
+{
+    Pair pair;
+    pair.pump();
+    pair.server.send(ControlMessages::setPeerBandwidth(7777, BandwidthLimit::Dynamic));
+    pair.pump();
+    EXPECT_EQ(pair.server.peerWindowAckSize(), 7777u);
+}
+
+TEST(Session, BadInputFailsTheSession)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        Limits limits;
+    };
+    const QList<Case> cases = {
+        {"type 1 header on a chunk stream never opened", QByteArray::fromHex("43" "000000" "000003" "14" "616263"), {}},
+        {"type 2 header on a chunk stream never opened", QByteArray::fromHex("83" "000000" "616263"), {}},
+        {"type 3 header on a chunk stream never opened", QByteArray::fromHex("c3" "616263"), {}},
+        {"message longer than the limit", QByteArray::fromHex("03" "000000" "000401" "14" "00000000"), {.maxMessageLength = 1024}},
+        {"chunk stream id beyond the limit", QByteArray::fromHex("01" "5001" "000000" "000001" "14" "00000000" "61"), {.maxChunkStreamId = 300}},
+        {"too many chunk streams", QByteArray::fromHex("03" "000000" "000001" "14" "00000000" "61"
+                                                          "04" "000000" "000001" "14" "00000000" "61"
+                                                          "05" "000000" "000001" "14" "00000000" "61"),
+         {.maxChunkStreams = 2}},
+        {"chunk size zero", QByteArray::fromHex("02" "000000" "000004" "01" "00000000" "00000000"), {}},
+        {"chunk size with the top bit", QByteArray::fromHex("02" "000000" "000004" "01" "00000000" "80000000"), {}},
+        {"short chunk size body", QByteArray::fromHex("02" "000000" "000002" "01" "00000000" "0001"), {}},
+        {"short window body", QByteArray::fromHex("02" "000000" "000001" "05" "00000000" "01"), {}},
+        {"short peer bandwidth body", QByteArray::fromHex("02" "000000" "000004" "06" "00000000" "00001000"), {}},
+        {"short ping", QByteArray::fromHex("02" "000000" "000003" "04" "00000000" "000600"), {}},
+        {"short buffer length", QByteArray::fromHex("02" "000000" "000006" "04" "00000000" "000300000001"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session server(Session::Role::Server, {.limits = c.limits});
+        const QByteArray c2 = clientHandshake(server);
+        server.receive(c2);
+        ASSERT_TRUE(server.isOpen());
+        server.receive(c.bytes);
+        while (server.takeMessage()) {
+        }
+        EXPECT_TRUE(server.hasFailed());
+        EXPECT_FALSE(server.error().isEmpty());
+        // A failed session stays failed and quiet.
+        server.receive(QByteArray::fromHex("03" "000000" "000001" "14" "00000000" "61"));
+        EXPECT_FALSE(server.takeMessage());
+    }
+
+    Session server(Session::Role::Server, {});
+    server.receive(QByteArray(1537, 'x'));
+    EXPECT_TRUE(server.hasFailed());
+}
