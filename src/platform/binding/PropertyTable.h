@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace platform::binding {
+
+class ObservableObject;
+
+// The by-name view of one class's observable properties, generated from its property table.
+// Tables of a class hierarchy are chained: a derived class's table points at its base's table.
+struct PropertyTable
+{
+    struct Entry {
+        QString name;
+        QVariant (*get)(const ObservableObject &object);
+        bool (*set)(ObservableObject &object, const QVariant &value);
+    };
+
+    std::vector<Entry> entries;
+    // Set when the first object of the class is constructed (the base part is built first, so
+    // its table is known by then); the same for every object of the class.
+    const PropertyTable *parent = nullptr;
+    bool linked = false;
+
+    const Entry *find(QStringView name) const
+    {
+        for (const PropertyTable *t = this; t; t = t->parent)
+            for (const Entry &e : t->entries)
+                if (e.name == name)
+                    return &e;
+        return nullptr;
+    }
+
+    // Base class properties first, each class's in declaration order.
+    QStringList names() const
+    {
+        QStringList out = parent ? parent->names() : QStringList();
+        for (const Entry &e : entries)
+            out.append(e.name);
+        return out;
+    }
+};
+
+} // namespace platform::binding
