@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Draws the placeholder artwork of the client: simple shapes, one file per named image.
+
+The names and sizes come from the two catalogue tables in src/assets (EmbedCatalogue.def for
+the image registry, AssetCatalogue.def for the other holders), so the artwork always covers
+every name the program asks for. Pictures are written as PNG (or SVG where the table says so),
+movies as animated GIF. Run it from anywhere; it rewrites assets/images in place.
+"""
+import hashlib
+import math
+import os
+import re
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SRC = os.path.join(HERE, '..', '..', 'src', 'assets')
+
+
+def read_table(path, pattern):
+    rows = []
+    for line in open(path, encoding='utf-8'):
+        m = re.match(pattern, line.strip())
+        if m:
+            rows.append(m.groups())
+    return rows
+
+
+# ---------------------------------------------------------------- colours and shapes
+
+def base_name(name):
+    return re.sub(r'(_HOVER|_SELECT|_CLOSE|_hover|_default|_\d+)$', '', name)
+
+
+def colour_of(name):
+    h = hashlib.sha1(base_name(name).encode()).digest()
+    hue = h[0] / 255.0
+    # Soft blues and greens by default, so the placeholders sit well on the light-blue room.
+    r, g, b = hsv(0.45 + hue * 0.25, 0.55, 0.80)
+    if name.endswith(('_HOVER', '_hover')):
+        r, g, b = (min(255, int(c * 1.25) + 20) for c in (r, g, b))
+    if name.endswith('_SELECT'):
+        r, g, b = (int(c * 0.7) for c in (r, g, b))
+    return r, g, b
+
+
+def hsv(h, s, v):
+    i = int(h * 6) % 6
+    f = h * 6 - int(h * 6)
+    p, q, t = v * (1 - s), v * (1 - f * s), v * (1 - (1 - f) * s)
+    r, g, b = [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i]
+    return int(r * 255), int(g * 255), int(b * 255)
+
+
+def shape_of(name, w, h):
+    if w <= 4 or h <= 4 or w >= 3 * h or h >= 3 * w:
+        return 'bar'
+    if name.startswith(('btn_', 'BTN_SIGN', 'ctrl_bg', 'videos_ctrl_bg', 'WB_TAB', 'NAVI_BG')):
+        return 'button'
+    return ['roundrect', 'circle', 'diamond', 'arrow'][hashlib.sha1(base_name(name).encode()).digest()[1] % 4]
+
+
+def inside(shape, x, y, w, h):
+    cx, cy = (w - 1) / 2.0, (h - 1) / 2.0
+    if shape == 'circle':
+        r = min(w, h) / 2.0 - 1
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    if shape == 'diamond':
+        return abs(x - cx) / (w / 2.0) + abs(y - cy) / (h / 2.0) <= 0.95
+    if shape == 'arrow':
+        # a triangle pointing up, in the middle two thirds
+        top, bottom = h * 0.2, h * 0.8
+        if y < top or y > bottom:
+            return False
+        half = (y - top) / (bottom - top) * (w * 0.4)
+        return abs(x - cx) <= half
+    if shape == 'roundrect':
+        r = min(w, h) * 0.25
+        dx = max(0.0, abs(x - cx) - (w / 2.0 - r))
+        dy = max(0.0, abs(y - cy) - (h / 2.0 - r))
+        return dx * dx + dy * dy <= r * r
+    return True
+
+
+def draw(name, w, h):
+    """Returns rows of RGBA tuples."""
+    r, g, b = colour_of(name)
+    shape = shape_of(name, w, h)
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            if shape == 'bar':
+                shade = 1.0 - 0.25 * (y / max(1, h - 1))
+                row.append((int(r * shade), int(g * shade), int(b * shade), 255))
+            elif shape == 'button':
+                edge = x == 0 or y == 0 or x == w - 1 or y == h - 1
+                shade = 1.0 - 0.2 * (y / max(1, h - 1))
+                if edge:
+                    row.append((8, 140, 205, 255))
+                else:
+                    row.append((min(255, int(233 * shade + r * 0.1)), min(255, int(248 * shade)), 255, 255))
+            elif inside(shape, x, y, w, h):
+                row.append((r, g, b, 255))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+# ---------------------------------------------------------------- encoders
+
+def png(rows):
+    h, w = len(rows), len(rows[0])
+    raw = b''.join(b'\x00' + bytes(c for px in row for c in px) for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def gif(frames, w, h, palette, delay_cs=10):
+    """frames: lists of palette indexes (0 is transparent). Palette of up to 128 colours."""
+    size_bits = 7
+    pal = list(palette) + [(0, 0, 0)] * ((1 << size_bits) - len(palette))
+    out = bytearray(b'GIF89a' + struct.pack('<HHBBB', w, h, 0x80 | (size_bits - 1), 0, 0))
+    for c in pal:
+        out += bytes(c)
+    out += b'\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00'  # loop for ever
+    for frame in frames:
+        out += b'\x21\xf9\x04\x09' + struct.pack('<H', delay_cs) + b'\x00\x00'
+        out += b'\x2c' + struct.pack('<HHHHB', 0, 0, w, h, 0)
+        out += bytes([size_bits])
+        out += lzw_uncompressed(frame, size_bits)
+    out += b'\x3b'
+    return bytes(out)
+
+
+def lzw_uncompressed(indexes, min_size):
+    # Every code is a literal and a clear code comes before the table would grow, so all codes
+    # keep min_size + 1 bits: simple and valid for every decoder.
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    width = min_size + 1
+    codes, run = [clear], 0
+    for i in indexes:
+        if run == (1 << min_size) - 2:
+            codes.append(clear)
+            run = 0
+        codes.append(i)
+        run += 1
+    codes.append(end)
+    bits, nbits, data = 0, 0, bytearray()
+    for c in codes:
+        bits |= c << nbits
+        nbits += width
+        while nbits >= 8:
+            data.append(bits & 0xff)
+            bits >>= 8
+            nbits -= 8
+    if nbits:
+        data.append(bits & 0xff)
+    blocks = bytearray()
+    for i in range(0, len(data), 255):
+        part = data[i:i + 255]
+        blocks += bytes([len(part)]) + part
+    return bytes(blocks) + b'\x00'
+
+
+def spinner_frames(w, h, count=8):
+    palette = [(0, 0, 0), (8, 140, 205), (196, 234, 255)]
+    cx, cy, r = (w - 1) / 2.0, (h - 1) / 2.0, min(w, h) / 2.0 - 2
+    frames = []
+    for f in range(count):
+        lit = 2 * math.pi * f / count
+        frame = []
+        for y in range(h):
+            for x in range(w):
+                d = math.hypot(x - cx, y - cy)
+                if r * 0.6 <= d <= r:
+                    a = math.atan2(y - cy, x - cx) % (2 * math.pi)
+                    near = (a - lit) % (2 * math.pi) < math.pi / 2
+                    frame.append(1 if near else 2)
+                else:
+                    frame.append(0)
+        frames.append(frame)
+    return frames, palette
+
+
+def svg(name, w, h):
+    r, g, b = colour_of(name)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+            f'<circle cx="{w / 2}" cy="{h / 2}" r="{min(w, h) / 2 - 1}" fill="rgb({r},{g},{b})" '
+            f'stroke="#088CCD" stroke-width="1"/></svg>\n')
+
+
+def face_svg(n, size=20):
+    # An emoticon: a round face whose mouth and eyes vary with the number.
+    hue = (n * 0.137) % 1.0
+    r, g, b = hsv(0.10 + hue * 0.08, 0.75, 1.0)
+    smile = 1 if n % 3 else -1
+    mouth_y = size * (0.68 if smile > 0 else 0.75)
+    curve = size * 0.12 * smile
+    eye = size * (0.06 + 0.02 * (n % 2))
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}">'
+            f'<circle cx="{size / 2}" cy="{size / 2}" r="{size / 2 - 1}" fill="rgb({r},{g},{b})" stroke="#8a5a00"/>'
+            f'<circle cx="{size * 0.35}" cy="{size * 0.4}" r="{eye}" fill="#3a2a00"/>'
+            f'<circle cx="{size * 0.65}" cy="{size * 0.4}" r="{eye}" fill="#3a2a00"/>'
+            f'<path d="M {size * 0.3} {mouth_y} Q {size / 2} {mouth_y + curve} {size * 0.7} {mouth_y}" '
+            f'stroke="#3a2a00" stroke-width="1.5" fill="none"/></svg>\n')
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = 'w' if isinstance(data, str) else 'wb'
+    with open(path, mode) as f:
+        f.write(data)
+
+
+def main():
+    embed = read_table(os.path.join(SRC, 'EmbedCatalogue.def'), r'EMBED_(PICTURE|MOVIE)\((\w+), (\d+), (\d+)\)')
+    for kind, name, w, h in embed:
+        w, h = int(w), int(h)
+        if kind == 'MOVIE':
+            frames, palette = spinner_frames(w, h) if w > 1 else ([[0]], [(0, 0, 0)])
+            write(os.path.join(HERE, 'embed', name + '.gif'), gif(frames, w, h, palette))
+        elif name in ('ICO_16', 'ICO_ALPHA'):
+            write(os.path.join(HERE, 'embed', name + '.svg'), svg(name, w, h))
+        else:
+            write(os.path.join(HERE, 'embed', name + '.png'), png(draw(name, w, h)))
+    others = read_table(os.path.join(SRC, 'AssetCatalogue.def'), r'ASSET_(PICTURE|MOVIE)\((\w+), (\w+), (\d+), (\d+)\)')
+    for kind, folder, name, w, h in others:
+        w, h = int(w), int(h)
+        if kind == 'MOVIE':
+            frames, palette = spinner_frames(w, h)
+            write(os.path.join(HERE, folder, name + '.gif'), gif(frames, w, h, palette))
+        else:
+            write(os.path.join(HERE, folder, name + '.png'), png(draw(name, w, h)))
+    for n in range(1, 41):
+        write(os.path.join(HERE, 'face', f'{n}.svg'), face_svg(n))
+
+
+if __name__ == '__main__':
+    main()

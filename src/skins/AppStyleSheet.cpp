@@ -1,0 +1,227 @@
+#include "skins/AppStyleSheet.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+using V = QList<QPair<QString, QString>>;
+
+// The window frames of the pop-ups use 0x078BCC, most other borders the accent 0x088CCD.
+const QList<StyleRule> kRules = {
+    {1, ".bgGradient", V{{"borderSkin", "QVBackgroundGradientSkin"}, {"borderStyle", "none"}}},
+    {2, ".bgRepeat", V{{"borderSkin", "QVBackgroundRepeatSkin"}}},
+    {3, ".bgPosition", V{{"borderSkin", "QVBackgroundPositionSkin"}}},
+    {4, ".bgDrawBorder", V{{"borderSkin", "QVDrawBorderSkin"}}},
+    {5, ".bgBackground", V{{"borderSkin", "QVBackgroundSkin"}}},
+    {6, ".comboBoxDropDowns", V{{"fontWeight", "normal"}, {"borderColor", "0x088CCD"}, {"borderThickness", "1"}, {"dropShadowEnabled", "false"}}},
+    {7, ".selectedTab", V{{"fontSize", "14"}, {"fontWeight", "normal"}, {"color", "0x000000"}, {"fillColors", "0xFFFFFF,0xD0D3D8"}, {"fillAlphas", "0.5,1"}, {"highlightAlphas", "0.48,0.16"}}},
+    {8, ".myButtonBar", V{{"fontSize", "14"}, {"fontWeight", "normal"}, {"horizontalGap", "-1"}, {"buttonStyleName", "mybuttonBarButtonStyle"}}},
+    {9, ".mybuttonBarButtonStyle", V{{"cornerRadius", "8"}, {"fillColors", "0xFFFFFF,0xFFFFFF,0xFFFFFF,0xFFFFFF"}, {"fillAlphas", "1,1,1,1"}, {"highlightAlphas", "0.5,0"}}},
+    {10, ".mybuttonBarSelectColor", V{{"cornerRadius", "8"}, {"fillColors", "0x088CCD,0x088CCD,0x088CCD,0x088CCD"}, {"fillAlphas", "1,1,1,1"}, {"highlightAlphas", "0.5,0"}}},
+    {11, ".bg", V{{"backgroundColor", "0xC4EAFF"}}},
+    {12, ".borderColor", V{{"borderColor", "0x088CCD"}}},
+    {13, ".cssPageBtn", V{{"color", "0x7CC7FB"}, {"textRollOverColor", "0x7CC7FB"}, {"textSelectedColor", "0x7CC7FB"}}},
+    {14, ".cssPageBtnSelected", V{{"color", "0xBC69D3"}, {"textSelectedColor", "0xBC69D3"}}},
+    {15, ".toolbarText", V{{"fontSize", "12"}}},
+    {16, ".coteBox", V{{"fillColors", "0xF0F9FE,0x8ED9FF"}}},
+    {17, ".tipBox", V{{"fillColors", "0xA6E9FA,0xFFFFFF"}}},
+    {18, ".sfBox", V{{"fillColors", "0xE0F8FC,0x94D7FD"}}},
+    {19, ".vBox", V{{"borderStyle", "solid"}, {"borderThickness", "1"}, {"fillColors", "0xF0F9FF,0x8ED8FF"}}},
+    {20, ".lw", V{{"fontSize", "18"}}},
+    {21, ".bcBox", V{{"backgroundColor", "0x088CCD"}, {"backgroundAlpha", "1"}}},
+    {22, ".wbcBox", V{{"backgroundColor", "0xE9F8FF"}, {"cornerRadius", "4"}, {"verticalGap", "2"}}},
+    {23, ".shadingBox", V{{"fillColors", "0xA6E9FA,0xFFFFFF"}}},
+    {24, ".borderBox", V{{"borderStyle", "solid"}, {"borderVisible", "true"}, {"borderColor", "0x088CCD"}, {"borderThickness", "1"}}},
+    {25, ".grayBorderBox", V{{"borderStyle", "solid"}, {"borderColor", "0xB7BABC"}, {"borderThickness", "1"}}},
+    {26, ".topWordColor", V{{"fontSize", "14"}, {"color", "0xFFFFFF"}}},
+    {27, ".noteBox", V{{"backgroundColor", "0xC4EAFF"}, {"borderThickness", "0"}, {"cornerRadius", "8"}}},
+    {28, ".headTitle", V{{"fontSize", "18"}, {"fontWeight", "bold"}, {"color", "0xFFFFFF"}}},
+    {29, ".titleBox", V{{"borderStyle", "solid"}, {"borderThickness", "1"}, {"cornerRadius", "5"}, {"dropShadowEnabled", "true"}, {"fillColors", "0xF0F9FF,0x8ED8FF"}}},
+    {30, ".userListTabBar", V{{"fontSize", "12"}, {"textAlign", "left"}, {"backgroundColor", "0xFFFFFF"}, {"cornerRadius", "5"}, {"fillColors", "0xFFFFFF,0xB1D0EA"}, {"themeColor", "0xB1D0EA"}}},
+    {31, ".searchBox", V{{"fillColors", "0xE4F9FE,0xA1DCFE"}}},
+    {32, ".tipsBox", V{{"backgroundColor", "0xDCF3FF"}, {"borderStyle", "solid"}, {"borderColor", "0x92B0C6"}, {"borderThickness", "4"}, {"cornerRadius", "6"}}},
+    {33, ".maxCheckBox", V{{"upIcon", "max_cb_default"}, {"overIcon", "max_cb_default"}, {"downIcon", "max_cb_default"}, {"disabledIcon", "max_cb_default_disabled"}, {"selectedUpIcon", "max_cb_selected"}, {"selectedOverIcon", "max_cb_selected"}, {"selectedDownIcon", "max_cb_selected"}, {"selectedDisabledIcon", "max_cb_selected_disabled"}}},
+    {34, ".chatResizeWindow", V{{"backgroundColor", "0xFFFFFF"}, {"backgroundAlpha", "1"}, {"borderStyle", "solid"}, {"borderColor", "0x088CCD"}, {"borderAlpha", "1"}, {"borderThickness", "1"}, {"borderThicknessTop", "0"}, {"borderThicknessBottom", "0"}, {"borderThicknessLeft", "0"}, {"borderThicknessRight", "0"}, {"cornerRadius", "0"}, {"roundedBottomCorners", "false"}, {"dropShadowEnabled", "false"}, {"headerHeight", "0"}}},
+    {35, ".resizeBox", V{{"backgroundColor", "0xFFFFFF"}, {"backgroundAlpha", "1"}, {"borderStyle", "solid"}, {"borderColor", "0x078BCC"}, {"borderAlpha", "1"}, {"borderThickness", "1"}, {"cornerRadius", "4"}, {"dropShadowEnabled", "false"}}},
+    {36, ".resizeWindow", V{{"backgroundAlpha", "1"}, {"borderStyle", "solid"}, {"borderColor", "0x078BCC"}, {"borderAlpha", "1"}, {"borderThickness", "1"}, {"borderThicknessTop", "0"}, {"borderThicknessBottom", "0"}, {"borderThicknessLeft", "0"}, {"borderThicknessRight", "0"}, {"cornerRadius", "0"}, {"roundedBottomCorners", "false"}, {"dropShadowEnabled", "false"}, {"headerHeight", "0"}}},
+    {37, ".bBox", V{{"fontSize", "14"}, {"color", "0x006697"}}},
+    {38, ".bgcBox", V{{"backgroundPosition", "center,center"}}},
+    {39, ".rightSpacerBox", V{{"backgroundColor", "0x56B5EE"}}},
+    {40, ".hsliderDataTip", V{{"fontSize", "12"}, {"color", "0x000000"}, {"backgroundAlpha", "0.5"}}},
+    {41, ".menuResizeWindow", V{{"backgroundColor", "0xE9F8FF"}, {"backgroundAlpha", "1"}, {"borderStyle", "solid"}, {"borderColor", "0x088CCD"}, {"borderAlpha", "1"}, {"borderThickness", "1"}, {"borderThicknessTop", "0"}, {"borderThicknessBottom", "0"}, {"borderThicknessLeft", "0"}, {"borderThicknessRight", "0"}, {"cornerRadius", "0"}, {"roundedBottomCorners", "false"}, {"dropShadowEnabled", "true"}, {"headerHeight", "0"}}},
+    {42, ".memuHover", V{{"backgroundColor", "0xE6EDF6"}, {"borderStyle", "solid"}, {"borderColor", "0xAECFF7"}, {"borderThickness", "1"}, {"cornerRadius", "2"}, {"fillColors", "0xF2F4F6,0xE6EDF6"}, {"themeColor", "0xFFD8DD"}}},
+    {43, ".memuBox", V{{"backgroundColor", "0xFFFFFF"}}},
+    {44, ".memuBoxHover", V{{"backgroundColor", "0x088CCD"}}},
+    {45, ".memuLabel", V{{"color", "0x000000"}}},
+    {46, ".memuLabelHover", V{{"color", "0xFFFFFF"}}},
+    {47, ".voBox", V{{"backgroundColor", "0xEEF1F2"}, {"borderStyle", "solid"}, {"borderColor", "0xC4CCD1"}, {"borderThickness", "1"}}},
+    {48, ".vsliderWin", V{{"backgroundColor", "0x000000"}, {"backgroundAlpha", "1"}, {"borderStyle", "solid"}, {"borderColor", "0x000000"}, {"borderThickness", "1"}, {"borderThicknessTop", "0"}, {"borderThicknessBottom", "0"}, {"borderThicknessLeft", "0"}, {"borderThicknessRight", "0"}, {"cornerRadius", "2"}, {"dropShadowEnabled", "false"}, {"headerHeight", "0"}}},
+    {49, ".volumeBox0", V{{"backgroundImagePosition", "center,bottom"}, {"backgroundImageRepeat", "repeat"}}},
+    {50, ".volumeBox1", V{{"backgroundImagePosition", "center,bottom"}, {"backgroundImageRepeat", "repeat"}}},
+    {51, ".volumeHSlider", V{{"dataTipStyleName", "volumeDataTip"}}},
+    {52, ".volumeDataTip", V{{"fontFamily", "ArialEmbedded"}, {"fontSize", "16"}, {"fontWeight", "bold"}, {"color", "0xFF0000"}, {"backgroundColor", "0xFFFFFF"}}},
+    {53, AppStyleSheet::kApplicationRoot, V{{"fontSize", "12"}}},
+    {54, "Alert", V{{"fontSize", "12"}, {"fontWeight", "normal"}, {"color", "0x333333"}, {"textRollOverColor", "0x0B333C"}, {"backgroundColor", "0xFFFFFF"}, {"backgroundAlpha", "1"}, {"borderColor", "0xCCFFFF"}, {"borderAlpha", "0.64"}, {"borderThicknessTop", "0"}, {"borderThicknessBottom", "0"}, {"borderThicknessLeft", "0"}, {"borderThicknessRight", "0"}, {"dropShadowEnabled", "true"}, {"shadowDistance", "0"}, {"headerHeight", "28"}, {"headerColors", "0xFFFFFF,0xD0E7F9"}}},
+    {55, "QListView", V{{"rollOverColor", "0xBCE6FC"}, {"selectionColor", "0x95D7F9"}, {"useRollOver", "true"}}},
+    {56, "QComboBox", V{{"fontWeight", "normal"}, {"color", "0x000000"}, {"textRollOverColor", "0x000000"}, {"textSelectedColor", "0x000000"}, {"backgroundColor", "0xFFFFFF"}, {"backgroundAlpha", "1"}, {"borderColor", "0x088CCD"}, {"cornerRadius", "0"}, {"alternatingItemColors", "0xFFFFFF,0xFFFFFF"}, {"height", "21"}, {"dropDownStyleName", "comboBoxDropDowns"}}},
+    {57, "QAbstractSpinBox", V{{"borderStyle", "solid"}, {"borderColor", "0x088CCD"}, {"borderThickness", "1"}, {"cornerRadius", "0"}, {"fillColors", "0xFFFFFF,0xFFFFFF,0xFFFFFF,0xFFFFFF"}, {"fillAlphas", "1,1,1,1"}, {"highlightAlphas", "0,0"}, {"themeColor", "0x088CCD"}, {"iconColor", "0x000000"}, {"useRollOver", "false"}}},
+    {58, "QCheckBox", V{{"upIcon", "max_cb_default"}, {"overIcon", "max_cb_default"}, {"downIcon", "max_cb_default"}, {"disabledIcon", "max_cb_default_disabled"}, {"selectedUpIcon", "max_cb_selected"}, {"selectedOverIcon", "max_cb_selected"}, {"selectedDownIcon", "max_cb_selected"}, {"selectedDisabledIcon", "max_cb_selected_disabled"}}},
+    {59, "Tree", V{{"disclosureOpenIcon", "ico_tree_open"}, {"disclosureClosedIcon", "ico_tree_close"}}},
+    {60, "QLineEdit", V{{"borderStyle", "solid"}, {"borderColor", "0x088CCD"}}},
+    {61, "QTextEdit", V{{"borderStyle", "solid"}, {"borderColor", "0x088CCD"}, {"themeColor", "0x088CCD"}}},
+    {62, "QPushButton", V{{"fontSize", "12"}, {"color", "0x000000"}, {"cornerRadius", "1"}}},
+    {63, "LinkButton", V{{"fontWeight", "normal"}, {"color", "0x000000"}, {"textRollOverColor", "0x000000"}, {"textSelectedColor", "0x000000"}}},
+    {64, "QLabel", V{{"fontSize", "14"}}},
+    {65, "TruncatingLabel", V{{"fontSize", "14"}}},
+    {66, "ToolTip", V{{"fontSize", "12"}, {"fontWeight", "normal"}, {"color", "0x000000"}, {"backgroundColor", "0xA6E9FA"}, {"backgroundAlpha", "1"}}},
+    {67, "TabNavigator", V{{"fontSize", "14"}, {"fontWeight", "normal"}, {"borderStyle", "none"}, {"cornerRadius", "0"}, {"tabWidth", "100"}, {"tabHeight", "26"}, {"horizontalGap", "2"}, {"selectedTabTextStyleName", "selectedTab"}}},
+    {68, "Tab", V{{"fontSize", "14"}, {"fontWeight", "normal"}, {"textRollOverColor", "0x000000"}, {"backgroundColor", "0x139ADC"}, {"borderStyle", "solid"}, {"borderColor", "0x088CCD"}, {"cornerRadius", "5"}, {"fillColors", "0xFFFFFF,0xD0D3D8"}, {"fillAlphas", "0.5,1"}, {"highlightAlphas", "0.48,0.16"}, {"themeColor", "0x088CCD"}}},
+    {69, "QScrollBar:vertical", V{{"skinClass", "QVVScrollBarSkin"}, {"fixedThumbSize", "true"}}},
+    {70, "QScrollBar:horizontal", V{{"skinClass", "QVHScrollBarSkin"}, {"fixedThumbSize", "true"}}},
+    {71, "QFrame", V{{"backgroundAlpha", "0"}, {"borderVisible", "false"}}},
+};
+
+bool g_registered = false;
+
+QString css(const QString &flashColour, const QString &alpha = QString())
+{
+    QColor c(QRgb(flashColour.mid(2).toUInt(nullptr, 16)));
+    if (alpha.isEmpty() || alpha == QLatin1String("1"))
+        return c.name();
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+// Declarations of one rule in Qt's style-sheet language. Values that Qt widgets have no use for
+// (skins by name, the icon pictures that no widget shows, gaps that layouts own) are left out.
+QStringList declarations(const StyleRule &rule, bool withGradient)
+{
+    QStringList out;
+    const auto get = [&](const char *p) { return rule.value(QLatin1String(p)); };
+    if (rule.has("fontSize"))
+        out << QStringLiteral("font-size: %1px").arg(get("fontSize"));
+    if (rule.has("fontWeight"))
+        out << QStringLiteral("font-weight: %1").arg(get("fontWeight"));
+    if (rule.has("fontFamily"))
+        out << QStringLiteral("font-family: \"%1\", sans-serif").arg(get("fontFamily"));
+    if (rule.has("color"))
+        out << QStringLiteral("color: %1").arg(css(get("color")));
+    if (rule.has("backgroundColor"))
+        out << QStringLiteral("background-color: %1").arg(css(get("backgroundColor"), get("backgroundAlpha")));
+    else if (get("backgroundAlpha") == QLatin1String("0"))
+        out << QStringLiteral("background: transparent");
+    if (rule.has("selectionColor"))
+        out << QStringLiteral("selection-background-color: %1").arg(css(get("selectionColor")));
+    if (withGradient && rule.has("fillColors")) {
+        const QStringList colours = get("fillColors").split(QLatin1Char(','));
+        out << QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
+                   .arg(css(colours.first()), css(colours.last()));
+    }
+    const QString borderStyle = get("borderStyle");
+    if (borderStyle == QLatin1String("none") || get("borderVisible") == QLatin1String("false")) {
+        out << QStringLiteral("border: none");
+    } else if (borderStyle == QLatin1String("solid")) {
+        const QString thickness = rule.has("borderThickness") ? get("borderThickness") : QStringLiteral("1");
+        const QString colour = rule.has("borderColor") ? css(get("borderColor")) : QStringLiteral("#088ccd");
+        out << QStringLiteral("border: %1px solid %2").arg(thickness, colour);
+    } else if (rule.has("borderColor")) {
+        out << QStringLiteral("border-color: %1").arg(css(get("borderColor")));
+    }
+    if (rule.has("cornerRadius"))
+        out << QStringLiteral("border-radius: %1px").arg(get("cornerRadius"));
+    if (rule.has("height"))
+        out << QStringLiteral("min-height: %1px").arg(get("height"));
+    return out;
+}
+
+QString qtSelector(const StyleRule &rule)
+{
+    if (rule.isClassRule())
+        return QStringLiteral("*[styleClass~=\"%1\"]").arg(rule.className());
+    // The bordered container is a plain QFrame, not the many widgets that derive from QFrame
+    // (labels, text areas, lists), so its rule matches that exact class only.
+    if (rule.selector == QLatin1String("QFrame"))
+        return QStringLiteral(".QFrame");
+    return rule.selector;   // a Qt class name, or a bare name that matches nothing
+}
+
+} // namespace
+
+const QList<StyleRule> &AppStyleSheet::rules()
+{
+    return kRules;
+}
+
+const StyleRule *AppStyleSheet::rule(const QString &selector)
+{
+    for (const StyleRule &r : kRules)
+        if (r.selector == selector)
+            return &r;
+    return nullptr;
+}
+
+QString AppStyleSheet::resolve(const QString &styleName, const QStringList &kinds, const QString &property)
+{
+    const QStringList names = styleName.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const StyleRule *best = nullptr;
+    for (const QString &name : names) {
+        const StyleRule *r = rule(QLatin1Char('.') + name);
+        if (r && r->has(property) && (!best || r->number > best->number))
+            best = r;
+    }
+    if (best)
+        return best->value(property);
+    for (const QString &kind : kinds) {
+        const StyleRule *r = rule(kind);
+        if (r && r->has(property))
+            return r->value(property);
+    }
+    return {};
+}
+
+QString AppStyleSheet::qtStyleSheet()
+{
+    QString sheet;
+    for (const StyleRule &r : kRules) {
+        const QStringList decls = declarations(r, false);
+        if (!decls.isEmpty())
+            sheet += qtSelector(r) + QStringLiteral(" { ") + decls.join(QStringLiteral("; ")) + QStringLiteral("; }\n");
+    }
+    // The gradient skin draws the fill colours of the class that comes with "bgGradient"; in Qt
+    // that is one rule per pair, after the single rules so that it wins.
+    for (const StyleRule &r : kRules) {
+        if (!r.isClassRule() || !r.has(QStringLiteral("fillColors")))
+            continue;
+        QStringList decls;
+        const QStringList colours = r.value(QStringLiteral("fillColors")).split(QLatin1Char(','));
+        decls << QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
+                     .arg(css(colours.first()), css(colours.last()));
+        if (r.has(QStringLiteral("cornerRadius")))
+            decls << QStringLiteral("border-radius: %1px").arg(r.value(QStringLiteral("cornerRadius")));
+        sheet += QStringLiteral("*[styleClass~=\"bgGradient\"][styleClass~=\"%1\"] { %2; }\n")
+                     .arg(r.className(), decls.join(QStringLiteral("; ")));
+    }
+    // "bgGradient coteBox borderBox": the border class, registered later, keeps its border.
+    sheet += QStringLiteral("*[styleClass~=\"bgGradient\"][styleClass~=\"borderBox\"] { border: 1px solid #088ccd; }\n");
+    return sheet;
+}
+
+bool AppStyleSheet::registerOnce(QApplication &app)
+{
+    if (g_registered)
+        return false;
+    g_registered = true;
+    // Fonts and colours pass from containers to their children, as the sheet's inherited
+    // properties do.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+    app.setStyleSheet(qtStyleSheet());
+    return true;
+}
+
+bool AppStyleSheet::isRegistered()
+{
+    return g_registered;
+}

@@ -1,0 +1,87 @@
+#include "assets/AssetCatalogue.h"
+#include "assets/AssetLocator.h"
+#include "assets/EmbedUtil.h"
+
+#include <QBuffer>
+#include <QMovie>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+int g_warnings = 0;
+QtMessageHandler g_previous = nullptr;
+void countWarnings(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
+{
+    if (type == QtWarningMsg && msg.contains(QLatin1String("image asset missing")))
+        ++g_warnings;
+    else if (g_previous)
+        g_previous(type, ctx, msg);
+}
+
+TEST(EmbedUtil, CatalogueHoldsEveryNameOnceWithItsKind)
+{
+    const auto &all = EmbedUtil::all();
+    ASSERT_EQ(all.size(), 320);
+    QSet<QString> names;
+    int movies = 0;
+    for (const AssetImage *image : all) {
+        names.insert(image->name());
+        movies += image->isMovie() ? 1 : 0;
+    }
+    EXPECT_EQ(names.size(), 320);
+    EXPECT_EQ(movies, 3);
+    EXPECT_EQ(EmbedUtil::find("GIF"), &EmbedUtil::GIF);
+    EXPECT_EQ(EmbedUtil::find("gif"), nullptr);
+    EXPECT_EQ(EmbedUtil::SWF_LOADING.initialSize(), QSize(39, 39));
+    EXPECT_EQ(EmbedUtil::SWF_BLANK.initialSize(), QSize(1, 1));
+}
+
+TEST(EmbedUtil, EveryShippedImageLoads)
+{
+    for (const AssetImage *image : EmbedUtil::all()) {
+        if (image->isMovie()) {
+            std::unique_ptr<QMovie> movie(image->createMovie());
+            EXPECT_TRUE(movie->isValid()) << image->name().toStdString();
+        } else {
+            EXPECT_FALSE(image->pixmap().isNull()) << image->name().toStdString();
+        }
+    }
+    for (const AssetImage *image : AssetCatalogue::all()) {
+        if (!image->isMovie())
+            EXPECT_FALSE(image->image().isNull()) << image->name().toStdString();
+    }
+    EXPECT_EQ(EmbedUtil::btn_24_default.image().size(), QSize(40, 24));
+}
+
+TEST(EmbedUtil, MovieAnimatesAndSharesItsBytes)
+{
+    std::unique_ptr<QMovie> first(EmbedUtil::SWF_LOADING.createMovie());
+    std::unique_ptr<QMovie> second(EmbedUtil::SWF_LOADING.createMovie());
+    EXPECT_GT(first->frameCount(), 1);
+    auto *a = qobject_cast<QBuffer *>(first->device());
+    auto *b = qobject_cast<QBuffer *>(second->device());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->data().constData(), b->data().constData());
+}
+
+TEST(EmbedUtil, MissingImageDrawsNothingAndIsReportedOnce)
+{
+    QTemporaryDir empty;
+    AssetLocator::setRoot(empty.path());
+    AssetImage::clearCache();
+    g_warnings = 0;
+    g_previous = qInstallMessageHandler(countWarnings);
+    EXPECT_TRUE(EmbedUtil::ICO_16.pixmap().isNull());
+    EXPECT_TRUE(EmbedUtil::ICO_16.image().isNull());
+    std::unique_ptr<QMovie> movie(EmbedUtil::SWF_LOADING.createMovie());
+    EXPECT_FALSE(movie->isValid());
+    std::unique_ptr<QMovie> again(EmbedUtil::SWF_LOADING.createMovie());
+    qInstallMessageHandler(g_previous);
+    EXPECT_EQ(g_warnings, 2);   // one line per missing name, however often it is asked for
+    AssetLocator::setRoot(QString());
+    AssetImage::clearCache();
+    EXPECT_FALSE(EmbedUtil::ICO_16.pixmap().isNull());
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "skins/AppStyleSheet.h"
+#include "skins/StyleClass.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AppStyleSheet, HoldsTheRulesInRegistrationOrder)
+{
+    const auto &rules = AppStyleSheet::rules();
+    ASSERT_EQ(rules.size(), 71);
+    int classes = 0;
+    for (int i = 0; i < rules.size(); ++i) {
+        EXPECT_EQ(rules[i].number, i + 1);
+        classes += rules[i].isClassRule() ? 1 : 0;
+    }
+    EXPECT_EQ(classes, 52);
+}
+
+TEST(AppStyleSheet, ResolvesPropertiesByStyleNameAndKind)
+{
+    struct Case { const char *styleName; QStringList kinds; const char *property; const char *expected; };
+    const Case cases[] = {
+        {"bgGradient coteBox borderBox", {}, "borderStyle", "solid"},   // later rule wins
+        {"bgGradient coteBox", {}, "borderStyle", "none"},
+        {"bgGradient coteBox ", {}, "fillColors", "0xF0F9FE,0x8ED9FF"},  // trailing blank
+        {"coteBox bgGradient", {}, "fillColors", "0xF0F9FE,0x8ED9FF"},   // order of names
+        {"resizeBox", {}, "borderColor", "0x078BCC"},
+        {"resizeWindow", {}, "headerHeight", "0"},
+        {"lw", {"QLabel", "QFrame"}, "fontSize", "18"},
+        {"", {"QLabel", "QFrame"}, "fontSize", "14"},
+        {"", {"QPushButton"}, "fontSize", "12"},
+        {"", {AppStyleSheet::kApplicationRoot}, "fontSize", "12"},
+        {"noSuchClass", {}, "fontSize", ""},
+        {"", {"Alert"}, "headerHeight", "28"},
+        {"bcBox", {"QFrame"}, "backgroundAlpha", "1"},
+        {"", {"QFrame"}, "backgroundAlpha", "0"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AppStyleSheet::resolve(c.styleName, c.kinds, c.property), QString(c.expected))
+            << c.styleName << " " << c.property;
+}
+
+TEST(AppStyleSheet, RegistersOnceAndStylesWidgetsByStyleClass)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    ASSERT_TRUE(app);
+    EXPECT_TRUE(AppStyleSheet::registerOnce(*app));
+    const QString sheet = app->styleSheet();
+    EXPECT_FALSE(AppStyleSheet::registerOnce(*app));
+    EXPECT_EQ(app->styleSheet(), sheet);
+
+    QWidget root;
+    root.resize(200, 100);
+    auto *box = new QWidget(&root);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setGeometry(0, 0, 50, 50);
+    StyleClass::set(box, "bcBox");
+    auto *label = new QLabel("x", &root);
+    StyleClass::set(label, "headTitle");
+    root.ensurePolished();
+    box->ensurePolished();
+    label->ensurePolished();
+    EXPECT_EQ(root.grab().toImage().pixelColor(10, 10), QColor(0x08, 0x8C, 0xCD));
+    EXPECT_EQ(label->font().pixelSize(), 18);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(StyleClass::get(label), "headTitle");
+    app->setStyleSheet(QString());
+}
+
+} // namespace
