@@ -27,7 +27,12 @@ bool ObservableObject::setPropertyValue(QStringView name, const QVariant &value)
 
 bool ObservableObject::hasObservableProperty(QStringView name) const
 {
-    return m_propertyTable && m_propertyTable->find(name);
+    return findProperty(name) != nullptr;
+}
+
+const PropertyTable::Entry *ObservableObject::findProperty(QStringView name) const
+{
+    return m_propertyTable ? m_propertyTable->find(name) : nullptr;
 }
 
 QStringList ObservableObject::propertyNames() const

@@ -29,6 +29,8 @@ public:
     bool setPropertyValue(QStringView name, const QVariant &value);
     bool hasObservableProperty(QStringView name) const;
     QStringList propertyNames() const;
+    // The generated entry of a property (its type, reader and writer), or null.
+    const PropertyTable::Entry *findProperty(QStringView name) const;
 
     QVariant property(const QString &name) const { return propertyValue(name); }
     QVariant property(const char *name) const { return propertyValue(QString::fromUtf8(name)); }

@@ -47,7 +47,8 @@
                 return false;                                                                   \
             static_cast<ClassroomPropertyOwner_ &>(o).setter(converted);                       \
             return true;                                                                        \
-        }},
+        },                                                                                      \
+        QMetaType::fromType<Type>()},
 
 #define CLASSROOM_PROPERTIES(Class, TABLE)                                                       \
 public:                                                                                         \

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QMetaType>
 #include <QStringList>
 #include <QVariant>
 
@@ -18,6 +19,7 @@ struct PropertyTable
         QString name;
         QVariant (*get)(const ObservableObject &object);
         bool (*set)(ObservableObject &object, const QVariant &value);
+        QMetaType type;   // the property's declared type
     };
 
     std::vector<Entry> entries;

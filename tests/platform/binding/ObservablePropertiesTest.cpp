@@ -157,6 +157,9 @@ TEST(ObservableProperties, ByNameAccessCoversBaseAndDerivedTables)
     EXPECT_FALSE(d.setPropertyValue(u"roomZoom", QVariant::fromValue(QPointer<QWidget>())));
     EXPECT_EQ(d.roomZoom(), 1);
     EXPECT_FALSE(d.propertyValue(u"noSuchProperty").isValid());
+    ASSERT_TRUE(d.findProperty(u"videoWidth"));
+    EXPECT_EQ(d.findProperty(u"videoWidth")->type, QMetaType::fromType<double>());
+    EXPECT_EQ(d.findProperty(u"data")->type, QMetaType::fromType<Value>());
 
     // A base object sees only its own table, even after derived objects linked theirs.
     SampleBase b;
