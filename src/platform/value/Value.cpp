@@ -81,6 +81,13 @@ Value Value::bytes(const QByteArray &data)
     return v;
 }
 
+Value Value::xml(const QString &text, bool legacyDocument)
+{
+    Value v;
+    v.m_data = XmlTag{text, legacyDocument};
+    return v;
+}
+
 Value Value::object(const QString &className)
 {
     Object o;
@@ -127,6 +134,19 @@ QByteArray Value::bytesOr(const QByteArray &fallback) const
     if (auto p = std::get_if<std::shared_ptr<QByteArray>>(&m_data))
         return **p;
     return fallback;
+}
+
+QString Value::xmlOr(const QString &fallback) const
+{
+    if (auto p = std::get_if<XmlTag>(&m_data))
+        return p->text;
+    return fallback;
+}
+
+bool Value::isLegacyXmlDocument() const
+{
+    auto p = std::get_if<XmlTag>(&m_data);
+    return p && p->legacyDocument;
 }
 
 bool Value::toBool() const
@@ -205,6 +225,7 @@ QString Value::toString() const
         return parts.join(QLatin1Char(','));
     }
     case Kind::Bytes: return QString::fromUtf8(bytesOr());
+    case Kind::Xml: return std::get<XmlTag>(m_data).text;
     default: return QStringLiteral("[object Object]");
     }
 }
@@ -332,7 +353,14 @@ bool Value::operator==(const Value &other) const
         return a == b || (std::isnan(a) && std::isnan(b));
     }
     case Kind::String: return std::get<QString>(m_data) == std::get<QString>(other.m_data);
-    case Kind::Date: return std::get<DateTag>(m_data).ms == std::get<DateTag>(other.m_data).ms;
+    case Kind::Date: {
+        double a = std::get<DateTag>(m_data).ms, b = std::get<DateTag>(other.m_data).ms;
+        return a == b || (std::isnan(a) && std::isnan(b));
+    }
+    case Kind::Xml: {
+        const XmlTag &a = std::get<XmlTag>(m_data), &b = std::get<XmlTag>(other.m_data);
+        return a.text == b.text && a.legacyDocument == b.legacyDocument;
+    }
     case Kind::Array: return items() == other.items();
     case Kind::Bytes: return bytesOr() == other.bytesOr();
     case Kind::Object: {
@@ -359,6 +387,7 @@ QString Value::debugString(int maxDepth) const
     }
     case Kind::Date: return QStringLiteral("Date(%1)").arg(numberText(std::get<DateTag>(m_data).ms));
     case Kind::Bytes: return QStringLiteral("Bytes(%1)").arg(QString::fromLatin1(bytesOr().toHex()));
+    case Kind::Xml: return QStringLiteral("Xml(%1)").arg(std::get<XmlTag>(m_data).text);
     case Kind::Array: {
         QStringList parts;
         for (const Value &v : items())

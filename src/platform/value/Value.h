@@ -28,7 +28,7 @@ struct Externalizable;
 class Value
 {
 public:
-    enum class Kind { Undefined, Null, Bool, Int, Number, String, Date, Array, Object, Bytes, Externalizable };
+    enum class Kind { Undefined, Null, Bool, Int, Number, String, Date, Array, Object, Bytes, Externalizable, Xml };
 
     Value() = default;                       // undefined
     Value(std::nullptr_t);                   // null
@@ -46,6 +46,9 @@ public:
     static Value bytes(const QByteArray &data);
     static Value object(const QString &className = QString());
     static Value array(QList<Value> items = {});
+    // An XML text. `legacyDocument` marks the older XMLDocument type (AMF0's only XML type,
+    // AMF3's 0x07) as opposed to the E4X XML type (AMF3's 0x0B); the encoders keep it apart.
+    static Value xml(const QString &text, bool legacyDocument = false);
 
     Kind kind() const { return Kind(m_data.index()); }
     bool isUndefined() const { return kind() == Kind::Undefined; }
@@ -61,6 +64,7 @@ public:
     bool isObject() const { return kind() == Kind::Object; }
     bool isBytes() const { return kind() == Kind::Bytes; }
     bool isExternalizable() const { return kind() == Kind::Externalizable; }
+    bool isXml() const { return kind() == Kind::Xml; }
 
     // Exact accessors: the stored value when the kind matches, else the given fallback.
     bool boolOr(bool fallback) const;
@@ -68,6 +72,8 @@ public:
     double numberOr(double fallback) const;     // Int or Number (or Date's milliseconds)
     QString stringOr(const QString &fallback = QString()) const;
     QByteArray bytesOr(const QByteArray &fallback = {}) const;
+    QString xmlOr(const QString &fallback = QString()) const;  // Xml only
+    bool isLegacyXmlDocument() const;           // Xml made with legacyDocument = true
 
     // Loose conversions in the manner of a dynamic language: numbers, Booleans and numeric
     // strings convert to one another. Non-finite numbers never turn into integers: toInt of
@@ -108,9 +114,10 @@ public:
 private:
     struct NullTag { bool operator==(const NullTag &) const = default; };
     struct DateTag { double ms; };
+    struct XmlTag { QString text; bool legacyDocument; };
     using Data = std::variant<std::monostate, NullTag, bool, int, double, QString, DateTag,
                               std::shared_ptr<QList<Value>>, std::shared_ptr<Object>,
-                              std::shared_ptr<QByteArray>, std::shared_ptr<Externalizable>>;
+                              std::shared_ptr<QByteArray>, std::shared_ptr<Externalizable>, XmlTag>;
     Data m_data;
 };
 

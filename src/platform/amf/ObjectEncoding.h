@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform::amf {
+
+// The object encoding a connection negotiates: the numbers are those sent in the connect
+// command's "objectEncoding" field.
+enum class ObjectEncoding { Amf0 = 0, Amf3 = 3 };
+
+// Containers (objects, arrays, externalizable bodies) nested deeper than this are refused by
+// the readers and the writers alike, so that whatever we write we can also read back.
+inline constexpr int kDefaultMaxDepth = 64;
+
+} // namespace platform::amf
