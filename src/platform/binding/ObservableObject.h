@@ -51,7 +51,7 @@ public:
     {
         return writeProperty(field, value, hasPropertyChangeListener(),
                              [this, name](const QVariant &oldValue, const QVariant &newValue) {
-                                 notifyPropertyChange(QString::fromLatin1(name), oldValue, newValue);
+                                 notifyPropertyChange(propertyPublicName(name), oldValue, newValue);
                              });
     }
 

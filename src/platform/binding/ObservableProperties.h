@@ -18,7 +18,8 @@
 // applies the change rule (PropertyTraits<Type>) and announces the change, the member
 // `m_name` holding the initial value (set at construction without a notification) and the
 // by-name entry. A type with a comma in it needs an alias; the initial value may contain
-// commas. The macro leaves the access at `public:`.
+// commas. A name that is a C++ keyword takes a trailing underscore (`virtual_`); its public
+// name (notifications, access by name) is without it. The macro leaves the access at `public:`.
 //
 // CLASSROOM_STATIC_PROPERTIES(Class, TABLE) does the same for class-level properties: static
 // getters and setters over static members, announced through `Class::staticEventDispatcher()`
@@ -36,7 +37,7 @@
 
 #define CLASSROOM_PROPERTY_ENTRY_(Type, name, setter, ...)                                       \
     ::platform::binding::PropertyTable::Entry{                                                  \
-        QStringLiteral(#name),                                                                  \
+        ::platform::binding::propertyPublicName(#name),                                                                  \
         [](const ::platform::binding::ObservableObject &o) -> QVariant {                       \
             return ::platform::binding::PropertyTraits<Type>::toVariant(                       \
                 static_cast<const ClassroomPropertyOwner_ &>(o).name());                       \
@@ -78,7 +79,7 @@ public:
 
 #define CLASSROOM_STATIC_PROPERTY_ENTRY_(Type, name, setter, ...)                                \
     ::platform::binding::StaticPropertyDispatcher::Entry{                                       \
-        QStringLiteral(#name),                                                                  \
+        ::platform::binding::propertyPublicName(#name),                                                                  \
         []() -> QVariant {                                                                      \
             return ::platform::binding::PropertyTraits<Type>::toVariant(                       \
                 ClassroomStaticPropertyOwner_::name());                                         \

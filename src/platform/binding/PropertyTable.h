@@ -11,6 +11,16 @@ namespace platform::binding {
 
 class ObservableObject;
 
+// The public name of a generated property: the C++ name, less one trailing underscore, which
+// lets a property be called like a C++ keyword (`virtual_` is the property "virtual").
+inline QString propertyPublicName(const char *cppName)
+{
+    QString name = QString::fromLatin1(cppName);
+    if (name.endsWith(QLatin1Char('_')))
+        name.chop(1);
+    return name;
+}
+
 // The by-name view of one class's observable properties, generated from its property table.
 // Tables of a class hierarchy are chained: a derived class's table points at its base's table.
 struct PropertyTable

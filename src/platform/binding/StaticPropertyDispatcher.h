@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/binding/PropertyChangeEvent.h"
+#include "platform/binding/PropertyTable.h"
 #include "platform/binding/PropertyTraits.h"
 
 #include <QObject>
@@ -41,7 +42,7 @@ public:
     {
         return writeProperty(field, value, true,
                              [this, name](const QVariant &oldValue, const QVariant &newValue) {
-                                 notifyPropertyChange(QString::fromLatin1(name), oldValue, newValue);
+                                 notifyPropertyChange(propertyPublicName(name), oldValue, newValue);
                              });
     }
 

@@ -33,7 +33,8 @@ class SampleRecord : public ObservableObject
     P(std::shared_ptr<SampleRecord>, record, setRecord, nullptr)                                  \
     P(QPointer<QWidget>, view, setView, nullptr)                                                  \
     P(Value, data, setData, Value())                                                              \
-    P(ObservableListPtr<Value>, users, setUsers, makeObservableList<Value>())
+    P(ObservableListPtr<Value>, users, setUsers, makeObservableList<Value>())                     \
+    P(double, virtual_, setVirtual, 0)
 
 class SampleDerived : public SampleBase
 {
@@ -81,7 +82,9 @@ TEST(ObservableProperties, ChangeNotifiesWithNameOldAndNewValue)
     r.attach(&d);
     d.setAccount("alice");
     d.setRoomZoom(3);
-    ASSERT_EQ(r.events.size(), 2);
+    d.setVirtual(1);   // a keyword-named property announces under its public name
+    ASSERT_EQ(r.events.size(), 3);
+    EXPECT_EQ(r.events[2].property, "virtual");
     EXPECT_EQ(r.events[0].source, &d);
     EXPECT_EQ(r.events[0].property, "account");
     EXPECT_TRUE(r.events[0].oldValue.toString().isNull());
@@ -142,7 +145,8 @@ TEST(ObservableProperties, ByNameAccessCoversBaseAndDerivedTables)
 {
     SampleDerived d;
     EXPECT_EQ(d.propertyNames(),
-              (QStringList{"account", "videoWidth", "roomZoom", "names", "record", "view", "data", "users"}));
+              (QStringList{"account", "videoWidth", "roomZoom", "names", "record", "view", "data", "users",
+                           "virtual"}));
     EXPECT_TRUE(d.setPropertyValue(u"account", QString("carol")));
     EXPECT_EQ(d.account(), "carol");
     EXPECT_TRUE(d.setPropertyValue(u"videoWidth", 320));   // int converts to the double property
