@@ -1,0 +1,96 @@
+#include "platform/http/HttpCall.h"
+
+#include "platform/device/Timer.h"
+
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace platform::http {
+
+HttpCall::HttpCall(QObject *parent, const QString &label) : QObject(parent), m_label(label) {}
+
+void HttpCall::attach(QNetworkReply *reply, int timeoutMs)
+{
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, &HttpCall::onFinished);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        onActivity();
+        Q_EMIT progress(received, total);
+    });
+    connect(reply, &QNetworkReply::uploadProgress, this, &HttpCall::onActivity);
+    // A silence timer rather than a total time limit: a large upload that keeps moving is fine,
+    // a server that accepts the connection and never answers is not.
+    m_silence = new platform::device::Timer(timeoutMs, true, this);
+    connect(m_silence, &platform::device::Timer::timeout, this, &HttpCall::onTimeout);
+    m_silence->start();
+}
+
+void HttpCall::failLater(const HttpFault &fault)
+{
+    // Delivered from the event loop like every other outcome, so the caller can connect first.
+    QTimer::singleShot(0, this, [this, fault] { end(nullptr, &fault); });
+}
+
+void HttpCall::onActivity()
+{
+    if (!m_ended && m_silence)
+        m_silence->start();
+}
+
+void HttpCall::onTimeout()
+{
+    HttpFault fault;
+    fault.reason = HttpFault::Reason::Timeout;
+    fault.message = QStringLiteral("no answer within %1 ms").arg(m_silence ? m_silence->interval() : 0);
+    end(nullptr, &fault);
+}
+
+void HttpCall::onFinished()
+{
+    if (m_ended || !m_reply)
+        return;
+    const QVariant statusAttribute = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    const bool httpStatusBad = statusAttribute.isValid() && (status < 200 || status >= 300);
+    if (m_reply->error() != QNetworkReply::NoError || httpStatusBad) {
+        HttpFault fault;
+        fault.reason = httpStatusBad ? HttpFault::Reason::HttpStatus : HttpFault::Reason::Network;
+        fault.status = status;
+        fault.message = m_reply->error() != QNetworkReply::NoError ? m_reply->errorString()
+                                                                   : QStringLiteral("HTTP status %1").arg(status);
+        end(nullptr, &fault);
+        return;
+    }
+    HttpResult result;
+    result.status = status;
+    result.body = m_reply->readAll();
+    result.url = m_reply->url();
+    end(&result, nullptr);
+}
+
+void HttpCall::end(const HttpResult *result, const HttpFault *fault)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_silence)
+        m_silence->stop();
+    if (m_reply) {
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        if (reply->isRunning())
+            reply->abort();
+        reply->deleteLater();
+    }
+    if (result) {
+        Q_EMIT succeeded(*result);
+    } else {
+        qWarning().noquote() << "http:" << m_label << "failed:" << fault->message;
+        Q_EMIT failed(*fault);
+    }
+    Q_EMIT ended();
+    deleteLater();
+}
+
+} // namespace platform::http

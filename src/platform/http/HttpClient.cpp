@@ -1,0 +1,73 @@
+#include "platform/http/HttpClient.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+namespace platform::http {
+
+namespace {
+
+bool schemeAllowed(const HttpRequest &request)
+{
+    const QString scheme = request.url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return true;
+    return request.allowLocalFiles && (scheme == QLatin1String("file") || scheme == QLatin1String("qrc"));
+}
+
+} // namespace
+
+HttpClient::HttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+{
+    // Follow redirects, but never from https down to http.
+    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+HttpClient::~HttpClient() = default;
+
+HttpClient &HttpClient::instance()
+{
+    static HttpClient *client = new HttpClient();
+    return *client;
+}
+
+HttpCall *HttpClient::send(const HttpRequest &request)
+{
+    const bool post = request.sendsAsPost();
+    auto *call = new HttpCall(this, QLatin1String(post ? "POST " : "GET ") + request.loggableUrl());
+    if (!request.url.isValid() || !schemeAllowed(request)) {
+        HttpFault fault;
+        fault.reason = HttpFault::Reason::Refused;
+        fault.message = QStringLiteral("address refused");
+        call->failLater(fault);
+        return call;
+    }
+    qInfo().noquote() << "http:" << call->m_label;
+
+    QNetworkRequest netRequest(request.effectiveUrl());
+    QNetworkReply *reply = nullptr;
+    if (post) {
+        netRequest.setHeader(QNetworkRequest::ContentTypeHeader,
+                             request.rawBody ? request.contentType : QByteArray("application/x-www-form-urlencoded"));
+        reply = m_manager->post(netRequest, request.effectiveBody());
+    } else {
+        reply = m_manager->get(netRequest);
+    }
+    call->attach(reply, request.timeoutMs > 0 ? request.timeoutMs : m_defaultTimeoutMs);
+    return call;
+}
+
+HttpCall *HttpClient::send(const HttpRequest &request, QObject *context, ResultCallback onResult, FaultCallback onFault)
+{
+    HttpCall *call = send(request);
+    QObject *receiver = context ? context : call;
+    if (onResult)
+        connect(call, &HttpCall::succeeded, receiver, [fn = std::move(onResult)](const HttpResult &r) { fn(r); });
+    if (onFault)
+        connect(call, &HttpCall::failed, receiver, [fn = std::move(onFault)](const HttpFault &f) { fn(f); });
+    return call;
+}
+
+} // namespace platform::http

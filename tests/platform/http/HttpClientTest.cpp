@@ -1,0 +1,223 @@
+#include "LoopbackHttpServer.h"
+
+#include "platform/device/Clock.h"
+#include "platform/device/FakeClock.h"
+#include "platform/http/HttpClient.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace platform::http;
+
+namespace {
+
+// Collects console lines while alive, to check what a request leaves there.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&ConsoleCapture::handler); }
+    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
+    QString all() const { return s_lines.join('\n'); }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext &, const QString &message) { s_lines << message; }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Records every outcome of one call; outcomes must number exactly one.
+struct Outcomes
+{
+    QList<HttpResult> results;
+    QList<HttpFault> faults;
+    int count() const { return int(results.size() + faults.size()); }
+};
+
+class HttpClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_server.listen()); }
+
+    // Sends and waits (bounded) for the one outcome.
+    Outcomes run(const HttpRequest &request)
+    {
+        Outcomes out;
+        HttpCall *call = m_client.send(request, &m_context, [&](const HttpResult &r) { out.results << r; },
+                                       [&](const HttpFault &f) { out.faults << f; });
+        QSignalSpy ended(call, &HttpCall::ended);
+        EXPECT_EQ(out.count(), 0) << "never delivered inside send";
+        EXPECT_TRUE(ended.wait(5000));
+        return out;
+    }
+
+    LoopbackHttpServer m_server;
+    HttpClient m_client;
+    QObject m_context;
+};
+
+} // namespace
+
+TEST_F(HttpClientTest, GetCarriesTheFormInTheQueryAndReturnsTheText)
+{
+    m_server.respond("/web", 200, "<r><result>Success</result></r>");
+    const Outcomes out = run(HttpRequest::get(QUrl(m_server.url("/web?x=1")),
+                                              {{"action", "roomInfo"}, {"text", "a+b &c=d/é"}}));
+    ASSERT_EQ(out.results.size(), 1);
+    EXPECT_EQ(out.faults.size(), 0);
+    EXPECT_EQ(out.results[0].status, 200);
+    EXPECT_EQ(out.results[0].text(), "<r><result>Success</result></r>");
+    ASSERT_EQ(m_server.requests().size(), 1);
+    const auto &request = m_server.requests()[0];
+    EXPECT_EQ(request.method, "GET");
+    const QUrlQuery query(QUrl(QString::fromLatin1(request.target)).query(QUrl::FullyEncoded));
+    EXPECT_EQ(query.queryItemValue("x"), "1");
+    EXPECT_EQ(query.queryItemValue("action"), "roomInfo");
+    EXPECT_EQ(query.queryItemValue("text", QUrl::FullyDecoded), QString::fromUtf8("a+b &c=d/é"));
+    EXPECT_TRUE(request.target.contains("a%2Bb")) << "a plus sign must not turn into a space";
+}
+
+TEST_F(HttpClientTest, PostSendsAFormBodyOrRawBytes)
+{
+    m_server.respond("/form", 200, "ok");
+    m_server.respond("/upload", 200, "<r><fileName>1.jpg</fileName></r>");
+    EXPECT_EQ(run(HttpRequest::postForm(QUrl(m_server.url("/form")), {{"a", "1"}, {"b", "x y"}})).results.size(), 1);
+    const QByteArray jpeg("\xFF\xD8\x00\x01\xFF\xD9", 6);
+    const Outcomes upload = run(HttpRequest::postBytes(QUrl(m_server.url("/upload")), jpeg));
+    ASSERT_EQ(upload.results.size(), 1);
+    EXPECT_EQ(upload.results[0].text(), "<r><fileName>1.jpg</fileName></r>");
+
+    ASSERT_EQ(m_server.requests().size(), 2);
+    EXPECT_EQ(m_server.requests()[0].method, "POST");
+    EXPECT_EQ(m_server.requests()[0].target, "/form");
+    EXPECT_EQ(m_server.requests()[0].body, "a=1&b=x%20y");
+    EXPECT_EQ(m_server.requests()[0].headers.value("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(m_server.requests()[1].body, jpeg);
+    EXPECT_EQ(m_server.requests()[1].headers.value("content-type"), "application/octet-stream");
+}
+
+TEST_F(HttpClientTest, ErrorStatusesAndRefusedConnectionsAreFaults)
+{
+    m_server.respond("/broken", 500, "server error");
+    const Outcomes serverError = run(HttpRequest::get(QUrl(m_server.url("/broken"))));
+    ASSERT_EQ(serverError.faults.size(), 1);
+    EXPECT_EQ(serverError.results.size(), 0);
+    EXPECT_EQ(serverError.faults[0].reason, HttpFault::Reason::HttpStatus);
+    EXPECT_EQ(serverError.faults[0].status, 500);
+
+    const Outcomes missing = run(HttpRequest::get(QUrl(m_server.url("/nothing-here"))));
+    ASSERT_EQ(missing.faults.size(), 1);
+    EXPECT_EQ(missing.faults[0].status, 404);
+
+    // A port nobody listens on.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const Outcomes refused = run(HttpRequest::get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port))));
+    ASSERT_EQ(refused.count(), 1);
+    ASSERT_EQ(refused.faults.size(), 1);
+    EXPECT_EQ(refused.faults[0].reason, HttpFault::Reason::Network);
+}
+
+TEST_F(HttpClientTest, SilentServerTimesOutOnceOnTheFakeClock)
+{
+    platform::device::FakeClock clock;
+    platform::device::ClockScope scope(&clock);
+    m_server.hang("/hang");
+    Outcomes out;
+    HttpRequest request = HttpRequest::get(QUrl(m_server.url("/hang")));
+    request.timeoutMs = 5000;
+    HttpCall *call = m_client.send(request, &m_context, [&](const HttpResult &r) { out.results << r; },
+                                   [&](const HttpFault &f) { out.faults << f; });
+    QSignalSpy received(&m_server, &LoopbackHttpServer::requestReceived);
+    ASSERT_TRUE(received.wait(5000));
+    clock.advance(4999);
+    EXPECT_EQ(out.count(), 0);
+    QSignalSpy gone(&m_server, &LoopbackHttpServer::clientGone);
+    QSignalSpy ended(call, &HttpCall::ended);
+    clock.advance(1);
+    ASSERT_EQ(out.faults.size(), 1);
+    EXPECT_EQ(out.faults[0].reason, HttpFault::Reason::Timeout);
+    EXPECT_EQ(ended.size(), 1);
+    // The client gave up on the connection; nothing arrives after the fault.
+    EXPECT_TRUE(gone.wait(5000));
+    clock.advance(60'000);
+    EXPECT_EQ(out.count(), 1);
+}
+
+TEST_F(HttpClientTest, DefaultTimeoutAppliesWithARealClock)
+{
+    m_server.hang("/hang");
+    m_client.setDefaultTimeoutMs(50);
+    const Outcomes out = run(HttpRequest::get(QUrl(m_server.url("/hang"))));
+    ASSERT_EQ(out.faults.size(), 1);
+    EXPECT_EQ(out.faults[0].reason, HttpFault::Reason::Timeout);
+}
+
+TEST_F(HttpClientTest, PasswordsTravelInAPostBodyAndNeverReachTheConsole)
+{
+    m_server.respond("/login", 200, "ok");
+    ConsoleCapture console;
+    // Asked for as GET, as the login request is; the password field makes it a POST form.
+    const Outcomes login = run(HttpRequest::get(QUrl(m_server.url("/login")),
+                                                {{"action", "login"}, {"password", "s3cret-pw"}}));
+    HttpRequest marked = HttpRequest::get(QUrl(m_server.url("/login")), {{"session", "tok-123"}});
+    marked.secret = true;
+    const Outcomes session = run(marked);
+    m_server.hang("/slow");
+    m_client.setDefaultTimeoutMs(30);
+    const Outcomes failing = run(HttpRequest::get(QUrl(m_server.url("/slow")), {{"roomPwd", "s3cret-pw"}}));
+
+    EXPECT_EQ(login.results.size(), 1);
+    EXPECT_EQ(session.results.size(), 1);
+    EXPECT_EQ(failing.faults.size(), 1);
+    ASSERT_EQ(m_server.requests().size(), 3);
+    for (const auto &request : m_server.requests()) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_FALSE(request.target.contains('?')) << request.target.toStdString();
+    }
+    EXPECT_EQ(m_server.requests()[0].body, "action=login&password=s3cret-pw");
+    EXPECT_FALSE(console.all().contains("s3cret")) << console.all().toStdString();
+    EXPECT_FALSE(console.all().contains("tok-123")) << console.all().toStdString();
+    EXPECT_TRUE(console.all().contains("/login")) << "the request itself is still logged";
+}
+
+TEST_F(HttpClientTest, OnlyWebAddressesGoOutUnlessLocalFilesAreAllowed)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("webConfig.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<config/>");
+    file.close();
+    const QUrl fileUrl = QUrl::fromLocalFile(file.fileName());
+
+    for (const QUrl &url : {fileUrl, QUrl("javascript:window.close()"), QUrl("ftp://127.0.0.1/x"), QUrl()}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        const Outcomes out = run(HttpRequest::get(url));
+        ASSERT_EQ(out.faults.size(), 1);
+        EXPECT_EQ(out.faults[0].reason, HttpFault::Reason::Refused);
+    }
+    HttpRequest local = HttpRequest::get(fileUrl);
+    local.allowLocalFiles = true;
+    const Outcomes out = run(local);
+    ASSERT_EQ(out.results.size(), 1);
+    EXPECT_EQ(out.results[0].body, "<config/>");
+
+    local.url = QUrl::fromLocalFile(dir.filePath("absent.xml"));
+    EXPECT_EQ(run(local).faults.size(), 1);
+}
+
+TEST(HttpRequestTest, FormFromAValueKeepsOrderAndTextForms)
+{
+    platform::Value v = platform::Value::object();
+    v.set("rnd", 0.25);
+    v.set("roomID", 1001);
+    v.set("flag", true);
+    v.set("none", platform::Value::null());
+    const FormFields form = HttpRequest::formFromValue(v);
+    EXPECT_EQ(form, (FormFields{{"rnd", "0.25"}, {"roomID", "1001"}, {"flag", "true"}, {"none", "null"}}));
+    EXPECT_EQ(HttpRequest::encodeForm(form), "rnd=0.25&roomID=1001&flag=true&none=null");
+}
