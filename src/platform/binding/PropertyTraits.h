@@ -3,6 +3,7 @@
 #include "platform/binding/VariantValue.h"
 
 #include <QPointer>
+#include <QString>
 #include <QVariant>
 
 #include <cmath>
@@ -64,6 +65,13 @@ template <typename T>
 struct PropertyTraits<QPointer<T>> : PropertyTraits<QPointer<T>, int>
 {
     static bool changed(const QPointer<T> &a, const QPointer<T> &b) { return a.data() != b.data(); }
+};
+
+template <>
+struct PropertyTraits<QString> : PropertyTraits<QString, int>
+{
+    // Null text and empty text are different values (null travels as null, empty text as "").
+    static bool changed(const QString &a, const QString &b) { return a.isNull() != b.isNull() || a != b; }
 };
 
 template <>

@@ -117,6 +117,19 @@ TEST(ObservableProperties, EqualWritesStoreAndSendNothing)
     EXPECT_EQ(r.events.size(), 1);
 }
 
+TEST(ObservableProperties, NullAndEmptyTextDiffer)
+{
+    SampleDerived d;
+    Recorder r;
+    r.attach(&d);
+    d.setAccount(QString(0, QChar()));
+    ASSERT_EQ(r.events.size(), 1);
+    EXPECT_FALSE(d.account().isNull());
+    d.setAccount(QString());
+    EXPECT_EQ(r.events.size(), 2);
+    EXPECT_TRUE(d.account().isNull());
+}
+
 TEST(ObservableProperties, NaNToNaNIsAChange)
 {
     SampleDerived d;
