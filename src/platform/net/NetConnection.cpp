@@ -1,0 +1,461 @@
+#include "platform/net/NetConnection.h"
+
+#include "platform/device/Timer.h"
+#include "platform/net/RtmptTransport.h"
+#include "platform/net/TcpTransport.h"
+#include "platform/rtmp/ControlMessages.h"
+#include "platform/rtmp/Session.h"
+
+#include <QRandomGenerator>
+
+namespace platform::net {
+
+namespace {
+
+const QString kSuccess = QStringLiteral("NetConnection.Connect.Success");
+const QString kFailed = QStringLiteral("NetConnection.Connect.Failed");
+const QString kRejected = QStringLiteral("NetConnection.Connect.Rejected");
+const QString kClosed = QStringLiteral("NetConnection.Connect.Closed");
+const QString kCallFailed = QStringLiteral("NetConnection.Call.Failed");
+constexpr double kConnectTransaction = 1;
+
+Value failedInfo(const QString &description) { return statusInfo(kFailed, QStringLiteral("error"), description); }
+Value closedInfo() { return statusInfo(kClosed, QStringLiteral("status"), QStringLiteral("Connection closed.")); }
+
+} // namespace
+
+Value statusInfo(const QString &code, const QString &level, const QString &description)
+{
+    Value info = Value::object();
+    info.set(QStringLiteral("code"), code);
+    info.set(QStringLiteral("level"), level);
+    info.set(QStringLiteral("description"), description);
+    return info;
+}
+
+NetConnection::NetConnection(QObject *parent) : QObject(parent) {}
+
+NetConnection::~NetConnection()
+{
+    // No status events from a dying object: only release what is held.
+    m_pending.clear();
+    teardown();
+}
+
+void NetConnection::connect(const QString &url, const QList<Value> &arguments)
+{
+    if (m_state == State::Connecting || m_state == State::Connected)
+        finish(closedInfo());
+    m_uri = url;
+    m_connectInfo = Value();
+    const std::optional<ConnectionUrl> parsed = ConnectionUrl::parse(url);
+    if (!parsed) {
+        m_state = State::Closed;
+        Q_EMIT netStatus(failedInfo(QStringLiteral("Not a media-server address: ") + url));
+        return;
+    }
+    if (parsed->scheme == ConnectionUrl::Scheme::Rtmfp) {
+        m_state = State::Closed;
+        Q_EMIT netStatus(failedInfo(QStringLiteral("Peer-to-peer (rtmfp) connections are not supported.")));
+        return;
+    }
+    startAttempt(*parsed, arguments);
+}
+
+void NetConnection::startAttempt(const ConnectionUrl &url, const QList<Value> &arguments)
+{
+    m_state = State::Connecting;
+    m_url = url;
+    m_connectArguments = arguments;
+    m_nextTransaction = 2;
+
+    rtmp::Session::Options options;
+    options.handshakeSeed = QRandomGenerator::global()->generate();
+    m_session = std::make_unique<rtmp::Session>(rtmp::Session::Role::Client, options);
+    if (url.scheme == ConnectionUrl::Scheme::Rtmpt)
+        m_transport = new RtmptTransport(this);
+    else
+        m_transport = new TcpTransport(this);
+    QObject::connect(m_transport, &Transport::opened, this, &NetConnection::onTransportOpened);
+    QObject::connect(m_transport, &Transport::received, this, &NetConnection::onReceived);
+    QObject::connect(m_transport, &Transport::lost, this, &NetConnection::onLost);
+
+    m_timeout = new device::Timer(m_connectTimeoutMs, true, this);
+    QObject::connect(m_timeout, &device::Timer::timeout, this, &NetConnection::onTimeout);
+    m_timeout->start();
+    m_transport->open(url);
+}
+
+Value NetConnection::connectCommandObject(const ConnectionUrl &url) const
+{
+    Value object = Value::object();
+    object.set(QStringLiteral("app"), url.app);
+    object.set(QStringLiteral("flashVer"), QStringLiteral("LNX 11,2,0,0"));
+    object.set(QStringLiteral("tcUrl"), url.tcUrl);
+    object.set(QStringLiteral("fpad"), false);
+    object.set(QStringLiteral("capabilities"), 239.0);
+    object.set(QStringLiteral("audioCodecs"), 3575.0);
+    object.set(QStringLiteral("videoCodecs"), 252.0);
+    object.set(QStringLiteral("videoFunction"), 1.0);
+    object.set(QStringLiteral("objectEncoding"), double(int(m_encoding)));
+    for (const auto &field : m_extraConnectFields.fields())
+        object.set(field.first, field.second);
+    return object;
+}
+
+void NetConnection::onTransportOpened()
+{
+    m_session->start();
+    rtmp::Command connect;
+    connect.name = QStringLiteral("connect");
+    connect.transactionId = kConnectTransaction;
+    connect.commandObject = connectCommandObject(m_url);
+    connect.arguments = m_connectArguments;
+    // The connect command itself is always AMF0 (the encoding is not agreed yet); its
+    // arguments follow the encoding asked for.
+    std::optional<rtmp::Message> message = rtmp::CommandCodec::encode(connect, amf::ObjectEncoding::Amf0);
+    if (message && m_encoding == amf::ObjectEncoding::Amf3) {
+        if (auto amf3 = rtmp::CommandCodec::encode(connect, amf::ObjectEncoding::Amf3)) {
+            message->payload = amf3->payload.mid(1);    // AMF3 body without its format byte
+        } else {
+            message.reset();
+        }
+    }
+    if (!message) {
+        finish(failedInfo(QStringLiteral("The connect arguments cannot be encoded.")));
+        return;
+    }
+    m_session->send(*message);
+    flush();
+}
+
+void NetConnection::flush()
+{
+    if (m_session && m_transport && m_session->hasOutgoing())
+        m_transport->write(m_session->takeOutgoing());
+}
+
+void NetConnection::onReceived(const QByteArray &bytes)
+{
+    if (!m_session)
+        return;
+    const quint64 generation = m_generation;
+    m_session->receive(bytes);
+    while (generation == m_generation && m_session) {
+        std::optional<rtmp::Message> message = m_session->takeMessage();
+        flush();
+        if (!message)
+            break;
+        routeMessage(*message);
+    }
+    if (generation != m_generation || !m_session)
+        return;
+    flush();
+    if (m_session->hasFailed())
+        onLost(QStringLiteral("protocol error: ") + m_session->error());
+}
+
+void NetConnection::onLost(const QString &reason)
+{
+    if (m_state == State::Connecting)
+        finish(failedInfo(reason));
+    else if (m_state == State::Connected)
+        finish(closedInfo());
+}
+
+void NetConnection::onTimeout()
+{
+    if (m_state == State::Connecting)
+        finish(failedInfo(QStringLiteral("The media server did not answer in time.")));
+}
+
+void NetConnection::routeMessage(const rtmp::Message &message)
+{
+    using namespace rtmp;
+    switch (message.type) {
+    case MessageType::CommandAmf0:
+    case MessageType::CommandAmf3:
+        if (message.streamId == 0) {
+            if (const std::optional<Command> command = CommandCodec::decode(message))
+                handleCommand(*command);
+            return;
+        }
+        break;
+    case MessageType::SharedObjectAmf0:
+    case MessageType::SharedObjectAmf3: {
+        if (m_state != State::Connected)
+            return;
+        const QList<MessageHandler *> handlers = m_sharedObjectHandlers;
+        for (MessageHandler *handler : handlers)
+            if (m_sharedObjectHandlers.contains(handler))
+                handler->handleMessage(message);
+        return;
+    }
+    case MessageType::UserControl: {
+        const std::optional<UserControl> event = ControlMessages::readUserControl(message);
+        if (!event || event->event > UserControlEvent::StreamIsRecorded)
+            return;
+        if (MessageHandler *handler = m_streamHandlers.value(event->value))
+            handler->handleMessage(message);
+        return;
+    }
+    case MessageType::Audio:
+    case MessageType::Video:
+    case MessageType::DataAmf0:
+    case MessageType::DataAmf3:
+    case MessageType::Aggregate:
+        break;
+    default:
+        return;
+    }
+    if (MessageHandler *handler = m_streamHandlers.value(message.streamId))
+        handler->handleMessage(message);
+}
+
+void NetConnection::handleCommand(const rtmp::Command &command)
+{
+    const bool isResult = command.name == QLatin1String("_result");
+    const bool isError = command.name == QLatin1String("_error");
+    if (m_state == State::Connecting) {
+        // Before the connect answer only that answer counts.
+        if ((isResult || isError) && command.transactionId == kConnectTransaction)
+            handleConnectAnswer(command);
+        return;
+    }
+    if (m_state != State::Connected)
+        return;
+    if (isResult || isError) {
+        const quint32 key = rtmp::CommandCodec::transactionKey(command.transactionId);
+        const auto it = m_pending.find(key);
+        if (it == m_pending.end())
+            return;
+        const Responder responder = *it;
+        m_pending.erase(it);
+        const Value value = command.arguments.value(0);
+        if (isResult)
+            responder.result(value);
+        else
+            responder.status(value);
+        return;
+    }
+    if (command.name == QLatin1String("onStatus")) {
+        const Value info = command.arguments.value(0);
+        // A server that announces the end of the connection ends it here, so that it is
+        // reported once.
+        if (info.get(QStringLiteral("code")).stringOr() == kClosed)
+            finish(info);
+        else
+            Q_EMIT netStatus(info);
+        return;
+    }
+    handleServerCall(command);
+}
+
+void NetConnection::handleConnectAnswer(const rtmp::Command &command)
+{
+    Value info = command.arguments.value(0);
+    if (!info.isObject())
+        info = Value::object();
+    if (command.name == QLatin1String("_result")) {
+        if (m_timeout)
+            m_timeout->stop();
+        const Value encoding = info.get(QStringLiteral("objectEncoding"));
+        if (encoding.isNumeric() && (encoding.toInt() == 0 || encoding.toInt() == 3))
+            m_encoding = amf::ObjectEncoding(encoding.toInt());
+        if (info.get(QStringLiteral("code")).stringOr() != kSuccess)
+            info.set(QStringLiteral("code"), kSuccess);
+        if (!info.has(QStringLiteral("level")))
+            info.set(QStringLiteral("level"), QStringLiteral("status"));
+        m_state = State::Connected;
+        m_connectInfo = info;
+        Q_EMIT netStatus(info);
+        return;
+    }
+    // A refusal: the server's info as it stands (with its `application`), then the close.
+    if (!info.get(QStringLiteral("code")).isString())
+        info.set(QStringLiteral("code"), kRejected);
+    if (!info.has(QStringLiteral("level")))
+        info.set(QStringLiteral("level"), QStringLiteral("error"));
+    const bool failed = info.get(QStringLiteral("code")).stringOr() == kFailed;
+    finish(info, !failed);
+}
+
+void NetConnection::handleServerCall(const rtmp::Command &command)
+{
+    Value result;
+    const bool found = m_client && m_client->invoke(command.name, command.arguments, result);
+    if (!found) {
+        const QString text = QStringLiteral("The client object has no method \"%1\".").arg(command.name);
+        Q_EMIT asyncError(text);
+        answerCall(command.transactionId, false,
+                   statusInfo(kCallFailed, QStringLiteral("error"), text));
+        return;
+    }
+    answerCall(command.transactionId, true, result);
+}
+
+void NetConnection::answerCall(double transactionId, bool ok, const Value &value)
+{
+    if (transactionId == 0 || m_state != State::Connected)
+        return;
+    rtmp::Command answer;
+    answer.name = ok ? QStringLiteral("_result") : QStringLiteral("_error");
+    answer.transactionId = transactionId;
+    answer.arguments = {value};
+    if (!sendCommand(answer, 0) && ok)
+        answerCall(transactionId, false,
+                   statusInfo(kCallFailed, QStringLiteral("error"), QStringLiteral("The result cannot be encoded.")));
+}
+
+bool NetConnection::sendCommand(const rtmp::Command &command, quint32 streamId)
+{
+    if (m_state != State::Connected || !m_session)
+        return false;
+    std::optional<rtmp::Message> message = rtmp::CommandCodec::encode(command, m_encoding, streamId);
+    if (!message)
+        return false;
+    m_session->send(*message);
+    flush();
+    return true;
+}
+
+double NetConnection::registerResponder(const Responder &responder)
+{
+    if (responder.isNull())
+        return 0;
+    const double id = m_nextTransaction;
+    m_nextTransaction = m_nextTransaction >= 2147483647.0 ? 2 : m_nextTransaction + 1;
+    m_pending.insert(rtmp::CommandCodec::transactionKey(id), responder);
+    return id;
+}
+
+void NetConnection::call(const QString &name, const Responder &responder, const QList<Value> &arguments)
+{
+    sendStreamCommand(0, name, arguments, responder);
+}
+
+bool NetConnection::sendStreamCommand(quint32 streamId, const QString &name, const QList<Value> &arguments,
+                                      const Responder &responder)
+{
+    if (m_state != State::Connected) {
+        responder.status(statusInfo(kCallFailed, QStringLiteral("error"),
+                                    QStringLiteral("The connection is not open.")));
+        return false;
+    }
+    rtmp::Command command;
+    command.name = name;
+    command.transactionId = registerResponder(responder);
+    command.arguments = arguments;
+    if (sendCommand(command, streamId))
+        return true;
+    m_pending.remove(rtmp::CommandCodec::transactionKey(command.transactionId));
+    responder.status(statusInfo(kCallFailed, QStringLiteral("error"),
+                                QStringLiteral("The arguments cannot be encoded.")));
+    return false;
+}
+
+void NetConnection::createStream(const Responder &responder)
+{
+    call(QStringLiteral("createStream"), responder);
+}
+
+bool NetConnection::sendData(quint32 streamId, const QList<Value> &values)
+{
+    if (m_state != State::Connected)
+        return false;
+    std::optional<rtmp::Message> message = rtmp::CommandCodec::encodeData(values, m_encoding, streamId);
+    return message && sendMessage(*message);
+}
+
+bool NetConnection::sendMessage(const rtmp::Message &message)
+{
+    if (m_state != State::Connected || !m_session)
+        return false;
+    m_session->send(message);
+    flush();
+    return true;
+}
+
+void NetConnection::close()
+{
+    if (m_state == State::Connecting || m_state == State::Connected)
+        finish(closedInfo());
+}
+
+void NetConnection::teardown()
+{
+    ++m_generation;
+    if (m_timeout) {
+        m_timeout->stop();
+        m_timeout->deleteLater();
+        m_timeout = nullptr;
+    }
+    if (m_transport) {
+        m_transport->disconnect(this);
+        m_transport->close();
+        // It may be inside one of its own signals right now.
+        m_transport->deleteLater();
+        m_transport = nullptr;
+    }
+    m_session.reset();
+}
+
+void NetConnection::finish(const Value &info, bool thenClosed)
+{
+    const bool wasConnected = m_state == State::Connected;
+    teardown();
+    m_state = State::Closed;
+    const QList<Responder> pending = m_pending.values();
+    m_pending.clear();
+    const quint64 generation = m_generation;
+    QPointer<NetConnection> self(this);
+
+    Q_EMIT netStatus(info);
+    if (!self)
+        return;
+    // A handler may have started a new attempt; that one keeps its own state and events.
+    if (thenClosed && generation == m_generation)
+        Q_EMIT netStatus(closedInfo());
+    if (!self)
+        return;
+    const Value callFailed = statusInfo(kCallFailed, QStringLiteral("error"), QStringLiteral("The connection was closed."));
+    for (const Responder &responder : pending)
+        responder.status(callFailed);
+    if (wasConnected) {
+        const QList<MessageHandler *> handlers = QList<MessageHandler *>(m_streamHandlers.begin(), m_streamHandlers.end())
+                                                 + m_sharedObjectHandlers;
+        for (MessageHandler *handler : handlers) {
+            // One handler's reaction may remove another.
+            const bool stillThere = m_sharedObjectHandlers.contains(handler)
+                || std::find(m_streamHandlers.begin(), m_streamHandlers.end(), handler) != m_streamHandlers.end();
+            if (stillThere)
+                handler->connectionLost();
+        }
+    }
+}
+
+void NetConnection::registerStreamHandler(quint32 streamId, MessageHandler *handler)
+{
+    if (handler)
+        m_streamHandlers.insert(streamId, handler);
+}
+
+void NetConnection::unregisterStreamHandler(quint32 streamId, MessageHandler *handler)
+{
+    const auto it = m_streamHandlers.find(streamId);
+    if (it != m_streamHandlers.end() && (!handler || *it == handler))
+        m_streamHandlers.erase(it);
+}
+
+void NetConnection::addSharedObjectHandler(MessageHandler *handler)
+{
+    if (handler && !m_sharedObjectHandlers.contains(handler))
+        m_sharedObjectHandlers.append(handler);
+}
+
+void NetConnection::removeSharedObjectHandler(MessageHandler *handler)
+{
+    m_sharedObjectHandlers.removeAll(handler);
+}
+
+} // namespace platform::net

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "platform/amf/ObjectEncoding.h"
+#include "platform/net/ClientObject.h"
+#include "platform/net/ConnectionUrl.h"
+#include "platform/net/MessageHandler.h"
+#include "platform/net/Responder.h"
+#include "platform/rtmp/Command.h"
+#include "platform/value/Value.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace platform::device {
+class Timer;
+}
+namespace platform::rtmp {
+class Session;
+}
+
+namespace platform::net {
+
+class Transport;
+
+// A connection to the media server: RTMP over TCP (rtmp://) or tunnelled over HTTP
+// (rtmpt://), with AMF-encoded remote calls both ways.
+//
+// Status: `netStatus` carries an info object with `code`, `level` and `description` (and
+// `application` when the server's rejection has one). Every `connect` ends in exactly one of
+//   "NetConnection.Connect.Success"  (later followed by one "NetConnection.Connect.Closed"),
+//   "NetConnection.Connect.Failed"   (no connection, a broken one before success, a time-out,
+//                                     a bad address, or rtmfp:// which is not supported),
+//   "NetConnection.Connect.Rejected" (the server refused; "NetConnection.Connect.Closed"
+//                                     follows at once),
+//   "NetConnection.Connect.Closed"   (`close` or a new `connect` before the answer came).
+// Status events are sent from inside the call or the network callback that causes them, after
+// the connection's state has changed, so a handler may call `connect` again.
+//
+// Calls: `call` sends a remote call with a new transaction id when it has a responder; the
+// answer reaches the responder's result or status handler. Pending calls get a
+// "NetConnection.Call.Failed" status when the connection goes away.
+//
+// Server-to-client calls: the server names a method of the client object (`setClient`); its
+// return value goes back as "_result" under the server's transaction id (when that is not 0).
+// A method the client object does not have sends `asyncError` and, when the server waits for
+// an answer, "_error".
+//
+// Objects that live on the connection (net streams, remote shared objects) get its messages
+// through MessageHandler (see MessageHandler.h for the routing) and send their own with
+// `sendMessage`, `sendStreamCommand` or `sendData`.
+class NetConnection : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Idle, Connecting, Connected, Closed };
+
+    explicit NetConnection(QObject *parent = nullptr);
+    ~NetConnection() override;
+
+    void setObjectEncoding(amf::ObjectEncoding encoding) { m_encoding = encoding; }
+    // The encoding in use: the one set, or the server's answer to it once connected.
+    amf::ObjectEncoding objectEncoding() const { return m_encoding; }
+    void setClient(std::shared_ptr<ClientObject> client) { m_client = std::move(client); }
+    std::shared_ptr<ClientObject> client() const { return m_client; }
+    // How long a connect may take before it fails (default 20 s).
+    void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
+    // Adds or replaces a field of the connect command object (pageUrl, swfUrl, ...).
+    void setConnectField(const QString &name, const Value &value) { m_extraConnectFields.set(name, value); }
+
+    void connect(const QString &url, const QList<Value> &arguments = {});
+    template <typename... Args>
+    void connect(const QString &url, const Value &first, const Args &...rest)
+    {
+        connect(url, QList<Value>{first, Value(rest)...});
+    }
+    void call(const QString &name, const Responder &responder, const QList<Value> &arguments = {});
+    template <typename... Args>
+    void call(const QString &name, const Responder &responder, const Value &first, const Args &...rest)
+    {
+        call(name, responder, QList<Value>{first, Value(rest)...});
+    }
+    // Asks the server for a new message stream; the responder's result is its id (a number).
+    void createStream(const Responder &responder);
+    void close();
+
+    State state() const { return m_state; }
+    bool isConnected() const { return m_state == State::Connected; }
+    QString uri() const { return m_uri; }
+    // The server's connect answer (info object), undefined before success.
+    Value connectInfo() const { return m_connectInfo; }
+
+    // Routing of stream and shared-object messages (see MessageHandler.h).
+    void registerStreamHandler(quint32 streamId, MessageHandler *handler);
+    void unregisterStreamHandler(quint32 streamId, MessageHandler *handler);
+    void addSharedObjectHandler(MessageHandler *handler);
+    void removeSharedObjectHandler(MessageHandler *handler);
+
+    // Sends a raw message (audio, video, shared-object, ...); false when not connected.
+    bool sendMessage(const rtmp::Message &message);
+    // Sends a command on a message stream ("play", "publish", "deleteStream", ...) in the
+    // connection's encoding; a responder gets a transaction id and its answer.
+    bool sendStreamCommand(quint32 streamId, const QString &name, const QList<Value> &arguments,
+                           const Responder &responder = {});
+    // Sends a data message ("@setDataFrame", ...) in the connection's encoding.
+    bool sendData(quint32 streamId, const QList<Value> &values);
+
+Q_SIGNALS:
+    void netStatus(const platform::Value &info);
+    void asyncError(const QString &text);
+
+private:
+    void startAttempt(const ConnectionUrl &url, const QList<Value> &arguments);
+    Value connectCommandObject(const ConnectionUrl &url) const;
+    void onTransportOpened();
+    void onReceived(const QByteArray &bytes);
+    void onLost(const QString &reason);
+    void onTimeout();
+    void flush();
+    void routeMessage(const rtmp::Message &message);
+    void handleCommand(const rtmp::Command &command);
+    void handleConnectAnswer(const rtmp::Command &command);
+    void handleServerCall(const rtmp::Command &command);
+    void answerCall(double transactionId, bool ok, const Value &value);
+    bool sendCommand(const rtmp::Command &command, quint32 streamId);
+    double registerResponder(const Responder &responder);
+    // Ends the current attempt or connection: tears the transport down, fails pending calls,
+    // tells the handlers, then sends `info` (and "Closed" after a rejection when asked).
+    void finish(const Value &info, bool thenClosed = false);
+    void teardown();
+
+    amf::ObjectEncoding m_encoding = amf::ObjectEncoding::Amf0;
+    std::shared_ptr<ClientObject> m_client;
+    int m_connectTimeoutMs = 20000;
+    Value m_extraConnectFields = Value::object();
+
+    State m_state = State::Idle;
+    QString m_uri;
+    Value m_connectInfo;
+    quint64 m_generation = 0;       // bumps on every teardown; stale callbacks compare it
+    Transport *m_transport = nullptr;
+    std::unique_ptr<rtmp::Session> m_session;
+    device::Timer *m_timeout = nullptr;
+    QList<Value> m_connectArguments;
+    ConnectionUrl m_url;
+    double m_nextTransaction = 2;
+    QHash<quint32, Responder> m_pending;
+    QHash<quint32, MessageHandler *> m_streamHandlers;
+    QList<MessageHandler *> m_sharedObjectHandlers;
+};
+
+// Builds a status info object.
+Value statusInfo(const QString &code, const QString &level, const QString &description);
+
+} // namespace platform::net

@@ -1,0 +1,160 @@
+#include "platform/net/RtmptTransport.h"
+
+#include "platform/device/Timer.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+namespace platform::net {
+
+namespace {
+// The largest interval byte honoured; longer waits would make calls sluggish.
+constexpr int kMaxInterval = 32;
+constexpr int kIntervalUnitMs = 16;
+} // namespace
+
+RtmptTransport::RtmptTransport(QObject *parent)
+    : Transport(parent), m_manager(new QNetworkAccessManager(this)), m_pollTimer(new device::Timer(this))
+{
+    m_pollTimer->setSingleShot(true);
+    connect(m_pollTimer, &device::Timer::timeout, this, [this] {
+        m_pollDue = true;
+        next();
+    });
+}
+
+RtmptTransport::~RtmptTransport()
+{
+    m_done = true;
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+int RtmptTransport::pollDelayMs(quint8 interval)
+{
+    return qBound(1, int(interval), kMaxInterval) * kIntervalUnitMs;
+}
+
+void RtmptTransport::open(const ConnectionUrl &url)
+{
+    const QString host = url.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + url.host + QLatin1Char(']') : url.host;
+    m_base = QStringLiteral("http://%1:%2").arg(host).arg(url.port);
+    m_opening = true;
+    post(QStringLiteral("/open/1"), QByteArray(1, '\0'));
+}
+
+void RtmptTransport::write(const QByteArray &bytes)
+{
+    if (m_done || bytes.isEmpty())
+        return;
+    m_pending.append(bytes);
+    next();
+}
+
+void RtmptTransport::close()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_pollTimer->stop();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+    if (!m_sessionId.isEmpty()) {
+        // Tell the server; nobody waits for the answer.
+        QNetworkRequest request(QUrl(m_base + QStringLiteral("/close/%1/%2").arg(m_sessionId).arg(m_sequence++)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-fcs"));
+        QNetworkReply *reply = m_manager->post(request, QByteArray(1, '\0'));
+        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    }
+}
+
+void RtmptTransport::post(const QString &command, const QByteArray &body)
+{
+    QNetworkRequest request(QUrl(m_base + command));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-fcs"));
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    m_reply = m_manager->post(request, body);
+    QNetworkReply *reply = m_reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+}
+
+void RtmptTransport::next()
+{
+    if (m_done || m_opening || m_reply || m_sessionId.isEmpty())
+        return;
+    if (!m_pending.isEmpty()) {
+        const QByteArray body = std::move(m_pending);
+        m_pending.clear();
+        m_pollTimer->stop();
+        post(QStringLiteral("/send/%1/%2").arg(m_sessionId).arg(m_sequence++), body);
+    } else if (m_pollDue) {
+        m_pollDue = false;
+        post(QStringLiteral("/idle/%1/%2").arg(m_sessionId).arg(m_sequence++), QByteArray(1, '\0'));
+    }
+}
+
+void RtmptTransport::onReplyFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (reply != m_reply || m_done)
+        return;
+    m_reply = nullptr;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status != 200) {
+        loseWith(reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                          : QStringLiteral("HTTP status %1").arg(status));
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (m_opening) {
+        m_opening = false;
+        m_sessionId = QString::fromLatin1(body).trimmed();
+        // The id goes into request paths: refuse anything but a plain token.
+        static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+        if (!token.match(m_sessionId).hasMatch()) {
+            loseWith(QStringLiteral("the server sent no tunnel session id"));
+            return;
+        }
+        Q_EMIT opened();
+        if (m_done)
+            return;
+        m_pollDue = true;
+        next();
+        return;
+    }
+    if (body.isEmpty()) {
+        loseWith(QStringLiteral("the tunnel answer has no interval byte"));
+        return;
+    }
+    const quint8 interval = quint8(body.at(0));
+    const bool gotData = body.size() > 1;
+    if (gotData) {
+        Q_EMIT received(body.mid(1));
+        if (m_done)
+            return;
+    }
+    if (!m_pending.isEmpty() || gotData) {
+        // The server may have more for us: ask again at once.
+        m_pollDue = true;
+        next();
+    } else {
+        m_pollTimer->start(pollDelayMs(interval));
+    }
+}
+
+void RtmptTransport::loseWith(const QString &reason)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_pollTimer->stop();
+    Q_EMIT lost(reason);
+}
+
+} // namespace platform::net

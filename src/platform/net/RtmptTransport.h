@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/net/Transport.h"
+
+#include <QNetworkAccessManager>
+#include <QPointer>
+
+namespace platform::device {
+class Timer;
+}
+
+class QNetworkReply;
+
+namespace platform::net {
+
+// RTMP tunnelled over HTTP. The client POSTs "/open/1" and gets a session id; from then on it
+// keeps exactly one request out at a time: "/send/<id>/<seq>" with the bytes it has to send, or
+// "/idle/<id>/<seq>" to poll when it has none. Each answer starts with the server's polling
+// interval byte, followed by the bytes the server has for us. "/close/<id>/<seq>" ends the
+// session.
+class RtmptTransport : public Transport
+{
+    Q_OBJECT
+public:
+    explicit RtmptTransport(QObject *parent = nullptr);
+    ~RtmptTransport() override;
+
+    void open(const ConnectionUrl &url) override;
+    void write(const QByteArray &bytes) override;
+    void close() override;
+
+    // The delay before the next poll for a given interval byte, when neither side had data.
+    static int pollDelayMs(quint8 interval);
+
+private:
+    void post(const QString &command, const QByteArray &body);
+    void onReplyFinished(QNetworkReply *reply);
+    void next();
+    void loseWith(const QString &reason);
+
+    QNetworkAccessManager *m_manager;
+    device::Timer *m_pollTimer;
+    QPointer<QNetworkReply> m_reply;
+    QString m_base;             // http://host:port
+    QString m_sessionId;
+    quint32 m_sequence = 1;
+    QByteArray m_pending;       // bytes waiting for the next send request
+    bool m_opening = false;
+    bool m_pollDue = false;
+    bool m_done = false;
+};
+
+} // namespace platform::net

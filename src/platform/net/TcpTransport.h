@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/net/Transport.h"
+
+#include <QTcpSocket>
+
+namespace platform::net {
+
+// RTMP straight over TCP.
+class TcpTransport : public Transport
+{
+    Q_OBJECT
+public:
+    explicit TcpTransport(QObject *parent = nullptr);
+    ~TcpTransport() override;
+
+    void open(const ConnectionUrl &url) override;
+    void write(const QByteArray &bytes) override;
+    void close() override;
+
+private:
+    void loseWith(const QString &reason);
+
+    QTcpSocket *m_socket = nullptr;
+    bool m_done = false;
+};
+
+} // namespace platform::net
