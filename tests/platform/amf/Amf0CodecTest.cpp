@@ -16,13 +16,6 @@ namespace amf = platform::amf;
 
 namespace {
 
-struct Golden
-{
-    const char *name;
-    Value value;
-    const char *bytes;
-};
-
 Value ecmaArray(std::initializer_list<std::pair<const char *, Value>> fields)
 {
     Value v = obj(fields);
@@ -61,14 +54,7 @@ std::vector<Golden> goldenValues()
 
 TEST(Amf0Codec, GoldenBytesBothWays)
 {
-    for (const Golden &g : goldenValues()) {
-        SCOPED_TRACE(g.name);
-        EXPECT_EQ(amf::encodeAmf0(g.value).toHex(' '), hex(g.bytes).toHex(' '));
-        const amf::DecodeResult decoded = amf::decodeAmf0All(hex(g.bytes));
-        ASSERT_TRUE(decoded.ok()) << decoded.failure.message.toStdString();
-        ASSERT_EQ(decoded.values.size(), 1);
-        EXPECT_EQ(decoded.values.first(), g.value);
-    }
+    expectGoldenBothWays(goldenValues(), amf::encodeAmf0, amf::decodeAmf0All);
 }
 
 TEST(Amf0Codec, IntegersAreNumbersAndNumbersStayNumbers)

@@ -17,13 +17,6 @@ namespace amf = platform::amf;
 
 namespace {
 
-struct Golden
-{
-    const char *name;
-    Value value;
-    const char *bytes;
-};
-
 Value typedSealed()
 {
     Object o;
@@ -109,15 +102,7 @@ std::vector<Golden> goldenValues()
 
 TEST(Amf3Codec, GoldenBytesBothWays)
 {
-    for (const Golden &g : goldenValues()) {
-        SCOPED_TRACE(g.name);
-        EXPECT_EQ(amf::encodeAmf3(g.value).toHex(' '), hex(g.bytes).toHex(' '));
-        const amf::DecodeResult decoded = amf::decodeAmf3All(hex(g.bytes));
-        ASSERT_TRUE(decoded.ok()) << decoded.failure.message.toStdString();
-        ASSERT_EQ(decoded.values.size(), 1);
-        EXPECT_EQ(decoded.values.first(), g.value);
-        EXPECT_EQ(decoded.consumed, hex(g.bytes).size());
-    }
+    expectGoldenBothWays(goldenValues(), amf::encodeAmf3, amf::decodeAmf3All);
 }
 
 TEST(Amf3Codec, IntegersOutsideTheTwentyNineBitRangeGoAsDoubles)
