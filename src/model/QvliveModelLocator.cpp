@@ -1,0 +1,230 @@
+#include "model/QvliveModelLocator.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using platform::device::Timer;
+
+QvliveModelLocator *QvliveModelLocator::s_instance = nullptr;
+
+namespace {
+
+// Integer arithmetic of the sizing rules: fractions cut towards zero, and a value that is no
+// finite number never reaches the conversion.
+int cut(double value)
+{
+    return std::isfinite(value) ? int(std::trunc(value)) : 0;
+}
+
+} // namespace
+
+QvliveModelLocator::QvliveModelLocator(const SingletonEnforcer *enforcer)
+{
+    if (!enforcer)
+        throw std::logic_error(kRefusalMessage);
+    // Every property already holds its declared initial value (lists, task list and grey filter
+    // included); what is left is what depends on other values.
+    createTimers();
+    setReduceVideosWidth(DEFAULT_RIGHT_WIDTH());
+    setReduceVideosHeight(DEFAULT_ROOM_TITLE_HEIGHT() + DEFAULT_ROOM_NOTE_HEIGHT());
+}
+
+QvliveModelLocator::~QvliveModelLocator()
+{
+    stopTaskTick();
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+QvliveModelLocator *QvliveModelLocator::getInstance()
+{
+    if (!s_instance) {
+        const SingletonEnforcer enforcer;
+        s_instance = new QvliveModelLocator(&enforcer);
+        s_instance->m_dateFormat = QStringLiteral("HH:mm:ss");
+    }
+    return s_instance;
+}
+
+void QvliveModelLocator::destroyInstanceForTesting()
+{
+    if (!s_instance)
+        return;
+    for (const qvlive::TimerPtr &timer :
+         {s_instance->chatReconnectTimer(), s_instance->publishVideoReconnectTimer(),
+          s_instance->waitPublishChatConnectOkTimer(), s_instance->videoReconnectTimer(),
+          s_instance->waitChatConnectOkTimer(), s_instance->rePublishVideoStreamTimer(),
+          s_instance->rePublishScreenStreamTimer(), s_instance->rePublishHWStreamTimer(),
+          s_instance->publicTaskTimer()})
+        stopTimer(timer);
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void QvliveModelLocator::createTimers()
+{
+    // Periods are taken once, here: a later change of a delay property leaves the timer alone.
+    const auto repeating = [](int periodMs) { return std::make_shared<Timer>(periodMs, false); };
+    setChatReconnectTimer(repeating(reconnectChatTime()));
+    setPublishVideoReconnectTimer(repeating(reconnectPublishVideoTime()));
+    setWaitPublishChatConnectOkTimer(repeating(2000));
+    setVideoReconnectTimer(repeating(reconnectVideoTime()));
+    setWaitChatConnectOkTimer(repeating(2000));
+    setRePublishVideoStreamTimer(repeating(reconnectStreamTime()));
+    setRePublishScreenStreamTimer(repeating(reconnectStreamTime()));
+    setRePublishHWStreamTimer(repeating(reconnectStreamTime()));
+    setPublicTaskTimer(repeating(publicTaskDelay()));
+}
+
+QString QvliveModelLocator::replaceNull(const QString &text)
+{
+    if (text.isNull() || text == QLatin1String("null") || text == QLatin1String("undefined"))
+        return QStringLiteral("");
+    return text;
+}
+
+void QvliveModelLocator::executeTaskMain()
+{
+    // Hold the list for the walk, in case a task replaces the property.
+    const qvlive::TaskListPtr tasks = taskArray();
+    if (tasks)
+        tasks->executeAll();
+}
+
+void QvliveModelLocator::restartTaskTick()
+{
+    stopTaskTick();
+    m_taskTick = std::make_unique<Timer>(publicTaskDelay(), false);
+    connect(m_taskTick.get(), &Timer::timeout, this, &QvliveModelLocator::executeTaskMain);
+    m_taskTick->start();
+    setTaskInt(++m_lastTaskHandle);
+}
+
+void QvliveModelLocator::stopTaskTick()
+{
+    if (m_taskTick)
+        m_taskTick->stop();
+    m_taskTick.reset();
+}
+
+bool QvliveModelLocator::isTaskTickRunning() const
+{
+    return m_taskTick && m_taskTick->isActive();
+}
+
+void QvliveModelLocator::startTimer(const qvlive::TimerPtr &timer, const std::function<void()> &handler)
+{
+    if (!timer)
+        return;
+    bool &hasListener = m_timerHasListener[timer.get()];
+    if (!hasListener && handler) {
+        connect(timer.get(), &Timer::timeout, this, handler);
+        hasListener = true;
+    }
+    if (!timer->isActive())
+        timer->start();
+}
+
+void QvliveModelLocator::stopTimer(const qvlive::TimerPtr &timer)
+{
+    if (timer && timer->isActive())
+        timer->stop();
+}
+
+void QvliveModelLocator::startChatReconnected(const std::function<void()> &handler)
+{
+    startTimer(chatReconnectTimer(), handler);
+}
+
+void QvliveModelLocator::stopChatReconnected() { stopTimer(chatReconnectTimer()); }
+
+void QvliveModelLocator::startPublishVideoReconnected(const std::function<void()> &handler)
+{
+    setPublishVideoReconnectFlag(true);
+    startTimer(publishVideoReconnectTimer(), handler);
+}
+
+void QvliveModelLocator::stopPublishVideoReconnected() { stopTimer(publishVideoReconnectTimer()); }
+
+void QvliveModelLocator::startVideoReconnected(const std::function<void()> &handler)
+{
+    setVideoReconnectFlag(true);
+    startTimer(videoReconnectTimer(), handler);
+}
+
+void QvliveModelLocator::stopVideoReconnected() { stopTimer(videoReconnectTimer()); }
+
+void QvliveModelLocator::startWaitChatConnectOk(const std::function<void()> &handler)
+{
+    startTimer(waitChatConnectOkTimer(), handler);
+}
+
+void QvliveModelLocator::stopWaitChatConnectOk() { stopTimer(waitChatConnectOkTimer()); }
+
+void QvliveModelLocator::startWaitPublishChatConnectOk(const std::function<void()> &handler)
+{
+    startTimer(waitPublishChatConnectOkTimer(), handler);
+}
+
+void QvliveModelLocator::stopWaitPublishChatConnectOk() { stopTimer(waitPublishChatConnectOkTimer()); }
+
+void QvliveModelLocator::startRePublishVideoStream(const std::function<void()> &handler)
+{
+    startTimer(rePublishVideoStreamTimer(), handler);
+}
+
+void QvliveModelLocator::stopRePublishVideoStream() { stopTimer(rePublishVideoStreamTimer()); }
+
+void QvliveModelLocator::setPlayerWH(int width, int height)
+{
+    if (width == 0 || height == 0)
+        return;
+    const int controlHeight = cut(playerControlHeight());
+    const int availableHeight = height - 50 - controlHeight;
+    int pictureWidth = std::min(width, 640);
+    const int heightLimit = std::min(availableHeight, 480);
+    if (cut(pictureWidth * 3 / 4.0) >= heightLimit)
+        pictureWidth = cut(heightLimit * 4 / 3.0);
+    setPlayerWidth(pictureWidth);
+    setPlayerHeight(cut(pictureWidth * 3 / 4.0) + controlHeight);
+    // The player window follows the new size through its own relayout when it exists.
+    if (QWidget *window = playerWindowLayout())
+        QMetaObject::invokeMethod(window, "resetSizeVideo", Qt::DirectConnection);
+}
+
+void QvliveModelLocator::rebuildTipsList(int tipSize, const LanguageLookup &languageText)
+{
+    QStringList tips;
+    for (int i = 1; i < tipSize + 1; ++i)
+        tips.append(languageText ? languageText(QStringLiteral("Tip%1").arg(i)) : QString());
+    setTipsList(tips);
+}
+
+void QvliveModelLocator::setRoomSize(double width, double height)
+{
+    setRoomWidth(width);
+    setRoomHeight(height);
+    setRoomMainHeight(height - DEFAULT_ROOM_TITLE_HEIGHT() - DEFAULT_ROOM_NOTE_HEIGHT());
+    setRoomMessageHeight(roomMainHeight() - DEFAULT_RIGHT_VIDEO_HEIGHT() - DEFAULT_RIGHT_CONTROL_HEIGHT());
+    setVideosMessageHeight(roomMainHeight() - DEFAULT_RIGHT_VIDEOS_CONTROL_HEIGHT());
+    setRightSpacerHeight(height > 520 ? 2 : roomMessageHeight() - 30);
+}
+
+void QvliveModelLocator::applyRoomViewCaps()
+{
+    const double widthCap = roomWidth() - 100;
+    const double heightCap = roomHeight() - 100;
+    // A size that is no number compares false and stays as it is.
+    if (documentWidth() > widthCap)
+        setDocumentWidth(widthCap);
+    if (documentHeight() > heightCap)
+        setDocumentHeight(heightCap);
+    if (dibblingWidth() > widthCap)
+        setDibblingWidth(widthCap);
+    if (dibblingHeight() > heightCap)
+        setDibblingHeight(heightCap);
+    if (camPhotoWidth() > widthCap)
+        setCamPhotoWidth(widthCap);
+    const int photoHeight = DEFAULT_CAM_PHOTO_HEIGHT();
+    setCamPhotoWinHeight(roomHeight() < photoHeight + 100 ? heightCap : photoHeight);
+}
