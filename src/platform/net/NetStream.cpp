@@ -1,0 +1,376 @@
+#include "platform/net/NetStream.h"
+
+#include "platform/device/Clock.h"
+#include "platform/net/NetConnection.h"
+#include "platform/rtmp/Command.h"
+#include "platform/rtmp/ControlMessages.h"
+
+#include <QMetaObject>
+
+#include <cmath>
+
+namespace platform::net {
+
+namespace {
+
+constexpr qint64 kStatisticsWindowMs = 1000;
+constexpr int kFlvTagHeaderSize = 11;
+
+// A stream id from createStream's answer; 0 when the answer is not a usable id.
+quint32 streamIdFrom(const Value &result)
+{
+    const double id = result.toNumber();
+    if (!std::isfinite(id) || id < 1 || id > 0xffffffffu || id != std::floor(id))
+        return 0;
+    return quint32(id);
+}
+
+// The info object of an onStatus call: the first object among its values.
+Value statusObject(const QList<Value> &values)
+{
+    for (const Value &v : values)
+        if (v.isObject())
+            return v;
+    return {};
+}
+
+} // namespace
+
+NetStream::NetStream(NetConnection *connection, QObject *parent) : QObject(parent), m_connection(connection)
+{
+    if (!connection || !connection->isConnected()) {
+        // Reported after construction, so that the owner has had a chance to listen.
+        QMetaObject::invokeMethod(this, [this] {
+            emitStatus(QStringLiteral("NetStream.Failed"), QStringLiteral("error"),
+                       QStringLiteral("The connection is not open."));
+        }, Qt::QueuedConnection);
+        return;
+    }
+    m_creating = true;
+    std::weak_ptr<bool> alive = m_alive;
+    QPointer<NetConnection> conn = connection;
+    connection->createStream(Responder(
+        [this, alive, conn](const Value &result) {
+            if (alive.expired()) {
+                // The stream object died before the server answered: give the id back.
+                const quint32 orphan = streamIdFrom(result);
+                if (conn && orphan)
+                    conn->call(QStringLiteral("deleteStream"), Responder(), QList<Value>{double(orphan)});
+                return;
+            }
+            onStreamCreated(result);
+        },
+        [this, alive](const Value &info) {
+            if (alive.expired())
+                return;
+            m_creating = false;
+            m_waiting.clear();
+            emitStatus(QStringLiteral("NetStream.Failed"), QStringLiteral("error"),
+                       info.get(QStringLiteral("description")).stringOr(QStringLiteral("The server refused the stream.")));
+        }));
+}
+
+NetStream::~NetStream()
+{
+    *m_alive = false;
+    releaseStream();
+}
+
+void NetStream::releaseStream()
+{
+    if (m_connection && m_streamId) {
+        m_connection->unregisterStreamHandler(m_streamId, this);
+        if (m_connection->isConnected())
+            m_connection->call(QStringLiteral("deleteStream"), Responder(), QList<Value>{double(m_streamId)});
+    }
+    m_streamId = 0;
+}
+
+void NetStream::onStreamCreated(const Value &result)
+{
+    m_creating = false;
+    m_streamId = streamIdFrom(result);
+    if (!m_streamId || !m_connection) {
+        m_waiting.clear();
+        emitStatus(QStringLiteral("NetStream.Failed"), QStringLiteral("error"),
+                   QStringLiteral("The server gave no stream id."));
+        return;
+    }
+    m_connection->registerStreamHandler(m_streamId, this);
+    const QList<std::function<void()>> waiting = std::exchange(m_waiting, {});
+    std::weak_ptr<bool> alive = m_alive;
+    for (const auto &action : waiting) {
+        action();
+        if (alive.expired())
+            return;
+    }
+}
+
+void NetStream::whenReady(std::function<void()> action)
+{
+    if (m_streamId)
+        action();
+    else if (m_creating)
+        m_waiting.append(std::move(action));
+}
+
+void NetStream::sendCommand(const QString &name, const QList<Value> &arguments)
+{
+    if (m_connection && m_streamId)
+        m_connection->sendStreamCommand(m_streamId, name, arguments);
+}
+
+void NetStream::publish(const QString &name, const QString &type)
+{
+    m_mode = Mode::Publishing;
+    whenReady([this, name, type] { sendCommand(QStringLiteral("publish"), {name, type}); });
+}
+
+void NetStream::play(const QString &name, double startSeconds)
+{
+    m_mode = Mode::Playing;
+    const double startMs = std::isfinite(startSeconds) ? startSeconds * 1000 : -2000;
+    whenReady([this, name, startMs] {
+        sendBufferLength();
+        sendCommand(QStringLiteral("play"), {name, startMs});
+    });
+}
+
+void NetStream::pause()
+{
+    whenReady([this] { sendCommand(QStringLiteral("pause"), {true, 0.0}); });
+}
+
+void NetStream::resume()
+{
+    whenReady([this] { sendCommand(QStringLiteral("pause"), {false, 0.0}); });
+}
+
+void NetStream::close()
+{
+    // The message stream stays ours for another publish or play; it goes back to the server
+    // when this object dies.
+    m_waiting.clear();
+    if (m_mode != Mode::Idle)
+        sendCommand(QStringLiteral("closeStream"), {});
+    m_mode = Mode::Idle;
+    m_samples.clear();
+}
+
+void NetStream::setBufferTime(double seconds)
+{
+    m_bufferTime = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    if (m_streamId)
+        sendBufferLength();
+}
+
+void NetStream::sendBufferLength()
+{
+    if (!m_connection || !m_streamId)
+        return;
+    rtmp::UserControl event;
+    event.event = rtmp::UserControlEvent::SetBufferLength;
+    event.value = m_streamId;
+    event.bufferMs = quint32(std::min(m_bufferTime * 1000, double(0xffffffffu)));
+    m_connection->sendMessage(rtmp::ControlMessages::userControl(event));
+}
+
+void NetStream::receiveAudio(bool on)
+{
+    m_audioOn = on;
+    whenReady([this, on] { sendCommand(QStringLiteral("receiveAudio"), {on}); });
+}
+
+void NetStream::receiveVideo(bool on)
+{
+    m_videoOn = on;
+    whenReady([this, on] { sendCommand(QStringLiteral("receiveVideo"), {on}); });
+}
+
+void NetStream::receiveVideoFps(double fps)
+{
+    whenReady([this, fps] { sendCommand(QStringLiteral("receiveVideoFPS"), {fps}); });
+}
+
+bool NetStream::send(const QString &handler, const QList<Value> &arguments)
+{
+    if (!m_connection || !m_streamId)
+        return false;
+    return m_connection->sendData(m_streamId, QList<Value>{handler} + arguments);
+}
+
+bool NetStream::sendAudio(quint32 timestampMs, const QByteArray &flvAudioBody)
+{
+    return sendMedia(rtmp::MessageType::Audio, timestampMs, flvAudioBody);
+}
+
+bool NetStream::sendVideo(quint32 timestampMs, const QByteArray &flvVideoBody)
+{
+    return sendMedia(rtmp::MessageType::Video, timestampMs, flvVideoBody);
+}
+
+bool NetStream::sendMedia(quint8 type, quint32 timestampMs, const QByteArray &body)
+{
+    if (m_mode != Mode::Publishing || !m_connection || !m_streamId)
+        return false;
+    rtmp::Message message;
+    message.type = type;
+    message.streamId = m_streamId;
+    message.timestamp = timestampMs;
+    message.payload = body;
+    return m_connection->sendMessage(message);
+}
+
+void NetStream::handleMessage(const rtmp::Message &message)
+{
+    using namespace rtmp;
+    switch (message.type) {
+    case MessageType::Audio:
+    case MessageType::Video:
+        receiveMedia(message.type, message.timestamp, message.payload);
+        break;
+    case MessageType::Aggregate:
+        receiveAggregate(message);
+        break;
+    case MessageType::DataAmf0:
+    case MessageType::DataAmf3:
+        if (const auto values = CommandCodec::decodeData(message))
+            dispatchData(*values);
+        else
+            Q_EMIT asyncError(QStringLiteral("Undecodable data message on stream %1").arg(m_streamId));
+        break;
+    case MessageType::CommandAmf0:
+    case MessageType::CommandAmf3:
+        if (const auto command = CommandCodec::decode(message)) {
+            // Results of stream commands carry nothing we wait for.
+            if (command->name == QLatin1String("_result") || command->name == QLatin1String("_error"))
+                break;
+            QList<Value> values{command->name};
+            if (!command->commandObject.isNullish())
+                values.append(command->commandObject);
+            values.append(command->arguments);
+            dispatchData(values);
+        }
+        break;
+    default:
+        break;      // stream begin / end / dry: nothing to do for a live stream
+    }
+}
+
+void NetStream::dispatchData(const QList<Value> &values)
+{
+    if (values.isEmpty() || !values.first().isString())
+        return;
+    QString handler = values.first().stringOr();
+    QList<Value> arguments = values.mid(1);
+    // A data frame set by a publisher reaches players as the call it names.
+    if (handler == QLatin1String("@setDataFrame") && !arguments.isEmpty() && arguments.first().isString()) {
+        handler = arguments.takeFirst().stringOr();
+    }
+    if (handler == QLatin1String("onStatus")) {
+        const Value info = statusObject(arguments);
+        if (info.isObject())
+            Q_EMIT netStatus(info);
+        return;
+    }
+    if (handler == QLatin1String("onMetaData") && !arguments.isEmpty())
+        m_metaData = arguments.first();
+    Value ignored;
+    if (m_client && !m_client->invoke(handler, arguments, ignored))
+        Q_EMIT asyncError(QStringLiteral("Stream client has no handler %1").arg(handler));
+}
+
+void NetStream::receiveMedia(quint8 type, quint32 timestampMs, const QByteArray &body)
+{
+    const bool audio = type == rtmp::MessageType::Audio;
+    if (audio ? !m_audioOn : !m_videoOn)
+        return;
+    record(audio ? int(body.size()) : 0, audio ? 0 : int(body.size()));
+    if (audio)
+        Q_EMIT audioReceived(timestampMs, body);
+    else
+        Q_EMIT videoReceived(timestampMs, body);
+}
+
+void NetStream::receiveAggregate(const rtmp::Message &message)
+{
+    // An aggregate is a run of FLV tags; their timestamps count from the first tag's, which
+    // plays at the aggregate message's own time.
+    const QByteArray &body = message.payload;
+    const auto u = [&body](qsizetype at, int bytes) {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(body[at + i]);
+        return v;
+    };
+    std::weak_ptr<bool> alive = m_alive;
+    qsizetype pos = 0;
+    bool first = true;
+    quint32 base = 0;
+    while (body.size() - pos >= kFlvTagHeaderSize) {
+        const quint8 type = quint8(body[pos]) & 0x1f;
+        const quint32 size = u(pos + 1, 3);
+        const quint32 tagTime = u(pos + 4, 3) | (u(pos + 7, 1) << 24);
+        if (quint64(body.size() - pos - kFlvTagHeaderSize) < size)
+            break;
+        if (first) {
+            base = tagTime;
+            first = false;
+        }
+        const QByteArray payload = body.mid(pos + kFlvTagHeaderSize, size);
+        const quint32 at = message.timestamp + (tagTime - base);
+        if (type == rtmp::MessageType::Audio || type == rtmp::MessageType::Video)
+            receiveMedia(type, at, payload);
+        else if (type == rtmp::MessageType::DataAmf0) {
+            rtmp::Message data{type, message.streamId, at, payload, 0};
+            if (const auto values = rtmp::CommandCodec::decodeData(data))
+                dispatchData(*values);
+        }
+        if (alive.expired())
+            return;
+        pos += kFlvTagHeaderSize + size + 4;    // tag, then its back pointer
+    }
+}
+
+void NetStream::record(int audioBytes, int videoBytes) const
+{
+    const qint64 now = device::Clock::instance().monotonicMs();
+    m_samples.push_back({now, audioBytes, videoBytes});
+    while (!m_samples.empty() && now - m_samples.front().atMs >= kStatisticsWindowMs)
+        m_samples.pop_front();
+}
+
+NetStream::Info NetStream::info() const
+{
+    const qint64 now = device::Clock::instance().monotonicMs();
+    while (!m_samples.empty() && now - m_samples.front().atMs >= kStatisticsWindowMs)
+        m_samples.pop_front();
+    Info info;
+    info.metaData = m_metaData;
+    for (const Sample &s : m_samples) {
+        info.audioBytesPerSecond += s.audioBytes;
+        info.videoBytesPerSecond += s.videoBytes;
+        if (s.videoBytes > 0)
+            info.currentFps += 1;
+    }
+    return info;
+}
+
+void NetStream::emitStatus(const QString &code, const QString &level, const QString &description)
+{
+    Q_EMIT netStatus(statusInfo(code, level, description));
+}
+
+void NetStream::connectionLost()
+{
+    // Message streams die with their connection.
+    if (m_connection && m_streamId)
+        m_connection->unregisterStreamHandler(m_streamId, this);
+    m_streamId = 0;
+    m_creating = false;
+    m_waiting.clear();
+    m_mode = Mode::Idle;
+    m_samples.clear();
+}
+
+} // namespace platform::net
