@@ -1,0 +1,26 @@
+#include "vo/Room.h"
+
+std::shared_ptr<Room> Room::parseObject(const FieldSource &source)
+{
+    static const QStringList order{
+        "id", "name", "roomName", "roomMaxUsers", "discussFlag", "videosFlag", "roomMode", "roomLayout",
+        "videosLayout", "currentNavigator", "videosTile", "autoMic", "roomMicNO", "visitor", "synch",
+        "bandwidthMode", "lock", "sysLock", "dibbling", "callFlag", "forbidPrivateChatFlag", "rtmptChat",
+        "rtmptVideo", "rtmptRecord", "httpRecord", "fileServer", "fileRootDir", "photographURL",
+        "photographPath", "note", "loginImageURL"};
+    static const QStringList rest{
+        "screenWidth", "screenHeight", "limitAllVideoFlag", "limitAllAudioFlag", "limitAllMessageFlag",
+        "showCustomerInRoom", "wbCurrentTab", "wbScale", "ssScale", "bufferTime", "endRoomTime", "creator",
+        "rightWidth", "defaultRightWidth", "switchVideoFlag", "monitoringFlag", "pollingFlag",
+        "pollingLength", "listenFlag", "listenTime", "zoomUserID", "ssVideoFlag", "hwVideoFlag",
+        "onlyToAdminChatFlag", "approvalChatFlag", "rollcallID", "rollcallName"};
+
+    auto room = parseRecord<Room>(source, order);
+    if (source.isMissing())
+        return room;
+    // Both switches count as on when the server says nothing about them.
+    room->setShowReg(source.isNull("showReg") ? 1 : source.number("showReg"));
+    room->setDownloadFlag(source.isNull("downloadFlag") ? 1 : source.number("downloadFlag"));
+    RecordCodec::fill(*room, source, rest);
+    return room;
+}
