@@ -57,7 +57,9 @@ public:                                                                         
     static ::platform::binding::PropertyTable &classroomPropertyTable()                         \
     {                                                                                           \
         using ClassroomPropertyOwner_ = Class;                                                  \
-        static ::platform::binding::PropertyTable table{{TABLE(CLASSROOM_PROPERTY_ENTRY_)}};    \
+        using ClassroomPropertyEntry_ = ::platform::binding::PropertyTable::Entry;              \
+        static ::platform::binding::PropertyTable table(                                        \
+            std::vector<ClassroomPropertyEntry_>{TABLE(CLASSROOM_PROPERTY_ENTRY_)});            \
         return table;                                                                           \
     }                                                                                           \
                                                                                                 \

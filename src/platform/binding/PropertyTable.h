@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QHash>
 #include <QMetaType>
 #include <QStringList>
 #include <QVariant>
@@ -32,18 +33,27 @@ struct PropertyTable
         QMetaType type;   // the property's declared type
     };
 
+    explicit PropertyTable(std::vector<Entry> list) : entries(std::move(list)) {}
+
     std::vector<Entry> entries;
     // Set when the first object of the class is constructed (the base part is built first, so
     // its table is known by then); the same for every object of the class.
     const PropertyTable *parent = nullptr;
     bool linked = false;
+    mutable QHash<QString, const Entry *> index;
 
+    // The entry of `name` in this table or its bases'. The room model has hundreds of
+    // properties, so each table indexes its own entries on first use.
     const Entry *find(QStringView name) const
     {
-        for (const PropertyTable *t = this; t; t = t->parent)
-            for (const Entry &e : t->entries)
-                if (e.name == name)
-                    return &e;
+        for (const PropertyTable *t = this; t; t = t->parent) {
+            if (t->index.isEmpty()) {
+                for (const Entry &e : t->entries)
+                    t->index.insert(e.name, &e);
+            }
+            if (const Entry *e = t->index.value(name.toString()))
+                return e;
+        }
         return nullptr;
     }
 
