@@ -57,7 +57,7 @@ bool Amf0Reader::checkCount(quint32 count, const char *what)
 
 bool Amf0Reader::readProperties(Object &object, int depth)
 {
-    MemberCollector members(object.fields);
+    MemberCollector members(object.fields, m_memberIndexes.at(depth));
     for (;;) {
         QString name;
         if (!readUtf8(name))

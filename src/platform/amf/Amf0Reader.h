@@ -2,6 +2,7 @@
 
 #include "platform/amf/ByteReader.h"
 #include "platform/amf/DecodeError.h"
+#include "platform/amf/MemberCollector.h"
 #include "platform/amf/ObjectEncoding.h"
 #include "platform/value/Value.h"
 
@@ -68,6 +69,7 @@ private:
     ByteReader m_in;
     std::unique_ptr<Amf3Reader> m_amf3;
     QList<ObjectEntry> m_objects;
+    MemberIndexPool m_memberIndexes;
     DecodeFailure m_failure;
     int m_maxDepth = kDefaultMaxDepth;
 };

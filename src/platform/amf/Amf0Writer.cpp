@@ -21,13 +21,6 @@ void Amf0Writer::setMaxDepth(int depth)
         m_amf3->setMaxDepth(depth);
 }
 
-QByteArray Amf0Writer::take()
-{
-    QByteArray bytes = m_out.buffer();
-    m_out.truncate(0);
-    return bytes;
-}
-
 bool Amf0Writer::write(const Value &value) { return writeTopLevel(value, false); }
 
 bool Amf0Writer::writeAsAmf3(const Value &value) { return writeTopLevel(value, true); }
@@ -72,7 +65,7 @@ bool Amf0Writer::writeName(const QString &text)
 bool Amf0Writer::writeAmf3(const Value &value, int depth)
 {
     if (!m_amf3) {
-        m_amf3.reset(new Amf3Writer(&m_out.buffer()));
+        m_amf3.reset(new Amf3Writer(&m_out));
         m_amf3->setMaxDepth(m_maxDepth);
     }
     m_out.u8(quint8(Amf0Marker::AvmPlusObject));

@@ -50,7 +50,7 @@ public:
     bool writeUtf8(const QString &text);
 
     const QByteArray &data() const { return m_out.buffer(); }
-    QByteArray take();                  // the bytes written so far; the buffer starts over
+    QByteArray take() { return m_out.take(); } // the bytes written so far; the buffer starts over
     EncodeError error() const { return m_error; }
     // The buffer itself, for message formats that mix raw fields with AMF0 values.
     ByteWriter &bytes() { return m_out; }
@@ -67,7 +67,7 @@ private:
 
     Options m_options;
     ByteWriter m_out;
-    std::unique_ptr<Amf3Writer> m_amf3; // appends to m_out's buffer
+    std::unique_ptr<Amf3Writer> m_amf3; // appends to m_out
     QHash<const void *, int> m_objects;
     int m_objectCount = 0;
     QList<platform::Value> m_keepAlive; // keeps bodies alive so that their addresses stay unique

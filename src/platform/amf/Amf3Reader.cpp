@@ -127,7 +127,7 @@ bool Amf3Reader::readSized(quint32 length, QByteArray &out)
 
 bool Amf3Reader::readDynamicMembers(QList<platform::value::Field> &fields, int depth)
 {
-    MemberCollector members(fields);
+    MemberCollector members(fields, m_memberIndexes.at(depth));
     for (;;) {
         QString name;
         if (!readString(name))
@@ -167,7 +167,7 @@ bool Amf3Reader::readArray(quint32 denseCount, Value &out, int depth)
         Object object;
         object.ecmaArray = true;
         object.fields = std::move(named);
-        MemberCollector members(object.fields);
+        MemberCollector members(object.fields, m_memberIndexes.at(depth));
         for (qsizetype i = 0; i < dense.size(); ++i)
             members.put(QString::number(i), dense.at(i));
         out = Value(std::move(object));

@@ -3,6 +3,7 @@
 #include "platform/amf/Amf3Marker.h"
 #include "platform/amf/ByteReader.h"
 #include "platform/amf/DecodeError.h"
+#include "platform/amf/MemberCollector.h"
 #include "platform/amf/ObjectEncoding.h"
 #include "platform/value/Value.h"
 
@@ -89,6 +90,7 @@ private:
     QList<QString> m_strings;
     QList<ObjectEntry> m_objects;
     QList<Traits> m_traits;
+    MemberIndexPool m_memberIndexes;
     DecodeFailure m_failure;
     int m_maxDepth = kDefaultMaxDepth;
 };

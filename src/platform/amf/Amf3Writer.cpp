@@ -19,9 +19,9 @@ constexpr quint32 kMaxSealedCount = 0x01FFFFFF;
 
 } // namespace
 
-Amf3Writer::Amf3Writer() = default;
+Amf3Writer::Amf3Writer() : m_out(&m_own) {}
 
-Amf3Writer::Amf3Writer(QByteArray *shared) : m_out(shared) {}
+Amf3Writer::Amf3Writer(ByteWriter *shared) : m_out(shared) {}
 
 void Amf3Writer::resetReferences()
 {
@@ -32,20 +32,13 @@ void Amf3Writer::resetReferences()
     m_keepAlive.clear();
 }
 
-QByteArray Amf3Writer::take()
-{
-    QByteArray bytes = m_out.buffer();
-    m_out.truncate(0);
-    return bytes;
-}
-
 bool Amf3Writer::write(const Value &value)
 {
     if (m_error != EncodeError::None)
         return false;
-    const qsizetype start = m_out.size();
+    const qsizetype start = m_out->size();
     if (!writeValue(value, 0)) {
-        m_out.truncate(start);
+        m_out->truncate(start);
         return false;
     }
     if (value.isArray() || value.isObject() || value.isExternalizable())
@@ -63,19 +56,19 @@ void Amf3Writer::writeU29(quint32 value)
 {
     value &= 0x1FFFFFFF;
     if (value < 0x80) {
-        m_out.u8(quint8(value));
+        m_out->u8(quint8(value));
     } else if (value < 0x4000) {
-        m_out.u8(quint8(0x80 | (value >> 7)));
-        m_out.u8(quint8(value & 0x7f));
+        m_out->u8(quint8(0x80 | (value >> 7)));
+        m_out->u8(quint8(value & 0x7f));
     } else if (value < 0x200000) {
-        m_out.u8(quint8(0x80 | (value >> 14)));
-        m_out.u8(quint8(0x80 | ((value >> 7) & 0x7f)));
-        m_out.u8(quint8(value & 0x7f));
+        m_out->u8(quint8(0x80 | (value >> 14)));
+        m_out->u8(quint8(0x80 | ((value >> 7) & 0x7f)));
+        m_out->u8(quint8(value & 0x7f));
     } else {
-        m_out.u8(quint8(0x80 | (value >> 22)));
-        m_out.u8(quint8(0x80 | ((value >> 15) & 0x7f)));
-        m_out.u8(quint8(0x80 | ((value >> 8) & 0x7f)));
-        m_out.u8(quint8(value & 0xff));
+        m_out->u8(quint8(0x80 | (value >> 22)));
+        m_out->u8(quint8(0x80 | ((value >> 15) & 0x7f)));
+        m_out->u8(quint8(0x80 | ((value >> 8) & 0x7f)));
+        m_out->u8(quint8(value & 0xff));
     }
 }
 
@@ -84,7 +77,7 @@ bool Amf3Writer::writeSizedBody(const QByteArray &body)
     if (quint64(body.size()) > kMaxU28)
         return fail(EncodeError::TooLarge);
     writeU29((quint32(body.size()) << 1) | 1);
-    m_out.raw(body);
+    m_out->raw(body);
     return true;
 }
 
@@ -126,7 +119,7 @@ void Amf3Writer::countInlineObject(const void *identity)
 bool Amf3Writer::writeArray(const Value &value, int depth)
 {
     const QList<Value> &items = value.items();
-    m_out.u8(quint8(Amf3Marker::Array));
+    m_out->u8(quint8(Amf3Marker::Array));
     if (writeReference(&items))
         return true;
     if (depth >= m_maxDepth)
@@ -144,7 +137,7 @@ bool Amf3Writer::writeArray(const Value &value, int depth)
 
 bool Amf3Writer::writeEcmaArray(const Object &object, int depth)
 {
-    m_out.u8(quint8(Amf3Marker::Array));
+    m_out->u8(quint8(Amf3Marker::Array));
     if (writeReference(&object))
         return true;
     if (depth >= m_maxDepth)
@@ -214,7 +207,7 @@ bool Amf3Writer::writeTraits(const Object &object, int sealed)
 
 bool Amf3Writer::writeObject(const Object &object, int depth)
 {
-    m_out.u8(quint8(Amf3Marker::Object));
+    m_out->u8(quint8(Amf3Marker::Object));
     if (writeReference(&object))
         return true;
     if (depth >= m_maxDepth)
@@ -243,7 +236,7 @@ bool Amf3Writer::writeObject(const Object &object, int depth)
 
 bool Amf3Writer::writeExternalizable(const Externalizable &ext, int depth)
 {
-    m_out.u8(quint8(Amf3Marker::Object));
+    m_out->u8(quint8(Amf3Marker::Object));
     if (writeReference(&ext))
         return true;
     if (depth >= m_maxDepth)
@@ -260,7 +253,7 @@ bool Amf3Writer::writeExternalizable(const Externalizable &ext, int depth)
         m_traits.insert(key, int(m_traits.size()));
     }
     if (!ext.raw.isEmpty()) {
-        m_out.raw(ext.raw);
+        m_out->raw(ext.raw);
         return true;
     }
     return writeValue(ext.body, depth + 1);
@@ -269,41 +262,41 @@ bool Amf3Writer::writeExternalizable(const Externalizable &ext, int depth)
 bool Amf3Writer::writeValue(const Value &value, int depth)
 {
     switch (value.kind()) {
-    case Value::Kind::Undefined: m_out.u8(quint8(Amf3Marker::Undefined)); return true;
-    case Value::Kind::Null: m_out.u8(quint8(Amf3Marker::Null)); return true;
+    case Value::Kind::Undefined: m_out->u8(quint8(Amf3Marker::Undefined)); return true;
+    case Value::Kind::Null: m_out->u8(quint8(Amf3Marker::Null)); return true;
     case Value::Kind::Bool:
-        m_out.u8(quint8(value.boolOr(false) ? Amf3Marker::True : Amf3Marker::False));
+        m_out->u8(quint8(value.boolOr(false) ? Amf3Marker::True : Amf3Marker::False));
         return true;
     case Value::Kind::Int: {
         const int i = value.intOr(0);
         if (i >= kAmf3IntMin && i <= kAmf3IntMax) {
-            m_out.u8(quint8(Amf3Marker::Integer));
+            m_out->u8(quint8(Amf3Marker::Integer));
             writeU29(quint32(i) & 0x1FFFFFFF);
         } else {
-            m_out.u8(quint8(Amf3Marker::Double));
-            m_out.f64(double(i));
+            m_out->u8(quint8(Amf3Marker::Double));
+            m_out->f64(double(i));
         }
         return true;
     }
     case Value::Kind::Number:
-        m_out.u8(quint8(Amf3Marker::Double));
-        m_out.f64(value.numberOr(0));
+        m_out->u8(quint8(Amf3Marker::Double));
+        m_out->f64(value.numberOr(0));
         return true;
     case Value::Kind::String:
-        m_out.u8(quint8(Amf3Marker::String));
+        m_out->u8(quint8(Amf3Marker::String));
         return writeString(value.stringOr());
     case Value::Kind::Date:
-        m_out.u8(quint8(Amf3Marker::Date));
+        m_out->u8(quint8(Amf3Marker::Date));
         countInlineObject(nullptr);
         writeU29(1);
-        m_out.f64(value.numberOr(0));
+        m_out->f64(value.numberOr(0));
         return true;
     case Value::Kind::Xml:
-        m_out.u8(quint8(value.isLegacyXmlDocument() ? Amf3Marker::XmlDocument : Amf3Marker::Xml));
+        m_out->u8(quint8(value.isLegacyXmlDocument() ? Amf3Marker::XmlDocument : Amf3Marker::Xml));
         countInlineObject(nullptr);
         return writeSizedBody(value.xmlOr().toUtf8());
     case Value::Kind::Bytes: {
-        m_out.u8(quint8(Amf3Marker::ByteArray));
+        m_out->u8(quint8(Amf3Marker::ByteArray));
         countInlineObject(nullptr);
         return writeSizedBody(value.bytesOr());
     }

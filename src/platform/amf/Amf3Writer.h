@@ -37,8 +37,8 @@ public:
     // the writer then refuses further values (its tables would name bytes that are gone).
     bool write(const platform::Value &value);
 
-    const QByteArray &data() const { return m_out.buffer(); }
-    QByteArray take();                  // the bytes written so far; the buffer starts over
+    const QByteArray &data() const { return m_out->buffer(); }
+    QByteArray take() { return m_out->take(); } // the bytes written so far; the buffer starts over
     EncodeError error() const { return m_error; }
     void setMaxDepth(int depth) { m_maxDepth = depth; }
     // Forgets the reference tables (the bytes already written stay).
@@ -47,7 +47,7 @@ public:
 private:
     friend class Amf0Writer;
     // Appends to another writer's buffer (the AMF0 writer after an avmplus-object marker).
-    explicit Amf3Writer(QByteArray *shared);
+    explicit Amf3Writer(ByteWriter *shared);
 
     bool writeValue(const platform::Value &value, int depth);
     void writeU29(quint32 value);
@@ -62,7 +62,8 @@ private:
     void countInlineObject(const void *identity);
     bool fail(EncodeError error);
 
-    ByteWriter m_out;
+    ByteWriter m_own;
+    ByteWriter *m_out;
     QHash<QString, int> m_strings;
     QHash<const void *, int> m_objects;
     int m_objectCount = 0;              // dates, XML and byte arrays take slots too

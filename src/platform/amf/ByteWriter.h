@@ -4,32 +4,37 @@
 
 namespace platform::amf {
 
-// Appends big-endian numbers and raw bytes to a buffer it owns or to one it is given (the AMF0
-// writer lends its buffer to the AMF3 writer for the avmplus switch).
+// Appends big-endian numbers and raw bytes to a buffer. The buffer grows geometrically ahead of
+// the bytes written and is cut to length when read through buffer(): appending byte by byte
+// through QByteArray's own append costs several times more.
 class ByteWriter
 {
 public:
-    ByteWriter() : m_out(&m_own) {}
-    explicit ByteWriter(QByteArray *target) : m_out(target) {}
+    ByteWriter() = default;
     ByteWriter(const ByteWriter &) = delete;
     ByteWriter &operator=(const ByteWriter &) = delete;
 
-    void u8(quint8 v) { m_out->append(char(v)); }
+    void u8(quint8 v) { *grow(1) = char(v); }
     void u16(quint16 v);
     void s16(qint16 v) { u16(quint16(v)); }
     void u32(quint32 v);
     void f64(double v);
-    void raw(const QByteArray &bytes) { m_out->append(bytes); }
-    void raw(const char *data, qsizetype n) { m_out->append(data, n); }
+    void raw(const QByteArray &bytes) { raw(bytes.constData(), bytes.size()); }
+    void raw(const char *data, qsizetype n);
 
-    QByteArray &buffer() { return *m_out; }
-    const QByteArray &buffer() const { return *m_out; }
-    qsizetype size() const { return m_out->size(); }
-    void truncate(qsizetype size) { m_out->truncate(size); }
+    // The bytes written so far.
+    const QByteArray &buffer() const;
+    // Hands the bytes over and starts again empty.
+    QByteArray take();
+    qsizetype size() const { return m_size; }
+    void truncate(qsizetype size);
 
 private:
-    QByteArray m_own;
-    QByteArray *m_out;
+    // Makes room for n more bytes and returns where they go.
+    char *grow(qsizetype n);
+
+    mutable QByteArray m_bytes; // m_size bytes written, the rest room to grow
+    qsizetype m_size = 0;
 };
 
 } // namespace platform::amf
