@@ -29,19 +29,19 @@ public:
         return m_encoding == amf::ObjectEncoding::Amf3 ? m_writer.writeAsAmf3(v) : m_writer.write(v);
     }
 
-    // Writes the type byte and a length placeholder, runs `body`, then fills in the length.
+    // Writes the type byte, runs `body`, then puts the body's length in front of it. The body
+    // goes through the same writer so that the whole message shares one set of reference tables.
     template<typename Body>
     bool event(Type type, Body body)
     {
         m_writer.bytes().u8(quint8(type));
-        const qsizetype lengthAt = m_writer.bytes().size();
-        m_writer.bytes().u32(0);
+        const qsizetype start = m_writer.bytes().size();
         if (!body())
             return false;
-        const quint32 length = quint32(m_writer.bytes().size() - lengthAt - 4);
-        QByteArray &buffer = m_writer.bytes().buffer();
-        for (int i = 0; i < 4; ++i)
-            buffer[lengthAt + i] = char(length >> (24 - 8 * i));
+        const QByteArray written = m_writer.data().mid(start);
+        m_writer.bytes().truncate(start);
+        m_writer.bytes().u32(quint32(written.size()));
+        m_writer.bytes().raw(written);
         return true;
     }
 
