@@ -18,7 +18,8 @@ namespace platform::binding {
 // The list keeps all its items in the order they were given (sourceItems()); what it shows
 // (size(), at(), items()) is that order filtered and, while a sort is set, sorted. Indexes of
 // every operation are indexes of what it shows. While a sort is set, an added item goes to its
-// sorted place (after items that compare equal), whatever index the caller asked for.
+// sorted place, whatever index the caller asked for; items that compare equal keep their
+// order in the source, so an appended item goes after its equals.
 // Setting a sort or a filter takes effect at once; refresh() re-applies both after items
 // changed in place.
 template <typename T>
@@ -159,18 +160,21 @@ private:
         return 0;
     }
 
-    // Where the source item `sourceIndex` belongs among the shown items (after equals).
+    // Shown order under a sort: by the sort fields, ties by place in the source.
+    bool showsBefore(qsizetype a, qsizetype b) const
+    {
+        const int r = compare(m_items[a], m_items[b]);
+        return r != 0 ? r < 0 : a < b;
+    }
+
+    // Where the source item `sourceIndex` belongs among the shown items, so that what is
+    // shown is always exactly what refresh() would build.
     int viewPosition(qsizetype sourceIndex) const
     {
-        if (m_sort.isEmpty()) {
-            auto it = std::lower_bound(m_view.begin(), m_view.end(), sourceIndex);
-            return int(it - m_view.begin());
-        }
-        const T &item = m_items[sourceIndex];
-        auto it = std::upper_bound(m_view.begin(), m_view.end(), sourceIndex,
-                                   [this, &item](qsizetype, qsizetype other) {
-                                       return compare(item, m_items[other]) < 0;
-                                   });
+        auto it = m_sort.isEmpty()
+                      ? std::lower_bound(m_view.begin(), m_view.end(), sourceIndex)
+                      : std::lower_bound(m_view.begin(), m_view.end(), sourceIndex,
+                                         [this](qsizetype shown, qsizetype added) { return showsBefore(shown, added); });
         return int(it - m_view.begin());
     }
 
@@ -210,9 +214,7 @@ private:
             if (accepts(m_items[i]))
                 m_view.append(i);
         if (!m_sort.isEmpty())
-            std::stable_sort(m_view.begin(), m_view.end(), [this](qsizetype a, qsizetype b) {
-                return compare(m_items[a], m_items[b]) < 0;
-            });
+            std::sort(m_view.begin(), m_view.end(), [this](qsizetype a, qsizetype b) { return showsBefore(a, b); });
     }
 
     QList<T> m_items;

@@ -177,3 +177,58 @@ TEST(ObservableList, UnsortedInsertKeepsGivenPlace)
     list.clear();
     EXPECT_TRUE(list.isEmpty());
 }
+
+// Drives a list through random edits and checks two things after each: what it shows is exactly
+// what a fresh refresh() of its source builds, and a view that only follows the change notices
+// shows the same items.
+TEST(ObservableList, RandomEditsKeepShownOrderAndNoticesConsistent)
+{
+    struct Item {
+        int key;
+        int serial;
+        bool operator==(const Item &) const = default;
+    };
+    ObservableList<Item> list;
+    QList<Item> mirror;
+    QObject context;
+    QObject::connect(&list, &ObservableListBase::itemsAdded, &context, [&](int index, int count) {
+        for (int i = 0; i < count; ++i)
+            mirror.insert(index + i, list.at(index + i));
+    });
+    QObject::connect(&list, &ObservableListBase::itemsRemoved, &context,
+                     [&](int index, int count) { mirror.remove(index, count); });
+    QObject::connect(&list, &ObservableListBase::itemMoved, &context, [&](int from, int to) { mirror.move(from, to); });
+    QObject::connect(&list, &ObservableListBase::itemReplaced, &context,
+                     [&](int index) { mirror[index] = list.at(index); });
+    QObject::connect(&list, &ObservableListBase::reset, &context, [&] { mirror = list.items(); });
+
+    const SortField<Item> byKey{"key", false, true, [](const Item &i) { return Value(i.key); }};
+    const SortField<Item> byKeyDown{"key", true, true, [](const Item &i) { return Value(i.key); }};
+    quint32 seed = 12345;
+    auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % quint32(bound));
+    };
+    int serial = 0;
+    for (int step = 0; step < 2000; ++step) {
+        const Item item{next(6), serial++};
+        switch (next(9)) {
+        case 0: case 1: list.append(item); break;
+        case 2: list.insert(next(list.size() + 1), item); break;
+        case 3: list.removeAt(next(list.size() + 1)); break;
+        case 4: list.replace(next(list.size() + 1), item); break;
+        case 5: if (next(8) == 0) list.setSort(next(2) ? ObservableList<Item>::Sort{byKey}
+                                                        : ObservableList<Item>::Sort{byKeyDown});
+                break;
+        case 6: if (next(8) == 0) list.setFilter(next(2) ? ObservableList<Item>::Filter{}
+                                                          : [](const Item &i) { return i.key % 3 != 0; });
+                break;
+        case 7: if (next(30) == 0) list.clearSort(); break;
+        default: if (next(40) == 0) list.clear(); break;
+        }
+        const QList<Item> shown = list.items();
+        ASSERT_EQ(mirror, shown) << "step " << step;
+        list.refresh();
+        ASSERT_EQ(list.items(), shown) << "step " << step;
+    }
+}
