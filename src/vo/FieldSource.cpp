@@ -13,13 +13,29 @@ bool FieldSource::isMissing() const
     return m_isXml ? !m_element : m_object.isNullish();
 }
 
+namespace {
+
+// The text of an element: its text and CDATA children joined, each without the white space
+// around it (the way the web application's replies are meant to be read).
+QString elementText(pugi::xml_node element)
+{
+    QString text = QStringLiteral("");   // empty, never null: a missing child reads as ""
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += QString::fromUtf8(child.value()).trimmed();
+    }
+    return text;
+}
+
+} // namespace
+
 // An XML child reads as its text, a missing one as empty text; an object field as it is.
 Value FieldSource::field(const QString &name) const
 {
     if (!m_isXml)
         return m_object.get(name);
     const QByteArray key = name.toUtf8();
-    return Value(QString::fromUtf8(m_element.child(key.constData()).child_value()));
+    return Value(elementText(m_element.child(key.constData())));
 }
 
 bool FieldSource::isNull(const QString &name) const

@@ -48,7 +48,8 @@ TEST(RoomRecord, FromTheReplyElement)
     };
     for (const Case &c : cases) {
         const QByteArray xml = QByteArray("<response><room><id>42</id><roomName><![CDATA[Maths & more]]></roomName>"
-                                          "<roomLayout>9</roomLayout><roomMaxUsers> 30 </roomMaxUsers>") +
+                                          "<roomLayout>9</roomLayout><roomMaxUsers> 30 </roomMaxUsers>"
+                                          "<note>\n  Exam &amp; <![CDATA[<b>review</b>]]>\n</note>") +
                                c.children + "</room></response>";
         RoomReply reply(xml.constData());
         const auto room = Room::parseObject(reply.room());
@@ -59,7 +60,8 @@ TEST(RoomRecord, FromTheReplyElement)
         EXPECT_EQ(room->roomMaxUsers(), 30);
         EXPECT_EQ(room->lock(), 0);                 // a missing child reads as empty text
         EXPECT_EQ(room->screenWidth(), 0);
-        EXPECT_FALSE(room->note().isNull());
+        EXPECT_EQ(room->note(), "Exam &<b>review</b>");
+        EXPECT_FALSE(room->rtmptChat().isNull());
         EXPECT_EQ(room->showReg(), c.showReg);
         if (std::isnan(c.downloadFlag))
             EXPECT_TRUE(std::isnan(room->downloadFlag()));
