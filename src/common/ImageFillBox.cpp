@@ -1,0 +1,15 @@
+#include "common/ImageFillBox.h"
+
+#include "assets/AssetImage.h"
+
+#include <QPainter>
+
+ImageFillBox::ImageFillBox(const AssetImage &image, QWidget *parent) : QWidget(parent), m_tile(image.pixmap()) {}
+
+void ImageFillBox::paintEvent(QPaintEvent *)
+{
+    if (m_tile.isNull())
+        return;
+    QPainter p(this);
+    p.drawTiledPixmap(rect(), m_tile);
+}

@@ -1,0 +1,270 @@
+#include "common/UIAlert.h"
+
+#include "assets/EmbedUtil.h"
+#include "common/IcoTool.h"
+#include "common/ImageFillBox.h"
+#include "common/PopUpManager.h"
+#include "common/ResizeManagerUtil.h"
+#include "common/UIButton.h"
+#include "common/UIText.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/binding/Binding.h"
+#include "platform/device/Timer.h"
+#include "skins/StyleClass.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+QPointer<UIAlert> UIAlert::s_win;
+UIAlert::Callback UIAlert::s_yesResult;
+UIAlert::Callback UIAlert::s_noResult;
+const AssetImage *UIAlert::s_ico = nullptr;
+
+UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::device::Timer>(0, true))
+{
+    StyleClass::set(this, QStringLiteral("resizeBox"));
+    setMinimumSize(250, 180);
+    setMaximumWidth(600);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *titleBar = new QWidget(this);
+    titleBar->setFixedHeight(38);
+    auto *titleRow = new QHBoxLayout(titleBar);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(0);
+    auto *left = new ImageFillBox(EmbedUtil::WIN_HEAD_LEFT, titleBar);
+    left->setFixedWidth(1);
+    auto *middle = new ImageFillBox(EmbedUtil::WIN_HEAD_CENTER, titleBar);
+    auto *right = new ImageFillBox(EmbedUtil::WIN_HEAD_RIGHT, titleBar);
+    right->setFixedWidth(1);
+    titleRow->addWidget(left);
+    titleRow->addWidget(middle, 1);
+    titleRow->addWidget(right);
+    auto *inner = new QHBoxLayout(middle);
+    inner->setContentsMargins(10, 0, 5, 0);
+    inner->setSpacing(0);
+    m_headBox = new QWidget(middle);
+    auto *headRow = new QHBoxLayout(m_headBox);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    m_ssLabel = new QLabel(m_headBox);
+    m_ssLabel->setTextFormat(Qt::PlainText);
+    StyleClass::set(m_ssLabel, QStringLiteral("headTitle"));
+    headRow->addWidget(m_ssLabel, 0, Qt::AlignCenter);
+    inner->addWidget(m_headBox, 1);
+    m_closeArea = new QWidget(middle);
+    m_closeArea->setFixedWidth(40);
+    m_closeArea->setCursor(Qt::PointingHandCursor);
+    QSizePolicy keepRoom = m_closeArea->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);       // hidden, the close area keeps its 40 pixels
+    m_closeArea->setSizePolicy(keepRoom);
+    auto *closeRow = new QHBoxLayout(m_closeArea);
+    closeRow->setContentsMargins(0, 0, 0, 0);
+    m_imgClose = new QLabel(m_closeArea);
+    m_imgClose->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
+    closeRow->addWidget(m_imgClose, 0, Qt::AlignCenter);
+    m_closeArea->installEventFilter(this);
+    inner->addWidget(m_closeArea);
+    column->addWidget(titleBar);
+
+    auto *body = new QWidget(this);
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 10, 0, 0);
+    bodyColumn->setSpacing(0);
+    auto *content = new QWidget(body);
+    auto *contentRow = new QHBoxLayout(content);
+    contentRow->setContentsMargins(20, 0, 20, 0);
+    contentRow->setSpacing(8);
+    contentRow->addStretch();
+    m_icon = new QLabel(content);
+    contentRow->addWidget(m_icon);
+    m_message = new QLabel(content);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setMaximumWidth(400);
+    StyleClass::set(m_message, QStringLiteral("lw"));
+    contentRow->addWidget(m_message);
+    contentRow->addStretch();
+    bodyColumn->addWidget(content, 1);
+    auto *buttons = new QWidget(body);
+    buttons->setFixedHeight(60);
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(2, 0, 2, 0);
+    buttonRow->setSpacing(8);
+    buttonRow->addStretch();
+    m_btnOk = new UIButton(buttons);
+    m_btnClose = new UIButton(buttons);
+    buttonRow->addWidget(m_btnOk);
+    buttonRow->addWidget(m_btnClose);
+    buttonRow->addStretch();
+    bodyColumn->addWidget(buttons);
+    column->addWidget(body, 1);
+
+    connect(m_btnOk, &UIButton::clicked, this, [] { UIAlert::ok(); });
+    connect(m_btnClose, &UIButton::clicked, this, [] { UIAlert::close(); });
+    connect(m_autoClose.get(), &platform::device::Timer::timeout, this, [] { UIAlert::close(); });
+    bindViews();
+}
+
+void UIAlert::bindViews()
+{
+    using platform::binding::bind;
+    auto &source = staticEventDispatcher();
+    bind(source, QStringLiteral("msg"), this, [this](const QVariant &v) { m_message->setText(v.toString()); adjustSize(); });
+    bind(source, QStringLiteral("subject"), this, [this](const QVariant &v) { m_ssLabel->setText(v.toString()); });
+    bind(source, QStringLiteral("yesLabel"), this, [this](const QVariant &v) { m_btnOk->setText(v.toString()); });
+    bind(source, QStringLiteral("noLabel"), this, [this](const QVariant &v) { m_btnClose->setText(v.toString()); });
+    bind(source, QStringLiteral("cancelFlag"), this, [this](const QVariant &v) { m_btnClose->setVisible(v.toBool()); });
+    bind(source, QStringLiteral("closeFlag"), this, [this](const QVariant &v) { m_closeArea->setVisible(v.toBool()); });
+}
+
+void UIAlert::place(QWidget *parentView)
+{
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    const int offset = model->currentPlatform() == QLatin1String("1")
+                               && model->roomWidth() == QvliveModelLocator::DEFAULT_LOGIN_WIDTH()
+                           ? 30 : 0;
+    QWidget *stage = parentView ? parentView->window() : nullptr;
+    const double W = stage && stage->width() != 0 ? stage->width() : model->roomWidth();
+    const double H = stage && stage->height() != 0 ? stage->height() : model->roomHeight();
+    const auto half = [](double v) { return std::isfinite(v) ? std::trunc(v * 0.5) : 0.0; };
+    adjustSize();
+    move(int(half(W - width())) - offset, int(half(H - height())) - offset);
+}
+
+UIAlert *UIAlert::show(const QString &msg, const QString &subject, Callback yesResult, Callback noResult,
+                       const AssetImage *ico, int autoCloseSeconds, const QString &yesLabel, const QString &noLabel,
+                       bool cancelFlag, bool closeFlag, bool modal, QWidget *parent)
+{
+    if (s_win) {
+        s_win->QFrame::show();
+    } else {
+        QWidget *parentView = parent ? parent : PopUpManager::application();
+        s_win = new UIAlert;
+        PopUpManager::addPopUp(s_win, parentView, modal);
+        s_win->place(parentView);
+        auto *manager = new ResizeManagerUtil(s_win);
+        manager->disableResize(s_win, s_win->m_headBox);
+    }
+    if (!msg.isNull())
+        setMsg(msg);
+    setSubject(subject.isEmpty() ? UIText::get(QStringLiteral("Public_SystemInfo")) : subject);
+    // A new message drops the callbacks of the one it replaces without running them.
+    s_yesResult = std::move(yesResult);
+    s_noResult = std::move(noResult);
+    s_ico = ico ? ico : &IcoTool::ICO_INFO_ALERT();
+    s_win->m_icon->setPixmap(s_ico->pixmap());
+    setYesLabel(yesLabel.isNull() ? UIText::get(QStringLiteral("Public_Confirm")) : yesLabel);
+    setNoLabel(noLabel.isNull() ? UIText::get(QStringLiteral("Public_Cancel")) : noLabel);
+    setCancelFlag(cancelFlag);
+    setCloseFlag(closeFlag);
+    s_win->m_autoClose->stop();
+    if (autoCloseSeconds >= 1)
+        s_win->m_autoClose->start(autoCloseSeconds * 1000);
+    PopUpManager::bringToFront(s_win);
+    return s_win;
+}
+
+void UIAlert::showAlert(const QString &msg, int autoCloseSeconds, bool closeFlag, bool modal)
+{
+    show(msg, QString(), {}, {}, &IcoTool::ICO_INFO_ALERT(), autoCloseSeconds, QString(), QString(), false, closeFlag, modal);
+}
+
+void UIAlert::showSuccess(const QString &msg, int autoCloseSeconds, bool closeFlag, bool modal)
+{
+    show(msg, QString(), {}, {}, &IcoTool::ICO_INFO_SUCC(), autoCloseSeconds, QString(), QString(), false, closeFlag, modal);
+}
+
+void UIAlert::showFail(const QString &msg, int autoCloseSeconds, bool closeFlag, bool modal)
+{
+    show(msg, QString(), {}, {}, &IcoTool::ICO_INFO_FAILED(), autoCloseSeconds, QString(), QString(), false, closeFlag, modal);
+}
+
+void UIAlert::showYesAndNo(const QString &msg, const QString &subject, Callback yesResult, Callback noResult,
+                           int autoCloseSeconds, bool closeFlag, bool modal)
+{
+    show(msg, subject, std::move(yesResult), std::move(noResult), &IcoTool::ICO_INFO_QUES(), autoCloseSeconds,
+         UIText::get(QStringLiteral("Public_Yes")), UIText::get(QStringLiteral("Public_No")), true, closeFlag, modal);
+}
+
+bool UIAlert::isShowing()
+{
+    return s_win && !s_win->isHidden();
+}
+
+void UIAlert::close()
+{
+    if (!isShowing())
+        return;     // a hidden box has been answered already
+    s_win->m_autoClose->stop();
+    s_win->hide();
+    // Hidden first: the callback may show the next message.
+    Callback answer = std::move(s_noResult);
+    s_noResult = {};
+    s_yesResult = {};
+    if (answer)
+        answer();
+}
+
+void UIAlert::ok()
+{
+    if (!isShowing())
+        return;
+    s_win->m_autoClose->stop();
+    s_win->hide();
+    Callback answer = std::move(s_yesResult);
+    s_yesResult = {};
+    s_noResult = {};
+    if (answer)
+        answer();
+}
+
+bool UIAlert::autoClosePending() const
+{
+    return m_autoClose->isActive();
+}
+
+void UIAlert::destroyForTesting()
+{
+    delete s_win.data();
+    s_win = nullptr;
+    s_yesResult = {};
+    s_noResult = {};
+    s_ico = nullptr;
+    setMsg(QString());
+    setSubject(QString());
+    setYesLabel(QString());
+    setNoLabel(QString());
+    setCancelFlag(false);
+    setCloseFlag(false);
+}
+
+bool UIAlert::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_closeArea) {
+        if (event->type() == QEvent::Enter)
+            m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE_HOVER.pixmap());
+        else if (event->type() == QEvent::Leave)
+            m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
+        else if (event->type() == QEvent::MouseButtonRelease)
+            UIAlert::close();
+    }
+    return false;
+}
+
+void UIAlert::paintEvent(QPaintEvent *)
+{
+    // The box draws its own frame: white, a 1-pixel 0x088CCD outline, corners of radius 4.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x088CCD), 1));
+    p.setBrush(QColor(0xFFFFFF));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}

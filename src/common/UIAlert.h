@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/binding/ObservableProperties.h"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class AssetImage;
+class QLabel;
+class UIButton;
+namespace platform::device {
+class Timer;
+}
+
+#define UIALERT_PROPERTIES(P)                                                                      \
+    P(QString, msg, setMsg, QString())                                                             \
+    P(QString, subject, setSubject, QString())                                                     \
+    P(QString, yesLabel, setYesLabel, QString())                                                   \
+    P(QString, noLabel, setNoLabel, QString())                                                     \
+    P(bool, cancelFlag, setCancelFlag, false)                                                      \
+    P(bool, closeFlag, setCloseFlag, false)
+
+// The application's one message box: a title bar (dragged to move the box), an icon, a message
+// and one or two buttons, above every other view. Reached through class-level operations; a new
+// message replaces the one on screen. Each answer runs exactly one callback: the first button
+// runs `yesResult`, every other way of closing (second button, close area, the delayed close,
+// close()) runs `noResult`; closing a box that is already hidden runs nothing. The delayed close
+// belongs to the box and is replaced by each showing, so it never closes a later message.
+class UIAlert : public QFrame
+{
+    Q_OBJECT
+public:
+    using Callback = std::function<void()>;
+
+    CLASSROOM_STATIC_PROPERTIES(UIAlert, UIALERT_PROPERTIES)
+
+public:
+    static UIAlert *show(const QString &msg = QString(), const QString &subject = QString(), Callback yesResult = {},
+                         Callback noResult = {}, const AssetImage *ico = nullptr, int autoCloseSeconds = 0,
+                         const QString &yesLabel = QString(), const QString &noLabel = QString(),
+                         bool cancelFlag = false, bool closeFlag = true, bool modal = false, QWidget *parent = nullptr);
+    static void showAlert(const QString &msg = QString(), int autoCloseSeconds = 0, bool closeFlag = true, bool modal = false);
+    static void showSuccess(const QString &msg = QString(), int autoCloseSeconds = 0, bool closeFlag = true, bool modal = false);
+    static void showFail(const QString &msg = QString(), int autoCloseSeconds = 0, bool closeFlag = true, bool modal = false);
+    static void showYesAndNo(const QString &msg = QString(), const QString &subject = QString(), Callback yesResult = {},
+                             Callback noResult = {}, int autoCloseSeconds = 0, bool closeFlag = true, bool modal = false);
+    static void close();
+    static void ok();
+
+    static UIAlert *win() { return s_win.data(); }
+    static const AssetImage *ico() { return s_ico; }
+    static bool isShowing();
+    // Drops the box (tests start afresh; the application never destroys it).
+    static void destroyForTesting();
+
+    QWidget *headBox() const { return m_headBox; }
+    QLabel *ssLabel() const { return m_ssLabel; }
+    QLabel *imgClose() const { return m_imgClose; }
+    QLabel *message() const { return m_message; }
+    QLabel *icon() const { return m_icon; }
+    QWidget *closeArea() const { return m_closeArea; }
+    UIButton *btnOk() const { return m_btnOk; }
+    UIButton *btnClose() const { return m_btnClose; }
+    bool autoClosePending() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    UIAlert();
+    void bindViews();
+    void place(QWidget *parentView);
+
+    QWidget *m_headBox = nullptr;
+    QLabel *m_ssLabel = nullptr;
+    QWidget *m_closeArea = nullptr;
+    QLabel *m_imgClose = nullptr;
+    QLabel *m_icon = nullptr;
+    QLabel *m_message = nullptr;
+    UIButton *m_btnOk = nullptr;
+    UIButton *m_btnClose = nullptr;
+    std::unique_ptr<platform::device::Timer> m_autoClose;
+
+    static QPointer<UIAlert> s_win;
+    static Callback s_yesResult;
+    static Callback s_noResult;
+    static const AssetImage *s_ico;
+};
