@@ -17,6 +17,14 @@ namespace {
 constexpr quint32 kMaxU28 = 0x0FFFFFFF;
 constexpr quint32 kMaxSealedCount = 0x01FFFFFF;
 
+// Traits keys are a kind letter and length-prefixed names, so no two traits share a key.
+void appendKeyPart(QString &key, const QString &name)
+{
+    key += QString::number(name.size());
+    key += QLatin1Char(':');
+    key += name;
+}
+
 } // namespace
 
 Amf3Writer::Amf3Writer() : m_out(&m_own) {}
@@ -180,14 +188,12 @@ bool Amf3Writer::writeEcmaArray(const Object &object, int depth)
 
 bool Amf3Writer::writeTraits(const Object &object, int sealed)
 {
-    // Traits are equal when class, dynamic flag and sealed names are; names are length-prefixed
-    // in the key so that no two different lists can spell the same key.
-    QString key = object.className;
-    key += object.dynamic ? QLatin1String("|d") : QLatin1String("|s");
-    for (int i = 0; i < sealed; ++i) {
-        const QString &name = object.fields.at(i).first;
-        key += QLatin1Char('|') + QString::number(name.size()) + QLatin1Char(':') + name;
-    }
+    // Traits are equal when class, dynamic flag and sealed names are. Every name in the key is
+    // length-prefixed so that no two different traits spell the same key.
+    QString key = object.dynamic ? QStringLiteral("d") : QStringLiteral("s");
+    appendKeyPart(key, object.className);
+    for (int i = 0; i < sealed; ++i)
+        appendKeyPart(key, object.fields.at(i).first);
     if (auto it = m_traits.constFind(key); it != m_traits.constEnd()) {
         writeU29((quint32(*it) << 2) | 1);
         return true;
@@ -243,7 +249,8 @@ bool Amf3Writer::writeExternalizable(const Externalizable &ext, int depth)
         return fail(EncodeError::TooDeep);
     countInlineObject(&ext);
 
-    const QString key = QLatin1String("ext|") + ext.className;
+    QString key = QStringLiteral("e");
+    appendKeyPart(key, ext.className);
     if (auto it = m_traits.constFind(key); it != m_traits.constEnd()) {
         writeU29((quint32(*it) << 2) | 1);
     } else {

@@ -185,3 +185,44 @@ TEST(Amf3Codec, ExternalizableRawBodyIsWrittenAsGiven)
     const Value v(Externalizable{"com.example.Blob", Value(), QByteArray("\x04\x07", 2)});
     EXPECT_EQ(amf::encodeAmf3(v), hex("0a 07 21 636f6d2e6578616d706c652e426c6f62 04 07"));
 }
+
+TEST(Amf3Codec, TraitsAreReferencedOnlyWhenEqual)
+{
+    auto typed = [](const char *cls, bool dynamic, int sealedCount) {
+        Object o;
+        o.className = cls;
+        o.dynamic = dynamic;
+        o.sealedCount = sealedCount;
+        o.fields = {{"x", 1}};
+        return Value(o);
+    };
+    // An externalizable class and plain objects of the same name keep their own traits too.
+    const QString cls = amf::kArrayCollectionClass;
+    const Value list = arr({typed("A", true, 1), typed("A", true, 0), typed("A", false, 1), typed(cls.toUtf8(), true, 0),
+                            arrayCollection({}), typed("A", true, 1)});
+    const Value back = amf::decodeAmf3All(amf::encodeAmf3(list)).values.value(0);
+    ASSERT_EQ(back, list);
+    const int sealed[] = {1, 0, 1, 0};
+    const bool dynamic[] = {true, true, false, true};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back.at(i).objectBody()->sealedCount, sealed[i]);
+        EXPECT_EQ(back.at(i).objectBody()->dynamic, dynamic[i]);
+    }
+    EXPECT_EQ(back.at(5).objectBody()->sealedCount, 1);
+}
+
+TEST(Amf3Codec, RepeatedMemberNamesInLargeObjectsKeepTheLastValue)
+{
+    // Past a dozen members the reader finds names through its index rather than a scan.
+    QByteArray bytes = hex("0a 0b 01");
+    for (int i = 0; i < 40; ++i)
+        bytes += hex("07") + QByteArray("m") + QByteArray::number(10 + i) + hex("04") + char(i);
+    bytes += hex("00 04 7f 02 04 7e 01"); // "m10" and "m11" again, by reference
+    const Value v = amf::decodeAmf3All(bytes).values.value(0);
+    ASSERT_EQ(v.size(), 40);
+    EXPECT_EQ(v.fields().at(0).first, "m10");
+    EXPECT_EQ(v.get("m10"), Value(127));
+    EXPECT_EQ(v.get("m11"), Value(126));
+    EXPECT_EQ(v.get("m49"), Value(39));
+}
