@@ -1,0 +1,275 @@
+#include "control/QvliveController.h"
+
+#include "command/ActionCommands.h"
+#include "command/DisconnectHandlerCommand.h"
+#include "command/MessageCommand.h"
+#include "command/PendingHandlerCommand.h"
+#include "rpc/ConnectCommand.h"
+#include "rpc/ConnectP2PCommand.h"
+#include "rpc/ConnectPublishVideoCommand.h"
+#include "rpc/ConnectVideoCommand.h"
+#include "rpc/DisconnectCommand.h"
+
+#include "event/AutoMicEvent.h"
+#include "event/AutoMicHandlerEvent.h"
+#include "event/BufferEvent.h"
+#include "event/BufferHandlerEvent.h"
+#include "event/CallEvent.h"
+#include "event/CallHandlerEvent.h"
+#include "event/ChangeLayoutEvent.h"
+#include "event/ChangeLayoutHandlerEvent.h"
+#include "event/ChangeModeEvent.h"
+#include "event/ChangeModeHandlerEvent.h"
+#include "event/ConnectEvent.h"
+#include "event/ControlVideoEvent.h"
+#include "event/ControlVideoHandlerEvent.h"
+#include "event/DibblingEvent.h"
+#include "event/DibblingHandlerEvent.h"
+#include "event/DisconnectEvent.h"
+#include "event/DisconnectHandlerEvent.h"
+#include "event/DissolveEvent.h"
+#include "event/DissolveHandlerEvent.h"
+#include "event/DragVideoEvent.h"
+#include "event/DragVideoHandlerEvent.h"
+#include "event/ForbidPrivateChatEvent.h"
+#include "event/ForbidPrivateChatHandlerEvent.h"
+#include "event/HandwriteEvent.h"
+#include "event/HandwriteHandlerEvent.h"
+#include "event/HoldVideoEvent.h"
+#include "event/HoldVideoHandlerEvent.h"
+#include "event/HoldVideosEvent.h"
+#include "event/HoldVideosHandlerEvent.h"
+#include "event/HugVideoEvent.h"
+#include "event/HugVideoHandlerEvent.h"
+#include "event/HugVideosEvent.h"
+#include "event/HugVideosHandlerEvent.h"
+#include "event/KickEvent.h"
+#include "event/KickHandlerEvent.h"
+#include "event/LeaveNotifyHandlerEvent.h"
+#include "event/LimitDeviceEvent.h"
+#include "event/LimitDeviceHandlerEvent.h"
+#include "event/LimitManageEvent.h"
+#include "event/LimitManageHandlerEvent.h"
+#include "event/LimitMessageEvent.h"
+#include "event/LimitMessageHandlerEvent.h"
+#include "event/ListenEvent.h"
+#include "event/ListenHandlerEvent.h"
+#include "event/LoadRoomDataHandlerEvent.h"
+#include "event/LockEvent.h"
+#include "event/LockHandlerEvent.h"
+#include "event/MessageEvent.h"
+#include "event/MessageHandlerEvent.h"
+#include "event/OnMicEvent.h"
+#include "event/OnMicHandlerEvent.h"
+#include "event/OnlineNotifyHandlerEvent.h"
+#include "event/PollingEvent.h"
+#include "event/PollingHandlerEvent.h"
+#include "event/PublishEvent.h"
+#include "event/PublishHandlerEvent.h"
+#include "event/QueueMicEvent.h"
+#include "event/QueueMicHandlerEvent.h"
+#include "event/RemoteSettingEvent.h"
+#include "event/RemoteSettingHandlerEvent.h"
+#include "event/RollcallEvent.h"
+#include "event/RollcallHandlerEvent.h"
+#include "event/ScaleEvent.h"
+#include "event/ScaleHandlerEvent.h"
+#include "event/ScreenCapEvent.h"
+#include "event/ScreenCapHandlerEvent.h"
+#include "event/ShareFileEvent.h"
+#include "event/ShareFileHandlerEvent.h"
+#include "event/SynchEvent.h"
+#include "event/SynchHandlerEvent.h"
+#include "event/SynchOperateEvent.h"
+#include "event/SynchOperateHandlerEvent.h"
+#include "event/VoteEvent.h"
+#include "event/VoteHandlerEvent.h"
+#include "event/WhiteBoardEvent.h"
+#include "event/WhiteBoardTabEvent.h"
+#include "event/WhiteBoardTabHandlerEvent.h"
+
+namespace {
+
+using Factory = platform::events::FrontController::Factory;
+
+template <typename C>
+Factory make()
+{
+    return [] { return std::make_shared<C>(); };
+}
+
+// A notification handler that is written with the room logic: its row is in place and runs a
+// command that does nothing until then.
+Factory pending(const char *handlerName)
+{
+    const QString name = QString::fromLatin1(handlerName);
+    return [name] { return std::make_shared<PendingHandlerCommand>(name); };
+}
+
+} // namespace
+
+QvliveController::QvliveController(platform::events::EventDispatcher &dispatcher) : BaseController(dispatcher)
+{
+    init();
+}
+
+const QList<QvliveController::Row> &QvliveController::classroomTable()
+{
+    // Most actions bring two rows: the type the client sends and the type of the server's
+    // notification for it. Types without a row ("editRoomEvent", "sysLockEvent",
+    // "monitorEvent", ...) reach no command.
+    static const QList<Row> table{
+        {ConnectEvent::CONNECT_P2P_EVENT, make<ConnectP2PCommand>()},
+        {ConnectEvent::CONNECT_EVENT, make<ConnectCommand>()},
+        {ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT, make<ConnectPublishVideoCommand>()},
+        {ConnectEvent::CONNECT_VIDEO_EVENT, make<ConnectVideoCommand>()},
+        {OnlineNotifyHandlerEvent::ONLINE_NOTIFY_HANDLEREVENT, pending("OnlineNotifyHanderCommand")},
+        {LoadRoomDataHandlerEvent::LOAD_ROOM_DATA_HANDLEREVENT, pending("LoadRoomDataHanderCommand")},
+        {MessageEvent::MESSAGE_EVENT, make<MessageCommand>()},
+        {MessageHandlerEvent::MESSAGE_HANDLEREVENT, pending("MessageHandlerCommand")},
+        {SynchEvent::SYNCH_EVENT, make<SynchCommand>()},
+        {SynchHandlerEvent::SYNCH_HANDLEREVENT, pending("SynchHandlerCommand")},
+        {SynchOperateEvent::SYNCH_OPERATE_EVENT, make<SynchOperateCommand>()},
+        {SynchOperateHandlerEvent::SYNCH_OPERATE_HANDLEREVENT, pending("SynchOperateHandlerCommand")},
+        {ChangeModeEvent::CHANGE_MODE_EVENT, make<ChangeModeCommand>()},
+        {ChangeModeHandlerEvent::CHANGE_MODE_HANDLEREVENT, pending("ChangeModeHandlerCommand")},
+        {ChangeLayoutEvent::CHANGE_LAYOUT_EVENT, make<ChangeLayoutCommand>()},
+        {ChangeLayoutHandlerEvent::CHANGE_LAYOUT_HANDLEREVENT, pending("ChangeLayoutHandlerCommand")},
+        {ChangeLayoutEvent::CHANGE_VIDEOS_LAYOUT_EVENT, make<ChangeLayoutCommand>()},
+        {ChangeLayoutHandlerEvent::CHANGE_VIDEOS_LAYOUT_HANDLEREVENT, pending("ChangeLayoutHandlerCommand")},
+        {ScreenCapEvent::SCREENCAP_EVENT, make<ScreenCapCommand>()},
+        {ScreenCapHandlerEvent::SCREENCAP_HANDLEREVENT, pending("ScreenCapHandlerCommand")},
+        {ScreenCapEvent::PHOTOGRAPH_SCREENCAP_EVENT, make<ScreenCapCommand>()},
+        {ScreenCapHandlerEvent::PHOTOGRAPH_SCREENCAP_HANDLEREVENT, pending("ScreenCapHandlerCommand")},
+        {ScreenCapEvent::SAVE_SCREENCAP_EVENT, make<ScreenCapCommand>()},
+        {ScreenCapHandlerEvent::SAVE_SCREENCAP_HANDLEREVENT, pending("ScreenCapHandlerCommand")},
+        {ScreenCapEvent::ERROR_SCREENCAP_EVENT, make<ScreenCapCommand>()},
+        {ScreenCapHandlerEvent::ERROR_SCREENCAP_HANDLEREVENT, pending("ScreenCapHandlerCommand")},
+        {HandwriteEvent::HANDWRITE_EVENT, make<HandwriteCommand>()},
+        {HandwriteHandlerEvent::HANDWRITE_HANDLEREVENT, pending("HandwriteHandlerCommand")},
+        {HandwriteEvent::PHOTOGRAPH_HANDWRITE_EVENT, make<HandwriteCommand>()},
+        {HandwriteHandlerEvent::PHOTOGRAPH_HANDWRITE_HANDLEREVENT, pending("HandwriteHandlerCommand")},
+        {HandwriteEvent::SAVE_HANDWRITE_EVENT, make<HandwriteCommand>()},
+        {HandwriteHandlerEvent::SAVE_HANDWRITE_HANDLEREVENT, pending("HandwriteHandlerCommand")},
+        {HandwriteEvent::ERROR_HANDWRITE_EVENT, make<HandwriteCommand>()},
+        {HandwriteHandlerEvent::ERROR_HANDWRITE_HANDLEREVENT, pending("HandwriteHandlerCommand")},
+        {AutoMicEvent::Auto_MIC_EVENT, make<AutoMicCommand>()},
+        {AutoMicHandlerEvent::AUTO_MIC_HANDLEREVENT, pending("AutoMicHandlerCommand")},
+        {QueueMicEvent::QUEUE_MIC_EVENT, make<QueueMicCommand>()},
+        {QueueMicHandlerEvent::QUEUE_MIC_HANDLEREVENT, pending("QueueMicHandlerCommand")},
+        {OnMicEvent::ON_MIC_UP_EVENT, make<OnMicCommand>()},
+        {OnMicEvent::ON_MIC_DOWN_EVENT, make<OnMicCommand>()},
+        {OnMicHandlerEvent::ON_MIC_UP_HANDLEREVENT, pending("OnMicHandlerCommand")},
+        {OnMicHandlerEvent::ON_MIC_DOWN_HANDLEREVENT, pending("OnMicHandlerCommand")},
+        {LimitDeviceEvent::LIMIT_VIDEO_EVENT, make<LimitDeviceCommand>()},
+        {LimitDeviceHandlerEvent::LIMIT_VIDEO_HANDLEREVENT, pending("LimitDeviceHandlerCommand")},
+        {LimitDeviceEvent::LIMIT_AUDIO_EVENT, make<LimitDeviceCommand>()},
+        {LimitDeviceHandlerEvent::LIMIT_AUDIO_HANDLEREVENT, pending("LimitDeviceHandlerCommand")},
+        {LimitDeviceEvent::LIMIT_ALL_VIDEO_EVENT, make<LimitDeviceCommand>()},
+        {LimitDeviceHandlerEvent::LIMIT_ALL_VIDEO_HANDLEREVENT, pending("LimitDeviceHandlerCommand")},
+        {LimitDeviceEvent::LIMIT_ALL_AUDIO_EVENT, make<LimitDeviceCommand>()},
+        {LimitDeviceHandlerEvent::LIMIT_ALL_AUDIO_HANDLEREVENT, pending("LimitDeviceHandlerCommand")},
+        {PublishEvent::PUBLISH_VIDEO_EVENT, make<PublishCommand>()},
+        {PublishHandlerEvent::PUBLISH_VIDEO_HANDLEREVENT, pending("PublishHandlerCommand")},
+        {PublishEvent::PUBLISH_AUDIO_EVENT, make<PublishCommand>()},
+        {PublishHandlerEvent::PUBLISH_AUDIO_HANDLEREVENT, pending("PublishHandlerCommand")},
+        {LimitManageEvent::LIMIT_MANAGE_EVENT, make<LimitManageCommand>()},
+        {LimitManageHandlerEvent::LIMIT_MANAGE_HANDLEREVENT, pending("LimitManageHandlerCommand")},
+        {LimitMessageEvent::LIMIT_MESSAGE_EVENT, make<LimitMessageCommand>()},
+        {LimitMessageHandlerEvent::LIMIT_MESSAGE_HANDLEREVENT, pending("LimitMessageHandlerCommand")},
+        {LimitMessageEvent::LIMIT_ALL_MESSAGE_EVENT, make<LimitMessageCommand>()},
+        {LimitMessageHandlerEvent::LIMIT_ALL_MESSAGE_HANDLEREVENT, pending("LimitMessageHandlerCommand")},
+        {HugVideoEvent::HUG_UP_VIDEO_EVENT, make<HugVideoCommand>()},
+        {HugVideoHandlerEvent::HUG_UP_VIDEO_HANDLEREVENT, pending("HugVideoHandlerCommand")},
+        {HugVideoEvent::HUG_DOWN_VIDEO_EVENT, make<HugVideoCommand>()},
+        {HugVideoHandlerEvent::HUG_DOWN_VIDEO_HANDLEREVENT, pending("HugVideoHandlerCommand")},
+        {HugVideosEvent::HUG_VIDEOS_EVENT, make<HugVideosCommand>()},
+        {HugVideosHandlerEvent::HUG_VIDEOS_HANDLEREVENT, pending("HugVideosHandlerCommand")},
+        {HoldVideoEvent::HOLD_UP_VIDEO_EVENT, make<HoldVideoCommand>()},
+        {HoldVideoHandlerEvent::HOLD_UP_VIDEO_HANDLEREVENT, pending("HoldVideoHandlerCommand")},
+        {HoldVideoEvent::HOLD_DOWN_VIDEO_EVENT, make<HoldVideoCommand>()},
+        {HoldVideoHandlerEvent::HOLD_DOWN_VIDEO_HANDLEREVENT, pending("HoldVideoHandlerCommand")},
+        {HoldVideosEvent::HOLD_VIDEOS_EVENT, make<HoldVideosCommand>()},
+        {HoldVideosHandlerEvent::HOLD_VIDEOS_HANDLEREVENT, pending("HoldVideosHandlerCommand")},
+        {RemoteSettingEvent::REMOTE_SETTING_EVENT, make<RemoteSettingCommand>()},
+        {RemoteSettingHandlerEvent::REMOTE_SETTING_HANDLEREVENT, pending("RemoteSettingHandlerCommand")},
+        {DibblingEvent::DIBBLING_EVENT, make<DibblingCommand>()},
+        {DibblingHandlerEvent::DIBBLING_HANDLEREVENT, pending("DibblingHandlerCommand")},
+        {KickEvent::KICK_EVENT, make<KickCommand>()},
+        {KickHandlerEvent::KICK_HANDLEREVENT, pending("KickHandlerCommand")},
+        {LockEvent::LOCK_EVENT, make<LockCommand>()},
+        {LockHandlerEvent::LOCK_HANDLEREVENT, pending("LockHandlerCommand")},
+        {DissolveEvent::DISSOLVE_EVENT, make<DissolveCommand>()},
+        {DissolveHandlerEvent::DISSOLVE_HANDLEREVENT, pending("DissolveHandlerCommand")},
+        {CallEvent::CALL_EVENT, make<CallCommand>()},
+        {CallHandlerEvent::CALL_HANDLEREVENT, pending("CallHandlerCommand")},
+        {CallEvent::SEND_CALL_EVENT, make<CallCommand>()},
+        {CallHandlerEvent::SEND_CALL_HANDLEREVENT, pending("CallHandlerCommand")},
+        {ForbidPrivateChatEvent::FORBID_PRIVATE_CHAT_EVENT, make<ForbidPrivateChatCommand>()},
+        {ForbidPrivateChatHandlerEvent::FORBID_PRIVATE_CHAT_HANDLEREVENT, pending("ForbidPrivateChatHandlerCommand")},
+        {ShareFileEvent::SHARE_FILE_UPLOAD_EVENT, make<ShareFileCommand>()},
+        {ShareFileEvent::SHARE_FILE_ADD_EVENT, make<ShareFileCommand>()},
+        {ShareFileEvent::SHARE_FILE_REMOVE_EVENT, make<ShareFileCommand>()},
+        {ShareFileEvent::SHARE_FILE_PRIVATE_EVENT, make<ShareFileCommand>()},
+        {ShareFileEvent::SHARE_FILE_PUBLIC_EVENT, make<ShareFileCommand>()},
+        {ShareFileEvent::SHARE_FILE_EDIT_EVENT, make<ShareFileCommand>()},
+        {ShareFileEvent::SHARE_FILE_ADD_CURRENT_EVENT, make<ShareFileCommand>()},
+        {ShareFileEvent::SHARE_FILE_REMOVE_CURRENT_EVENT, make<ShareFileCommand>()},
+        {ShareFileHandlerEvent::SHARE_FILE_ADD_CURRENT_HANDLEREVENT, pending("ShareFileHandlerCommand")},
+        {ShareFileHandlerEvent::SHARE_FILE_REMOVE_CURRENT_HANDLEREVENT, pending("ShareFileHandlerCommand")},
+        {ShareFileHandlerEvent::SHARE_FILE_ADD_HANDLEREVENT, pending("ShareFileHandlerCommand")},
+        {ShareFileHandlerEvent::SHARE_FILE_REMOVE_HANDLEREVENT, pending("ShareFileHandlerCommand")},
+        {ShareFileHandlerEvent::SHARE_FILE_PRIVATE_HANDLEREVENT, pending("ShareFileHandlerCommand")},
+        {ShareFileHandlerEvent::SHARE_FILE_PUBLIC_HANDLEREVENT, pending("ShareFileHandlerCommand")},
+        {ShareFileHandlerEvent::SHARE_FILE_EDIT_HANDLEREVENT, pending("ShareFileHandlerCommand")},
+        {WhiteBoardTabEvent::ADD_TAB_EVENT, make<WhiteBoardTabCommand>()},
+        {WhiteBoardTabEvent::DELETE_TAB_EVENT, make<WhiteBoardTabCommand>()},
+        {WhiteBoardTabEvent::SELECT_TAB_EVENT, make<WhiteBoardTabCommand>()},
+        {WhiteBoardTabHandlerEvent::ADD_TAB_HANDEREVENT, pending("WhiteBoardTabHandlerCommand")},
+        {WhiteBoardTabHandlerEvent::DELETE_TAB_HANDEREVENT, pending("WhiteBoardTabHandlerCommand")},
+        {WhiteBoardTabHandlerEvent::SELECT_TAB_HANDEREVENT, pending("WhiteBoardTabHandlerCommand")},
+        {WhiteBoardEvent::WHITEBOARD_SHAPECHANGE_HANDLEREVENT, pending("WhiteBoardHandlerCommand")},
+        {BufferEvent::BUFFER_EVENT, make<BufferCommand>()},
+        {BufferHandlerEvent::BUFFER_HANDLEREVENT, pending("BufferHandlerCommand")},
+        {VoteEvent::VOTE_EVENT, make<VoteCommand>()},
+        {VoteHandlerEvent::VOTE_HANDLEREVENT, pending("VoteHandlerCommand")},
+        {VoteEvent::SEND_VOTE_EVENT, make<VoteCommand>()},
+        {VoteHandlerEvent::SEND_VOTE_HANDLEREVENT, pending("VoteHandlerCommand")},
+        {VoteEvent::RESULT_VOTE_EVENT, make<VoteCommand>()},
+        {VoteHandlerEvent::RESULT_VOTE_HANDLEREVENT, pending("VoteHandlerCommand")},
+        {VoteEvent::END_VOTE_EVENT, make<VoteCommand>()},
+        {VoteHandlerEvent::END_VOTE_HANDLEREVENT, pending("VoteHandlerCommand")},
+        {RollcallEvent::ROLLCALL_EVENT, make<RollcallCommand>()},
+        {RollcallHandlerEvent::ROLLCALL_HANDLEREVENT, pending("RollcallHandlerCommand")},
+        {RollcallEvent::SEND_ROLLCALL_EVENT, make<RollcallCommand>()},
+        {RollcallHandlerEvent::SEND_ROLLCALL_HANDLEREVENT, pending("RollcallHandlerCommand")},
+        {RollcallEvent::SAVE_ROLLCALL_EVENT, make<RollcallCommand>()},
+        {RollcallHandlerEvent::SAVE_ROLLCALL_HANDLEREVENT, pending("RollcallHandlerCommand")},
+        {RollcallEvent::END_ROLLCALL_EVENT, make<RollcallCommand>()},
+        {RollcallHandlerEvent::END_ROLLCALL_HANDLEREVENT, pending("RollcallHandlerCommand")},
+        {LeaveNotifyHandlerEvent::LEAVE_NOTIFY_HANDLEREVENT, pending("LeaveNotifyHanderCommand")},
+        {DisconnectEvent::DISCONNECT_EVENT, make<DisconnectCommand>()},
+        {DisconnectHandlerEvent::DISCONNECT_HANDLEREVENT, make<DisconnectHandlerCommand>()},
+        {ControlVideoEvent::CONTROL_VIDEO_EVENT, make<ControlVideoCommand>()},
+        {ControlVideoHandlerEvent::CONTROL_VIDEO_HANDLEREVENT, pending("ControlVideoHandlerCommand")},
+        {DragVideoEvent::DRAG_VIDEO_EVENT, make<DragVideoCommand>()},
+        {DragVideoHandlerEvent::DRAG_VIDEO_HANDLEREVENT, pending("DragVideoHandlerCommand")},
+        {ListenEvent::LISTEN_EVENT, make<ListenCommand>()},
+        {ListenHandlerEvent::LISTEN_HANDLEREVENT, pending("ListenHandlerCommand")},
+        {PollingEvent::POLLING_EVENT, make<PollingCommand>()},
+        {PollingHandlerEvent::POLLING_HANDLEREVENT, pending("PollingHandlerCommand")},
+        {PollingEvent::START_POLLING_EVENT, make<PollingCommand>()},
+        {PollingHandlerEvent::START_POLLING_HANDLEREVENT, pending("PollingHandlerCommand")},
+        {PollingEvent::END_POLLING_EVENT, make<PollingCommand>()},
+        {PollingHandlerEvent::END_POLLING_HANDLEREVENT, pending("PollingHandlerCommand")},
+        {ScaleEvent::SCALE_EVENT, make<ScaleCommand>()},
+        {ScaleHandlerEvent::SCALE_HANDLEREVENT, pending("ScaleHandlerCommand")},
+    };
+    return table;
+}
+
+void QvliveController::init()
+{
+    for (const Row &row : classroomTable())
+        addRow(row.type, row.factory);
+}

@@ -1,0 +1,127 @@
+#include "rpc/ConnectCommand.h"
+
+#include "event/ConnectEvent.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/http/HttpClient.h"
+#include "platform/net/NetConnection.h"
+#include "rpc/ConnectionSupport.h"
+#include "rpc/NetConnectionFactory.h"
+#include "rpc/StatusCodes.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+
+using platform::Value;
+
+ConnectCommand::QueueCountFetcher ConnectCommand::queueCountFetcher =
+    [](const QString &servletUrl, std::function<void(std::optional<QString>)> done) {
+        // The parameter is "action" itself here, not the configurable action parameter.
+        const auto request = platform::http::HttpRequest::get(
+            QUrl(servletUrl), {{QStringLiteral("action"), QStringLiteral("queueCnt")},
+                               {QStringLiteral("rnd"), QString::number(QRandomGenerator::global()->generateDouble())}});
+        platform::http::HttpClient::instance().send(
+            request, &platform::http::HttpClient::instance(),
+            [done](const platform::http::HttpResult &result) { done(result.text()); },
+            [done](const platform::http::HttpFault &) { done(std::nullopt); });
+    };
+
+ConnectCommand::ConnectCommand() : m_model(QvliveModelLocator::getInstance()) {}
+
+void ConnectCommand::execute(const platform::events::EventPtr &)
+{
+    if (m_model->reconnectFlag())
+        createRed5NetConnection();
+}
+
+void ConnectCommand::createRed5NetConnection()
+{
+    const QString address = ConnectionSupport::chatAddress(m_model) + QStringLiteral("room_") +
+                            ConnectionSupport::roomId(m_model);
+    Value parameters = Value::object();
+    parameters.set(QStringLiteral("domain"), ConnectionSupport::configText(QStringLiteral("domain")));
+    parameters.set(QStringLiteral("proxyUrl"), m_model->httpUrl());
+    auto self = std::static_pointer_cast<ConnectCommand>(shared_from_this());
+    m_model->setRed5NetConnection(NetConnectionFactory::createChatNetConnection(
+        address, [self](const Value &info) { self->onNCStatusHander(info); }, [](const QString &) {},
+        ConnectionSupport::userArgument(m_model), ConnectionSupport::roomArgument(m_model), parameters));
+}
+
+QString ConnectCommand::rejectionKey(const Value &application)
+{
+    const QString reason = application.toString();
+    if (reason == QLatin1String("error_room_maxUsers"))
+        return QStringLiteral("ConnectCommand_ErrorRoomMaxUsers");
+    if (reason == QLatin1String("error_room_locked"))
+        return QStringLiteral("ConnectCommand_ErrorRoomLocked");
+    return QStringLiteral("ConnectCommand_ErrorConnectingReject");
+}
+
+void ConnectCommand::onNCStatusHander(const Value &info)
+{
+    m_model->setChatConnectRes(true);
+    const QString code = info.get(QStringLiteral("code")).toString();
+    if (code == StatusCodes::SUCCESS) {
+        m_rejected = false;
+        m_model->setChatConnectOK(true);
+        m_model->stopChatReconnected();
+        red5ConnectionSuccess();
+    } else if (code == StatusCodes::REJECTED) {
+        m_rejected = true;
+        m_model->setReconnectFlag(false);
+        ConnectionSupport::disconnect(m_model);
+        ConnectionSupport::closeTips();
+        // Timers and views may still read the current user: every reader checks it for null.
+        m_model->setCurrentUser(nullptr);
+        const Value application = info.get(QStringLiteral("application"));
+        if (!application.isNullish())
+            m_model->setRed5ConnectError(ConnectionSupport::langText(rejectionKey(application)));
+        ConnectionSupport::showConnectErrorView(m_model);
+    } else if (code == StatusCodes::FAILED || code == StatusCodes::CLOSED) {
+        if (m_rejected && code == StatusCodes::CLOSED) {
+            m_rejected = false;
+            return;
+        }
+        m_model->setChatConnectOK(false);
+        auto self = std::static_pointer_cast<ConnectCommand>(shared_from_this());
+        m_model->startChatReconnected([self] { self->red5ReConnection(); });
+    }
+}
+
+void ConnectCommand::red5ConnectionSuccess()
+{
+    // The first success enters the room; after a reconnection the room view is there already.
+    if (!m_model->uiRoom())
+        ConnectionSupport::showRoomView(m_model);
+}
+
+bool ConnectCommand::queueAllowsAttempt(const QString &reply)
+{
+    const QStringList parts = reply.trimmed().split(QLatin1Char('|'));
+    const auto count = [&parts](int i) {
+        bool ok = false;
+        const int n = parts.value(i).trimmed().toInt(&ok);
+        return ok ? n : 0;
+    };
+    return count(0) <= 7 && count(1) < 800;
+}
+
+void ConnectCommand::red5ReConnection()
+{
+    auto self = std::static_pointer_cast<ConnectCommand>(shared_from_this());
+    queueCountFetcher(m_model->httpServlet(), [self](std::optional<QString> reply) { self->onQueueReply(reply); });
+}
+
+void ConnectCommand::onQueueReply(const std::optional<QString> &reply)
+{
+    // A failed request waits for the next tick; so does a crowded server.
+    if (!reply || !queueAllowsAttempt(*reply))
+        return;
+    // No new attempt before the previous one has answered.
+    if (!m_model->chatConnectRes())
+        return;
+    m_model->setChatConnectRes(false);
+    if (m_model->reconnectFlag() && !m_model->chatConnectOK())
+        platform::events::EventDispatcher::instance().dispatchEvent(
+            std::make_shared<ConnectEvent>(ConnectEvent::CONNECT_EVENT));
+}

@@ -1,0 +1,58 @@
+#include "rpc/ConnectPublishVideoCommand.h"
+
+#include "event/ConnectEvent.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/events/EventDispatcher.h"
+#include "rpc/ConnectionSupport.h"
+#include "rpc/NetConnectionFactory.h"
+
+namespace {
+
+const VideoConnectionCommand::Kind &publishKind()
+{
+    using M = QvliveModelLocator;
+    static const VideoConnectionCommand::Kind kind{
+        &M::publishVideoConnectOK,        &M::setPublishVideoConnectOK,       &M::publishVideoConnectRes,
+        &M::setPublishVideoConnectRes,    &M::startPublishVideoReconnected,   &M::stopPublishVideoReconnected,
+        &M::startWaitPublishChatConnectOk, &M::stopWaitPublishChatConnectOk, true};
+    return kind;
+}
+
+} // namespace
+
+ConnectPublishVideoCommand::ConnectPublishVideoCommand() : VideoConnectionCommand(publishKind()) {}
+
+QString ConnectPublishVideoCommand::addressFor(const platform::events::EventPtr &)
+{
+    return ConnectionSupport::publishAddress(m_model);
+}
+
+void ConnectPublishVideoCommand::storeConnection(const QString &address, const platform::Value &streamRecord)
+{
+    auto self = std::static_pointer_cast<VideoConnectionCommand>(shared_from_this());
+    m_model->setPublishVideoNetConnection(NetConnectionFactory::createPublishVideoNetConnection(
+        address, [self](const platform::Value &info) { self->onNCStatusHander(info); }, [](const QString &) {},
+        ConnectionSupport::userArgument(m_model), streamRecord, platform::Value::null()));
+}
+
+void ConnectPublishVideoCommand::onSuccess()
+{
+    m_model->setCheckPortFlag(false);
+}
+
+void ConnectPublishVideoCommand::afterChatIsUp()
+{
+    ConnectionSupport::republishOwnVideo();
+}
+
+void ConnectPublishVideoCommand::goOn()
+{
+    if (!m_model->videoNetConnection())
+        connectToVideoServer();
+}
+
+void ConnectPublishVideoCommand::connectToVideoServer()
+{
+    platform::events::EventDispatcher::instance().dispatchEvent(
+        std::make_shared<ConnectEvent>(ConnectEvent::CONNECT_VIDEO_EVENT));
+}

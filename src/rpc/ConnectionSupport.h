@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/value/Value.h"
+
+#include <QString>
+
+#include <functional>
+
+class QvliveModelLocator;
+
+// What the connection commands need of their neighbours, in one place: configuration and
+// language texts, the connection addresses, the connect arguments, the model's leaving
+// operation, the connecting tip, the root view stack and the local publisher. Each reaches the
+// neighbour that owns it; where that neighbour (the room logic's connection management, the
+// tip window, the room view) is not part of the program yet, the step does the least that keeps
+// the connection chain correct.
+class ConnectionSupport
+{
+public:
+    ConnectionSupport() = delete;
+
+    // A web configuration value as text ("" when missing) and a language text by key.
+    static QString configText(const QString &key);
+    static QString langText(const QString &key);
+
+    // Connection addresses, each ending in "/".
+    static QString chatAddress(QvliveModelLocator *model);
+    static QString playAddress(QvliveModelLocator *model);
+    static QString publishAddress(QvliveModelLocator *model);
+
+    // The current user and room as connect arguments (null when there is none). The user
+    // record goes whole: the server authenticates the connect with it.
+    static platform::Value userArgument(QvliveModelLocator *model);
+    static platform::Value roomArgument(QvliveModelLocator *model);
+    static QString roomId(QvliveModelLocator *model);
+
+    // The model's connectVideo: dispatches the connect event for the configured video kind.
+    static void connectVideo(QvliveModelLocator *model, bool publish, const QString &rtmp = QString());
+    // The model's disconnect: closes the chat connection (after telling the server when the
+    // `webkit` flag asks for it) and clears the room's connection state.
+    static void disconnect(QvliveModelLocator *model);
+
+    // Video over RTMP: "1", and "0" (peer-to-peer), which is served by the RTMP video
+    // connections because peer-to-peer is not available here.
+    static bool usesRtmpVideo(QvliveModelLocator *model);
+
+    // Root view stack indexes.
+    static void showRoomView(QvliveModelLocator *model);
+    static void showConnectErrorView(QvliveModelLocator *model);
+
+    // The connecting tip; closed by a video connection's success and by a chat rejection.
+    static inline std::function<void()> closeTips = [] {};
+
+    // After the publish connection came back: when the user is to publish, stop the own
+    // camera stream and publish it again 3,000 ms later on the new connection (the room view's
+    // local publisher sets it).
+    static inline std::function<void()> republishOwnVideo = [] {};
+
+    // Hooks for what the program has not got yet, set by their owners (and by tests).
+    static inline std::function<QString(const QString &)> configLookup;
+    static inline std::function<QString(const QString &)> langLookup;
+};

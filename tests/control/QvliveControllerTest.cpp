@@ -1,0 +1,322 @@
+// The controller's table, row by row: the command each type runs, in registration order.
+#include <gtest/gtest.h>
+
+#include "command/ActionCommands.h"
+#include "command/DisconnectHandlerCommand.h"
+#include "command/MessageCommand.h"
+#include "command/PendingHandlerCommand.h"
+#include "control/QvliveController.h"
+#include "framework/ConnectFMSCommand.h"
+#include "framework/ConnectSharedObjectCommand.h"
+#include "platform/events/EventDispatcher.h"
+#include "rpc/ConnectCommand.h"
+#include "rpc/ConnectP2PCommand.h"
+#include "rpc/ConnectPublishVideoCommand.h"
+#include "rpc/ConnectVideoCommand.h"
+#include "rpc/DisconnectCommand.h"
+
+#include <QSet>
+
+#include <typeinfo>
+
+namespace {
+
+struct Row {
+    const char *type;
+    const char *command;
+};
+
+// Written out from the classroom's type-to-command table, independently of the controller.
+const Row kTable[] = {
+    {"connectFMSEvent", "ConnectFMSCommand"},
+    {"connectShareObjectEvent", "ConnectSharedObjectCommand"},
+    {"connectP2PEvent", "ConnectP2PCommand"},
+    {"connectEvent", "ConnectCommand"},
+    {"connectPublishVideoEvent", "ConnectPublishVideoCommand"},
+    {"connectVideoEvent", "ConnectVideoCommand"},
+    {"onlineNotifyHandlerEvent", "OnlineNotifyHanderCommand"},
+    {"loadRoomDataHandlerEvent", "LoadRoomDataHanderCommand"},
+    {"messageEvent", "MessageCommand"},
+    {"messageHandlerEvent", "MessageHandlerCommand"},
+    {"synchEvent", "SynchCommand"},
+    {"synchHandlerEvent", "SynchHandlerCommand"},
+    {"synchOperateEvent", "SynchOperateCommand"},
+    {"synchOperateHandlerEvent", "SynchOperateHandlerCommand"},
+    {"changeModeEvent", "ChangeModeCommand"},
+    {"changeModeHandlerEvent", "ChangeModeHandlerCommand"},
+    {"changeLayoutEvent", "ChangeLayoutCommand"},
+    {"changeLayoutHandlerEvent", "ChangeLayoutHandlerCommand"},
+    {"changeVideosLayoutEvent", "ChangeLayoutCommand"},
+    {"changeVideosLayoutHandlerEvent", "ChangeLayoutHandlerCommand"},
+    {"screenCapEvent", "ScreenCapCommand"},
+    {"screenCapHandlerEvent", "ScreenCapHandlerCommand"},
+    {"photographScreenCapEvent", "ScreenCapCommand"},
+    {"photographScreenCapHandlerEvent", "ScreenCapHandlerCommand"},
+    {"saveScreenCapEvent", "ScreenCapCommand"},
+    {"saveScreenCapHandlerEvent", "ScreenCapHandlerCommand"},
+    {"errorScreenCapEvent", "ScreenCapCommand"},
+    {"errorScreenCapHandlerEvent", "ScreenCapHandlerCommand"},
+    {"handwriteEvent", "HandwriteCommand"},
+    {"handwriteHandlerEvent", "HandwriteHandlerCommand"},
+    {"photographHandwriteEvent", "HandwriteCommand"},
+    {"photographHandwriteHandlerEvent", "HandwriteHandlerCommand"},
+    {"saveHandwriteEvent", "HandwriteCommand"},
+    {"saveHandwriteHandlerEvent", "HandwriteHandlerCommand"},
+    {"errorHandwriteEvent", "HandwriteCommand"},
+    {"errorHandwriteHandlerEvent", "HandwriteHandlerCommand"},
+    {"autoMicEvent", "AutoMicCommand"},
+    {"autoMicHandlerEvent", "AutoMicHandlerCommand"},
+    {"queueMicEvent", "QueueMicCommand"},
+    {"queueMicHandlerEvent", "QueueMicHandlerCommand"},
+    {"onMicUpEvent", "OnMicCommand"},
+    {"onMicDownEvent", "OnMicCommand"},
+    {"onMicUpHandlerEvent", "OnMicHandlerCommand"},
+    {"onMicDownHandlerEvent", "OnMicHandlerCommand"},
+    {"limitVideoEvent", "LimitDeviceCommand"},
+    {"limitVideoHandlerEvent", "LimitDeviceHandlerCommand"},
+    {"limitAudioEvent", "LimitDeviceCommand"},
+    {"limitAudioHandlerEvent", "LimitDeviceHandlerCommand"},
+    {"limitAllVideoEvent", "LimitDeviceCommand"},
+    {"limitAllVideoHandlerEvent", "LimitDeviceHandlerCommand"},
+    {"limitAllAudioEvent", "LimitDeviceCommand"},
+    {"limitAllAudioHandlerEvent", "LimitDeviceHandlerCommand"},
+    {"publishVideoEvent", "PublishCommand"},
+    {"publishVideoHandlerEvent", "PublishHandlerCommand"},
+    {"publishAudioEvent", "PublishCommand"},
+    {"publishAudioHandlerEvent", "PublishHandlerCommand"},
+    {"limitManageEvent", "LimitManageCommand"},
+    {"limitManageHandlerEvent", "LimitManageHandlerCommand"},
+    {"limitMessageEvent", "LimitMessageCommand"},
+    {"limitMessageHandlerEvent", "LimitMessageHandlerCommand"},
+    {"limitAllMessageEvent", "LimitMessageCommand"},
+    {"limitAllMessageHandlerEvent", "LimitMessageHandlerCommand"},
+    {"hugUpVideoEvent", "HugVideoCommand"},
+    {"hugUpVideoHandlerEvent", "HugVideoHandlerCommand"},
+    {"hugDownVideoEvent", "HugVideoCommand"},
+    {"hugDownVideoHandlerEvent", "HugVideoHandlerCommand"},
+    {"hugVideosEvent", "HugVideosCommand"},
+    {"hugVideosHandlerEvent", "HugVideosHandlerCommand"},
+    {"holdUpVideoEvent", "HoldVideoCommand"},
+    {"holdUpVideoHandlerEvent", "HoldVideoHandlerCommand"},
+    {"holdDownVideoEvent", "HoldVideoCommand"},
+    {"holdDownVideoHandlerEvent", "HoldVideoHandlerCommand"},
+    {"holdVideosEvent", "HoldVideosCommand"},
+    {"holdVideosHandlerEvent", "HoldVideosHandlerCommand"},
+    {"remoteSettingEvent", "RemoteSettingCommand"},
+    {"remoteSettingHandlerEvent", "RemoteSettingHandlerCommand"},
+    {"dibblingEvent", "DibblingCommand"},
+    {"dibblingHandlerEvent", "DibblingHandlerCommand"},
+    {"kickEvent", "KickCommand"},
+    {"kickHandlerEvent", "KickHandlerCommand"},
+    {"lockEvent", "LockCommand"},
+    {"lockHandlerEvent", "LockHandlerCommand"},
+    {"dissolveEvent", "DissolveCommand"},
+    {"dissolveHandlerEvent", "DissolveHandlerCommand"},
+    {"callEvent", "CallCommand"},
+    {"callHandlerEvent", "CallHandlerCommand"},
+    {"sendCallEvent", "CallCommand"},
+    {"sendCallHandlerEvent", "CallHandlerCommand"},
+    {"forbidPrivateChatEvent", "ForbidPrivateChatCommand"},
+    {"forbidPrivateChatHandlerEvent", "ForbidPrivateChatHandlerCommand"},
+    {"uploadShareFileEvent", "ShareFileCommand"},
+    {"addShareFileEvent", "ShareFileCommand"},
+    {"removeShareFileEvent", "ShareFileCommand"},
+    {"privateShareFileEvent", "ShareFileCommand"},
+    {"publicShareFileEvent", "ShareFileCommand"},
+    {"editShareFileEvent", "ShareFileCommand"},
+    {"addCurrentShareFileEvent", "ShareFileCommand"},
+    {"removeCurrentShareFileEvent", "ShareFileCommand"},
+    {"addCurrentShareFileHandlerEvent", "ShareFileHandlerCommand"},
+    {"removeCurrentShareFileHandlerEvent", "ShareFileHandlerCommand"},
+    {"addShareFileHandlerEvent", "ShareFileHandlerCommand"},
+    {"removeShareFileHandlerEvent", "ShareFileHandlerCommand"},
+    {"privateShareFileHandlerEvent", "ShareFileHandlerCommand"},
+    {"publicShareFileHandlerEvent", "ShareFileHandlerCommand"},
+    {"editShareFileHandlerEvent", "ShareFileHandlerCommand"},
+    {"addTabEvent", "WhiteBoardTabCommand"},
+    {"deleteTabEvent", "WhiteBoardTabCommand"},
+    {"selectTabEvent", "WhiteBoardTabCommand"},
+    {"addTabHandlerEvent", "WhiteBoardTabHandlerCommand"},
+    {"deleteTabHandlerEvent", "WhiteBoardTabHandlerCommand"},
+    {"selectTabHandlerEvent", "WhiteBoardTabHandlerCommand"},
+    {"whiteBoardShapeChangeHandlerEvent", "WhiteBoardHandlerCommand"},
+    {"bufferEvent", "BufferCommand"},
+    {"bufferHandlerEvent", "BufferHandlerCommand"},
+    {"voteEvent", "VoteCommand"},
+    {"voteHandlerEvent", "VoteHandlerCommand"},
+    {"sendVoteEvent", "VoteCommand"},
+    {"sendVoteHandlerEvent", "VoteHandlerCommand"},
+    {"resultVoteEvent", "VoteCommand"},
+    {"resultVoteHandlerEvent", "VoteHandlerCommand"},
+    {"endVoteEvent", "VoteCommand"},
+    {"endVoteHandlerEvent", "VoteHandlerCommand"},
+    {"rollcallEvent", "RollcallCommand"},
+    {"rollcallHandlerEvent", "RollcallHandlerCommand"},
+    {"sendRollcallEvent", "RollcallCommand"},
+    {"sendRollcallHandlerEvent", "RollcallHandlerCommand"},
+    {"saveRollcallEvent", "RollcallCommand"},
+    {"saveRollcallHandlerEvent", "RollcallHandlerCommand"},
+    {"endRollcallEvent", "RollcallCommand"},
+    {"endRollcallHandlerEvent", "RollcallHandlerCommand"},
+    {"leaveNotifyHandlerEvent", "LeaveNotifyHanderCommand"},
+    {"disconnectEvent", "DisconnectCommand"},
+    {"disconnectHandlerEvent", "DisconnectHandlerCommand"},
+    {"controlVideoEvent", "ControlVideoCommand"},
+    {"controlVideoHandlerEvent", "ControlVideoHandlerCommand"},
+    {"dragVideoEvent", "DragVideoCommand"},
+    {"dragVideoHandlerEvent", "DragVideoHandlerCommand"},
+    {"listenEvent", "ListenCommand"},
+    {"listenHandlerEvent", "ListenHandlerCommand"},
+    {"pollingEvent", "PollingCommand"},
+    {"pollingHandlerEvent", "PollingHandlerCommand"},
+    {"startPollingEvent", "PollingCommand"},
+    {"startPollingHandlerEvent", "PollingHandlerCommand"},
+    {"endPollingEvent", "PollingCommand"},
+    {"endPollingHandlerEvent", "PollingHandlerCommand"},
+    {"scaleEvent", "ScaleCommand"},
+    {"scaleHandlerEvent", "ScaleHandlerCommand"},
+};
+
+// The name of the command class a command object is (the name it stands for, for a handler
+// that is not written yet).
+QString commandName(const platform::events::CommandPtr &command)
+{
+    if (!command)
+        return QStringLiteral("<none>");
+    if (const auto pending = std::dynamic_pointer_cast<PendingHandlerCommand>(command))
+        return pending->handlerName();
+    const auto &actual = typeid(*command);
+#define KNOWN(C) if (actual == typeid(C)) return QStringLiteral(#C);
+    KNOWN(AutoMicCommand)
+    KNOWN(BufferCommand)
+    KNOWN(CallCommand)
+    KNOWN(ChangeLayoutCommand)
+    KNOWN(ChangeModeCommand)
+    KNOWN(ConnectCommand)
+    KNOWN(ConnectFMSCommand)
+    KNOWN(ConnectP2PCommand)
+    KNOWN(ConnectPublishVideoCommand)
+    KNOWN(ConnectSharedObjectCommand)
+    KNOWN(ConnectVideoCommand)
+    KNOWN(ControlVideoCommand)
+    KNOWN(DibblingCommand)
+    KNOWN(DisconnectCommand)
+    KNOWN(DisconnectHandlerCommand)
+    KNOWN(DissolveCommand)
+    KNOWN(DragVideoCommand)
+    KNOWN(ForbidPrivateChatCommand)
+    KNOWN(HandwriteCommand)
+    KNOWN(HoldVideoCommand)
+    KNOWN(HoldVideosCommand)
+    KNOWN(HugVideoCommand)
+    KNOWN(HugVideosCommand)
+    KNOWN(KickCommand)
+    KNOWN(LimitDeviceCommand)
+    KNOWN(LimitManageCommand)
+    KNOWN(LimitMessageCommand)
+    KNOWN(ListenCommand)
+    KNOWN(LockCommand)
+    KNOWN(MessageCommand)
+    KNOWN(OnMicCommand)
+    KNOWN(PollingCommand)
+    KNOWN(PublishCommand)
+    KNOWN(QueueMicCommand)
+    KNOWN(RemoteSettingCommand)
+    KNOWN(RollcallCommand)
+    KNOWN(ScaleCommand)
+    KNOWN(ScreenCapCommand)
+    KNOWN(ShareFileCommand)
+    KNOWN(SynchCommand)
+    KNOWN(SynchOperateCommand)
+    KNOWN(VoteCommand)
+    KNOWN(WhiteBoardTabCommand)
+#undef KNOWN
+    return QString::fromLatin1(actual.name());
+}
+
+} // namespace
+
+TEST(QvliveControllerTable, EveryRowRunsItsCommand)
+{
+    platform::events::EventDispatcher dispatcher;
+    QvliveController controller(dispatcher);
+    QStringList expectedTypes;
+    for (const Row &row : kTable) {
+        const QString type = QString::fromLatin1(row.type);
+        expectedTypes << type;
+        EXPECT_EQ(commandName(controller.createCommand(type)), QString::fromLatin1(row.command)) << row.type;
+        EXPECT_TRUE(dispatcher.hasEventListener(type)) << row.type;
+    }
+    EXPECT_EQ(std::size(kTable), 147u);
+    QStringList registered = controller.registeredTypes();
+    registered.sort();
+    expectedTypes.sort();
+    EXPECT_EQ(registered, expectedTypes);
+
+    // The classroom rows keep the table's order after the base's two.
+    QStringList order;
+    for (const auto &row : QvliveController::classroomTable())
+        order << row.type;
+    QStringList expectedOrder;
+    for (std::size_t i = 2; i < std::size(kTable); ++i)
+        expectedOrder << QString::fromLatin1(kTable[i].type);
+    EXPECT_EQ(order, expectedOrder);
+}
+
+TEST(QvliveControllerTable, TypesWithoutARowReachNothing)
+{
+    platform::events::EventDispatcher dispatcher;
+    QvliveController controller(dispatcher);
+    const char *unrouted[] = {
+        // Dispatched by the client, but without a command.
+        "editRoomEvent", "sysLockEvent", "monitorEvent",
+        // Declared, never dispatched.
+        "whiteBoardShapeChangeEvent", "prvSelectTabEvent", "faceEvent", "connectShareObjectSuccessEvent",
+        // Converted from a notification nobody handles, and spellings that differ in case.
+        "uploadShareFileHandlerEvent", "AutoMicEvent", "MessageEvent", "", "unknownEvent"};
+    for (const char *type : unrouted) {
+        EXPECT_FALSE(controller.hasCommand(QString::fromLatin1(type))) << type;
+        EXPECT_FALSE(dispatcher.dispatchEvent(std::make_shared<platform::events::Event>(QString::fromLatin1(type))))
+            << type;
+    }
+}
+
+TEST(QvliveControllerTable, EachDispatchGetsANewCommand)
+{
+    platform::events::EventDispatcher dispatcher;
+    QvliveController controller(dispatcher);
+    const auto first = controller.createCommand(QStringLiteral("autoMicEvent"));
+    const auto second = controller.createCommand(QStringLiteral("autoMicEvent"));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(commandName(first), QStringLiteral("AutoMicCommand"));
+}
+
+namespace {
+
+class ProbeController : public BaseController
+{
+public:
+    using BaseController::BaseController;
+    using BaseController::addRow;
+};
+
+} // namespace
+
+TEST(QvliveControllerTable, ASecondRegistrationOfATypeIsRefused)
+{
+    platform::events::EventDispatcher dispatcher;
+    ProbeController controller(dispatcher);
+    int runs = 0;
+    struct Probe : platform::events::Command {
+        int *runs;
+        explicit Probe(int *r) : runs(r) {}
+        void execute(const platform::events::EventPtr &) override { ++*runs; }
+    };
+    EXPECT_TRUE(controller.addRow(QStringLiteral("probeEvent"), [&runs] { return std::make_shared<Probe>(&runs); }));
+    EXPECT_FALSE(controller.addRow(QStringLiteral("probeEvent"), [] { return nullptr; }));
+    EXPECT_FALSE(controller.addRow(QStringLiteral("connectFMSEvent"), [] { return nullptr; }));
+    dispatcher.dispatchEvent(std::make_shared<platform::events::Event>(QStringLiteral("probeEvent")));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(controller.createCommand(QStringLiteral("connectFMSEvent")));
+}
