@@ -65,16 +65,26 @@ void RtmptTransport::close()
         m_reply->abort();
     }
     if (!m_sessionId.isEmpty()) {
-        // Tell the server; nobody waits for the answer.
+        // Tell the server. The request outlives this transport (its owner usually deletes it
+        // right away), so the manager lets go of its parent and goes with the answer.
         QNetworkRequest request(QUrl(m_base + QStringLiteral("/close/%1/%2").arg(m_sessionId).arg(m_sequence++)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-fcs"));
-        QNetworkReply *reply = m_manager->post(request, QByteArray(1, '\0'));
-        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        request.setTransferTimeout(5000);
+        QNetworkAccessManager *manager = m_manager;
+        manager->setParent(nullptr);
+        m_manager = nullptr;
+        QNetworkReply *reply = manager->post(request, QByteArray(1, '\0'));
+        QObject::connect(reply, &QNetworkReply::finished, manager, [manager, reply] {
+            reply->deleteLater();
+            manager->deleteLater();
+        });
     }
 }
 
 void RtmptTransport::post(const QString &command, const QByteArray &body)
 {
+    if (!m_manager)
+        return;
     QNetworkRequest request(QUrl(m_base + command));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-fcs"));
     request.setRawHeader("Cache-Control", "no-cache");
