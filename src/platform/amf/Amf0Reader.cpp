@@ -9,7 +9,18 @@ namespace platform::amf {
 using platform::Value;
 using platform::value::Object;
 
-Amf0Reader::Amf0Reader(const QByteArray &data, qsizetype begin, qsizetype end) : m_in(data, begin, end) {}
+Amf0Reader::Amf0Reader(const QByteArray &data, qsizetype begin, qsizetype end)
+    : m_in(data, begin, end), m_budget(ExpansionBudget::defaultLimit(m_in.remaining()))
+{
+}
+
+bool Amf0Reader::spend(quint64 units)
+{
+    if (m_budget.spend(units))
+        return true;
+    return fail(DecodeError::ExpandsTooFar,
+                QStringLiteral("AMF values expand beyond %1 units through references").arg(m_budget.limit()));
+}
 
 Amf0Reader::~Amf0Reader() = default;
 
@@ -37,7 +48,7 @@ bool Amf0Reader::readUtf8(QString &out)
     if (!checkCount(length, "string length"))
         return false;
     m_in.readUtf8(length, out);
-    return true;
+    return spend(quint64(out.size()));
 }
 
 bool Amf0Reader::fail(DecodeError error, const QString &message, qsizetype offset)
@@ -84,6 +95,7 @@ bool Amf0Reader::readComplex(Value &out, quint8 marker, int depth)
 {
     if (depth >= m_maxDepth)
         return fail(DecodeError::TooDeep, QStringLiteral("AMF0 containers nested deeper than %1").arg(m_maxDepth));
+    const quint64 start = m_budget.used() - 1; // the marker's unit is part of the value
     m_objects.append(ObjectEntry{});
     const qsizetype index = m_objects.size() - 1;
 
@@ -117,14 +129,14 @@ bool Amf0Reader::readComplex(Value &out, quint8 marker, int depth)
             return false;
         out = Value(std::move(object));
     }
-    m_objects[index] = ObjectEntry{out, true};
+    m_objects[index] = ObjectEntry{out, m_budget.used() - start, true};
     return true;
 }
 
 bool Amf0Reader::readAmf3(Value &out, int depth)
 {
     if (!m_amf3) {
-        m_amf3.reset(new Amf3Reader(&m_in));
+        m_amf3.reset(new Amf3Reader(&m_in, &m_budget));
         m_amf3->setMaxDepth(m_maxDepth);
     }
     if (m_amf3->readValue(out, depth))
@@ -140,6 +152,8 @@ bool Amf0Reader::readValue(Value &out, int depth)
     quint8 marker = 0;
     if (!m_in.readU8(marker))
         return truncated();
+    if (!spend(1))
+        return false;
     switch (Amf0Marker(marker)) {
     case Amf0Marker::Number: {
         double d = 0;
@@ -172,7 +186,7 @@ bool Amf0Reader::readValue(Value &out, int depth)
         QString s;
         m_in.readUtf8(length, s);
         out = marker == quint8(Amf0Marker::LongString) ? Value(s) : Value::xml(s, true);
-        return true;
+        return spend(quint64(s.size()));
     }
     case Amf0Marker::Null: out = Value(nullptr); return true;
     case Amf0Marker::Undefined:
@@ -186,7 +200,7 @@ bool Amf0Reader::readValue(Value &out, int depth)
         if (!m_objects.at(index).complete)
             return fail(DecodeError::BadReference, QStringLiteral("AMF0 reference %1 points into itself (cycles are not supported)").arg(index), start);
         out = m_objects.at(index).value;
-        return true;
+        return spend(m_objects.at(index).weight);
     }
     case Amf0Marker::Date: {
         double ms = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/amf/ByteReader.h"
 #include "platform/amf/DecodeError.h"
+#include "platform/amf/ExpansionBudget.h"
 #include "platform/amf/MemberCollector.h"
 #include "platform/amf/ObjectEncoding.h"
 #include "platform/value/Value.h"
@@ -25,8 +26,9 @@ class Amf3Reader;
 // shared by all the switched values of one reader, as one message's values share them.
 //
 // A reference to an object whose reading has not finished (a cycle) is refused. Counts and
-// lengths are checked against the remaining bytes before anything is allocated, and containers
-// nested deeper than maxDepth (AMF3 containers inside included) are refused.
+// lengths are checked against the remaining bytes before anything is allocated, containers
+// nested deeper than maxDepth (AMF3 containers inside included) are refused, and so are
+// references (AMF0 and AMF3 together) that expand the values beyond the ExpansionBudget.
 class Amf0Reader
 {
 public:
@@ -50,11 +52,13 @@ public:
     ByteReader &bytes() { return m_in; }
 
     void setMaxDepth(int depth);
+    void setExpansionLimit(quint64 units) { m_budget.setLimit(units); }
 
 private:
     struct ObjectEntry
     {
         platform::Value value;
+        quint64 weight = 0;     // the budget units the value cost; again for each reference
         bool complete = false;
     };
 
@@ -65,9 +69,11 @@ private:
     bool fail(DecodeError error, const QString &message, qsizetype offset = -1);
     bool truncated() { return fail(DecodeError::Truncated, QStringLiteral("data ends inside an AMF0 value")); }
     bool checkCount(quint32 count, const char *what);
+    bool spend(quint64 units);
 
     ByteReader m_in;
-    std::unique_ptr<Amf3Reader> m_amf3;
+    ExpansionBudget m_budget;
+    std::unique_ptr<Amf3Reader> m_amf3; // reads from m_in and spends m_budget
     QList<ObjectEntry> m_objects;
     MemberIndexPool m_memberIndexes;
     DecodeFailure m_failure;

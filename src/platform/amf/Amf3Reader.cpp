@@ -11,11 +11,20 @@ using platform::value::Externalizable;
 using platform::value::Object;
 
 Amf3Reader::Amf3Reader(const QByteArray &data, qsizetype begin, qsizetype end)
-    : m_own(data, begin, end), m_in(&m_own)
+    : m_own(data, begin, end), m_in(&m_own), m_ownBudget(ExpansionBudget::defaultLimit(m_own.remaining())),
+      m_budget(&m_ownBudget)
 {
 }
 
-Amf3Reader::Amf3Reader(ByteReader *shared) : m_in(shared) {}
+Amf3Reader::Amf3Reader(ByteReader *shared, ExpansionBudget *budget) : m_in(shared), m_budget(budget) {}
+
+bool Amf3Reader::spend(quint64 units)
+{
+    if (m_budget->spend(units))
+        return true;
+    return fail(DecodeError::ExpandsTooFar,
+                QStringLiteral("AMF values expand beyond %1 units through references").arg(m_budget->limit()));
+}
 
 void Amf3Reader::resetReferences()
 {
@@ -84,7 +93,7 @@ bool Amf3Reader::readString(QString &out)
         if (index >= quint32(m_strings.size()))
             return fail(DecodeError::BadReference, QStringLiteral("AMF3 string reference %1 outside a table of %2").arg(index).arg(m_strings.size()));
         out = m_strings.at(index);
-        return true;
+        return spend(quint64(out.size()));
     }
     const quint32 length = header >> 1;
     if (!checkCount(length, "string length"))
@@ -92,7 +101,7 @@ bool Amf3Reader::readString(QString &out)
     m_in->readUtf8(length, out);
     if (length > 0)
         m_strings.append(out);
-    return true;
+    return spend(quint64(out.size()));
 }
 
 bool Amf3Reader::readReference(quint32 index, Value &out)
@@ -103,7 +112,7 @@ bool Amf3Reader::readReference(quint32 index, Value &out)
     if (!entry.complete)
         return fail(DecodeError::BadReference, QStringLiteral("AMF3 object reference %1 points into itself (cycles are not supported)").arg(index));
     out = entry.value;
-    return true;
+    return spend(entry.weight);
 }
 
 int Amf3Reader::beginObject()
@@ -112,9 +121,9 @@ int Amf3Reader::beginObject()
     return int(m_objects.size() - 1);
 }
 
-void Amf3Reader::completeObject(int index, const Value &value)
+void Amf3Reader::completeObject(int index, const Value &value, quint64 start)
 {
-    m_objects[index] = ObjectEntry{value, true};
+    m_objects[index] = ObjectEntry{value, m_budget->used() - start, true};
 }
 
 bool Amf3Reader::readSized(quint32 length, QByteArray &out)
@@ -122,7 +131,7 @@ bool Amf3Reader::readSized(quint32 length, QByteArray &out)
     if (!checkCount(length, "length"))
         return false;
     m_in->readBytes(length, out);
-    return true;
+    return spend(length);
 }
 
 bool Amf3Reader::readDynamicMembers(QList<platform::value::Field> &fields, int depth)
@@ -141,7 +150,7 @@ bool Amf3Reader::readDynamicMembers(QList<platform::value::Field> &fields, int d
     }
 }
 
-bool Amf3Reader::readArray(quint32 denseCount, Value &out, int depth)
+bool Amf3Reader::readArray(quint32 denseCount, Value &out, int depth, quint64 start)
 {
     if (!enter(depth))
         return false;
@@ -172,7 +181,7 @@ bool Amf3Reader::readArray(quint32 denseCount, Value &out, int depth)
             members.put(QString::number(i), dense.at(i));
         out = Value(std::move(object));
     }
-    completeObject(index, out);
+    completeObject(index, out, start);
     return true;
 }
 
@@ -206,7 +215,7 @@ bool Amf3Reader::readTraits(quint32 header, Traits &traits)
     return true;
 }
 
-bool Amf3Reader::readObject(quint32 header, Value &out, int depth)
+bool Amf3Reader::readObject(quint32 header, Value &out, int depth, quint64 start)
 {
     if (!enter(depth))
         return false;
@@ -224,7 +233,7 @@ bool Amf3Reader::readObject(quint32 header, Value &out, int depth)
         if (!readValue(ext.body, depth + 1))
             return false;
         out = Value(std::move(ext));
-        completeObject(index, out);
+        completeObject(index, out, start);
         return true;
     }
 
@@ -235,14 +244,14 @@ bool Amf3Reader::readObject(quint32 header, Value &out, int depth)
     object.fields.reserve(traits.sealedNames.size());
     for (const QString &name : std::as_const(traits.sealedNames)) {
         Value member;
-        if (!readValue(member, depth + 1))
+        if (!spend(quint64(name.size())) || !readValue(member, depth + 1))
             return false;
         object.fields.append({name, std::move(member)});
     }
     if (traits.dynamic && !readDynamicMembers(object.fields, depth))
         return false;
     out = Value(std::move(object));
-    completeObject(index, out);
+    completeObject(index, out, start);
     return true;
 }
 
@@ -251,6 +260,7 @@ bool Amf3Reader::readObject(quint32 header, Value &out, int depth)
 // table. Inline ones take their table slot before their contents are read.
 bool Amf3Reader::readComplex(Amf3Marker marker, Value &out, int depth)
 {
+    const quint64 start = m_budget->used() - 1; // the marker's unit is part of the value
     quint32 header = 0;
     if (!readU29(header))
         return false;
@@ -259,8 +269,8 @@ bool Amf3Reader::readComplex(Amf3Marker marker, Value &out, int depth)
     header >>= 1;
 
     switch (marker) {
-    case Amf3Marker::Array: return readArray(header, out, depth);
-    case Amf3Marker::Object: return readObject(header, out, depth);
+    case Amf3Marker::Array: return readArray(header, out, depth, start);
+    case Amf3Marker::Object: return readObject(header, out, depth, start);
     case Amf3Marker::Date: {
         double ms = 0;
         if (!m_in->readDouble(ms))
@@ -283,7 +293,7 @@ bool Amf3Reader::readComplex(Amf3Marker marker, Value &out, int depth)
         break;
     }
     }
-    completeObject(beginObject(), out);
+    completeObject(beginObject(), out, start);
     return true;
 }
 
@@ -292,6 +302,8 @@ bool Amf3Reader::readValue(Value &out, int depth)
     quint8 marker = 0;
     if (!m_in->readU8(marker))
         return truncated();
+    if (!spend(1))
+        return false;
     switch (Amf3Marker(marker)) {
     case Amf3Marker::Undefined: out = Value(); return true;
     case Amf3Marker::Null: out = Value(nullptr); return true;

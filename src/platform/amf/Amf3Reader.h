@@ -3,6 +3,7 @@
 #include "platform/amf/Amf3Marker.h"
 #include "platform/amf/ByteReader.h"
 #include "platform/amf/DecodeError.h"
+#include "platform/amf/ExpansionBudget.h"
 #include "platform/amf/MemberCollector.h"
 #include "platform/amf/ObjectEncoding.h"
 #include "platform/value/Value.h"
@@ -31,7 +32,8 @@ namespace platform::amf {
 //
 // A reference to an object whose reading has not finished (a cycle) is refused: Value cannot
 // hold cycles. Lengths and counts are checked against the remaining bytes before anything is
-// allocated, and containers nested deeper than maxDepth are refused.
+// allocated, containers nested deeper than maxDepth are refused, and so are references that
+// expand the values beyond the ExpansionBudget.
 class Amf3Reader
 {
 public:
@@ -47,13 +49,14 @@ public:
     bool failed() const { return m_failure.isError(); }
 
     void setMaxDepth(int depth) { m_maxDepth = depth; }
+    void setExpansionLimit(quint64 units) { m_budget->setLimit(units); }
     // Forgets the three reference tables.
     void resetReferences();
 
 private:
     friend class Amf0Reader;
     // Reads from another reader's cursor (the AMF0 reader after an avmplus-object marker).
-    explicit Amf3Reader(ByteReader *shared);
+    Amf3Reader(ByteReader *shared, ExpansionBudget *budget);
 
     struct Traits
     {
@@ -65,6 +68,7 @@ private:
     struct ObjectEntry
     {
         platform::Value value;
+        quint64 weight = 0;     // the budget units the value cost; again for each reference
         bool complete = false;
     };
 
@@ -75,18 +79,21 @@ private:
     bool readComplex(Amf3Marker marker, platform::Value &out, int depth);
     bool readSized(quint32 length, QByteArray &out);
     bool readDynamicMembers(QList<platform::value::Field> &fields, int depth);
-    bool readArray(quint32 denseCount, platform::Value &out, int depth);
-    bool readObject(quint32 header, platform::Value &out, int depth);
+    bool readArray(quint32 denseCount, platform::Value &out, int depth, quint64 start);
+    bool readObject(quint32 header, platform::Value &out, int depth, quint64 start);
     bool readTraits(quint32 header, Traits &traits);
     bool checkCount(quint32 count, const char *what);
     bool enter(int depth);
     int beginObject();
-    void completeObject(int index, const platform::Value &value);
+    void completeObject(int index, const platform::Value &value, quint64 start);
+    bool spend(quint64 units);
     bool fail(DecodeError error, const QString &message, qsizetype offset = -1);
     bool truncated() { return fail(DecodeError::Truncated, QStringLiteral("data ends inside an AMF3 value")); }
 
     ByteReader m_own;
     ByteReader *m_in;
+    ExpansionBudget m_ownBudget;
+    ExpansionBudget *m_budget;
     QList<QString> m_strings;
     QList<ObjectEntry> m_objects;
     QList<Traits> m_traits;

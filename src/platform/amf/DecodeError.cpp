@@ -13,6 +13,7 @@ QString decodeErrorName(DecodeError error)
     case DecodeError::LengthTooLarge: return QStringLiteral("length too large");
     case DecodeError::TooDeep: return QStringLiteral("nesting too deep");
     case DecodeError::UnknownExternalizable: return QStringLiteral("unknown externalizable class");
+    case DecodeError::ExpandsTooFar: return QStringLiteral("references expand too far");
     }
     return QStringLiteral("unknown");
 }

@@ -14,6 +14,7 @@ enum class DecodeError {
     LengthTooLarge,         // a length or count larger than the bytes that remain
     TooDeep,                // containers nested deeper than the reader's limit
     UnknownExternalizable,  // an externalizable class whose body we cannot read (or skip)
+    ExpandsTooFar,          // references that make the values far larger than the data
 };
 
 // The failure of one decode: what went wrong, at which byte offset of the input, and a short

@@ -106,6 +106,27 @@ TEST(AmfBadInput, EachGivesItsErrorWithoutCrashing)
     }
 }
 
+// Each array holds the previous one twice: a few hundred bytes that would expand to 2^60 values
+// for whoever walks or re-encodes them.
+TEST(AmfBadInput, ReferencesThatExpandExponentiallyAreRefused)
+{
+    QByteArray amf3 = hex("09 05 01 04 01 04 01");
+    QByteArray amf0 = hex("0a 00000002 05 05");
+    for (int k = 1; k <= 60; ++k) {
+        const char ref3 = char((k - 1) << 1);
+        amf3 += hex("09 05 01 09") + ref3 + hex("09") + ref3;
+        const QByteArray ref0 = hex("07 00") + char(k - 1);
+        amf0 += hex("0a 00000002") + ref0 + ref0;
+    }
+    for (const auto &[format, bytes] : {std::pair{Format::Amf3, amf3}, std::pair{Format::Amf0, amf0}}) {
+        const amf::DecodeResult result = decode(format, bytes);
+        EXPECT_EQ(result.failure.error, DecodeError::ExpandsTooFar) << result.failure.message.toStdString();
+        // The first twenty-odd levels fit the budget and are kept.
+        EXPECT_GT(result.values.size(), 15);
+        EXPECT_LT(result.values.size(), 30);
+    }
+}
+
 TEST(AmfBadInput, NestingUpToTheLimitIsRead)
 {
     for (Format format : {Format::Amf0, Format::Amf3}) {
