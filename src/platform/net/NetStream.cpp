@@ -275,9 +275,12 @@ void NetStream::dispatchData(const QList<Value> &values)
     }
     if (handler == QLatin1String("onMetaData") && !arguments.isEmpty())
         m_metaData = arguments.first();
+    std::weak_ptr<bool> alive = m_alive;
     Value ignored;
     if (m_client && !m_client->invoke(handler, arguments, ignored))
         Q_EMIT asyncError(QStringLiteral("Stream client has no handler %1").arg(handler));
+    if (!alive.expired())
+        Q_EMIT dataReceived(handler, arguments);
 }
 
 void NetStream::receiveMedia(quint8 type, quint32 timestampMs, const QByteArray &body)

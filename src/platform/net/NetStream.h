@@ -95,6 +95,8 @@ Q_SIGNALS:
     void netStatus(const platform::Value &info);
     void audioReceived(quint32 timestampMs, const QByteArray &flvAudioBody);
     void videoReceived(quint32 timestampMs, const QByteArray &flvVideoBody);
+    // Every incoming data message, after the client object's method of that name has run.
+    void dataReceived(const QString &handler, const QList<platform::Value> &arguments);
     void asyncError(const QString &text);
 
 private:

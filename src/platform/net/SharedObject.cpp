@@ -47,7 +47,6 @@ bool SharedObject::connect(NetConnection *connection)
         close();
     m_connection = connection;
     m_connected = false;
-    m_awaiting.clear();
     connection->addSharedObjectHandler(this);
     return sendEvents({SharedObjectEvent::of(Type::Use)});
 }
@@ -65,7 +64,7 @@ void SharedObject::detach()
         m_connection->removeSharedObjectHandler(this);
     m_connection = nullptr;
     m_connected = false;
-    m_awaiting.clear();
+    forgetSentWrites();
 }
 
 void SharedObject::setProperty(const QString &slot, const Value &value)
@@ -78,20 +77,41 @@ void SharedObject::setProperty(const QString &slot, const Value &value)
         m_data.remove(slot);
     else
         m_data.set(slot, value);
-    if (!m_dirty.contains(slot))
-        m_dirty.append(slot);
-    if (!m_awaiting.contains(slot))
-        m_awaiting.insert(slot, old);
-    scheduleFlush();
+    markDirty(slot, old);
 }
 
 void SharedObject::setDirty(const QString &slot)
 {
+    markDirty(slot, m_data.get(slot));
+}
+
+void SharedObject::markDirty(const QString &slot, const Value &oldValue)
+{
     if (!m_dirty.contains(slot))
         m_dirty.append(slot);
+    m_unsent.insert(slot, m_data.get(slot));
     if (!m_awaiting.contains(slot))
-        m_awaiting.insert(slot, m_data.get(slot));
+        m_awaiting.insert(slot, oldValue);
     scheduleFlush();
+}
+
+void SharedObject::forgetSentWrites()
+{
+    // Writes that went out on a connection now gone get no answer; the server's contents
+    // after the next connect tell what became of them. Unsent ones stay queued.
+    m_awaiting.removeIf([this](const auto &entry) { return !m_dirty.contains(entry.key()); });
+}
+
+void SharedObject::reapplyUnsent()
+{
+    // Writes not yet sent stay this client's view of their slots until the server answers.
+    for (const QString &slot : std::as_const(m_dirty)) {
+        const Value value = m_unsent.value(slot);
+        if (value.isUndefined())
+            m_data.remove(slot);
+        else
+            m_data.set(slot, value);
+    }
 }
 
 bool SharedObject::send(const QString &handler, const QList<Value> &arguments)
@@ -136,13 +156,16 @@ void SharedObject::flush()
         return;
     QList<SharedObjectEvent> events;
     for (const QString &slot : std::as_const(m_dirty)) {
-        if (m_data.has(slot))
-            events.append(SharedObjectEvent::of(Type::RequestChange, slot, m_data.get(slot)));
-        else
+        const Value value = m_unsent.value(slot);
+        if (value.isUndefined())
             events.append(SharedObjectEvent::of(Type::RequestRemove, slot));
+        else
+            events.append(SharedObjectEvent::of(Type::RequestChange, slot, value));
     }
-    if (sendEvents(events))
+    if (sendEvents(events)) {
         m_dirty.clear();
+        m_unsent.clear();
+    }
 }
 
 void SharedObject::handleMessage(const rtmp::Message &message)
@@ -165,12 +188,15 @@ void SharedObject::handleMessage(const rtmp::Message &message)
             Value ignored;
             if (self && m_client && !m_client->invoke(event.name, event.arguments, ignored))
                 Q_EMIT asyncError(QStringLiteral("Shared object %1 has no handler %2").arg(m_name, event.name));
+            if (self)
+                Q_EMIT messageReceived(event.name, event.arguments);
         } else {
             apply(event, changes);
         }
         if (!self)
             return;
     }
+    reapplyUnsent();
     deliver(changes);
     if (self && m_connected && !wasConnected)
         flush();
@@ -184,7 +210,6 @@ void SharedObject::apply(const SharedObjectEvent &event, QList<Value> &changes)
         break;
     case Type::Clear:
         m_data = Value::object();
-        m_awaiting.clear();
         changes.append(changeEntry("clear"));
         break;
     case Type::Change: {
@@ -192,7 +217,7 @@ void SharedObject::apply(const SharedObjectEvent &event, QList<Value> &changes)
         m_data.set(event.name, event.value);
         // A change for a slot this client is still waiting on means the server kept
         // someone else's value.
-        if (m_awaiting.contains(event.name))
+        if (m_awaiting.contains(event.name) && !m_dirty.contains(event.name))
             changes.append(changeEntry("reject", event.name, m_awaiting.take(event.name)));
         else
             changes.append(changeEntry("change", event.name, old));
@@ -232,7 +257,7 @@ void SharedObject::deliver(QList<Value> &changes)
 void SharedObject::connectionLost()
 {
     m_connected = false;
-    m_awaiting.clear();
+    forgetSentWrites();
 }
 
 } // namespace platform::net

@@ -82,6 +82,8 @@ public:
 
 Q_SIGNALS:
     void sync(const QList<platform::Value> &changeList);
+    // Every broadcast call received, after the client object's method of that name has run.
+    void messageReceived(const QString &handler, const QList<platform::Value> &arguments);
     // Server status about the object ({code, level}), e.g. a refused persistence.
     void netStatus(const platform::Value &info);
     void asyncError(const QString &text);
@@ -94,6 +96,9 @@ private:
     void apply(const rtmp::SharedObjectEvent &event, QList<Value> &changes);
     void deliver(QList<Value> &changes);
     void detach();
+    void markDirty(const QString &slot, const Value &oldValue);
+    void reapplyUnsent();
+    void forgetSentWrites();
 
     QString m_name;
     QString m_uri;
@@ -105,6 +110,8 @@ private:
     std::shared_ptr<ClientObject> m_client;
     Value m_data = Value::object();
     QStringList m_dirty;                    // slots to send, in the order they were written
+    QHash<QString, Value> m_unsent;         // their values (undefined: delete), kept apart from
+                                            // m_data, which the server's clear wipes
     QHash<QString, Value> m_awaiting;       // slots sent, not yet confirmed: their old value
 };
 

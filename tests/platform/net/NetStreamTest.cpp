@@ -1,0 +1,257 @@
+#include "fixtures/RtmpTestServer.h"
+#include "fixtures/ServerLink.h"
+#include "fixtures/SignalWait.h"
+#include "fixtures/StreamRelay.h"
+#include "fixtures/TestServerConnection.h"
+#include "platform/device/FakeClock.h"
+#include "platform/net/NetConnection.h"
+#include "platform/net/NetStream.h"
+
+#include <gtest/gtest.h>
+
+using fixtures::RtmpTestServer;
+using fixtures::StreamRelay;
+using fixtures::waitFor;
+using platform::Value;
+using platform::amf::ObjectEncoding;
+using namespace platform::net;
+
+namespace {
+
+const QString kStream = QStringLiteral("room7_12_1");
+
+struct Media
+{
+    quint32 timestamp;
+    QByteArray payload;
+    bool operator==(const Media &) const = default;
+};
+
+// One side of a stream: its connection, the stream and everything the stream reported.
+struct Peer
+{
+    Peer(RtmpTestServer &server, ObjectEncoding encoding)
+    {
+        connection.setObjectEncoding(encoding);
+        connection.connect(server.rtmpUrl("classroom/room_7"));
+        connected = waitFor(&connection, &NetConnection::netStatus, [&] { return connection.isConnected(); });
+        stream = std::make_unique<NetStream>(&connection);
+        auto handlers = std::make_shared<FunctionClient>();
+        handlers->on("onMetaData", [this](const QList<Value> &args) {
+            metaData.append(args.value(0));
+            return Value();
+        });
+        stream->setClient(handlers);
+        QObject::connect(stream.get(), &NetStream::netStatus, [this](const Value &info) { codes.append(info["code"].toString()); });
+        QObject::connect(stream.get(), &NetStream::audioReceived, [this](quint32 t, const QByteArray &p) { audio.append({t, p}); });
+        QObject::connect(stream.get(), &NetStream::videoReceived, [this](quint32 t, const QByteArray &p) { video.append({t, p}); });
+    }
+    bool waitForCode(const QString &code)
+    {
+        return waitFor(stream.get(), &NetStream::netStatus, [&] { return codes.contains(code); });
+    }
+    bool waitForMedia(qsizetype audioCount, qsizetype videoCount)
+    {
+        return waitFor(stream.get(), &NetStream::audioReceived, [&] { return audio.size() >= audioCount; })
+            && waitFor(stream.get(), &NetStream::videoReceived, [&] { return video.size() >= videoCount; });
+    }
+    // Once the server has seen a call sent now, it has handled everything sent before it.
+    bool serverCaughtUp(RtmpTestServer &server)
+    {
+        bool seen = false;
+        const auto watch = QObject::connect(&server, &RtmpTestServer::callReceived,
+                                            [&](auto *, const fixtures::ServerCall &call) { seen = seen || call.name == "marker"; });
+        connection.call("marker", Responder());
+        const bool ok = waitFor(&server, &RtmpTestServer::callReceived, [&] { return seen; });
+        QObject::disconnect(watch);
+        return ok;
+    }
+
+    NetConnection connection;
+    bool connected = false;
+    std::unique_ptr<NetStream> stream;
+    QStringList codes;
+    QList<Value> metaData;
+    QList<Media> audio;
+    QList<Media> video;
+};
+
+Value levelRecord(int level)
+{
+    Value v = Value::object();
+    v.set("hasCamera", true);
+    v.set("hasMic", true);
+    v.set("micActivityLevel", double(level));
+    return v;
+}
+
+const QByteArray kAvcHeader = QByteArray::fromHex("1700000000016400");
+const QByteArray kAvcFrame = QByteArray::fromHex("2701000021aabbcc");
+const QByteArray kSpeexFrame = QByteArray::fromHex("b2112233");
+
+class NetStreamTest : public ::testing::TestWithParam<ObjectEncoding>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        server.addExtension(&relay);
+    }
+    RtmpTestServer server;
+    StreamRelay relay;
+};
+
+} // namespace
+
+TEST_P(NetStreamTest, PublishedStreamReachesALatePlayerWithDataFrameAndMedia)
+{
+    platform::device::FakeClock clock;
+    platform::device::ClockScope scope(&clock);
+    Peer publisher(server, GetParam());
+    ASSERT_TRUE(publisher.connected);
+    EXPECT_FALSE(publisher.stream->sendAudio(0, kSpeexFrame));     // not publishing yet
+    publisher.stream->publish(kStream);                             // sent once the stream id comes
+    ASSERT_TRUE(publisher.waitForCode("NetStream.Publish.Start"));
+    EXPECT_TRUE(publisher.stream->isPublishing());
+    ASSERT_TRUE(publisher.stream->send("@setDataFrame", "onMetaData", levelRecord(17)));
+    ASSERT_TRUE(publisher.stream->sendVideo(0, kAvcHeader));
+
+    Peer player(server, GetParam());
+    player.stream->setBufferTime(1.5);
+    player.stream->play(kStream);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.Start"));
+    EXPECT_EQ(player.codes, (QStringList{"NetStream.Play.Reset", "NetStream.Play.Start"}));
+    ASSERT_TRUE(waitFor(player.stream.get(), &NetStream::videoReceived, [&] { return !player.video.isEmpty(); }));
+    // The late player got the kept data frame as the call it names, and the codec header.
+    ASSERT_EQ(player.metaData.size(), 1);
+    EXPECT_EQ(player.metaData.first(), levelRecord(17));
+    EXPECT_EQ(player.video.first(), (Media{0, kAvcHeader}));
+    EXPECT_EQ(relay.bufferLengthMs(server.connections().last(), player.stream->streamId()), 1500);
+
+    for (quint32 t = 40; t <= 200; t += 40) {
+        publisher.stream->sendVideo(t, kAvcFrame);
+        publisher.stream->sendAudio(t, kSpeexFrame);
+    }
+    publisher.stream->send("@setDataFrame", "onMetaData", levelRecord(30));
+    ASSERT_TRUE(player.waitForMedia(5, 6));
+    ASSERT_TRUE(waitFor(player.stream.get(), &NetStream::dataReceived, [&] { return player.metaData.size() == 2; }));
+    EXPECT_EQ(player.metaData.last(), levelRecord(30));
+    EXPECT_EQ(player.audio.first(), (Media{40, kSpeexFrame}));
+    EXPECT_EQ(player.video.last(), (Media{200, kAvcFrame}));
+
+    // Statistics count the last second (the clock stands still, so everything so far).
+    const NetStream::Info info = player.stream->info();
+    EXPECT_EQ(info.audioBytesPerSecond, 5 * kSpeexFrame.size());
+    EXPECT_EQ(info.videoBytesPerSecond, kAvcHeader.size() + 5 * kAvcFrame.size());
+    EXPECT_EQ(info.currentFps, 6);
+    EXPECT_EQ(info.metaData, levelRecord(30));
+    clock.advance(1000);
+    EXPECT_EQ(player.stream->info().videoBytesPerSecond, 0);
+}
+
+TEST_P(NetStreamTest, PlayerWaitingForAPublisherIsToldWhenItComesAndGoes)
+{
+    Peer player(server, GetParam());
+    player.stream->play(kStream);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.Start"));
+
+    auto publisher = std::make_unique<Peer>(server, GetParam());
+    publisher->stream->publish(kStream);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.PublishNotify"));
+
+    // A second publisher of the same name is refused.
+    Peer rival(server, GetParam());
+    rival.stream->publish(kStream);
+    ASSERT_TRUE(rival.waitForCode("NetStream.Publish.BadName"));
+
+    publisher->stream->close();
+    ASSERT_TRUE(publisher->waitForCode("NetStream.Unpublish.Success"));
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.UnpublishNotify"));
+    EXPECT_FALSE(relay.isPublished(kStream));
+    EXPECT_FALSE(publisher->stream->sendVideo(0, kAvcFrame));
+
+    // The same stream object publishes again; dropping it gives the stream back to the server.
+    player.codes.clear();
+    publisher->stream->publish(kStream);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.PublishNotify") && relay.isPublished(kStream));
+    player.codes.clear();
+    publisher->stream.reset();
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.UnpublishNotify"));
+}
+
+TEST_P(NetStreamTest, ReceiveSwitchesStopAudioOrVideoAtTheServer)
+{
+    Peer publisher(server, GetParam());
+    publisher.stream->publish(kStream);
+    ASSERT_TRUE(publisher.waitForCode("NetStream.Publish.Start"));
+    Peer player(server, GetParam());
+    player.stream->play(kStream);
+    player.stream->receiveVideo(false);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.Start"));
+
+    publisher.stream->sendVideo(10, kAvcFrame);
+    publisher.stream->sendAudio(10, kSpeexFrame);
+    ASSERT_TRUE(player.waitForMedia(1, 0));
+    player.stream->receiveAudio(false);
+    player.stream->receiveVideo(true);
+    player.stream->receiveVideoFps(1);
+    ASSERT_TRUE(player.serverCaughtUp(server));
+    publisher.stream->sendAudio(20, kSpeexFrame);
+    publisher.stream->sendVideo(20, kAvcFrame);
+    ASSERT_TRUE(player.waitForMedia(1, 1));
+    EXPECT_EQ(player.audio.size(), 1);
+    EXPECT_EQ(player.video, QList<Media>{(Media{20, kAvcFrame})});
+    ASSERT_EQ(relay.players().size(), 1);
+    EXPECT_EQ(relay.players().first().videoFps, 1);
+}
+
+TEST_P(NetStreamTest, RecordedRequestForAMissingNameIsNotFound)
+{
+    Peer player(server, GetParam());
+    player.stream->play("nobody", 0);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.StreamNotFound"));
+    EXPECT_TRUE(relay.players().isEmpty());
+}
+
+TEST_P(NetStreamTest, AggregateMessagesAreSplitIntoTimedMedia)
+{
+    Peer player(server, GetParam());
+    player.stream->play(kStream);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.Start"));
+    // Two FLV tags stamped 1000 and 1040 inside an aggregate that plays at 5000.
+    const auto tag = [](quint8 type, quint32 time, const QByteArray &body) {
+        QByteArray out;
+        out.append(char(type));
+        out.append(char(body.size() >> 16)).append(char(body.size() >> 8)).append(char(body.size()));
+        out.append(char(time >> 16)).append(char(time >> 8)).append(char(time)).append(char(time >> 24));
+        out.append(QByteArray(3, '\0')).append(body);
+        const int back = 11 + body.size();
+        out.append(char(back >> 24)).append(char(back >> 16)).append(char(back >> 8)).append(char(back));
+        return out;
+    };
+    platform::rtmp::Message aggregate;
+    aggregate.type = platform::rtmp::MessageType::Aggregate;
+    aggregate.streamId = player.stream->streamId();
+    aggregate.timestamp = 5000;
+    aggregate.payload = tag(8, 1000, kSpeexFrame) + tag(9, 1040, kAvcFrame) + QByteArray::fromHex("0900");   // cut tail
+    server.connections().last()->sendMessage(aggregate);
+    ASSERT_TRUE(player.waitForMedia(1, 1));
+    EXPECT_EQ(player.audio.first(), (Media{5000, kSpeexFrame}));
+    EXPECT_EQ(player.video.first(), (Media{5040, kAvcFrame}));
+}
+
+TEST(NetStream, StreamOnAClosedConnectionFails)
+{
+    NetConnection connection;
+    NetStream stream(&connection);
+    QStringList codes;
+    QObject::connect(&stream, &NetStream::netStatus, [&](const Value &info) { codes.append(info["code"].toString()); });
+    stream.play(kStream);
+    EXPECT_FALSE(stream.send("@setDataFrame", "onMetaData", levelRecord(1)));
+    ASSERT_TRUE(waitFor(&stream, &NetStream::netStatus, [&] { return !codes.isEmpty(); }));
+    EXPECT_EQ(codes, QStringList{"NetStream.Failed"});
+    EXPECT_EQ(stream.streamId(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, NetStreamTest, ::testing::Values(ObjectEncoding::Amf0, ObjectEncoding::Amf3),
+                         [](const auto &info) { return info.param == ObjectEncoding::Amf0 ? "Amf0" : "Amf3"; });

@@ -1,0 +1,245 @@
+#include "fixtures/RtmpTestServer.h"
+#include "fixtures/ServerLink.h"
+#include "fixtures/SharedObjectHost.h"
+#include "fixtures/SignalWait.h"
+#include "fixtures/TestServerConnection.h"
+#include "platform/net/NetConnection.h"
+#include "platform/net/SharedObject.h"
+
+#include <gtest/gtest.h>
+
+using fixtures::RtmpTestServer;
+using fixtures::SharedObjectHost;
+using fixtures::waitFor;
+using platform::Value;
+using platform::amf::ObjectEncoding;
+using platform::rtmp::SharedObjectEvent;
+using namespace platform::net;
+
+namespace {
+
+const QString kBoard = QStringLiteral("soWhiteBoard_0");
+const QString kPage = QStringLiteral("shareFileData_0");
+
+Value pageRecord(int page)
+{
+    Value v = Value::object();
+    v.set("id", "41");
+    v.set("fileName", "lesson.ppt");
+    // Numbers as doubles: AMF0 has no integers, so that is what comes back in both encodings.
+    v.set("count", 12.0);
+    v.set("currentCount", double(page));
+    return v;
+}
+
+// One participant: a connection, the board's shared object on it, and what it was told.
+struct Client
+{
+    Client(RtmpTestServer &server, ObjectEncoding encoding) : server(server)
+    {
+        connection.setObjectEncoding(encoding);
+        auto handlers = std::make_shared<FunctionClient>();
+        handlers->on("onDrawMove", [this](const QList<Value> &args) {
+            calls.append(args);
+            return Value();
+        });
+        so.setClient(handlers);
+        QObject::connect(&so, &SharedObject::sync, [this](const QList<Value> &list) { syncs.append(list); });
+    }
+
+    bool open()
+    {
+        connection.connect(server.rtmpUrl("classroom/room_7"));
+        if (!waitFor(&connection, &NetConnection::netStatus, [&] { return connection.isConnected(); }))
+            return false;
+        return so.connect(&connection) && waitFor(&so, &SharedObject::sync, [&] { return so.isConnected() && !syncs.isEmpty(); });
+    }
+
+    // The codes of every change-list entry so far, "code:name" for slot entries.
+    QStringList codes() const
+    {
+        QStringList out;
+        for (const auto &list : syncs)
+            for (const Value &entry : list)
+                out.append(entry.has("name") ? entry["code"].toString() + ":" + entry["name"].toString()
+                                             : entry["code"].toString());
+        return out;
+    }
+    bool waitForCode(const QString &code)
+    {
+        return waitFor(&so, &SharedObject::sync, [&] { return codes().contains(code); });
+    }
+
+    RtmpTestServer &server;
+    NetConnection connection;
+    SharedObject so{kBoard, QString(), false};
+    QList<QList<Value>> syncs;
+    QList<QList<Value>> calls;
+};
+
+class SharedObjectTest : public ::testing::TestWithParam<ObjectEncoding>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        server.addExtension(&host);
+    }
+    RtmpTestServer server;
+    SharedObjectHost host;
+};
+
+} // namespace
+
+TEST_P(SharedObjectTest, ChangesReachOtherClientsAndTheWriterGetsSuccess)
+{
+    Client a(server, GetParam());
+    Client b(server, GetParam());
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(b.open());
+    EXPECT_EQ(a.codes(), QStringList{"clear"});
+    EXPECT_EQ(host.memberCount(kBoard), 2);
+
+    // A write and a dirty mark of the same slot in one turn go out as one request.
+    a.so.setProperty(kPage, pageRecord(1));
+    a.so.setDirty(kPage);
+    EXPECT_EQ(a.so.data(kPage), pageRecord(1));       // the local copy changes at once
+    ASSERT_TRUE(a.waitForCode("success:" + kPage));
+    ASSERT_TRUE(b.waitForCode("change:" + kPage));
+    EXPECT_EQ(b.so.data(kPage), pageRecord(1));
+    EXPECT_EQ(host.slotValues(kBoard).get(kPage), pageRecord(1));
+    int requests = 0;
+    for (const auto &message : host.received())
+        for (const auto &event : message.events)
+            requests += event.type == SharedObjectEvent::Type::RequestChange ? 1 : 0;
+    EXPECT_EQ(requests, 1);
+
+    // The change entry names the slot and the value it had before.
+    const Value bChange = b.syncs.last().first();
+    EXPECT_EQ(bChange["oldValue"], Value());
+
+    b.so.setProperty(kPage, pageRecord(2));
+    ASSERT_TRUE(a.waitForCode("change:" + kPage));
+    EXPECT_EQ(a.syncs.last().first()["oldValue"], pageRecord(1));
+    EXPECT_EQ(a.so.data(kPage), pageRecord(2));
+
+    // Deleting a slot tells everybody, the writer too.
+    a.so.setProperty(kPage, Value());
+    ASSERT_TRUE(a.waitForCode("delete:" + kPage));
+    ASSERT_TRUE(b.waitForCode("delete:" + kPage));
+    EXPECT_FALSE(b.so.data().has(kPage));
+    EXPECT_FALSE(host.slotValues(kBoard).has(kPage));
+}
+
+TEST_P(SharedObjectTest, LateJoinerGetsClearWithTheSlotsAlreadyInPlace)
+{
+    Client a(server, GetParam());
+    ASSERT_TRUE(a.open());
+    a.so.setProperty(kPage, pageRecord(3));
+    a.so.setProperty("other", 5.0);
+    ASSERT_TRUE(a.waitForCode("success:other"));
+
+    Client late(server, GetParam());
+    QList<Value> dataAtClear;
+    QObject::connect(&late.so, &SharedObject::sync, [&](const QList<Value> &list) {
+        if (list.first()["code"].toString() == "clear")
+            dataAtClear.append(late.so.data(kPage));
+    });
+    ASSERT_TRUE(late.open());
+    ASSERT_FALSE(late.syncs.isEmpty());
+    EXPECT_EQ(late.syncs.first().first()["code"].toString(), "clear");
+    ASSERT_EQ(dataAtClear.size(), 1);
+    EXPECT_EQ(dataAtClear.first(), pageRecord(3));
+    EXPECT_EQ(late.so.data("other"), Value(5.0));
+    EXPECT_EQ(late.so.version(), host.version(kBoard));
+}
+
+TEST_P(SharedObjectTest, SendCallsTheHandlerOnEveryClientTheSenderToo)
+{
+    Client a(server, GetParam());
+    Client b(server, GetParam());
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(b.open());
+
+    const QList<Value> stroke{"wbLine", "7", "isServer", 10.5, 20.0, 2.0, 1.0, double(0xff00ff), 0.0};
+    ASSERT_TRUE(a.so.send("onDrawMove", stroke));
+    // A name the clients lack is dropped without harm.
+    QStringList errors;
+    QObject::connect(&b.so, &SharedObject::asyncError, [&](const QString &text) { errors.append(text); });
+    ASSERT_TRUE(a.so.send("onUnknown", Value(1.0)));
+    ASSERT_TRUE(a.so.send("onDrawMove", Value("last")));
+
+    ASSERT_TRUE(waitFor(&b.so, &SharedObject::messageReceived, [&] { return b.calls.size() == 2; }));
+    ASSERT_TRUE(waitFor(&a.so, &SharedObject::messageReceived, [&] { return a.calls.size() == 2; }));
+    EXPECT_EQ(b.calls.first(), stroke);
+    EXPECT_EQ(a.calls.first(), stroke);
+    EXPECT_EQ(b.calls.last(), QList<Value>{"last"});
+    EXPECT_EQ(errors.size(), 1);
+    // Nothing of a send is stored.
+    EXPECT_EQ(host.slotValues(kBoard).size(), 0);
+}
+
+TEST_P(SharedObjectTest, RefusedWriteIsRejectedAndTheServerValueKept)
+{
+    Client a(server, GetParam());
+    ASSERT_TRUE(a.open());
+    host.setSlot(kBoard, kPage, pageRecord(1));
+    ASSERT_TRUE(a.waitForCode("change:" + kPage));
+
+    host.setWritePolicy([](const QString &, const QString &, const Value &) { return false; });
+    a.so.setProperty(kPage, pageRecord(9));
+    ASSERT_TRUE(a.waitForCode("reject:" + kPage));
+    EXPECT_EQ(a.so.data(kPage), pageRecord(1));
+    EXPECT_EQ(host.slotValues(kBoard).get(kPage), pageRecord(1));
+}
+
+TEST_P(SharedObjectTest, ReconnectionResyncsWithClearAndAllSlots)
+{
+    Client a(server, GetParam());
+    Client b(server, GetParam());
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(b.open());
+    a.so.setProperty(kPage, pageRecord(1));
+    ASSERT_TRUE(b.waitForCode("change:" + kPage));
+    const quint32 versionBefore = a.so.version();
+    EXPECT_GT(versionBefore, 0u);
+
+    // A loses its connection; meanwhile B changes the page and A writes a slot of its own.
+    server.connections().first()->drop();
+    ASSERT_TRUE(waitFor(&a.connection, &NetConnection::netStatus, [&] { return !a.connection.isConnected(); }));
+    EXPECT_FALSE(a.so.isConnected());
+    EXPECT_FALSE(a.so.send("onDrawMove", Value(1)));
+    b.so.setProperty(kPage, pageRecord(5));
+    ASSERT_TRUE(b.waitForCode("success:" + kPage));
+    a.so.setProperty("offline", true);
+
+    a.syncs.clear();
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(a.waitForCode("success:offline"));
+    EXPECT_EQ(a.codes().first(), "clear");
+    EXPECT_EQ(a.so.data(kPage), pageRecord(5));
+    EXPECT_EQ(host.slotValues(kBoard).get("offline"), Value(true));
+
+    // The object asked with the version it had stored.
+    quint32 usedVersion = 0;
+    int uses = 0;
+    for (const auto &message : host.received())
+        for (const auto &event : message.events)
+            if (event.type == SharedObjectEvent::Type::Use && ++uses == 3)
+                usedVersion = message.version;
+    EXPECT_EQ(usedVersion, versionBefore);
+}
+
+TEST(SharedObject, ConnectNeedsAnOpenConnection)
+{
+    NetConnection connection;
+    SharedObject so(kBoard, QString(), false);
+    EXPECT_FALSE(so.connect(nullptr));
+    EXPECT_FALSE(so.connect(&connection));
+    EXPECT_FALSE(so.send("onClear", Value("")));
+    so.setProperty(kPage, pageRecord(1));
+    EXPECT_EQ(so.data(kPage), pageRecord(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, SharedObjectTest, ::testing::Values(ObjectEncoding::Amf0, ObjectEncoding::Amf3),
+                         [](const auto &info) { return info.param == ObjectEncoding::Amf0 ? "Amf0" : "Amf3"; });
