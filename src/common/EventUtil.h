@@ -14,8 +14,8 @@ public:
     // The returned handler calls `f` with the event and then `extra`. The event it passes is
     // the one of its first call, on every later call too: the handler's argument list is built
     // once and kept.
-    template <typename Event, typename... Extra>
-    static std::function<void(const Event &)> create(std::function<void(const Event &, Extra...)> f, Extra... extra)
+    template <typename Event, typename F, typename... Extra>
+    static std::function<void(const Event &)> create(F f, Extra... extra)
     {
         auto firstEvent = std::make_shared<std::optional<Event>>();
         auto args = std::make_tuple(std::move(extra)...);

@@ -1,0 +1,201 @@
+#include "app/Lang.h"
+#include "app/LangLoader.h"
+#include "app/ProgramLocation.h"
+#include "framework/BaseModelLocator.h"
+
+#include "LoopbackHttpServer.h"
+#include "platform/device/Clock.h"
+#include "platform/device/FakeClock.h"
+#include "platform/http/HttpClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::Value;
+
+namespace {
+
+const QByteArray kChinese = "\xEF\xBB\xBF"    // a byte-order mark
+                            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<lang value=\"zh_CN\">"
+                            "<node key=\"UILogin_RoomID\" value=\"房间号\"/>"
+                            "<node key=\"Public_Count\" value=\"第{0}页，共{1}页\"/>"
+                            "<node key=\"Twice\" value=\"{0} and {0}\"/>"
+                            "<node key=\"Dup\" value=\"first\"/>"
+                            "<node key=\"Dup\" value=\"second\"/>"
+                            "<node key=\"NoValue\"/>"
+                            "<other key=\"Ignored\" value=\"x\"/>"
+                            "<group><node key=\"Nested\" value=\"x\"/></group>"
+                            "<node key=\"Tip1\" value=\"first tip\"/>"
+                            "</lang>";
+const QByteArray kEnglish = "<lang value=\"en\"><node key=\"UILogin_RoomID\" value=\"Room\"/>"
+                            "<node key=\"Dup\" value=\"english\"/></lang>";
+
+class LangTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Lang::getInstance()->clearForTesting(); }
+    void TearDown() override { Lang::getInstance()->clearForTesting(); }
+    Lang &lang() { return *Lang::getInstance(); }
+};
+
+} // namespace
+
+TEST_F(LangTest, LooksTextsUpInTheCurrentLanguage)
+{
+    ASSERT_TRUE(lang().addLang(kChinese));
+    ASSERT_TRUE(lang().addLang(kEnglish));
+    EXPECT_EQ(lang().currentLang(), "en") << "the last file added is current until init";
+    lang().init("zh_CN");
+    EXPECT_EQ(lang().getString("UILogin_RoomID"), QString::fromUtf8("房间号"));
+    EXPECT_EQ(lang().getString("Dup"), "first") << "the first of a repeated key wins";
+    EXPECT_EQ(lang().getString("Missing"), "");
+    EXPECT_FALSE(lang().getString("Missing").isNull());
+    EXPECT_TRUE(lang().getString("NoValue").isNull()) << "a key without value has no text at all";
+    EXPECT_EQ(lang().getString("Ignored"), "");
+    EXPECT_EQ(lang().getString("Nested"), "");
+    EXPECT_EQ(lang().getString("uilogin_roomid"), "") << "keys are case-sensitive";
+    ASSERT_EQ(lang().entries("zh_CN").size(), 7);
+    EXPECT_EQ(lang().entries("zh_CN").at(0).key, "UILogin_RoomID");
+}
+
+TEST_F(LangTest, PlaceholdersAreFilledFromTheArguments)
+{
+    ASSERT_TRUE(lang().addLang(kChinese));
+    EXPECT_EQ(lang().getStrings("Public_Count", 3, 10), QString::fromUtf8("第3页，共10页"));
+    EXPECT_EQ(lang().getStrings("Public_Count", Value::array({3, 10})), QString::fromUtf8("第3页，共10页"));
+    EXPECT_EQ(lang().getStrings("Public_Count", 3), QString::fromUtf8("第3页，共{1}页"));
+    EXPECT_EQ(lang().getStrings("Twice", "x"), "x and x");
+    EXPECT_EQ(lang().getStrings("Missing", 1), "");
+}
+
+TEST_F(LangTest, ChangingTheLanguageAnnouncesItAndSwitchesEveryText)
+{
+    ASSERT_TRUE(lang().addLang(kChinese));
+    ASSERT_TRUE(lang().addLang(kEnglish));
+    lang().init("zh_CN");
+    QSignalSpy changed(&lang(), &Lang::langChange);
+    lang().changeLan("en");
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(lang().getString("UILogin_RoomID"), "Room");
+    EXPECT_EQ(BaseModelLocator::getInstance()->currentLang(), "en");
+    lang().changeLan("fr");
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(lang().getString("UILogin_RoomID"), "");
+}
+
+TEST_F(LangTest, BrokenFilesChangeNothing)
+{
+    ASSERT_TRUE(lang().addLang(kChinese));
+    for (const QByteArray &broken : {QByteArray("<lang value=\"zh_CN\"><node key="), QByteArray("plain text"),
+                                     QByteArray()}) {
+        QString error;
+        EXPECT_FALSE(lang().addLang(broken, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(lang().currentLang(), "zh_CN");
+    EXPECT_EQ(lang().getString("Dup"), "first");
+}
+
+namespace {
+
+class LangLoaderTest : public LangTest
+{
+protected:
+    void SetUp() override
+    {
+        LangTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        ProgramLocation::setBase(QUrl::fromLocalFile(m_dir.path() + "/"));
+    }
+    void TearDown() override
+    {
+        ProgramLocation::setBase(QUrl());
+        LangTest::TearDown();
+    }
+    void writeLangFile(const QString &code, const QByteArray &content)
+    {
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath("lang/" + code));
+        QFile file(m_dir.filePath("lang/" + code + "/" + code + ".xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(LangLoaderTest, StartUpGoesOnOnceEveryFileHasEndedEvenWhenSomeFail)
+{
+    writeLangFile("zh_CN", kChinese);
+    writeLangFile("en", kEnglish);
+    writeLangFile("ja", "<lang value=\"ja\"><node");        // broken; "ko" has no file at all
+    LangLoader loader(&lang());
+    QSignalSpy finished(&loader, &LangLoader::finished);
+    QSignalSpy failed(&loader, &LangLoader::fileFailed);
+    loader.start({"zh_CN", "en", "ja", "ko"}, "lang/");
+    EXPECT_EQ(finished.size(), 0);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(loader.arrivedCount(), 2);
+    EXPECT_EQ(loader.failedCount(), 2);
+    QStringList failedCodes;
+    for (const auto &args : failed)
+        failedCodes << args.at(0).toString();
+    failedCodes.sort();
+    EXPECT_EQ(failedCodes, (QStringList{"ja", "ko"}));
+    EXPECT_TRUE(lang().hasLanguage("zh_CN"));
+    EXPECT_TRUE(lang().hasLanguage("en"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.size(), 1) << "finished comes once";
+}
+
+TEST_F(LangLoaderTest, ASilentServerDoesNotHoldStartUp)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.hang("/lang/zh_CN/zh_CN.xml");
+    platform::device::FakeClock clock;
+    platform::device::ClockScope scope(&clock);
+    ProgramLocation::setBase(QUrl(QString::fromLatin1(server.url("/"))));
+    LangLoader loader(&lang());
+    QSignalSpy finished(&loader, &LangLoader::finished);
+    QSignalSpy received(&server, &LoopbackHttpServer::requestReceived);
+    loader.start({"zh_CN"}, "lang/");
+    ASSERT_TRUE(received.wait(5000));
+    EXPECT_TRUE(server.requests().at(0).target.startsWith("/lang/zh_CN/zh_CN.xml?rnd="));
+    clock.advance(platform::http::HttpClient::instance().defaultTimeoutMs());
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(loader.failedCount(), 1);
+}
+
+TEST_F(LangLoaderTest, NoCodesStillFinishes)
+{
+    LangLoader loader(&lang());
+    QSignalSpy finished(&loader, &LangLoader::finished);
+    loader.start({}, "lang/");
+    EXPECT_EQ(finished.size(), 0);
+    EXPECT_TRUE(finished.wait(5000));
+}
+
+TEST(LangLoaderListTest, ReadsTheConfiguredLanguagesAndAddresses)
+{
+    pugi::xml_document config;
+    ASSERT_TRUE(config.load_string("<config><lang><node key=\"zh_CN\" value=\"中文\"/><node key=\"en\" value=\"English\"/>"
+                                   "</lang></config>"));
+    EXPECT_EQ(LangLoader::languageList(config.document_element()),
+              (QList<LangLoader::Item>{{QString::fromUtf8("中文"), "zh_CN"}, {"English", "en"}}));
+    pugi::xml_document single;
+    ASSERT_TRUE(single.load_string("<config><tipSize>2</tipSize></config>"));
+    EXPECT_TRUE(LangLoader::languageList(single.document_element()).isEmpty());
+    pugi::xml_document emptyList;
+    ASSERT_TRUE(emptyList.load_string("<config><lang/></config>"));
+    EXPECT_TRUE(LangLoader::languageList(emptyList.document_element()).isEmpty());
+
+    const QString address = LangLoader::fileAddress("lang/", "zh_CN");
+    EXPECT_TRUE(address.startsWith("lang/zh_CN/zh_CN.xml?rnd=")) << address.toStdString();
+}
