@@ -300,6 +300,8 @@ Value ValueJsonReader::untag(Value object)
         e.raw = base64("raw");
         return Value(std::move(e));
     }
+    if (type == QLatin1String("xml"))
+        return Value::xml(field("text").stringOr(), field("legacy").boolOr(false));
     return object;
 }
 

@@ -100,6 +100,12 @@ void ValueJsonWriter::value(const Value &v)
         m_out += '}';
         return;
     }
+    case Kind::Xml:
+        m_out += "{\"$type\":\"xml\",";
+        key("text"); string(v.xmlOr()); m_out += ',';
+        key("legacy"); m_out += v.isLegacyXmlDocument() ? "true" : "false";
+        m_out += '}';
+        return;
     case Kind::Undefined:
     default:
         // Kinds without a stored form of their own (and undefined itself) come back undefined.

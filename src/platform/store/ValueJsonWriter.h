@@ -19,6 +19,7 @@ namespace platform::store {
 //   {"$type":"object","class":"...","dynamic":true,"ecmaArray":false,"sealedCount":-1,
 //    "fields":[["name",<value>],...]}
 //   {"$type":"externalizable","class":"...","body":<value>,"raw":"..."}
+//   {"$type":"xml","text":"...","legacy":false}
 // An anonymous object that itself has a field named "$type" takes the tagged object form, so a
 // plain JSON object never carries "$type" and reading back is unambiguous.
 class ValueJsonWriter

@@ -83,6 +83,7 @@ std::vector<std::pair<const char *, Value>> roundTripCases()
         {"date", Value::date(1700000000123.0)},
         {"bytes", Value::bytes(QByteArray("\x00\x10\x80\xff", 4))},
         {"externalizable", Value(ext)},
+        {"XML", Value::array({Value::xml("<a b=\"1\">x</a>"), Value::xml("<doc/>", true)})},
     };
 }
 
