@@ -4,6 +4,8 @@
 #include "platform/amf/ExternalizableClasses.h"
 #include "platform/amf/MemberCollector.h"
 
+#include <algorithm>
+
 namespace platform::amf {
 
 using platform::Value;
@@ -185,13 +187,14 @@ bool Amf3Reader::readArray(quint32 denseCount, Value &out, int depth, quint64 st
     return true;
 }
 
-bool Amf3Reader::readTraits(quint32 header, Traits &traits)
+bool Amf3Reader::readTraits(quint32 header, Traits &traits, qsizetype &index)
 {
     // header is the U29O without its object-inline bit.
     if (!(header & 1)) {
-        const quint32 index = header >> 1;
-        if (index >= quint32(m_traits.size()))
-            return fail(DecodeError::BadReference, QStringLiteral("AMF3 traits reference %1 outside a table of %2").arg(index).arg(m_traits.size()));
+        const quint32 reference = header >> 1;
+        if (reference >= quint32(m_traits.size()))
+            return fail(DecodeError::BadReference, QStringLiteral("AMF3 traits reference %1 outside a table of %2").arg(reference).arg(m_traits.size()));
+        index = qsizetype(reference);
         traits = m_traits.at(index);
         return true;
     }
@@ -211,6 +214,7 @@ bool Amf3Reader::readTraits(quint32 header, Traits &traits)
             traits.sealedNames.append(name);
         }
     }
+    index = m_traits.size();
     m_traits.append(traits);
     return true;
 }
@@ -220,7 +224,8 @@ bool Amf3Reader::readObject(quint32 header, Value &out, int depth, quint64 start
     if (!enter(depth))
         return false;
     Traits traits;
-    if (!readTraits(header, traits))
+    qsizetype traitsIndex = 0;
+    if (!readTraits(header, traits, traitsIndex))
         return false;
     const int index = beginObject();
 
@@ -241,7 +246,9 @@ bool Amf3Reader::readObject(quint32 header, Value &out, int depth, quint64 start
     object.className = traits.className;
     object.dynamic = traits.dynamic;
     object.sealedCount = int(traits.sealedNames.size());
-    object.fields.reserve(traits.sealedNames.size());
+    // Room for as many members as the last object of these traits had, within a bound that
+    // keeps a chain of nested objects from reserving much on a hostile hint.
+    object.fields.reserve(std::max(traits.sealedNames.size(), std::min<qsizetype>(traits.memberHint, 1024)));
     for (const QString &name : std::as_const(traits.sealedNames)) {
         Value member;
         if (!spend(quint64(name.size())) || !readValue(member, depth + 1))
@@ -250,6 +257,11 @@ bool Amf3Reader::readObject(quint32 header, Value &out, int depth, quint64 start
     }
     if (traits.dynamic && !readDynamicMembers(object.fields, depth))
         return false;
+    m_traits[traitsIndex].memberHint = object.fields.size();
+    // The hint came from another object: never keep room this one did not use, or a huge first
+    // object would make every small one after it hold as much.
+    if (object.fields.capacity() > 2 * object.fields.size() + 8)
+        object.fields.squeeze();
     out = Value(std::move(object));
     completeObject(index, out, start);
     return true;

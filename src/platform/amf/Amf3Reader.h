@@ -64,6 +64,7 @@ private:
         QStringList sealedNames;
         bool dynamic = false;
         bool externalizable = false;
+        qsizetype memberHint = 0;   // members of the last object read with these traits
     };
     struct ObjectEntry
     {
@@ -81,7 +82,7 @@ private:
     bool readDynamicMembers(QList<platform::value::Field> &fields, int depth);
     bool readArray(quint32 denseCount, platform::Value &out, int depth, quint64 start);
     bool readObject(quint32 header, platform::Value &out, int depth, quint64 start);
-    bool readTraits(quint32 header, Traits &traits);
+    bool readTraits(quint32 header, Traits &traits, qsizetype &index);
     bool checkCount(quint32 count, const char *what);
     bool enter(int depth);
     int beginObject();
