@@ -95,7 +95,14 @@ pugi::xml_node WebConfig::root() const { return m_xml ? m_xml->document_element(
 
 QString WebConfig::key(const QString &name) const
 {
-    return QString::fromUtf8(root().child(name.toUtf8().constData()).text().get());
+    // All text and CDATA of the element, trimmed as the document's reader always did, so a
+    // value written on a line of its own reads the same as one written inline.
+    QByteArray text;
+    for (const pugi::xml_node &child : root().child(name.toUtf8().constData()).children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+    }
+    return QString::fromUtf8(text).trimmed();
 }
 
 pugi::xpath_node_set WebConfig::select(const QString &xpath) const

@@ -40,7 +40,7 @@ public:
     const pugi::xml_document *xml() const { return m_xml.get(); }
     // The root element; an empty node without a document.
     pugi::xml_node root() const;
-    // The text of the root's child `name`; empty text when it or the document is absent.
+    // The text of the root's child `name`, trimmed; empty text when it or the document is absent.
     QString key(const QString &name) const;
     // Path-style query over the document (XPath); empty without a document or for a bad query.
     pugi::xpath_node_set select(const QString &xpath) const;

@@ -67,7 +67,8 @@ protected:
 TEST_F(WebConfigTest, LoadsTheDocumentBeforeTellingTheCaller)
 {
     writeFile("webConfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                               "<config><tipSize>3</tipSize><http_url>http://web.example/app</http_url>"
+                               "<config><tipSize>3</tipSize><http_url>\n  http://web.example/app\n</http_url>"
+                               "<cdata><![CDATA[a<b]]></cdata>"
                                "<empty/><lang><node key=\"zh_CN\" value=\"中文\"/><node key=\"en\" value=\"English\"/></lang>"
                                "</config>");
     load();
@@ -77,6 +78,7 @@ TEST_F(WebConfigTest, LoadsTheDocumentBeforeTellingTheCaller)
     WebConfig *config = WebConfig::getInstance();
     EXPECT_EQ(config->key("tipSize"), "3");
     EXPECT_EQ(config->key("http_url"), "http://web.example/app");
+    EXPECT_EQ(config->key("cdata"), "a<b");
     EXPECT_EQ(config->key("empty"), "");
     EXPECT_EQ(config->key("absent"), "");
     const auto names = config->select("/*/lang/node/@value");
