@@ -4,6 +4,8 @@
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/MemberCollector.h"
 
+#include <algorithm>
+
 namespace platform::amf {
 
 using platform::Value;
@@ -106,7 +108,7 @@ bool Amf0Reader::readComplex(Value &out, quint8 marker, int depth)
         if (!checkCount(count, "strict array count"))
             return false;
         QList<Value> items;
-        items.reserve(count);
+        items.reserve(std::min<qsizetype>(count, kMaxReserveAhead));
         for (quint32 i = 0; i < count; ++i) {
             Value item;
             if (!readValue(item, depth + 1))

@@ -164,7 +164,7 @@ bool Amf3Reader::readArray(quint32 denseCount, Value &out, int depth, quint64 st
     if (!checkCount(denseCount, "dense array count"))
         return false;
     QList<Value> dense;
-    dense.reserve(denseCount);
+    dense.reserve(std::min<qsizetype>(denseCount, kMaxReserveAhead));
     for (quint32 i = 0; i < denseCount; ++i) {
         Value item;
         if (!readValue(item, depth + 1))
@@ -206,7 +206,7 @@ bool Amf3Reader::readTraits(quint32 header, Traits &traits, qsizetype &index)
     if (!traits.externalizable) {
         if (!checkCount(sealedCount, "sealed member count"))
             return false;
-        traits.sealedNames.reserve(sealedCount);
+        traits.sealedNames.reserve(std::min<qsizetype>(sealedCount, kMaxReserveAhead));
         for (quint32 i = 0; i < sealedCount; ++i) {
             QString name;
             if (!readString(name))
@@ -246,9 +246,8 @@ bool Amf3Reader::readObject(quint32 header, Value &out, int depth, quint64 start
     object.className = traits.className;
     object.dynamic = traits.dynamic;
     object.sealedCount = int(traits.sealedNames.size());
-    // Room for as many members as the last object of these traits had, within a bound that
-    // keeps a chain of nested objects from reserving much on a hostile hint.
-    object.fields.reserve(std::max(traits.sealedNames.size(), std::min<qsizetype>(traits.memberHint, 1024)));
+    // Room for as many members as the last object of these traits had.
+    object.fields.reserve(std::min(std::max(traits.sealedNames.size(), traits.memberHint), kMaxReserveAhead));
     for (const QString &name : std::as_const(traits.sealedNames)) {
         Value member;
         if (!spend(quint64(name.size())) || !readValue(member, depth + 1))
