@@ -22,17 +22,25 @@ QVariant converted(const platform::Value &value, QMetaType type)
 
 } // namespace
 
-void PropertyUtil::copy(platform::binding::ObservableObject &target, const platform::Value &source)
+void PropertyUtil::copyFields(const QStringList &names, const platform::Value &source,
+                              const std::function<void(const QString &, const platform::Value &)> &assign)
 {
     if (!source.isObject())
         return;
-    for (const QString &name : target.propertyNames()) {
+    for (const QString &name : names) {
         if (!source.has(name))
             continue;
         const platform::Value value = source.get(name);
         if (value.isNullish() || value.toString().isEmpty())
             continue;
+        assign(name, value);
+    }
+}
+
+void PropertyUtil::copy(platform::binding::ObservableObject &target, const platform::Value &source)
+{
+    copyFields(target.propertyNames(), source, [&target](const QString &name, const platform::Value &value) {
         if (const auto *entry = target.findProperty(name))
             target.setPropertyValue(name, converted(value, entry->type));
-    }
+    });
 }

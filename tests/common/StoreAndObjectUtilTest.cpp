@@ -4,6 +4,7 @@
 
 #include "platform/binding/ObservableProperties.h"
 #include "platform/store/LocalStore.h"
+#include "vo/Message.h"
 
 #include <QTemporaryDir>
 
@@ -110,6 +111,25 @@ TEST(PropertyUtilTest, CopiesNonEmptyFieldsConvertedToTheDeclaredTypes)
 
     PropertyUtil::copy(target, Value::null());  // nothing to copy, nothing thrown
     EXPECT_EQ(target.id(), "42");
+}
+
+TEST(PropertyUtilTest, FillsAChatMessageFromAServerObject)
+{
+    Value source = Value::object();
+    source.set("sendUserID", 17);
+    source.set("content", "hello");
+    source.set("messageType", "");              // empty: the record's "public" stays
+    source.set("reply", Value::null());
+    source.set("approvalFlag", 0);
+    source.set("notAField", "x");
+    Message message;
+    message.approvalFlag = 1;
+    PropertyUtil::copy(message, source);
+    EXPECT_EQ(message.sendUserID, "17");
+    EXPECT_EQ(message.content, "hello");
+    EXPECT_EQ(message.messageType, "public");
+    EXPECT_EQ(message.reply, "");
+    EXPECT_EQ(message.approvalFlag, 0.0);
 }
 
 TEST(EventUtilTest, WrapperPassesTheFirstEventAndTheExtraArguments)
