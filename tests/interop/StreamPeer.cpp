@@ -1,0 +1,66 @@
+#include "interop/StreamPeer.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+using platform::Value;
+using platform::net::NetConnection;
+using platform::net::NetStream;
+
+namespace interop {
+
+StreamPeer::StreamPeer()
+{
+    connection.setObjectEncoding(platform::amf::ObjectEncoding::Amf0);
+    QObject::connect(&connection, &NetConnection::netStatus,
+                     [this](const Value &info) { connectionCodes.append(info.get("code").toString()); });
+}
+
+bool StreamPeer::open(const QString &url, int timeoutMs)
+{
+    connection.connect(url);
+    if (!waitUntil([&] { return !connectionCodes.isEmpty(); }, timeoutMs) || !connection.isConnected())
+        return false;
+    stream = std::make_unique<NetStream>(&connection);
+    QObject::connect(stream.get(), &NetStream::netStatus, [this](const Value &info) { codes.append(info.get("code").toString()); });
+    QObject::connect(stream.get(), &NetStream::audioReceived,
+                     [this](quint32 t, const QByteArray &body) { audio.append({t, body}); });
+    QObject::connect(stream.get(), &NetStream::videoReceived,
+                     [this](quint32 t, const QByteArray &body) { video.append({t, body}); });
+    QObject::connect(stream.get(), &NetStream::dataReceived,
+                     [this](const QString &handler, const QList<Value> &) { dataCalls.append(handler); });
+    return true;
+}
+
+bool StreamPeer::waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto check = [&] {
+        if (done())
+            loop.quit();
+    };
+    QList<QMetaObject::Connection> wakes{QObject::connect(&connection, &NetConnection::netStatus, &loop, check)};
+    if (stream) {
+        wakes.append(QObject::connect(stream.get(), &NetStream::netStatus, &loop, check));
+        wakes.append(QObject::connect(stream.get(), &NetStream::audioReceived, &loop, check));
+        wakes.append(QObject::connect(stream.get(), &NetStream::videoReceived, &loop, check));
+        wakes.append(QObject::connect(stream.get(), &NetStream::dataReceived, &loop, check));
+    }
+    guard.start(timeoutMs);
+    loop.exec();
+    for (const auto &wake : wakes)
+        QObject::disconnect(wake);
+    return done();
+}
+
+bool StreamPeer::waitForCode(const QString &code, int timeoutMs)
+{
+    return waitUntil([&] { return codes.contains(code); }, timeoutMs);
+}
+
+} // namespace interop
