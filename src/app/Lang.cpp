@@ -26,7 +26,7 @@ void Lang::addLang(const pugi::xml_node &root)
         m_currentLang = QLatin1String("");
     Table table;
     for (const pugi::xml_node &node : root.children("node")) {
-        LangEntry entry{attribute(node, "key"), attribute(node, "value")};
+        LangFile entry{attribute(node, "key"), attribute(node, "value")};
         if (entry.key.isNull())
             entry.key = QLatin1String("");
         // A repeated key keeps the index of its first occurrence.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LangEntry.h"
+#include "vo/LangFile.h"
 #include "platform/value/Value.h"
 
 #include <QHash>
@@ -32,7 +32,8 @@ public:
     bool addLang(const QByteArray &fileBytes, QString *error = nullptr);
 
     // The key's text in the current language (the first entry of the key when it occurs more
-    // than once); empty text when the current language has no table or the table lacks the key.
+    // than once); empty text when the current language has no table or the table lacks the key,
+    // and a null QString when the file gives the key no value attribute.
     QString getString(const QString &key) const;
     // getString with "{0}", "{1}", ... replaced by the arguments; a single argument that is an
     // array supplies its elements. Placeholders without an argument stay as written.
@@ -51,7 +52,7 @@ public:
     QString currentLang() const { return m_currentLang; }
     bool hasLanguage(const QString &code) const { return m_allLangRes.contains(code); }
     // The entries of one language in file order; empty for an unknown code.
-    QList<LangEntry> entries(const QString &code) const { return m_allLangRes.value(code).entries; }
+    QList<LangFile> entries(const QString &code) const { return m_allLangRes.value(code).entries; }
 
     // Empties the tables so that a test starts afresh; never called by the application.
     void clearForTesting();
@@ -62,7 +63,7 @@ Q_SIGNALS:
 
 private:
     struct Table {
-        QList<LangEntry> entries;
+        QList<LangFile> entries;
         QHash<QString, qsizetype> firstIndex;   // the first entry of each key
     };
 
