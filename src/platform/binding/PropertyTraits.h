@@ -26,15 +26,20 @@ struct PropertyTraits
 
     static QVariant toVariant(const T &value) { return QVariant::fromValue(value); }
 
-    // Returns false, leaving `out` alone, when the variant cannot become a T.
+    // Returns false, leaving `out` alone, when the variant cannot become a T. Null (an invalid
+    // variant or nullptr) gives the type's empty value: null text, 0, false, a null pointer.
     static bool fromVariant(const QVariant &v, T &out)
     {
+        if (!v.isValid() || v.metaType().id() == QMetaType::Nullptr) {
+            out = T{};
+            return true;
+        }
         const QMetaType target = QMetaType::fromType<T>();
         if (v.metaType() == target) {
             out = v.value<T>();
             return true;
         }
-        if (!v.isValid() || !QMetaType::canConvert(v.metaType(), target))
+        if (!QMetaType::canConvert(v.metaType(), target))
             return false;
         QVariant copy = v;
         if (!copy.convert(target))

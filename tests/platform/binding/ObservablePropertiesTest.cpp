@@ -174,6 +174,15 @@ TEST(ObservableProperties, ByNameAccessCoversBaseAndDerivedTables)
     EXPECT_FALSE(d.setPropertyValue(u"roomZoom", QVariant::fromValue(QPointer<QWidget>())));
     EXPECT_EQ(d.roomZoom(), 1);
     EXPECT_FALSE(d.propertyValue(u"noSuchProperty").isValid());
+    // Null clears: null text, 0, a null pointer.
+    EXPECT_TRUE(d.setPropertyValue(u"account", QVariant()));
+    EXPECT_TRUE(d.account().isNull());
+    EXPECT_TRUE(d.setPropertyValue(u"roomZoom", QVariant::fromValue(nullptr)));
+    EXPECT_EQ(d.roomZoom(), 0);
+    d.setRecord(std::make_shared<SampleRecord>());
+    EXPECT_TRUE(d.setPropertyValue(u"record", QVariant()));
+    EXPECT_EQ(d.record(), nullptr);
+    d.setRoomZoom(1);
     ASSERT_TRUE(d.findProperty(u"videoWidth"));
     EXPECT_EQ(d.findProperty(u"videoWidth")->type, QMetaType::fromType<double>());
     EXPECT_EQ(d.findProperty(u"data")->type, QMetaType::fromType<Value>());
