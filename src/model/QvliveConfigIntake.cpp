@@ -88,7 +88,9 @@ void QvliveConfigIntake::applyWebConfig(QvliveModelLocator &model, const Lookup 
     model.setMicRingUrl(text("micRingUrl"));
     model.setCallRingUrl(text("callRingUrl"));
     model.setMsgRingUrl(text("msgRingUrl"));
-    const QString domain = text("domain");
+    // The domain is taken as it stands: the store layer encodes any text into a safe file name.
+    const QString rawDomain = config ? config(QStringLiteral("domain")) : QString();
+    const QString domain = rawDomain.isNull() ? QStringLiteral("") : rawDomain;
     model.setSettingLocalSOName(QvliveModelLocator::LOCAL_SO_SETTING_NAME() + domain);
     model.setFontLocalSOName(QvliveModelLocator::LOCAL_SO_FONT_NAME() + domain);
     model.setServerUpdateTime(integer(text("serverUpdateTime")));

@@ -7,8 +7,8 @@
 class QvliveModelLocator;
 
 // Copies the web configuration and the room information reply into the room model at start-up.
-// Every text passes QvliveModelLocator::replaceNull first (a missing key, "null" and "undefined"
-// are empty text); a number read from empty text is 0, from text that is no number NaN (0 in an
+// Every text but the domain passes QvliveModelLocator::replaceNull first (a missing key, "null"
+// and "undefined" are empty text); a number read from empty text is 0, from text that is no number NaN (0 in an
 // integer property); only the keys named below have fallbacks of their own.
 class QvliveConfigIntake
 {

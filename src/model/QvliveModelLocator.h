@@ -41,6 +41,7 @@ public:
     // Time formats of the model's own date texts ("JJ:NN:SS" is hours 0-23, minutes, seconds).
     QString dateFormat() const { return m_dateFormat; }
     QString uniqueCodeDateFormat() const { return m_uniqueCodeDateFormat; }
+    void setUniqueCodeDateFormat(const QString &format) { m_uniqueCodeDateFormat = format; }
 
     // Configuration text as the model stores it: null, "null" and "undefined" become empty.
     static QString replaceNull(const QString &text);
