@@ -224,6 +224,33 @@ TEST_P(NetConnectionTest, CloseAndReconnectOnTheSameObject)
     EXPECT_NE(server.lastConnection(), first);
 }
 
+TEST_P(NetConnectionTest, ANewConnectOrCloseEndsAnUnansweredAttemptWithClosed)
+{
+    server.ignoreConnects();
+    NetConnection connection;
+    StatusLog log(connection);
+    fixtures::Waiter waiter;
+    waiter.wakeOn(&server, &RtmpTestServer::connectionOpened);
+    connection.connect(url("first"));
+    ASSERT_TRUE(waiter.waitUntil([&] { return server.lastConnection() != nullptr; }));
+
+    // The connection factory's pattern: close and connect the same object again.
+    server.acceptConnects();
+    connection.connect(url("second"));
+    EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Closed"});
+    ASSERT_TRUE(waitForStatus(connection, log, 2));
+    EXPECT_EQ(log.codes(), (QStringList{"NetConnection.Connect.Closed", "NetConnection.Connect.Success"}));
+    EXPECT_EQ(server.lastConnection()->connectCommand().commandObject.get("app").toString(), "second");
+
+    server.ignoreConnects();
+    connection.connect(url("third"));
+    EXPECT_EQ(log.codes().last(), "NetConnection.Connect.Closed");
+    connection.close();
+    EXPECT_EQ(log.codes().size(), 4);
+    EXPECT_EQ(log.codes().last(), "NetConnection.Connect.Closed");
+    EXPECT_EQ(connection.state(), NetConnection::State::Closed);
+}
+
 TEST_P(NetConnectionTest, CreateStreamAndRoutingToStreamAndSharedObjectHandlers)
 {
     fixtures::Waiter waiter;
