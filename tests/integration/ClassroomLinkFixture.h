@@ -1,0 +1,134 @@
+#pragma once
+
+// A room model, the front controller and a scriptable media server on loopback: the setting of
+// every test of the classroom's media-server link. Time runs on a fake clock, so reconnection
+// timers fire only when a test advances it.
+
+#include "control/QvliveController.h"
+#include "event/ConnectEvent.h"
+#include "fixtures/RtmpTestServer.h"
+#include "fixtures/TestServerConnection.h"
+#include "framework/RootViewStack.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/device/FakeClock.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/net/NetConnection.h"
+#include "rpc/ConnectCommand.h"
+#include "rpc/ConnectionSupport.h"
+#include "rpc/NetConnectionFactory.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClassroomLinkFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        prepareRoom();
+    }
+
+    void TearDown() override { releaseRoom(); }
+
+    // A fresh model with a room and a signed-in user, and a controller on the application's
+    // dispatcher.
+    void prepareRoom()
+    {
+        model = QvliveModelLocator::getInstance();
+        model->setRed5Method(QStringLiteral("onAs3EventListener"));
+        model->setRtmptVideoType(QStringLiteral("1"));
+        model->setHttpUrl(QStringLiteral("http://127.0.0.1/app"));
+        model->setHttpServlet(QStringLiteral("http://127.0.0.1/servlet"));
+
+        auto room = std::make_shared<Room>();
+        room->setId(QStringLiteral("42"));
+        room->setRtmptChat(server.rtmpUrl(QStringLiteral("chat")));
+        room->setRtmptVideo(server.rtmpUrl(QStringLiteral("video")));
+        model->setCurrentRoom(room);
+        auto user = std::make_shared<User>();
+        user->setId(QStringLiteral("u1"));
+        user->setAccount(QStringLiteral("ann"));
+        user->setPassword(QStringLiteral("pw"));
+        model->setCurrentUser(user);
+
+        config = {{QStringLiteral("domain"), QStringLiteral("school.example")},
+                  {QStringLiteral("name"), QStringLiteral("web1")}};
+        ConnectionSupport::configLookup = [this](const QString &key) { return config.value(key); };
+        ConnectionSupport::langLookup = [](const QString &key) { return QStringLiteral("text:") + key; };
+        ConnectCommand::queueCountFetcher = [this](const QString &url, std::function<void(std::optional<QString>)> done) {
+            queueRequests << url;
+            done(queueReply);
+        };
+        RootViewStack::resetLastRequested();
+        controller = std::make_unique<QvliveController>();
+    }
+
+    void releaseRoom()
+    {
+        controller.reset();
+        NetConnectionFactory::resetForTesting();
+        QvliveModelLocator::destroyInstanceForTesting();
+        ConnectionSupport::configLookup = {};
+        ConnectionSupport::langLookup = {};
+    }
+
+    // Runs the event loop until `done` holds, for at most `timeoutMs` of real time.
+    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!done() && elapsed.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    }
+
+    static void dispatch(const QString &type)
+    {
+        platform::events::EventDispatcher::instance().dispatchEvent(std::make_shared<ConnectEvent>(type));
+    }
+
+    // The server connections whose address contains `app`, in the order they came.
+    QList<fixtures::TestServerConnection *> connectionsTo(const QString &app) const
+    {
+        QList<fixtures::TestServerConnection *> found;
+        for (auto *c : server.connections())
+            if (c->connectCommand().commandObject.get(QStringLiteral("tcUrl")).toString().contains(app))
+                found << c;
+        return found;
+    }
+
+    // Accepts every connect except those whose address contains one of `rejected`, which are
+    // refused with the given application value.
+    void rejectApps(const QStringList &rejected, const platform::Value &application)
+    {
+        server.setConnectPolicy([rejected, application](fixtures::TestServerConnection &, const platform::rtmp::Command &c) {
+            fixtures::RtmpTestServer::ConnectReply reply;
+            const QString url = c.commandObject.get(QStringLiteral("tcUrl")).toString();
+            for (const QString &app : rejected)
+                if (url.contains(app)) {
+                    reply.decision = fixtures::RtmpTestServer::ConnectDecision::Reject;
+                    reply.application = application;
+                }
+            return reply;
+        });
+    }
+
+    platform::device::FakeClock clock;
+    platform::device::ClockScope clockScope{&clock};
+    fixtures::RtmpTestServer server;
+    QvliveModelLocator *model = nullptr;
+    std::unique_ptr<QvliveController> controller;
+    QHash<QString, QString> config;
+    std::optional<QString> queueReply = QStringLiteral("0|0");
+    QStringList queueRequests;
+};

@@ -1,0 +1,126 @@
+// Entering the room: the publish, play and chat connections one after the other, their
+// addresses and connect arguments, and what each rejection leaves behind.
+#include "ClassroomLinkFixture.h"
+
+#include "event/ConnectEvent.h"
+
+using platform::Value;
+
+namespace {
+
+const QString kChat = QStringLiteral("/chat/room_42");
+const QString kVideo = QStringLiteral("/video");
+
+} // namespace
+
+TEST_F(ClassroomLinkFixture, PublishThenPlayThenChatEntersTheRoom)
+{
+    dispatch(ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+
+    // Publish first, then play (both to the video server), then the chat connection to the
+    // room's own address.
+    const auto all = server.connections();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_TRUE(all[0]->connectCommand().commandObject["tcUrl"].toString().contains(kVideo));
+    EXPECT_TRUE(all[1]->connectCommand().commandObject["tcUrl"].toString().contains(kVideo));
+    EXPECT_TRUE(all[2]->connectCommand().commandObject["tcUrl"].toString().endsWith(kChat));
+    EXPECT_TRUE(model->publishVideoConnectOK());
+    EXPECT_TRUE(model->videoConnectOK());
+    EXPECT_FALSE(model->checkPortFlag());
+    EXPECT_EQ(model->publishVideoNetConnection(), NetConnectionFactory::publishVideoNetConnection());
+    EXPECT_EQ(model->videoNetConnection(), NetConnectionFactory::videoNetConnection());
+    EXPECT_EQ(model->red5NetConnection(), NetConnectionFactory::chatNetConnection());
+    EXPECT_EQ(RootViewStack::lastRequested(), 3);
+
+    // Video connections speak AMF0 and send (user, stream record); the chat connection speaks
+    // AMF3 and sends (user, room, connect parameters).
+    for (int i : {0, 1}) {
+        EXPECT_EQ(all[i]->objectEncoding(), platform::amf::ObjectEncoding::Amf0);
+        const QList<Value> args = all[i]->connectCommand().arguments;
+        ASSERT_EQ(args.size(), 2);
+        EXPECT_EQ(args[0]["id"], Value("u1"));
+        EXPECT_EQ(args[1]["streamPrefix"], Value("web1"));
+    }
+    EXPECT_EQ(all[2]->objectEncoding(), platform::amf::ObjectEncoding::Amf3);
+    const QList<Value> chatArgs = all[2]->connectCommand().arguments;
+    ASSERT_EQ(chatArgs.size(), 3);
+    EXPECT_EQ(chatArgs[0]["account"], Value("ann"));
+    EXPECT_EQ(chatArgs[0]["password"], Value("pw"));   // the server authenticates the connect with it
+    EXPECT_EQ(chatArgs[1]["id"], Value("42"));
+    EXPECT_EQ(chatArgs[2]["domain"], Value("school.example"));
+    EXPECT_EQ(chatArgs[2]["proxyUrl"], Value("http://127.0.0.1/app"));
+
+    // Every connection object has its own client object, numbered by the model's counter.
+    EXPECT_EQ(QvliveModelLocator::netConnectionID(), 3.0);
+}
+
+TEST_F(ClassroomLinkFixture, PeerToPeerConfigurationUsesTheRtmpVideoConnections)
+{
+    model->setRtmptVideoType(QStringLiteral("0"));
+    ConnectionSupport::connectVideo(model, true);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    EXPECT_EQ(connectionsTo(kVideo).size(), 2);
+    EXPECT_EQ(connectionsTo(kChat).size(), 1);
+}
+
+TEST_F(ClassroomLinkFixture, OtherVideoTypesOpenNothing)
+{
+    model->setRtmptVideoType(QStringLiteral("2"));
+    ConnectionSupport::connectVideo(model, true);
+    ConnectionSupport::connectVideo(model, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(NetConnectionFactory::publishVideoNetConnection(), nullptr);
+    EXPECT_EQ(NetConnectionFactory::videoNetConnection(), nullptr);
+    EXPECT_TRUE(server.connections().isEmpty());
+}
+
+TEST_F(ClassroomLinkFixture, ChatRejectionReasonsBecomeTheirTexts)
+{
+    const struct {
+        Value application;
+        QString text;
+    } cases[] = {
+        {Value("error_room_maxUsers"), QStringLiteral("text:ConnectCommand_ErrorRoomMaxUsers")},
+        {Value("error_room_locked"), QStringLiteral("text:ConnectCommand_ErrorRoomLocked")},
+        {Value("error_other"), QStringLiteral("text:ConnectCommand_ErrorConnectingReject")},
+        // Without a reason the previous text stays.
+        {Value(), QStringLiteral("earlier text")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.application.debugString().toStdString());
+        releaseRoom();
+        prepareRoom();
+        const auto before = connectionsTo(kChat).size();
+        model->setRed5ConnectError(QStringLiteral("earlier text"));
+        rejectApps({kChat}, c.application);
+        dispatch(ConnectEvent::CONNECT_EVENT);
+        ASSERT_TRUE(waitUntil([&] { return !model->reconnectFlag(); }));
+        EXPECT_EQ(model->red5ConnectError(), c.text);
+        EXPECT_EQ(model->currentUser(), nullptr);
+        EXPECT_FALSE(model->chatConnectOK());
+        EXPECT_EQ(model->red5NetConnection(), nullptr);
+        EXPECT_EQ(RootViewStack::lastRequested(), 5);
+        // Nothing connects any more, and the reconnection tick finds no user to read.
+        clock.advance(12000);
+        dispatch(ConnectEvent::CONNECT_EVENT);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(connectionsTo(kChat).size(), before + 1);
+    }
+}
+
+TEST_F(ClassroomLinkFixture, RejectedVideoConnectionsStillReachTheChat)
+{
+    rejectApps({kVideo}, Value("error_video"));
+    dispatch(ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    EXPECT_FALSE(model->publishVideoConnectOK());
+    EXPECT_FALSE(model->videoConnectOK());
+    EXPECT_EQ(model->red5ConnectError(), QStringLiteral("text:ConnectCommand_ErrorConnectingReject"));
+    EXPECT_EQ(RootViewStack::lastRequested(), 3);
+    // A rejection is not retried.
+    clock.advance(6000);
+    clock.advance(6000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connectionsTo(kVideo).size(), 2);
+}
