@@ -208,6 +208,18 @@ TEST_P(NetConnectionTest, ServerDropAfterSuccessClosesAndFailsPendingCalls)
     EXPECT_EQ(statuses.size(), 2);
 }
 
+TEST_P(NetConnectionTest, MalformedChunksAfterSuccessCloseTheConnection)
+{
+    NetConnection connection;
+    StatusLog log(connection);
+    connectOk(connection, log);
+    // A type 3 chunk header on a chunk stream the server never opened.
+    server.lastConnection()->sendRawBytes(QByteArray::fromHex("d5" "616263"));
+    ASSERT_TRUE(waitForStatus(connection, log, 2));
+    EXPECT_EQ(log.codes(), (QStringList{"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
+    EXPECT_FALSE(connection.isConnected());
+}
+
 TEST_P(NetConnectionTest, CloseAndReconnectOnTheSameObject)
 {
     NetConnection connection;
