@@ -245,15 +245,19 @@ bool Amf3Reader::readObject(quint32 header, Value &out, int depth, quint64 start
     Object object;
     object.className = traits.className;
     object.dynamic = traits.dynamic;
-    object.sealedCount = int(traits.sealedNames.size());
     // Room for as many members as the last object of these traits had.
     object.fields.reserve(std::min(std::max(traits.sealedNames.size(), traits.memberHint), kMaxReserveAhead));
-    for (const QString &name : std::as_const(traits.sealedNames)) {
-        Value member;
-        if (!spend(quint64(name.size())) || !readValue(member, depth + 1))
-            return false;
-        object.fields.append({name, std::move(member)});
+    {
+        // Traits may name a member twice; like a repeated dynamic name, the last value wins.
+        MemberCollector sealed(object.fields, m_memberIndexes.at(depth));
+        for (const QString &name : std::as_const(traits.sealedNames)) {
+            Value member;
+            if (!spend(quint64(name.size())) || !readValue(member, depth + 1))
+                return false;
+            sealed.put(name, std::move(member));
+        }
     }
+    object.sealedCount = int(object.fields.size());
     if (traits.dynamic && !readDynamicMembers(object.fields, depth))
         return false;
     m_traits[traitsIndex].memberHint = object.fields.size();

@@ -225,4 +225,9 @@ TEST(Amf3Codec, RepeatedMemberNamesInLargeObjectsKeepTheLastValue)
     EXPECT_EQ(v.get("m10"), Value(127));
     EXPECT_EQ(v.get("m11"), Value(126));
     EXPECT_EQ(v.get("m49"), Value(39));
+
+    // Traits that name a sealed member twice: one member, the last value.
+    const Value sealed = amf::decodeAmf3All(hex("0a 23 01 03 61 00 04 01 04 02")).values.value(0);
+    EXPECT_EQ(sealed, obj({{"a", 2}}));
+    EXPECT_EQ(sealed.objectBody()->sealedCount, 1);
 }
