@@ -1,0 +1,143 @@
+// Reconnection on the fake clock: the chat connection every 12,000 ms after the web
+// application's queue counts allow it, the video connections every 6,000 ms, never before the
+// previous attempt has answered and never once the reconnect flag is cleared.
+#include "ClassroomLinkFixture.h"
+
+namespace {
+
+const QString kChat = QStringLiteral("/chat/room_42");
+const QString kVideo = QStringLiteral("/video");
+
+} // namespace
+
+class ReconnectionTest : public ClassroomLinkFixture
+{
+protected:
+    void enterChat()
+    {
+        dispatch(ConnectEvent::CONNECT_EVENT);
+        ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    }
+    // The server drops the newest connection to `app`; the client sees it closed.
+    void dropLast(const QString &app, const std::function<bool()> &seen)
+    {
+        connectionsTo(app).last()->drop();
+        ASSERT_TRUE(waitUntil(seen));
+    }
+    void dropChat() { dropLast(kChat, [&] { return !model->chatConnectOK(); }); }
+};
+
+TEST_F(ReconnectionTest, ChatRetriesEvery12SecondsThroughTheQueueCheck)
+{
+    enterChat();
+    dropChat();
+    clock.advance(11999);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(queueRequests.isEmpty());
+    clock.advance(1);
+    ASSERT_EQ(queueRequests.size(), 1);
+    EXPECT_EQ(queueRequests[0], QStringLiteral("http://127.0.0.1/servlet"));
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    EXPECT_EQ(connectionsTo(kChat).size(), 2);
+    // The same connection object came back; a success stops the timer.
+    EXPECT_EQ(model->red5NetConnection(), NetConnectionFactory::chatNetConnection());
+    clock.advance(24000);
+    EXPECT_EQ(queueRequests.size(), 1);
+}
+
+TEST_F(ReconnectionTest, QueueCountsDecideWhetherATickTries)
+{
+    const struct {
+        std::optional<QString> reply;
+        bool attempt;
+    } cases[] = {
+        {QStringLiteral("7|799"), true}, {QStringLiteral(" 3|10 \n"), true}, {QStringLiteral("8|0"), false},
+        {QStringLiteral("0|800"), false}, {QStringLiteral(""), true}, {QStringLiteral("x|y"), true},
+        {std::nullopt, false},
+    };
+    enterChat();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply.value_or(QStringLiteral("<failed>")).toStdString());
+        dropChat();
+        const auto before = connectionsTo(kChat).size();
+        queueReply = c.reply;
+        clock.advance(12000);
+        QCoreApplication::processEvents();
+        if (!c.attempt) {
+            EXPECT_EQ(connectionsTo(kChat).size(), before);
+            // The answered attempt still counts: the next allowed tick tries.
+            queueReply = QStringLiteral("0|0");
+            clock.advance(12000);
+        }
+        ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+        EXPECT_EQ(connectionsTo(kChat).size(), before + 1);
+    }
+}
+
+TEST_F(ReconnectionTest, NoChatAttemptBeforeThePreviousOneAnswered)
+{
+    enterChat();
+    dropChat();
+    server.ignoreConnects();
+    clock.advance(12000);
+    ASSERT_TRUE(waitUntil([&] { return connectionsTo(kChat).size() == 2; }));
+    EXPECT_FALSE(model->chatConnectRes());
+    // The attempt hangs: the next tick asks the queue but does not try again.
+    clock.advance(12000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queueRequests.size(), 2);
+    EXPECT_EQ(connectionsTo(kChat).size(), 2);
+    EXPECT_FALSE(model->chatConnectRes());
+}
+
+TEST_F(ReconnectionTest, NoAttemptsOnceTheReconnectFlagIsCleared)
+{
+    dispatch(ConnectEvent::CONNECT_VIDEO_EVENT);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK() && model->videoConnectOK(); }));
+    dropChat();
+    dropLast(kVideo, [&] { return !model->videoConnectOK(); });
+    model->setReconnectFlag(false);
+    clock.advance(60000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connectionsTo(kChat).size(), 1);
+    EXPECT_EQ(connectionsTo(kVideo).size(), 1);
+    // Connect requests are refused as well.
+    dispatch(ConnectEvent::CONNECT_EVENT);
+    dispatch(ConnectEvent::CONNECT_VIDEO_EVENT);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.connections().size(), 2);
+}
+
+TEST_F(ReconnectionTest, PlayConnectionRetriesEvery6SecondsWithoutTouchingTheChat)
+{
+    dispatch(ConnectEvent::CONNECT_VIDEO_EVENT);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK() && model->videoConnectOK(); }));
+    dropLast(kVideo, [&] { return !model->videoConnectOK(); });
+    clock.advance(5999);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connectionsTo(kVideo).size(), 1);
+    clock.advance(1);
+    ASSERT_TRUE(waitUntil([&] { return model->videoConnectOK(); }));
+    EXPECT_EQ(connectionsTo(kVideo).size(), 2);
+    EXPECT_EQ(connectionsTo(kChat).size(), 1);
+    EXPECT_TRUE(model->videoReconnectFlag());
+}
+
+TEST_F(ReconnectionTest, PublishConnectionRetriesEvery6SecondsOnlyAfterAnAnswer)
+{
+    dispatch(ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    ASSERT_EQ(connectionsTo(kVideo).size(), 2);
+    server.ignoreConnects();
+    dropLast(kVideo, [&] { return true; });  // the play connection, last to the video server
+    connectionsTo(kVideo).first()->drop();
+    ASSERT_TRUE(waitUntil([&] { return !model->publishVideoConnectOK() && !model->videoConnectOK(); }));
+    clock.advance(6000);
+    ASSERT_TRUE(waitUntil([&] { return connectionsTo(kVideo).size() == 4; }));
+    // Both attempts hang: further ticks make none.
+    clock.advance(6000);
+    clock.advance(6000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connectionsTo(kVideo).size(), 4);
+    EXPECT_TRUE(model->publishVideoReconnectFlag());
+}
