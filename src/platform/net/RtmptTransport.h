@@ -18,6 +18,10 @@ namespace platform::net {
 // "/idle/<id>/<seq>" to poll when it has none. Each answer starts with the server's polling
 // interval byte, followed by the bytes the server has for us. "/close/<id>/<seq>" ends the
 // session.
+//
+// Bytes to send go out at once; an answer that brought data is followed by an immediate poll;
+// otherwise the next idle poll waits for the interval the server asked for (a platform device
+// Timer, so a test clock governs it).
 class RtmptTransport : public Transport
 {
     Q_OBJECT
