@@ -20,7 +20,8 @@ class Amf3Reader;
 // anonymous object; typed object -> object with its class name; ECMA array -> object with
 // ecmaArray set (its count is only a hint and is ignored); strict array -> array; date ->
 // Value::date (the time-zone field is ignored); XML document -> Value::xml(text, true);
-// null and undefined stay apart; the unsupported marker reads as undefined.
+// null and undefined stay apart; the unsupported marker reads as undefined. A member named twice
+// keeps its first place and its last value.
 //
 // After an avmplus-object marker (0x11) one AMF3 value follows. The AMF3 reference tables are
 // shared by all the switched values of one reader, as one message's values share them.

@@ -26,7 +26,8 @@ namespace platform::amf {
 //   The writers turn such an object back into the same array.
 // - An object keeps its class name ("" when anonymous), its sealed members followed by its
 //   dynamic members in wire order, `dynamic` and `sealedCount`, so that writing it again gives
-//   the same traits.
+//   the same traits. A member named twice (sealed or dynamic) keeps its first place and its
+//   last value.
 // - An externalizable object of a class from isSingleValueExternalizable() becomes
 //   Value::Externalizable with the decoded body; any other externalizable class is an error.
 //
