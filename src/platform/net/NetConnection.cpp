@@ -26,15 +26,6 @@ Value closedInfo() { return statusInfo(kClosed, QStringLiteral("status"), QStrin
 
 } // namespace
 
-Value statusInfo(const QString &code, const QString &level, const QString &description)
-{
-    Value info = Value::object();
-    info.set(QStringLiteral("code"), code);
-    info.set(QStringLiteral("level"), level);
-    info.set(QStringLiteral("description"), description);
-    return info;
-}
-
 NetConnection::NetConnection(QObject *parent) : QObject(parent) {}
 
 NetConnection::~NetConnection()

@@ -152,7 +152,7 @@ private:
     QList<MessageHandler *> m_sharedObjectHandlers;
 };
 
-// Builds a status info object.
-Value statusInfo(const QString &code, const QString &level, const QString &description);
+// Builds a status info object (code, level, description).
+using rtmp::statusInfo;
 
 } // namespace platform::net

@@ -5,6 +5,19 @@
 
 #include <cmath>
 
+namespace platform::rtmp {
+
+Value statusInfo(const QString &code, const QString &level, const QString &description)
+{
+    Value info = Value::object();
+    info.set(QStringLiteral("code"), code);
+    info.set(QStringLiteral("level"), level);
+    info.set(QStringLiteral("description"), description);
+    return info;
+}
+
+} // namespace platform::rtmp
+
 namespace platform::rtmp::CommandCodec {
 
 namespace {

@@ -22,6 +22,10 @@ struct Command
     QList<Value> arguments;
 };
 
+// The info object of a status event ("onStatus", "_error" of connect and calls): `code`,
+// `level` ("status" or "error") and `description`.
+Value statusInfo(const QString &code, const QString &level, const QString &description);
+
 // Command and data message bodies.
 //
 // AMF0 commands are message type 20: name, transaction id, command object and arguments as
