@@ -243,3 +243,26 @@ TEST(SharedObject, ConnectNeedsAnOpenConnection)
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SharedObjectTest, ::testing::Values(ObjectEncoding::Amf0, ObjectEncoding::Amf3),
                          [](const auto &info) { return info.param == ObjectEncoding::Amf0 ? "Amf0" : "Amf3"; });
+
+TEST(SharedObjectDamage, DamagedServerMessageIsReportedAndKeepsTheSlots)
+{
+    RtmpTestServer server;
+    SharedObjectHost host;
+    ASSERT_TRUE(server.listen());
+    server.addExtension(&host);
+    Client a(server, ObjectEncoding::Amf0);
+    ASSERT_TRUE(a.open());
+    a.so.setProperty(kPage, pageRecord(1));
+    ASSERT_TRUE(a.waitForCode("success:" + kPage));
+
+    QStringList errors;
+    QObject::connect(&a.so, &SharedObject::asyncError, [&](const QString &text) { errors.append(text); });
+    // The object's name, then a change event whose length runs past the end of the message.
+    platform::rtmp::Message damaged;
+    damaged.type = platform::rtmp::MessageType::SharedObjectAmf0;
+    damaged.payload = QByteArray::fromHex("000e") + kBoard.toUtf8() + QByteArray::fromHex("000000090000000000000000040000ffff0001");
+    server.connections().first()->sendMessage(damaged);
+    ASSERT_TRUE(waitFor(&a.so, &SharedObject::asyncError, [&] { return !errors.isEmpty(); }));
+    EXPECT_EQ(a.so.data(kPage), pageRecord(1));
+    EXPECT_TRUE(a.so.isConnected());
+}
