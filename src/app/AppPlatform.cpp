@@ -1,0 +1,53 @@
+#include "app/AppPlatform.h"
+
+#include "app/PageBridge.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSysInfo>
+#include <QSystemTrayIcon>
+
+QtAppPlatform::QtAppPlatform() : m_bridge(new NullPageBridge) {}
+
+QtAppPlatform::~QtAppPlatform()
+{
+    delete m_bridge;
+}
+
+QString QtAppPlatform::runtimeVersion() const
+{
+    return QSysInfo::prettyProductName() + QStringLiteral(" Qt ") + QString::fromLatin1(qVersion());
+}
+
+QRect QtAppPlatform::screenBounds() const
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect QtAppPlatform::visibleBounds() const
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+PageBridge &QtAppPlatform::pageBridge()
+{
+    return *m_bridge;
+}
+
+bool QtAppPlatform::trayAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtAppPlatform::notifyUser(QWidget *window)
+{
+    if (window)
+        QApplication::alert(window);
+}
+
+void QtAppPlatform::exit(int code)
+{
+    QCoreApplication::exit(code);
+}

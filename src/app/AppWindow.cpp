@@ -1,0 +1,48 @@
+#include "app/AppWindow.h"
+
+#include "skins/StyleClass.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    StyleClass::set(this, QStringLiteral("bg"));
+}
+
+void AppWindow::closeForExit()
+{
+    m_exiting = true;
+    close();
+}
+
+void AppWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_exiting || !m_closing) {
+        event->accept();
+        return;
+    }
+    // The platform never closes the main window by itself: the closing rule decides.
+    event->ignore();
+    m_closing();
+}
+
+void AppWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        emit displayStateChanged(windowState());
+}
+
+void AppWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    emit resized(size());
+}
+
+void AppWindow::keyPressEvent(QKeyEvent *event)
+{
+    emit keyPressed(event->key(), event->modifiers());
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class UIMain;
+
+// The program's main window (the desktop's native window): it holds the root view, reports its
+// closing request, display-state changes, resizes and keys to the application object, and is
+// the top-level view the pop-ups are added to.
+class AppWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AppWindow(QWidget *parent = nullptr);
+
+    // The application object decides what a close does; without a handler the window closes.
+    void setClosingHandler(std::function<void()> handler) { m_closing = std::move(handler); }
+    // Closes for good (the program is ending), without asking the closing handler.
+    void closeForExit();
+
+Q_SIGNALS:
+    void displayStateChanged(Qt::WindowStates state);
+    void resized(QSize size);
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::function<void()> m_closing;
+    bool m_exiting = false;
+};

@@ -1,0 +1,407 @@
+#include "app/DOZoriDidiro.h"
+
+#include "app/AppPlatform.h"
+#include "app/AppWindow.h"
+#include "app/ConfigKeyRules.h"
+#include "app/DesktopShell.h"
+#include "app/Lang.h"
+#include "app/LangLoader.h"
+#include "app/PageBridge.h"
+#include "app/Resources.h"
+#include "app/ScreenshotUpload.h"
+#include "app/UIMain.h"
+#include "app/WebConfig.h"
+#include "common/PopUpManager.h"
+#include "common/UIAlert.h"
+#include "common/UIText.h"
+#include "control/QvliveController.h"
+#include "model/QvliveConfigIntake.h"
+#include "model/QvliveModelLocator.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// Shown when the language tables cannot give the text of a start-up failure, because the
+// failure is that they could not be loaded.
+constexpr const char *kConfigFaultFallback = "The classroom configuration could not be loaded.";
+
+QString configText(const QString &key)
+{
+    return WebConfig::exists() ? WebConfig::getInstance()->key(key) : QString();
+}
+
+QString uiText(const QString &key, const QStringList &args)
+{
+    QList<platform::Value> values;
+    for (const QString &arg : args)
+        values.append(platform::Value(arg));
+    return Lang::getInstance()->getStrings(key, values);
+}
+
+bool finitePositive(double v)
+{
+    return std::isfinite(v) && v > 0;
+}
+
+} // namespace
+
+platform::Value DOZoriDidiro::builtInSysXML()
+{
+    platform::Value sys = platform::Value::object();
+    sys.set(QStringLiteral("red5Method"), QStringLiteral("onAs3EventListener"));
+    sys.set(QStringLiteral("rtmfpVideo"), QString::fromLatin1(kRtmfpVideo));
+    return sys;
+}
+
+DOZoriDidiro::DOZoriDidiro(AppPlatform &platform, QObject *parent)
+    : BaseApp(parent), m_platform(platform), m_model(QvliveModelLocator::getInstance()),
+      m_res(Resources::getInstance()), m_sysXML(builtInSysXML()),
+      m_qvliveController(std::make_unique<QvliveController>())
+{
+    UIText::setLookup(uiText);
+    m_desktop = std::make_unique<DesktopShell>(*this);
+    m_screenshot = std::make_unique<ScreenshotUpload>(*this);
+    connect(this, &BaseApp::webConfigSuccess, this, &DOZoriDidiro::webConfigSuccessHandler);
+    connect(this, &BaseApp::webConfigFault, this, &DOZoriDidiro::webConfigFaultHandler);
+}
+
+DOZoriDidiro::~DOZoriDidiro()
+{
+    UIText::setLookup({});
+    if (m_window)
+        delete m_window.data();
+}
+
+void DOZoriDidiro::start()
+{
+    if (!m_window) {
+        m_window = new AppWindow;
+        if (auto *qt = dynamic_cast<QtAppPlatform *>(&m_platform))
+            qt->setNativeWindow(m_window);
+    }
+    PopUpManager::setApplication(m_window);
+    initializeHandler();
+    // The root view comes after "initialize": it reads the configuration holder, which
+    // initializeHandler has created by now.
+    auto *layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_uiMain = new UIMain(m_window);
+    layout->addWidget(m_uiMain);
+    creationCompleteHandler();
+    m_window->show();
+    applicationCompleteHandler();
+}
+
+void DOZoriDidiro::initializeHandler()
+{
+    initWebConfig(m_configPrefix);
+    m_model->setCurrentPlatform(QStringLiteral("0"));
+    // Only tests whether a hosting page is there; outside a page the bridge is not available.
+    if (!m_platform.pageBridge().call(QStringLiteral("function(){return document.location.href.toString()}")))
+        initializeOtherHandler();
+}
+
+void DOZoriDidiro::initializeOtherHandler()
+{
+    m_model->setRoomID(QStringLiteral(""));
+    m_model->setCurrentPlatform(QStringLiteral("1"));
+    const QRect visible = m_platform.visibleBounds();
+    m_model->setRoomWidth(visible.width() - 8);
+    m_model->setRoomHeight(visible.height() - 20);
+    if (QWidget *native = m_platform.nativeWindow()) {
+        native->resize(int(m_model->roomWidth()), int(m_model->roomHeight()));
+        if (auto *window = qobject_cast<AppWindow *>(native)) {
+            connect(window, &AppWindow::resized, this, &DOZoriDidiro::onWinResizeHandler);
+            connect(window, &AppWindow::displayStateChanged, m_desktop.get(), &DesktopShell::stateChangeHandler);
+            window->setClosingHandler([this] { m_desktop->closingHandler(); });
+        }
+        return;
+    }
+    const QString version = m_platform.runtimeVersion();
+    const bool ios = version.startsWith(QLatin1String("IOS"));
+    const bool android = !ios && version.startsWith(QLatin1String("AND"));
+    if (!ios && !android)
+        return;
+    if (ios) {
+        m_model->setCurrentPlatform(QStringLiteral("3"));
+        const QRect full = m_platform.screenBounds();
+        // Always landscape over the whole screen.
+        const bool wide = visible.width() > visible.height();
+        m_model->setRoomWidth(wide ? full.width() : full.height());
+        m_model->setRoomHeight(wide ? full.height() : full.width());
+    } else {
+        m_model->setCurrentPlatform(QStringLiteral("2"));
+        m_model->setRoomWidth(visible.width());
+        m_model->setRoomHeight(visible.height());
+    }
+    m_platform.keepAwake();
+}
+
+void DOZoriDidiro::creationCompleteHandler()
+{
+    m_creationCompleteFlag = true;
+    if (m_webConfigSuccessFlag)
+        init();
+}
+
+void DOZoriDidiro::webConfigSuccessHandler()
+{
+    m_webConfigSuccessFlag = true;
+    if (m_creationCompleteFlag)
+        init();
+}
+
+void DOZoriDidiro::webConfigFaultHandler(const QString &reason)
+{
+    qWarning().noquote() << "web configuration not loaded:" << reason;
+    if (m_model->currentPlatform() == QLatin1String("2"))
+        m_backQuit = true;
+    reportConfigFault();
+}
+
+void DOZoriDidiro::reportConfigFault()
+{
+    // Without a configuration there is no language list: load the default language's file
+    // from the default place to say so, and stay on the empty root view.
+    if (m_model->currentLang().isEmpty())
+        m_model->setCurrentLang(QStringLiteral("zh_CN"));
+    auto *loader = new LangLoader(Lang::getInstance(), this);
+    connect(loader, &LangLoader::finished, this, [this, loader] {
+        loader->deleteLater();
+        Lang::getInstance()->init(m_model->currentLang());
+        const QString text = UIText::get(QStringLiteral("Public_WebConfigFault"));
+        UIAlert::showFail(text.isEmpty() ? QString::fromLatin1(kConfigFaultFallback) : text);
+    });
+    loader->start({m_model->currentLang()}, QStringLiteral("lang/"));
+}
+
+void DOZoriDidiro::applicationCompleteHandler()
+{
+    if (m_model->currentPlatform() != QLatin1String("1") || !m_window)
+        return;
+    connect(m_window, &AppWindow::keyPressed, m_screenshot.get(), &ScreenshotUpload::onKDown, Qt::UniqueConnection);
+}
+
+void DOZoriDidiro::init()
+{
+    if (m_initFlag)
+        return;
+    m_initFlag = true;
+    ++m_initCount;
+    m_model->setApp(this);
+    m_model->setFlashSysXML(m_sysXML);
+    m_model->setRed5Method(m_sysXML[QStringLiteral("red5Method")].stringOr());
+    const ConfigKeyRules::Lookup config = [](const QString &key) {
+        if (!WebConfig::exists() || !WebConfig::getInstance()->root().child(key.toUtf8().constData()))
+            return QString();
+        return WebConfig::getInstance()->key(key);
+    };
+    // The configuration keys the room model keeps for other parts, then the start-up's own
+    // rules in their order around the launch parameters.
+    QvliveConfigIntake::applyWebConfig(*m_model, config);
+    ConfigKeyRules::apply(*m_model, config, true);
+    getParameters();
+    ConfigKeyRules::apply(*m_model, config, false);
+    m_model->setMessageWidth(QvliveModelLocator::DEFAULT_RIGHT_WIDTH() - 15);
+    if (m_model->currentLang().isEmpty())
+        m_model->setCurrentLang(QStringLiteral("zh_CN"));
+    m_desktop->loadClosingChoice();
+    resizeHandler();
+    initLang();
+}
+
+void DOZoriDidiro::getParameters()
+{
+    const QString platform = m_model->currentPlatform();
+    if (platform == QLatin1String("0")) {
+        PageBridge &bridge = m_platform.pageBridge();
+        LaunchParameters::readParameters(*m_model, [&bridge](const QString &name) { return bridge.parameter(name); }, true);
+        bridge.addCallback(QStringLiteral("onresize"), [this](int w, int h) { onresizeHandler(w, h); });
+        getProxyUrl();
+    } else if (platform == QLatin1String("1")) {
+        QvliveModelLocator::setDEFAULT_AUDIO_GAIN(80);
+        // The desktop takes its launch values from the command line.
+        if (m_launchSource)
+            LaunchParameters::readParameters(*m_model, m_launchSource, false);
+        if (!m_invokeLink.isEmpty())
+            doInvokeEvent({m_invokeLink});
+    }
+    if (m_model->currentLang().isEmpty())
+        m_model->setCurrentLang(QStringLiteral("zh_CN"));
+}
+
+void DOZoriDidiro::getProxyUrl()
+{
+    const std::optional<QString> page = m_platform.pageBridge().call(QStringLiteral("function(){return document.location.href.toString()}"));
+    if (!page)
+        return;     // no page address: the configured address stays as it is
+    QString url = m_model->httpUrl();
+    // The scheme is kept as configured; only "www." after it follows the page's address.
+    const int schemeEnd = url.indexOf(QLatin1String("://"));
+    const int hostStart = schemeEnd < 0 ? 0 : schemeEnd + 3;
+    const bool urlHasWww = url.mid(hostStart).startsWith(QLatin1String("www."));
+    const bool pageHasWww = page->contains(QLatin1String("://www."));
+    if (!pageHasWww && urlHasWww)
+        url.remove(hostStart, 4);
+    else if (pageHasWww && !urlHasWww)
+        url.insert(hostStart, QLatin1String("www."));
+    if (schemeEnd < 0)
+        url.prepend(QLatin1String("http://"));
+    m_model->setHttpUrl(url);
+}
+
+void DOZoriDidiro::resizeHandler()
+{
+    const double width = m_model->roomWidth(), height = m_model->roomHeight();
+    m_model->setRoomSize(width, height);
+    // The window takes the room size when start-up sizes it; later the window's own size is
+    // what the room follows.
+    if (m_window && !m_window->isVisible() && finitePositive(width) && finitePositive(height))
+        m_window->resize(int(width), int(height));
+}
+
+void DOZoriDidiro::onresizeHandler(int width, int height)
+{
+    if (width == 0 || height == 0)
+        return;
+    m_model->setRoomWidth(width);
+    m_model->setRoomHeight(height);
+    resizeHandler();
+}
+
+void DOZoriDidiro::onWinResizeHandler()
+{
+    QWidget *window = m_platform.nativeWindow();
+    const QRect bounds = m_platform.visibleBounds();
+    if (!window || bounds.width() <= 1 || window->height() <= 1)
+        return;
+    const int width = window->width() < bounds.width() ? window->width() - 8 : bounds.width();
+    const int height = window->height() < bounds.height() ? window->height() - 34 : bounds.height() - 20;
+    m_model->setRoomWidth(width);
+    m_model->setRoomHeight(height);
+    resizeHandler();
+}
+
+void DOZoriDidiro::initLang()
+{
+    m_langCount = 0;
+    const QList<LangLoader::Item> items =
+        WebConfig::exists() ? LangLoader::languageList(WebConfig::getInstance()->root()) : QList<LangLoader::Item>();
+    QStringList codes;
+    if (items.isEmpty()) {
+        m_langFlag = true;
+        codes << m_model->currentLang();
+    } else {
+        for (const LangLoader::Item &item : items) {
+            platform::Value entry = platform::Value::object();
+            entry.set(QStringLiteral("label"), item.label);
+            entry.set(QStringLiteral("data"), item.data);
+            m_model->langList()->append(entry);
+            codes << item.data;
+        }
+    }
+    m_langLoader = new LangLoader(Lang::getInstance(), this);
+    connect(m_langLoader, &LangLoader::finished, this, &DOZoriDidiro::onLoadComplate);
+    m_langLoader->start(codes, m_model->langDir());
+}
+
+void DOZoriDidiro::onLoadComplate()
+{
+    // Every file has ended, arrived or not: a missing file never holds start-up up.
+    m_langCount = m_langLoader ? m_langLoader->arrivedCount() + m_langLoader->failedCount() : 0;
+    Lang::getInstance()->init(m_model->currentLang());
+    const int tipSize = QvliveConfigIntake::integer(configText(QStringLiteral("tipSize")));
+    m_model->rebuildTipsList(tipSize, [](const QString &key) { return Lang::getInstance()->getStrings(key); });
+    if (m_langLoader && m_langLoader->failedCount() > 0) {
+        const QString text = UIText::get(QStringLiteral("Public_LangFileFault"));
+        if (!text.isEmpty())
+            UIAlert::showFail(text);
+    }
+    loadResSwf();
+}
+
+void DOZoriDidiro::loadResSwf()
+{
+    if (m_uiMain) {
+        m_uiMain->initMain();
+        m_uiMain->setSelectedIndex(int(QvliveModelLocator::STATE_VIEW_INITIALIZE()));
+    }
+    emit startupFinished();
+}
+
+void DOZoriDidiro::doInvokeEvent(const QStringList &arguments)
+{
+    LaunchParameters::readInvokeLink(*m_model, arguments);
+}
+
+void DOZoriDidiro::exitClient()
+{
+    if (m_model->currentPlatform() == QLatin1String("0"))
+        return;
+    if (m_window)
+        m_window->closeForExit();
+    m_platform.exit(0);
+}
+
+void DOZoriDidiro::maximizeWindow(bool restoreFromTray)
+{
+    if (m_model->currentPlatform() != QLatin1String("1"))
+        return;
+    if (restoreFromTray)
+        m_desktop->undockHandler();
+    if (m_window && m_window->isVisible())
+        m_window->showMaximized();
+}
+
+void DOZoriDidiro::downloadFile(const QString &url, const QString &fileName)
+{
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return;
+    const QString target = QFileDialog::getSaveFileName(m_window, QString(), fileName);
+    if (target.isEmpty())
+        return;
+    auto *network = new QNetworkAccessManager(this);
+    QNetworkReply *reply = network->get(QNetworkRequest(address));
+    connect(reply, &QNetworkReply::finished, this, [reply, network, target] {
+        if (reply->error() == QNetworkReply::NoError) {
+            QSaveFile file(target);
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(reply->readAll());
+                file.commit();
+            }
+        }
+        reply->deleteLater();
+        network->deleteLater();
+    });
+}
+
+void DOZoriDidiro::sysLock()
+{
+    if (m_model->currentPlatform() == QLatin1String("1") && m_window && m_window->isHidden())
+        m_desktop->undockHandler();
+}
+
+bool DOZoriDidiro::handleKeys(int key)
+{
+    if (key != Qt::Key_Back)
+        return false;
+    if (!m_backQuit) {
+        m_backQuit = true;
+        UIAlert::showAlert(UIText::get(QStringLiteral("Public_AgainExitProgram")), 3, true, false);
+        return true;
+    }
+    m_desktop->leaveRoomAndExit();
+    return false;
+}

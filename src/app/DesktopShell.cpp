@@ -1,0 +1,275 @@
+#include "app/DesktopShell.h"
+
+#include "app/AppPlatform.h"
+#include "app/AppWindow.h"
+#include "app/DOZoriDidiro.h"
+#include "app/WebConfig.h"
+#include "assets/EmbedUtil.h"
+#include "common/ShareObjUtil.h"
+#include "common/UIAlert.h"
+#include "common/UIText.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/device/Timer.h"
+#include "platform/net/NetConnection.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace {
+QvliveModelLocator *model()
+{
+    return QvliveModelLocator::getInstance();
+}
+} // namespace
+
+DesktopShell::DesktopShell(DOZoriDidiro &app) : m_app(app) {}
+
+DesktopShell::~DesktopShell()
+{
+    delete m_sti;
+}
+
+void DesktopShell::dockHandler()
+{
+    addSysTrayIcon();
+}
+
+void DesktopShell::undockHandler()
+{
+    if (QWidget *window = m_app.window()) {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void DesktopShell::addSysTrayIcon()
+{
+    QWidget *window = m_app.window();
+    if (!m_app.appPlatform().trayAvailable()) {
+        // No tray to bring a hidden window back from: minimise it instead.
+        if (window)
+            window->showMinimized();
+        return;
+    }
+    if (window)
+        window->hide();
+    model()->setTrayFlag(true);
+    if (!m_sti) {
+        m_sti = new QSystemTrayIcon;
+        connect(m_sti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                restoreFromSysTrayHandler();
+        });
+    }
+    setDefaultSysTrayIcon();
+    m_sti->setToolTip(window ? window->windowTitle() : QString());
+    QMenu *old = m_sti->contextMenu();
+    m_sti->setContextMenu(createSysTrayMenu());
+    delete old;
+    m_sti->show();
+}
+
+void DesktopShell::setDefaultSysTrayIcon()
+{
+    model()->setDefaultTrayIconFlag(true);
+    const QIcon icon(EmbedUtil::ICO_16.pixmap());
+    if (m_sti)
+        m_sti->setIcon(icon);
+    if (QWidget *window = m_app.window())
+        window->setWindowIcon(icon);
+}
+
+void DesktopShell::chageSysTrayIcon(bool flag)
+{
+    QWidget *window = m_app.window();
+    if (window && window->isVisible()) {
+        setDefaultSysTrayIcon();
+        if (model()->trayInt() != 0) {
+            m_blink.reset();
+            model()->setTrayInt(0);
+        }
+    } else if (!model()->defaultTrayIconFlag() || !flag) {
+        setDefaultSysTrayIcon();
+    } else {
+        model()->setDefaultTrayIconFlag(false);
+        const QIcon icon(EmbedUtil::ICO_ALPHA.pixmap());
+        if (m_sti)
+            m_sti->setIcon(icon);
+        if (window)
+            window->setWindowIcon(icon);
+    }
+}
+
+void DesktopShell::setIntervalSysTrayIcon()
+{
+    QWidget *window = m_app.window();
+    if (model()->minimizedFlag())
+        m_app.appPlatform().notifyUser(window);
+    if (!model()->trayFlag())
+        return;
+    if ((window && window->isHidden()) || model()->minimizedFlag()) {
+        if (model()->trayInt() == 0) {
+            m_blink = std::make_unique<platform::device::Timer>(1000, false);
+            connect(m_blink.get(), &platform::device::Timer::timeout, this, [this] { chageSysTrayIcon(true); });
+            m_blink->start();
+            model()->setTrayInt(1);
+        }
+    } else if (model()->trayInt() != 0) {
+        m_blink.reset();
+        model()->setTrayInt(0);
+        chageSysTrayIcon(false);
+    }
+}
+
+bool DesktopShell::blinking() const
+{
+    return m_blink && m_blink->isActive();
+}
+
+QMenu *DesktopShell::createSysTrayMenu()
+{
+    auto *menu = new QMenu;
+    const auto item = [this, menu](const char *name, const char *key) {
+        const QString text = UIText::get(QString::fromLatin1(key));
+        if (text.isEmpty()) {
+            menu->addSeparator();
+            return;
+        }
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        const QString itemName = QString::fromLatin1(name);
+        connect(action, &QAction::triggered, this, [this, itemName] { sysTrayMenuHandler(itemName); });
+    };
+    if (model()->automaticLoginFlag())
+        getAutomaticLogin() ? item("menuCAL", "Public_CancelAutomaticLogin") : item("menuAAL", "Public_AllowAutomaticLogin");
+    item("menuOpen", "Public_TrayOpen");
+    item("menuQuit", "Public_TrayQuit");
+    return menu;
+}
+
+void DesktopShell::sysTrayMenuHandler(const QString &itemName)
+{
+    if (itemName == QLatin1String("menuCAL") || itemName == QLatin1String("menuAAL")) {
+        setAutomaticLogin(itemName == QLatin1String("menuAAL"));
+        if (m_sti) {
+            QMenu *old = m_sti->contextMenu();
+            m_sti->setContextMenu(createSysTrayMenu());
+            if (old)
+                old->deleteLater();
+        }
+    } else if (itemName == QLatin1String("menuOpen")) {
+        undockHandler();
+    } else if (itemName == QLatin1String("menuQuit")) {
+        quitHandler();
+    }
+}
+
+void DesktopShell::restoreFromSysTrayHandler()
+{
+    undockHandler();
+}
+
+void DesktopShell::quitHandler()
+{
+    m_app.exitClient();
+}
+
+void DesktopShell::closingHandler()
+{
+    if (!model()->currentUser() || !model()->currentRoom()) {
+        m_app.exitClient();
+        return;
+    }
+    if (model()->notAlert() == 1) {
+        if (model()->exitType() != 0)
+            leaveRoomAndExit();
+        else
+            dockHandler();
+        return;
+    }
+    // No stored choice yet: ask, and remember the answer.
+    if (m_app.appPlatform().trayAvailable()) {
+        UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_CloseQuestion")), QString(),
+                              [this] {
+                                  setExitMinTray(false);
+                                  leaveRoomAndExit();
+                              },
+                              [this] {
+                                  setExitMinTray(true);
+                                  dockHandler();
+                              });
+    } else {
+        UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_QuitQuestion")), QString(), [this] {
+            setExitMinTray(false);
+            leaveRoomAndExit();
+        });
+    }
+}
+
+void DesktopShell::stateChangeHandler(Qt::WindowStates state)
+{
+    model()->setMinimizedFlag(state.testFlag(Qt::WindowMinimized));
+}
+
+void DesktopShell::setExitMinTray(bool minimiseToTray)
+{
+    model()->setExitType(minimiseToTray ? 0 : 1);
+    model()->setNotAlert(1);
+    const QString store = model()->settingLocalSOName();
+    if (store.isEmpty())
+        return;
+    platform::Value settings = ShareObjUtil::getLocalShareObj(store);
+    if (!settings.isObject())
+        settings = platform::Value::object();
+    settings.set(QStringLiteral("exitType"), model()->exitType());
+    settings.set(QStringLiteral("notAlert"), model()->notAlert());
+    ShareObjUtil::setLocalShareObj(store, settings);
+}
+
+void DesktopShell::loadClosingChoice()
+{
+    const QString store = model()->settingLocalSOName();
+    if (store.isEmpty())
+        return;
+    const platform::Value settings = ShareObjUtil::getLocalShareObj(store);
+    if (!settings.isObject())
+        return;
+    model()->setExitType(settings[QStringLiteral("exitType")].toInt());
+    model()->setNotAlert(settings[QStringLiteral("notAlert")].toInt());
+}
+
+QString DesktopShell::rememberStoreName() const
+{
+    const QString domain = WebConfig::exists() ? WebConfig::getInstance()->key(QStringLiteral("domain")) : QString();
+    return QvliveModelLocator::LOCAL_SO_REMEMBER_NAME() + QLatin1Char('-') + domain;
+}
+
+bool DesktopShell::getAutomaticLogin() const
+{
+    const platform::Value remembered = ShareObjUtil::getLocalShareObj(rememberStoreName());
+    return remembered.isObject() && remembered[QStringLiteral("automaticLogin")].stringOr() == QLatin1String("true");
+}
+
+void DesktopShell::setAutomaticLogin(bool on)
+{
+    platform::Value remembered = ShareObjUtil::getLocalShareObj(rememberStoreName());
+    if (!remembered.isObject())
+        return;
+    remembered.set(QStringLiteral("automaticLogin"), on ? QStringLiteral("true") : QStringLiteral("false"));
+    ShareObjUtil::setLocalShareObj(rememberStoreName(), remembered);
+}
+
+void DesktopShell::leaveRoomAndExit()
+{
+    QvliveModelLocator *m = model();
+    // Leaving is final: no reconnection may start while the connections close.
+    m->setReconnectFlag(false);
+    for (const qvlive::NetConnectionPtr &connection :
+         {m->red5NetConnection(), m->videoNetConnection(), m->publishVideoNetConnection()}) {
+        if (connection)
+            connection->close();
+    }
+    m_app.exitClient();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class DOZoriDidiro;
+class QMenu;
+class QSystemTrayIcon;
+namespace platform::device {
+class Timer;
+}
+
+// The desktop window's closing, docking to the tray, tray menu and attention blink. Without a
+// system tray the tray features are off: docking minimises the window instead of hiding it,
+// so it can always be brought back.
+//
+// Closing the window inside a room follows the stored choice (tray or quit); without one it
+// asks, remembers the answer, and quitting leaves the room (its media connections closed)
+// before the program ends.
+class DesktopShell : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DesktopShell(DOZoriDidiro &app);
+    ~DesktopShell() override;
+
+    void dockHandler();
+    void undockHandler();
+    void addSysTrayIcon();
+    void setDefaultSysTrayIcon();
+    void chageSysTrayIcon(bool flag = true);
+    void setIntervalSysTrayIcon();
+    QMenu *createSysTrayMenu();
+    void sysTrayMenuHandler(const QString &itemName);
+    void restoreFromSysTrayHandler();
+    void quitHandler();
+    void closingHandler();
+    void stateChangeHandler(Qt::WindowStates state);
+
+    // The closing choice: true docks to the tray, false quits; stored in the media settings.
+    void setExitMinTray(bool minimiseToTray);
+    // Reads the stored closing choice into the room model (start-up).
+    void loadClosingChoice();
+    // The remembered-login store's automatic-login switch.
+    bool getAutomaticLogin() const;
+    void setAutomaticLogin(bool on);
+    // Closes the room's media connections and ends the program.
+    void leaveRoomAndExit();
+
+    QSystemTrayIcon *sti() const { return m_sti; }
+    bool blinking() const;
+
+private:
+    QString rememberStoreName() const;
+
+    DOZoriDidiro &m_app;
+    QSystemTrayIcon *m_sti = nullptr;
+    std::unique_ptr<platform::device::Timer> m_blink;
+};

@@ -1,0 +1,13 @@
+#include "app/LoaderSwf.h"
+
+#include "assets/EmbedUtil.h"
+
+#include <QDebug>
+
+const AssetImage *LoaderSwf::getClass(const QString &name) const
+{
+    const AssetImage *image = EmbedUtil::find(name);
+    if (!image)
+        qDebug().noquote() << "resource" << name << "does not exist";
+    return image;
+}
