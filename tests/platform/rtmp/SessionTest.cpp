@@ -1,5 +1,7 @@
 #include "platform/rtmp/Session.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 using namespace platform::rtmp;
@@ -189,4 +191,36 @@ TEST(Session, BadInputFailsTheSession)
     Session server(Session::Role::Server, {});
     server.receive(QByteArray(1537, 'x'));
     EXPECT_TRUE(server.hasFailed());
+}
+
+TEST(Session, DamagedStreamsNeverCrashOrOverrunTheLimits)
+{
+    // A valid stream of mixed messages, then copies of it with bytes overwritten at random.
+    ChunkWriter writer;
+    QByteArray valid;
+    for (int i = 0; i < 40; ++i) {
+        Message m;
+        m.type = i % 3 == 0 ? MessageType::Video : MessageType::CommandAmf0;
+        m.streamId = quint32(i % 2);
+        m.timestamp = quint32(i * 40);
+        m.payload = QByteArray(50 + i * 37, char(i));
+        writer.write(m, valid);
+    }
+    std::mt19937 random(99);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = valid;
+        const int hits = 1 + int(random() % 8);
+        for (int h = 0; h < hits; ++h)
+            damaged[int(random() % damaged.size())] = char(random());
+        if (round % 3 == 0)     // some rounds are plain noise
+            for (char &c : damaged)
+                c = char(random());
+        Session server(Session::Role::Server, {.limits = {.maxMessageLength = 64 * 1024}});
+        server.receive(clientHandshake(server));
+        for (qsizetype at = 0; at < damaged.size(); at += 61) {
+            server.receive(damaged.mid(at, 61));
+            while (auto m = server.takeMessage())
+                EXPECT_LE(m->payload.size(), 64 * 1024);
+        }
+    }
 }
