@@ -153,7 +153,9 @@ bool ChunkReader::readChunk(std::optional<Message> &done)
         st.streamId = streamId;
         st.extended = extended;
         st.partial.clear();
-        st.partial.reserve(length);
+        // Room for the announced length only up to a bound: a peer could announce large
+        // messages on many chunk streams and never send them.
+        st.partial.reserve(qMin<quint32>(length, 256 * 1024));
         st.assembling = true;
     }
     st.partial.append(reinterpret_cast<const char *>(p + at), piece);
