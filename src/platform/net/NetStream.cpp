@@ -7,6 +7,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::net {
@@ -218,7 +219,22 @@ bool NetStream::sendMedia(quint8 type, quint32 timestampMs, const QByteArray &bo
     message.streamId = m_streamId;
     message.timestamp = timestampMs;
     message.payload = body;
-    return m_connection->sendMessage(message);
+    if (!m_connection->sendMessage(message))
+        return false;
+    const bool audio = type == rtmp::MessageType::Audio;
+    record(audio ? int(body.size()) : 0, audio ? 0 : int(body.size()));
+    return true;
+}
+
+void NetStream::setVolume(double volume)
+{
+    if (std::isnan(volume))
+        return;
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (volume == m_volume)
+        return;
+    m_volume = volume;
+    Q_EMIT volumeChanged(volume);
 }
 
 void NetStream::handleMessage(const rtmp::Message &message)
@@ -273,6 +289,10 @@ void NetStream::dispatchData(const QList<Value> &values)
             Q_EMIT netStatus(info);
         return;
     }
+    // Names starting with "|" are the server's notes to the player runtime itself
+    // ("|RtmpSampleAccess"); no client handles them.
+    if (handler.startsWith(QLatin1Char('|')))
+        return;
     if (handler == QLatin1String("onMetaData") && !arguments.isEmpty())
         m_metaData = arguments.first();
     std::weak_ptr<bool> alive = m_alive;

@@ -78,7 +78,12 @@ public:
     bool sendAudio(quint32 timestampMs, const QByteArray &flvAudioBody);
     bool sendVideo(quint32 timestampMs, const QByteArray &flvVideoBody);
 
-    // Playback statistics over the last second.
+    // The playback volume of the stream's sound, 0 to 1 (the audio output reads it).
+    void setVolume(double volume);
+    double volume() const { return m_volume; }
+
+    // Statistics over the last second: of the media received while playing, of the media sent
+    // while publishing.
     struct Info
     {
         double audioBytesPerSecond = 0;
@@ -98,6 +103,7 @@ Q_SIGNALS:
     // Every incoming data message, after the client object's method of that name has run.
     void dataReceived(const QString &handler, const QList<platform::Value> &arguments);
     void asyncError(const QString &text);
+    void volumeChanged(double volume);
 
 private:
     enum class Mode { Idle, Publishing, Playing };
@@ -126,6 +132,7 @@ private:
     bool m_creating = false;
     Mode m_mode = Mode::Idle;
     double m_bufferTime = 0;
+    double m_volume = 1;
     bool m_audioOn = true;
     bool m_videoOn = true;
     QList<std::function<void()>> m_waiting;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using fixtures::RtmpTestServer;
 using fixtures::StreamRelay;
 using fixtures::waitFor;
@@ -145,8 +147,12 @@ TEST_P(NetStreamTest, PublishedStreamReachesALatePlayerWithDataFrameAndMedia)
     EXPECT_EQ(info.videoBytesPerSecond, kAvcHeader.size() + 5 * kAvcFrame.size());
     EXPECT_EQ(info.currentFps, 6);
     EXPECT_EQ(info.metaData, levelRecord(30));
+    // The publisher counts what it sent.
+    EXPECT_EQ(publisher.stream->info().currentFps, 6);
+    EXPECT_EQ(publisher.stream->info().audioBytesPerSecond, 5 * kSpeexFrame.size());
     clock.advance(1000);
     EXPECT_EQ(player.stream->info().videoBytesPerSecond, 0);
+    EXPECT_EQ(publisher.stream->info().currentFps, 0);
 }
 
 TEST_P(NetStreamTest, PlayerWaitingForAPublisherIsToldWhenItComesAndGoes)
@@ -251,6 +257,14 @@ TEST(NetStream, StreamOnAClosedConnectionFails)
     ASSERT_TRUE(waitFor(&stream, &NetStream::netStatus, [&] { return !codes.isEmpty(); }));
     EXPECT_EQ(codes, QStringList{"NetStream.Failed"});
     EXPECT_EQ(stream.streamId(), 0u);
+
+    // Volume stays within 0..1 and ignores NaN.
+    stream.setVolume(1.7);
+    EXPECT_EQ(stream.volume(), 1.0);
+    stream.setVolume(-0.2);
+    EXPECT_EQ(stream.volume(), 0.0);
+    stream.setVolume(std::nan(""));
+    EXPECT_EQ(stream.volume(), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, NetStreamTest, ::testing::Values(ObjectEncoding::Amf0, ObjectEncoding::Amf3),
