@@ -57,6 +57,7 @@ void NetConnection::connect(const QString &url, const QList<Value> &arguments)
 
 void NetConnection::startAttempt(const ConnectionUrl &url, const QList<Value> &arguments)
 {
+    ++m_attempt;
     m_state = State::Connecting;
     m_url = url;
     m_connectArguments = arguments;
@@ -400,14 +401,15 @@ void NetConnection::finish(const Value &info, bool thenClosed)
     m_state = State::Closed;
     const QList<Responder> pending = m_pending.values();
     m_pending.clear();
-    const quint64 generation = m_generation;
+    const quint64 attempt = m_attempt;
     QPointer<NetConnection> self(this);
 
     Q_EMIT netStatus(info);
     if (!self)
         return;
-    // A handler may have started a new attempt; that one keeps its own state and events.
-    if (thenClosed && generation == m_generation)
+    // A handler may have started a new attempt already: the close of the old one would only
+    // confuse its listeners now.
+    if (thenClosed && attempt == m_attempt)
         Q_EMIT netStatus(closedInfo());
     if (!self)
         return;

@@ -35,7 +35,8 @@ class Transport;
 //   "NetConnection.Connect.Failed"   (no connection, a broken one before success, a time-out,
 //                                     a bad address, or rtmfp:// which is not supported),
 //   "NetConnection.Connect.Rejected" (the server refused; "NetConnection.Connect.Closed"
-//                                     follows at once),
+//                                     follows at once unless the Rejected handler has
+//                                     already called `connect` again),
 //   "NetConnection.Connect.Closed"   (`close` or a new `connect` before the answer came).
 // Status events are sent from inside the call or the network callback that causes them, after
 // the connection's state has changed, so a handler may call `connect` again.
@@ -141,6 +142,7 @@ private:
     QString m_uri;
     Value m_connectInfo;
     quint64 m_generation = 0;       // bumps on every teardown; stale callbacks compare it
+    quint64 m_attempt = 0;          // bumps on every connect that gets as far as the network
     Transport *m_transport = nullptr;
     std::unique_ptr<rtmp::Session> m_session;
     device::Timer *m_timeout = nullptr;

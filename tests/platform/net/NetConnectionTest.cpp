@@ -115,6 +115,23 @@ TEST_P(NetConnectionTest, RejectionCarriesTheApplicationThenCloses)
     EXPECT_FALSE(connection.isConnected());
 }
 
+TEST_P(NetConnectionTest, AHandlerMayConnectAgainFromTheRejection)
+{
+    server.rejectConnects("error_room_maxUsers");
+    NetConnection connection;
+    StatusLog log(connection);
+    QObject::connect(&connection, &NetConnection::netStatus, [&](const Value &info) {
+        if (info.get("code").toString() == "NetConnection.Connect.Rejected") {
+            server.acceptConnects();
+            connection.connect(url("retry"));
+        }
+    });
+    connection.connect(url("first"));
+    ASSERT_TRUE(waitForStatus(connection, log, 2));
+    EXPECT_EQ(log.codes(), (QStringList{"NetConnection.Connect.Rejected", "NetConnection.Connect.Success"}));
+    EXPECT_TRUE(connection.isConnected());
+}
+
 TEST_P(NetConnectionTest, CallsGetResultsAndErrors)
 {
     server.onCall("add", [](TestServerConnection &, const fixtures::ServerCall &call) {
