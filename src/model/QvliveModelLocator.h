@@ -5,9 +5,16 @@
 #include "model/QvliveModelProperties.h"
 
 #include <QHash>
+#include <QPoint>
+#include <QSize>
 
 #include <functional>
 #include <memory>
+
+class Message;
+namespace pugi {
+class xml_node;
+}
 
 // The room model: the one object that holds every observable property of the room and of the
 // client, the class-level constants, the references to the views, the retry timers and the
@@ -96,4 +103,99 @@ private:
     QHash<const platform::device::Timer *, bool> m_timerHasListener;
 
     static QvliveModelLocator *s_instance;
+
+    // ==== Room logic: connections, chat lines, utilities, room data, removal, room edits, ====
+    // ==== settings stores and user lookups. Defined in QvliveModelLocator<Area>.cpp.       ====
+public:
+    // Connections and leaving (QvliveModelLocatorConnection.cpp).
+    void connectVideo(bool publish, const QString &rtmp = QString());
+    QString getRtmptChat();
+    QString getRtmptVideo();
+    QString getRtmptPublishVideo();
+    QString getRtmp(const QString &address) const;
+    QString getRtmpRecord();
+    static QString getRtmpIP(const QString &address);
+    void setSpeed(const QString &rtmp, const QString &speed, double bytesLoaded);
+    void setRemoteSpeed(const QString &rtmp, const QString &speed, double bytesLoaded);
+    // Named after the room's leaving; QObject's own disconnect stays reachable as
+    // QObject::disconnect.
+    void disconnect(const QString &reason);
+    void red5Disconnect();
+    void clearRoomData();
+    void closeWin(const QString &reason = QString());
+    void exitRoom();
+    static QString policyFileAddress(const QString &address, const QString &root);
+    void loadPolicyFile(const QString &address, const QString &root);
+    void rePlayAllVideo();
+    void rePlayVideo(const QString &userID);
+
+    // Capture sizes and the own-publishing rule (QvliveModelLocatorCapture.cpp).
+    int getDefaultVideoBandwidth(double width) const;
+    static double getDefaultVideoModeHeight(double width);
+    static double getUpVideoModeWidth(double width);
+    static double getDownVideoModeWidth(double width);
+    static double getDefaultVideoModeWidth(double width);
+    // Fresh H.264 encoder settings (baseline, level 2.2) in `h264Settings`.
+    void renewH264Settings();
+    bool checkNeedPublishMySelf() const;
+
+    // Chat lines and system notices (QvliveModelLocatorChat.cpp).
+    void setMessageItemRenderer(const Message &message, double color = 0);
+    void setSystemItemRenderer(const QString &text, double color = 0xFF0000,
+                               const QString &title = QStringLiteral("[System]"));
+    void clearMessageMsgBox(int max = 100);
+    void printLog(const QString &text);
+
+    // Language, text, links, sounds and view helpers (QvliveModelLocatorUtil.cpp).
+    void changeLang(const QString &lang);
+    static QString getCircledNum(int n);
+    static QString cutString(const QString &text, int max);
+    QString encodeChinese(const QString &text) const;
+    QString replaceXmlData(const QString &text) const;
+    static QString getDateTime(const QString &pattern);
+    bool locationUrl(const QString &url);
+    bool openUrl(const QString &url, const QString &target = QStringLiteral("_blank"));
+    bool downloadUrl(const QString &url, const QString &fileName = QString(),
+                     const QString &target = QStringLiteral("_blank"));
+    bool downloadFile(const QString &url, const QString &fileName);
+    void copyUserNameHandle(const QString &text);
+    void loaderLocal(const QString &url);
+    void loadSound(const QString &url, int loop);
+    static QString defaultHeadImgName(const platform::Value &user);
+    void hideVolumeVSlider();
+    void hideDibblingVolumeVSlider() {}
+    void noOperate() {}
+    void hideLayoutMenu() {}
+    static QPoint toolTipPosition(const QPoint &tipPos, const QSize &tipSize, const QPoint *targetCorner,
+                                  int dx, int dy, bool toLeft, bool above);
+
+    // Room data (QvliveModelLocatorRoomData.cpp); `user` is the login reply's user element.
+    void initializeUser(const pugi::xml_node &user);
+    void enterRoom(const QString &roomID);
+
+    // Removal, dissolution and room edits (QvliveModelLocatorRoomEdits.cpp).
+    QString kickLocalSOName() const;
+    void kickHandle(const QString &userID);
+    void httpDissolveProxy(double lock, const QString &msg);
+    void httpEditRoom(const QString &editType, const QString &editData);
+
+    // Local settings stores (QvliveModelLocatorStores.cpp).
+    void getSettingLSO();
+    void getFontLSO();
+    void gainHSliderRelease(double value);
+    void soundHSliderRelease(double value);
+    void setExitMinTray(bool minimise);
+    bool getAutomaticLogin() const;
+    void setAutomaticLogin(bool flag);
+    QString rememberLocalSOName() const;
+
+    // View flags and user lookups (QvliveModelLocatorLookups.cpp).
+    qvlive::UserPtr getUser(const QString &id) const;
+    qvlive::UserPtr getAll() const;
+    void selectUser(const qvlive::UserPtr &user);
+    QString getOperatorTitle(const QString &userType, double roomAdmin, double visitor) const;
+    QString getSelfTitle() const;
+    void setMinHandwriteVideoFlag(bool flag) { setMinHandwriteFlag(flag); }
+    void enterState();
+    // ==== end of the room logic block ====
 };
