@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/binding/ObservableProperties.h"
+#include "platform/device/Timer.h"
 
 #include <QFrame>
 #include <QPointer>
