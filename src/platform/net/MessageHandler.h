@@ -7,9 +7,10 @@ namespace platform::net {
 // What a NetConnection hands the objects that live on it (net streams, remote shared objects).
 //
 // Routing, in the order the connection applies it:
-// - audio (8), video (9), data (18/15) and command (20/17) messages whose message stream id is
-//   not 0 go to the handler registered for that stream id with
-//   NetConnection::registerStreamHandler; commands on stream 0 are the connection's own;
+// - audio (8), video (9), data (18/15), aggregate (22) and command (20/17) messages whose
+//   message stream id is not 0 go to the handler registered for that stream id with
+//   NetConnection::registerStreamHandler; commands on stream 0, and answers to commands sent
+//   with a responder on any stream, are the connection's own;
 // - user control events about a stream (stream begin, EOF, dry, recorded, buffer length) go to
 //   the handler of the stream id the event names;
 // - shared-object messages (19/16) go to every handler added with

@@ -169,9 +169,16 @@ void NetConnection::routeMessage(const rtmp::Message &message)
     switch (message.type) {
     case MessageType::CommandAmf0:
     case MessageType::CommandAmf3:
-        if (message.streamId == 0) {
-            if (const std::optional<Command> command = CommandCodec::decode(message))
+        if (const std::optional<Command> command = CommandCodec::decode(message)) {
+            // Answers to calls made with a responder come back to the connection, whichever
+            // stream they were made on.
+            const bool answer = command->name == QLatin1String("_result") || command->name == QLatin1String("_error");
+            if (message.streamId == 0
+                || (answer && m_pending.contains(CommandCodec::transactionKey(command->transactionId)))) {
                 handleCommand(*command);
+                return;
+            }
+        } else if (message.streamId == 0) {
             return;
         }
         break;

@@ -326,6 +326,17 @@ TEST_P(NetConnectionTest, CreateStreamAndRoutingToStreamAndSharedObjectHandlers)
     EXPECT_EQ(CommandCodec::decode(stream.messages[2])->name, "onStatus");
     EXPECT_TRUE(other.messages.isEmpty());
 
+    // A command sent on the stream with a responder gets its answer there, not the handler.
+    server.onCall("add", [](TestServerConnection &, const fixtures::ServerCall &call) {
+        return fixtures::CallReply{true, Value(call.arguments.value(0).toNumber() + call.arguments.value(1).toNumber())};
+    });
+    QList<Value> sums;
+    connection.sendStreamCommand(streamId, "add", {1, 2}, Responder([&](const Value &v) { sums.append(v); waiter.wake(); }));
+    ASSERT_TRUE(waiter.waitUntil([&] { return !sums.isEmpty(); }));
+    EXPECT_EQ(sums[0].toNumber(), 3);
+    EXPECT_EQ(server.lastConnection()->calls().last().streamId, streamId);
+    EXPECT_EQ(stream.messages.size(), 3);
+
     connection.close();
     EXPECT_EQ(stream.lost, 1);
     EXPECT_EQ(sharedObjects.lost, 1);
