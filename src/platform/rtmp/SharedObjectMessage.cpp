@@ -200,6 +200,10 @@ private:
             QString level;
             if (!readName(code) || !readName(level))
                 return false;
+            // Servers disagree on the order of the two strings; codes are dotted names
+            // ("SharedObject.BadPersistence") and levels are single words.
+            if (!code.contains(QLatin1Char('.')) && level.contains(QLatin1Char('.')))
+                std::swap(code, level);
             add(type, code, level);
             return true;
         }

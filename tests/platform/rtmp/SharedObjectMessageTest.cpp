@@ -95,6 +95,15 @@ TEST(SharedObjectMessage, ChangeWithSeveralSlotsSplitsIntoEvents)
     EXPECT_EQ(result.message.events[2], Ev::of(Type::Change, "b", "x"));
 }
 
+TEST(SharedObjectMessage, StatusReadsCodeAndLevelInEitherOrder)
+{
+    const QByteArray levelFirst = hex(kHeader) + hex("07 0000000f 0005 6572726f72 0006 534f2e426164");   // "error", "SO.Bad"
+    const auto result = SharedObjectMessage::decodeBody(levelFirst, false);
+    ASSERT_TRUE(result.ok());
+    ASSERT_EQ(result.message.events.size(), 1);
+    EXPECT_EQ(result.message.events[0], Ev::of(Type::Status, "SO.Bad", "error"));
+}
+
 TEST(SharedObjectMessage, UnknownEventTypesAreSkipped)
 {
     const QByteArray body = hex(kHeader) + hex("20 00000002 abcd 05 00000003 0001 61");
