@@ -45,6 +45,7 @@ protected:
     void prepareRoom()
     {
         model = QvliveModelLocator::getInstance();
+        QvliveModelLocator::setNetConnectionID(0);
         model->setRed5Method(QStringLiteral("onAs3EventListener"));
         model->setRtmptVideoType(QStringLiteral("1"));
         model->setHttpUrl(QStringLiteral("http://127.0.0.1/app"));
