@@ -3,6 +3,7 @@
 #include "assets/AssetCatalogue.h"
 #include "common/Constant.h"
 #include "common/CursorUtils.h"
+#include "common/PointerTracker.h"
 #include "common/PopUpManager.h"
 #include "common/ResizeZones.h"
 
@@ -16,13 +17,26 @@ const AssetImage &ResizeManagerUtil::CURSOR_MOVE()
     return AssetCatalogue::cursors_CURSOR_MOVE;
 }
 
-ResizeManagerUtil::ResizeManagerUtil(QObject *parent) : QObject(parent) {}
-
-ResizeManagerUtil::~ResizeManagerUtil()
+ResizeManagerUtil::ResizeManagerUtil(QObject *parent)
+    : QObject(parent), m_root(new PointerTracker([this](QEvent::Type type, QMouseEvent *event) {
+          // Root listeners: the drag and the resize follow the pointer anywhere.
+          const QPointF global = event->globalPosition();
+          if (type == QEvent::MouseMove) {
+              if (m_dragging)
+                  doHeadMouseMove(global);
+              if (m_resizeRootListening)
+                  doResize(global);
+          } else {
+              if (m_dragging)
+                  doHeadMouseUp(global);
+              if (m_resizeRootListening)
+                  doMouseUp();
+          }
+      }, this))
 {
-    if (m_appFilterInstalled && qApp)
-        qApp->removeEventFilter(this);
 }
+
+ResizeManagerUtil::~ResizeManagerUtil() = default;
 
 void ResizeManagerUtil::setDefaultCursor(const AssetImage *cursor, double offsetX, double offsetY)
 {
@@ -82,14 +96,7 @@ void ResizeManagerUtil::changeCursor(const AssetImage *cursor, double offsetX, d
 
 void ResizeManagerUtil::setRootListening(bool on)
 {
-    const bool wanted = on || m_dragging || m_resizeRootListening;
-    if (wanted && !m_appFilterInstalled) {
-        qApp->installEventFilter(this);
-        m_appFilterInstalled = true;
-    } else if (!wanted && m_appFilterInstalled) {
-        qApp->removeEventFilter(this);
-        m_appFilterInstalled = false;
-    }
+    m_root->setActive(on || m_dragging || m_resizeRootListening);
 }
 
 QPointF ResizeManagerUtil::stagePos(const QPointF &global) const
@@ -104,21 +111,6 @@ bool ResizeManagerUtil::eventFilter(QObject *watched, QEvent *event)
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
                        || type == QEvent::MouseButtonRelease;
     const QPointF global = mouse ? static_cast<QMouseEvent *>(event)->globalPosition() : QPointF();
-    if (watched == qApp) {
-        // Root listeners: the drag and the resize follow the pointer anywhere.
-        if (type == QEvent::MouseMove) {
-            if (m_dragging)
-                doHeadMouseMove(global);
-            if (m_resizeRootListening)
-                doResize(global);
-        } else if (type == QEvent::MouseButtonRelease) {
-            if (m_dragging)
-                doHeadMouseUp(global);
-            if (m_resizeRootListening)
-                doMouseUp();
-        }
-        return false;
-    }
     // Events reach the head bar's children first; a press anywhere on the head bar counts.
     if (m_winHeadObj && type == QEvent::MouseButtonPress && watched == m_winHeadObj) {
         doHeadMouseDown(global);

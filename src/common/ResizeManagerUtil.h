@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AssetImage;
+class PointerTracker;
 
 // Makes a window movable by its head bar inside the application area and, on request,
 // resizable by its edges and corners. A window attaches one manager when it is first created;
@@ -70,5 +71,5 @@ private:
     bool m_dragging = false;
     bool m_windowListening = false;
     bool m_resizeRootListening = false;
-    bool m_appFilterInstalled = false;
+    PointerTracker *m_root;
 };

@@ -3,6 +3,7 @@
 #include "assets/AssetImage.h"
 #include "common/Constant.h"
 #include "common/CursorUtils.h"
+#include "common/PointerTracker.h"
 #include "common/PopUpManager.h"
 #include "common/ResizeZones.h"
 
@@ -25,16 +26,18 @@ ResizeWindow::ResizeWindow(QWidget *parent, bool resize) : QFrame(parent), m_res
     if (m_resize) {
         setMouseTracking(true);
         installEventFilter(this);
-        qApp->installEventFilter(this);
+        m_root = new PointerTracker([this](QEvent::Type type, QMouseEvent *event) {
+            if (type == QEvent::MouseMove)
+                oResize(rootPos(event->globalPosition()));
+            else
+                oMouseUp();
+        }, this);
+        m_root->setActive(true);
         m_resizeListeners = true;
     }
 }
 
-ResizeWindow::~ResizeWindow()
-{
-    if (m_resizeListeners && qApp)
-        qApp->removeEventFilter(this);
-}
+ResizeWindow::~ResizeWindow() = default;
 
 ResizeWindow *ResizeWindow::resizeObj()
 {
@@ -159,13 +162,6 @@ bool ResizeWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (!m_resizeListeners)
         return false;
-    if (watched == qApp) {
-        if (type == QEvent::MouseMove && mouse)
-            oResize(rootPos(mouse->globalPosition()));
-        else if (type == QEvent::MouseButtonRelease)
-            oMouseUp();
-        return false;
-    }
     if (watched == this) {
         if (type == QEvent::MouseMove && mouse)
             oMouseMove(rootPos(mouse->globalPosition()));

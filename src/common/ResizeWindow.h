@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QPointer>
 
+class PointerTracker;
 class QToolButton;
 class QVBoxLayout;
 
@@ -29,8 +30,8 @@ public:
     void setMaxButton(bool on) { m_maxButton = on; }
     bool closeButton() const { return m_closeButton; }
     void setCloseButton(bool on) { m_closeButton = on; }
-    bool resize() const { return m_resize; }
-    void setResize(bool on) { m_resize = on; }
+    bool resizeEnabled() const { return m_resize; }
+    void setResizeEnabled(bool on) { m_resize = on; }
     double windowMinSize() const { return m_windowMinSize; }
     void setWindowMinSize(double size) { m_windowMinSize = size; }
 
@@ -93,6 +94,7 @@ private:
     QToolButton *m_windowMaxButton = nullptr;
     QToolButton *m_windowCloseButton = nullptr;
     bool m_titleDragging = false;
+    PointerTracker *m_root = nullptr;
     QPointF m_dragOffset;
 
     static QPointer<ResizeWindow> s_resizeObj;

@@ -20,12 +20,11 @@ UIToolTip::UIToolTip(QWidget *parent) : QFrame(parent)
     StyleClass::set(m_box, QStringLiteral("bgGradient tipBox"));
     auto *inner = new QVBoxLayout(m_box);
     inner->setContentsMargins(0, 0, 0, 0);
-    inner->setAlignment(Qt::AlignVCenter);
     m_label = new QLabel(m_box);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setStyleSheet(QStringLiteral("color: #016597; background: transparent; border: none;"));
-    inner->addWidget(m_label);
+    inner->addWidget(m_label, 0, Qt::AlignVCenter);
     outer->addWidget(m_box);
     relayout();
 }
@@ -54,6 +53,10 @@ void UIToolTip::relayout()
     m_label->setFixedWidth(qMax(0, qMin(natural, maxTextWidth())));
     m_label->setFixedHeight(m_label->heightForWidth(m_label->width()) > 0 ? m_label->heightForWidth(m_label->width())
                                                                           : m_label->sizeHint().height());
+    // Hidden widgets keep their cached size hints: refresh them up the chain.
+    m_box->layout()->invalidate();
+    m_box->updateGeometry();
+    layout()->invalidate();
     adjustSize();
 }
 

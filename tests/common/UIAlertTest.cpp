@@ -1,0 +1,200 @@
+#include "assets/EmbedUtil.h"
+#include "common/IcoTool.h"
+#include "common/PopUpManager.h"
+#include "common/UIAlert.h"
+#include "common/UIButton.h"
+#include "common/UIText.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/device/FakeClock.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::device::ClockScope;
+using platform::device::FakeClock;
+
+class UIAlertTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UIText::setLookup([](const QString &key, const QStringList &) { return "[" + key + "]"; });
+        app.resize(800, 600);
+        PopUpManager::setApplication(&app);
+        app.show();
+    }
+    void TearDown() override
+    {
+        UIAlert::destroyForTesting();
+        PopUpManager::setApplication(nullptr);
+        UIText::setLookup({});
+        QvliveModelLocator::destroyInstanceForTesting();
+    }
+    FakeClock clock;
+    ClockScope scope{&clock};
+    QWidget app;
+};
+
+TEST_F(UIAlertTest, AlertShowsDefaultsAndOneButton)
+{
+    UIAlert::showAlert("Saved");
+    UIAlert *box = UIAlert::win();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->ssLabel()->text(), "[Public_SystemInfo]");
+    EXPECT_EQ(box->message()->text(), "Saved");
+    EXPECT_EQ(box->btnOk()->text(), "[Public_Confirm]");
+    EXPECT_FALSE(box->btnClose()->isVisible());
+    EXPECT_TRUE(box->closeArea()->isVisible());
+    EXPECT_EQ(UIAlert::ico(), &IcoTool::ICO_INFO_ALERT());
+    EXPECT_FALSE(box->autoClosePending());
+    EXPECT_EQ(box->parentWidget(), &app);
+    // Centred on the application when created.
+    EXPECT_EQ(box->x(), (800 - box->width()) / 2);
+    EXPECT_EQ(box->y(), (600 - box->height()) / 2);
+}
+
+TEST_F(UIAlertTest, EachAnswerRunsExactlyOneCallback)
+{
+    QStringList ran;
+    UIAlert::showYesAndNo("Leave?", "", [&] { ran << "yes"; }, [&] { ran << "no"; });
+    UIAlert *box = UIAlert::win();
+    EXPECT_EQ(box->btnOk()->text(), "[Public_Yes]");
+    EXPECT_EQ(box->btnClose()->text(), "[Public_No]");
+    EXPECT_TRUE(box->btnClose()->isVisible());
+    EXPECT_EQ(UIAlert::ico(), &IcoTool::ICO_INFO_QUES());
+    emit box->btnOk()->clicked();
+    EXPECT_EQ(ran, QStringList{"yes"});
+    EXPECT_FALSE(UIAlert::isShowing());
+    UIAlert::close();                                     // already hidden: nothing runs again
+    EXPECT_EQ(ran, QStringList{"yes"});
+
+    UIAlert::showYesAndNo("Again?", "", [&] { ran << "yes2"; }, [&] { ran << "no2"; });
+    emit box->btnClose()->clicked();
+    UIAlert::close();
+    EXPECT_EQ(ran, QStringList({"yes", "no2"}));
+}
+
+TEST_F(UIAlertTest, ReplacingAMessageDropsItsCallbacksAndItsTimer)
+{
+    QStringList ran;
+    UIAlert::show("first", "", [&] { ran << "first-yes"; }, [&] { ran << "first-no"; }, nullptr, 2);
+    clock.advance(1000);
+    UIAlert::show("second", "", {}, [&] { ran << "second-no"; }, nullptr, 5);
+    clock.advance(1500);                                  // the first message's 2 s have passed
+    EXPECT_TRUE(UIAlert::isShowing());
+    EXPECT_TRUE(ran.isEmpty());
+    clock.advance(3500);
+    EXPECT_FALSE(UIAlert::isShowing());
+    EXPECT_EQ(ran, QStringList{"second-no"});
+}
+
+TEST_F(UIAlertTest, NullMessageKeepsThePreviousAndEmptyCaptionStaysEmpty)
+{
+    UIAlert::show("kept");
+    UIAlert::close();
+    UIAlert::show(QString(), "Title", {}, {}, &IcoTool::ICO_INFO_SUCC(), 0, QString(""), QString(), false, false);
+    UIAlert *box = UIAlert::win();
+    EXPECT_TRUE(UIAlert::isShowing());
+    EXPECT_EQ(box->message()->text(), "kept");
+    EXPECT_EQ(box->ssLabel()->text(), "Title");
+    EXPECT_EQ(box->btnOk()->text(), "");
+    EXPECT_FALSE(box->closeArea()->isVisible());
+    EXPECT_TRUE(box->closeArea()->sizePolicy().retainSizeWhenHidden());
+}
+
+TEST_F(UIAlertTest, KeepsItsPlaceAndIsOffsetOnTheDesktopLoginView)
+{
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    model->setCurrentPlatform("1");
+    model->setRoomWidth(QvliveModelLocator::DEFAULT_LOGIN_WIDTH());
+    UIAlert::showAlert("x");
+    UIAlert *box = UIAlert::win();
+    EXPECT_EQ(box->x(), (800 - box->width()) / 2 - 30);
+    EXPECT_EQ(box->y(), (600 - box->height()) / 2 - 30);
+    box->move(10, 20);
+    UIAlert::close();
+    UIAlert::showAlert("y");
+    EXPECT_EQ(box->pos(), QPoint(10, 20));
+    EXPECT_EQ(UIAlert::win(), box);
+}
+
+TEST_F(UIAlertTest, CloseBeforeTheFirstShowingDoesNothing)
+{
+    UIAlert::close();
+    UIAlert::ok();
+    EXPECT_EQ(UIAlert::win(), nullptr);
+}
+
+TEST(UIButton, SkinsFollowTheHeight)
+{
+    const struct { int h; const AssetImage *normal; const AssetImage *over; int minWidth; } cases[] = {
+        {32, &EmbedUtil::btn_default, &EmbedUtil::btn_hover, 80},
+        {34, &EmbedUtil::btn_default, &EmbedUtil::btn_hover, 80},
+        {35, &EmbedUtil::btn_35_default, &EmbedUtil::btn_35_hover, 80},
+        {65, &EmbedUtil::btn_65_default, &EmbedUtil::btn_65_hover, 120},
+        {62, &EmbedUtil::btn_62_default, &EmbedUtil::btn_62_hover, 100},
+        {26, &EmbedUtil::btn_26_default, &EmbedUtil::btn_26_hover, 60},
+        {25, &EmbedUtil::btn_25_default, &EmbedUtil::btn_25_hover, 50},
+        {24, &EmbedUtil::btn_24_default, &EmbedUtil::btn_24_hover, 48},
+        {20, &EmbedUtil::btn_20_default, &EmbedUtil::btn_20_hover, 40},
+    };
+    for (const auto &c : cases) {
+        UIButton button;
+        button.setH(c.h);
+        button.show();
+        EXPECT_EQ(button.img(), c.normal) << c.h;
+        EXPECT_EQ(button.mw(), c.minWidth) << c.h;
+        EXPECT_GE(button.width(), c.minWidth);
+        EXPECT_EQ(button.height(), c.h);
+        button.bMouseOver();
+        EXPECT_EQ(button.img(), c.over) << c.h;
+    }
+}
+
+TEST(UIButton, GivenMinimumWidthAndLongText)
+{
+    UIButton narrow;
+    narrow.setH(65);
+    narrow.setMw(90);
+    narrow.show();
+    EXPECT_EQ(narrow.mw(), 90);
+    UIButton wide;
+    wide.setText(QString("A long caption for a button").repeated(2));
+    wide.show();
+    EXPECT_GT(wide.width(), 80);
+}
+
+TEST(UIButton, DisabledIsFadedFrozenAndStillClickable)
+{
+    UIButton button;
+    button.setC(0xFF0000);
+    button.show();
+    EXPECT_DOUBLE_EQ(button.opacity(), 1.0);
+    button.bMouseOver();
+    button.setE(false);
+    EXPECT_DOUBLE_EQ(button.opacity(), 0.3);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    EXPECT_EQ(button.img(), &EmbedUtil::btn_hover);      // the skin stays while disabled
+    int clicks = 0;
+    QObject::connect(&button, &UIButton::clicked, [&] { ++clicks; });
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &press);
+    EXPECT_EQ(clicks, 1);
+    button.setE(true);
+    QApplication::sendEvent(&button, &leave);
+    EXPECT_EQ(button.img(), &EmbedUtil::btn_default);
+    for (int i = 0; i < 50; ++i) {
+        button.bMouseOver();
+        button.bMouseOut();
+    }
+    EXPECT_EQ(button.bgBox()->children().size(), 1);
+    EXPECT_TRUE(button.lbl()->styleSheet().contains("#ff0000"));
+}
+
+} // namespace
