@@ -32,10 +32,10 @@ struct Media
 // One side of a stream: its connection, the stream and everything the stream reported.
 struct Peer
 {
-    Peer(RtmpTestServer &server, ObjectEncoding encoding)
+    Peer(RtmpTestServer &server, ObjectEncoding encoding, bool tunnel = false)
     {
         connection.setObjectEncoding(encoding);
-        connection.connect(server.rtmpUrl("classroom/room_7"));
+        connection.connect(tunnel ? server.rtmptUrl("classroom/room_7") : server.rtmpUrl("classroom/room_7"));
         connected = waitFor(&connection, &NetConnection::netStatus, [&] { return connection.isConnected(); });
         stream = std::make_unique<NetStream>(&connection);
         auto handlers = std::make_shared<FunctionClient>();
@@ -244,6 +244,25 @@ TEST_P(NetStreamTest, AggregateMessagesAreSplitIntoTimedMedia)
     ASSERT_TRUE(player.waitForMedia(1, 1));
     EXPECT_EQ(player.audio.first(), (Media{5000, kSpeexFrame}));
     EXPECT_EQ(player.video.first(), (Media{5040, kAvcFrame}));
+}
+
+TEST_P(NetStreamTest, StreamsWorkThroughTheHttpTunnel)
+{
+    Peer publisher(server, GetParam(), true);
+    ASSERT_TRUE(publisher.connected);
+    publisher.stream->publish(kStream);
+    ASSERT_TRUE(publisher.waitForCode("NetStream.Publish.Start"));
+    Peer player(server, GetParam(), true);
+    player.stream->play(kStream);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.Start"));
+    ASSERT_TRUE(player.serverCaughtUp(server));
+    publisher.stream->send("@setDataFrame", "onMetaData", levelRecord(3));
+    publisher.stream->sendAudio(20, kSpeexFrame);
+    publisher.stream->sendVideo(20, kAvcFrame);
+    ASSERT_TRUE(player.waitForMedia(1, 1));
+    ASSERT_TRUE(waitFor(player.stream.get(), &NetStream::dataReceived, [&] { return !player.metaData.isEmpty(); }));
+    EXPECT_EQ(player.metaData.first(), levelRecord(3));
+    EXPECT_EQ(player.video.first(), (Media{20, kAvcFrame}));
 }
 
 TEST(NetStream, StreamOnAClosedConnectionFails)
