@@ -1,6 +1,7 @@
 #include "platform/net/RtmptTransport.h"
 
 #include "platform/device/Timer.h"
+#include "platform/net/RtmptCloser.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -60,36 +61,31 @@ void RtmptTransport::close()
         return;
     m_done = true;
     m_pollTimer->stop();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
+    QNetworkReply *outstanding = m_reply;
+    m_reply = nullptr;
+    if (outstanding)
+        outstanding->disconnect(this);
+    if (m_sessionId.isEmpty() || !m_manager) {
+        if (outstanding)
+            outstanding->abort();
+        return;
     }
-    if (!m_sessionId.isEmpty()) {
-        // Tell the server. The request outlives this transport (its owner usually deletes it
-        // right away), so the manager lets go of its parent and goes with the answer.
-        QNetworkRequest request(QUrl(m_base + QStringLiteral("/close/%1/%2").arg(m_sessionId).arg(m_sequence++)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-fcs"));
-        request.setTransferTimeout(5000);
-        QNetworkAccessManager *manager = m_manager;
-        manager->setParent(nullptr);
-        m_manager = nullptr;
-        QNetworkReply *reply = manager->post(request, QByteArray(1, '\0'));
-        QObject::connect(reply, &QNetworkReply::finished, manager, [manager, reply] {
-            reply->deleteLater();
-            manager->deleteLater();
-        });
-    }
+    // What was written before the close still goes out, then the server hears of the close.
+    // The owner usually deletes this transport right away, so a closer of its own does this.
+    QList<QPair<QUrl, QByteArray>> last;
+    if (!m_pending.isEmpty())
+        last.append({QUrl(m_base + QStringLiteral("/send/%1/%2").arg(m_sessionId).arg(m_sequence++)), m_pending});
+    last.append({QUrl(m_base + QStringLiteral("/close/%1/%2").arg(m_sessionId).arg(m_sequence++)), QByteArray(1, '\0')});
+    m_pending.clear();
+    new RtmptCloser(m_manager, outstanding, last);
+    m_manager = nullptr;
 }
 
 void RtmptTransport::post(const QString &command, const QByteArray &body)
 {
     if (!m_manager)
         return;
-    QNetworkRequest request(QUrl(m_base + command));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-fcs"));
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    m_reply = m_manager->post(request, body);
+    m_reply = m_manager->post(RtmptCloser::makeRequest(QUrl(m_base + command)), body);
     QNetworkReply *reply = m_reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
 }

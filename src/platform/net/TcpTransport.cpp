@@ -1,5 +1,7 @@
 #include "platform/net/TcpTransport.h"
 
+#include <QCoreApplication>
+
 namespace platform::net {
 
 TcpTransport::TcpTransport(QObject *parent) : Transport(parent), m_socket(new QTcpSocket(this))
@@ -21,18 +23,21 @@ TcpTransport::TcpTransport(QObject *parent) : Transport(parent), m_socket(new QT
 TcpTransport::~TcpTransport()
 {
     m_done = true;
-    m_socket->disconnect(this);
-    m_socket->abort();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
 }
 
 void TcpTransport::open(const ConnectionUrl &url)
 {
-    m_socket->connectToHost(url.host, url.port);
+    if (m_socket)
+        m_socket->connectToHost(url.host, url.port);
 }
 
 void TcpTransport::write(const QByteArray &bytes)
 {
-    if (!m_done && !bytes.isEmpty())
+    if (!m_done && m_socket && !bytes.isEmpty())
         m_socket->write(bytes);
 }
 
@@ -41,9 +46,20 @@ void TcpTransport::close()
     if (m_done)
         return;
     m_done = true;
-    m_socket->disconnect(this);
-    m_socket->flush();
-    m_socket->disconnectFromHost();
+    // The owner usually deletes this transport right away; the socket lives on under the
+    // application until what was written has gone out.
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->setParent(QCoreApplication::instance());
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+    if (socket->state() != QAbstractSocket::ClosingState) {
+        // Not connected yet, or already closed: nothing is waiting to go out.
+        socket->abort();
+        socket->deleteLater();
+    }
 }
 
 void TcpTransport::loseWith(const QString &reason)

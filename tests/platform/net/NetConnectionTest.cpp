@@ -243,9 +243,13 @@ TEST_P(NetConnectionTest, CloseAndReconnectOnTheSameObject)
     StatusLog log(connection);
     connectOk(connection, log);
     TestServerConnection *first = server.lastConnection();
+    // A call made just before the close still reaches the server.
+    connection.call("goodbye", Responder(), "u1");
     connection.close();
     EXPECT_EQ(log.codes(), (QStringList{"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
     ASSERT_TRUE(waitFor(&server, &RtmpTestServer::connectionClosed, [&] { return !first->isOpen(); }));
+    ASSERT_EQ(first->calls().size(), 1);
+    EXPECT_EQ(first->calls()[0].name, "goodbye");
 
     connection.connect(url("again"));
     ASSERT_TRUE(waitForStatus(connection, log, 3));

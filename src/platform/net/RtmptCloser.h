@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace platform::net {
+
+// Ends an RTMPT tunnel session after its transport is gone: waits for the request still out,
+// then sends the last requests (the bytes not sent yet, and the close) one after another, and
+// deletes itself with the network manager it was given. It lives under the application so
+// that nothing is left behind at exit.
+class RtmptCloser : public QObject
+{
+public:
+    RtmptCloser(QNetworkAccessManager *manager, QNetworkReply *outstanding,
+                QList<QPair<QUrl, QByteArray>> requests);
+
+    // A tunnel request as the server expects it.
+    static QNetworkRequest makeRequest(const QUrl &url);
+
+private:
+    void next();
+
+    QNetworkAccessManager *m_manager;
+    QList<QPair<QUrl, QByteArray>> m_requests;
+};
+
+} // namespace platform::net
