@@ -1,0 +1,176 @@
+// The room model's small services: language switch, text helpers, links and downloads, ring
+// tones, default head images and tooltip placement.
+
+#include "model/QvliveModelLocator.h"
+
+#include "app/Lang.h"
+#include "common/RequestUtil.h"
+#include "model/ModelNeighbours.h"
+#include "platform/device/Clock.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QUrl>
+
+namespace {
+
+bool isEmptyForm(const QString &url)
+{
+    return url.isEmpty() || url == QLatin1String("null") || url == QLatin1String("undefined");
+}
+
+// Addresses from outside are opened or fetched only over the web's own schemes.
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// A suggested file name keeps only its last path element, so that it cannot name a folder.
+QString baseFileName(QString name)
+{
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.section(QLatin1Char('/'), -1);
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+} // namespace
+
+void QvliveModelLocator::changeLang(const QString &lang)
+{
+    setCurrentLang(lang);
+    Lang::getInstance()->changeLan(lang);
+    rebuildTipsList(platform::Value(ModelNeighbours::config(QStringLiteral("tipSize"))).toInt(),
+                    [](const QString &key) { return ModelNeighbours::lang(key); });
+}
+
+QString QvliveModelLocator::getCircledNum(int n)
+{
+    if (n < 1 || n > 20)
+        return QString();
+    return QString(QChar(char16_t(0x2460 + n - 1)));
+}
+
+QString QvliveModelLocator::cutString(const QString &text, int max)
+{
+    return text.size() > max ? text.left(std::max(0, max)) + QStringLiteral("..") : text;
+}
+
+QString QvliveModelLocator::encodeChinese(const QString &text) const
+{
+    if (encodeChineseFlag() != QLatin1String("true"))
+        return text;
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!~*'()")));
+}
+
+QString QvliveModelLocator::replaceXmlData(const QString &text) const
+{
+    if (replaceXmlDataFlag() != QLatin1String("true"))
+        return text;
+    const int start = text.indexOf(QLatin1String("<?xml version="));
+    const int end = text.indexOf(QLatin1String("</root>"));
+    // Without both markers the reply is left as it came.
+    if (start < 0 || end < start)
+        return text;
+    return text.mid(start, end + 7 - start);
+}
+
+QString QvliveModelLocator::getDateTime(const QString &pattern)
+{
+    QString format = pattern;
+    format.replace(QLatin1String("YYYY"), QLatin1String("yyyy"))
+        .replace(QLatin1String("DD"), QLatin1String("dd"))
+        .replace(QLatin1String("JJ"), QLatin1String("HH"))
+        .replace(QLatin1String("NN"), QLatin1String("mm"))
+        .replace(QLatin1String("SS"), QLatin1String("ss"));
+    return QDateTime::fromMSecsSinceEpoch(platform::device::Clock::instance().currentTimeMs()).toLocalTime().toString(format);
+}
+
+bool QvliveModelLocator::locationUrl(const QString &url)
+{
+    if (isEmptyForm(url) || !isWebAddress(QUrl(url)))
+        return false;
+    return ModelNeighbours::callPage(QStringLiteral("locationHref"), url);
+}
+
+bool QvliveModelLocator::openUrl(const QString &url, const QString &target)
+{
+    if (isEmptyForm(url) || !isWebAddress(QUrl(url)))
+        return false;
+    return RequestUtil::forwardURL(url, platform::Value::null(), QStringLiteral("GET"), target);
+}
+
+bool QvliveModelLocator::downloadUrl(const QString &url, const QString &fileName, const QString &target)
+{
+    if (isEmptyForm(url) || !isWebAddress(QUrl(url)))
+        return false;
+    if (currentPlatform() == QLatin1String("1"))
+        return ModelNeighbours::offerDownload(QUrl(url), baseFileName(fileName));
+    return openUrl(url, target);
+}
+
+bool QvliveModelLocator::downloadFile(const QString &url, const QString &fileName)
+{
+    if (url.isEmpty() || !isWebAddress(QUrl(url)))
+        return false;
+    return ModelNeighbours::offerDownload(QUrl(url), baseFileName(fileName));
+}
+
+void QvliveModelLocator::copyUserNameHandle(const QString &text)
+{
+    if (auto *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+void QvliveModelLocator::loaderLocal(const QString &url)
+{
+    const QUrl address(url);
+    if (!isEmptyForm(url) && isWebAddress(address))
+        ModelNeighbours::fetchAhead(address);
+}
+
+void QvliveModelLocator::loadSound(const QString &url, int loop)
+{
+    if (url.isEmpty())
+        return;
+    const QUrl address(url);
+    if (isWebAddress(address))
+        ModelNeighbours::ring(address, loop);
+}
+
+QString QvliveModelLocator::defaultHeadImgName(const platform::Value &user)
+{
+    if (user.get(QStringLiteral("visitor")).toNumber() == 1)
+        return QStringLiteral("ICO_VISITOR");
+    const platform::Value sexField = user.get(QStringLiteral("sex"));
+    // A missing sex counts as "not 0".
+    const bool sexZero = !sexField.isNullish() && sexField.toNumber() == 0
+                         && !(sexField.isString() && sexField.stringOr().isEmpty());
+    if (user.get(QStringLiteral("userType")).toString() == QLatin1String("isServer"))
+        return sexZero ? QStringLiteral("ICO_SERVER_0") : QStringLiteral("ICO_SERVER_1");
+    return sexZero ? QStringLiteral("ICO_USER_0") : QStringLiteral("ICO_USER_1");
+}
+
+void QvliveModelLocator::hideVolumeVSlider()
+{
+    if (const auto slider = uiVolumeVSlider())
+        slider->setVisible(false);
+}
+
+QPoint QvliveModelLocator::toolTipPosition(const QPoint &tipPos, const QSize &tipSize, const QPoint *targetCorner,
+                                           int dx, int dy, bool toLeft, bool above)
+{
+    if (targetCorner) {
+        if (toLeft)
+            dx -= tipSize.width();
+        if (above)
+            dy -= tipSize.height();
+        return QPoint(targetCorner->x() + dx, targetCorner->y() + dy);
+    }
+    if (!toLeft)
+        return tipPos;
+    return QPoint(tipPos.x() + dx - tipSize.width(), tipPos.y());
+}
