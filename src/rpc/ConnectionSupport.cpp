@@ -1,5 +1,7 @@
 #include "rpc/ConnectionSupport.h"
 
+#include "app/Lang.h"
+#include "app/WebConfig.h"
 #include "event/ConnectEvent.h"
 #include "framework/RootViewStack.h"
 #include "model/QvliveModelLocator.h"
@@ -39,12 +41,14 @@ void red5Disconnect(QvliveModelLocator *model)
 
 QString ConnectionSupport::configText(const QString &key)
 {
-    return configLookup ? QvliveModelLocator::replaceNull(configLookup(key)) : QString();
+    if (configLookup)
+        return QvliveModelLocator::replaceNull(configLookup(key));
+    return WebConfig::exists() ? QvliveModelLocator::replaceNull(WebConfig::getInstance()->key(key)) : QString();
 }
 
 QString ConnectionSupport::langText(const QString &key)
 {
-    return langLookup ? langLookup(key) : QString();
+    return langLookup ? langLookup(key) : Lang::getInstance()->getString(key);
 }
 
 QString ConnectionSupport::chatAddress(QvliveModelLocator *model)

@@ -56,7 +56,8 @@ public:
     // local publisher sets it).
     static inline std::function<void()> republishOwnVideo = [] {};
 
-    // Hooks for what the program has not got yet, set by their owners (and by tests).
+    // Where tests take configuration and language texts from instead of the web configuration
+    // and the language tables.
     static inline std::function<QString(const QString &)> configLookup;
     static inline std::function<QString(const QString &)> langLookup;
 };
