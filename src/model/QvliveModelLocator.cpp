@@ -48,15 +48,7 @@ QvliveModelLocator *QvliveModelLocator::getInstance()
 
 void QvliveModelLocator::destroyInstanceForTesting()
 {
-    if (!s_instance)
-        return;
-    for (const qvlive::TimerPtr &timer :
-         {s_instance->chatReconnectTimer(), s_instance->publishVideoReconnectTimer(),
-          s_instance->waitPublishChatConnectOkTimer(), s_instance->videoReconnectTimer(),
-          s_instance->waitChatConnectOkTimer(), s_instance->rePublishVideoStreamTimer(),
-          s_instance->rePublishScreenStreamTimer(), s_instance->rePublishHWStreamTimer(),
-          s_instance->publicTaskTimer()})
-        stopTimer(timer);
+    // The destructor stops the task tick; the retry timers stop as they are destroyed.
     delete s_instance;
     s_instance = nullptr;
 }
@@ -187,8 +179,9 @@ void QvliveModelLocator::setPlayerWH(int width, int height)
         pictureWidth = cut(heightLimit * 4 / 3.0);
     setPlayerWidth(pictureWidth);
     setPlayerHeight(cut(pictureWidth * 3 / 4.0) + controlHeight);
-    // The player window follows the new size through its own relayout when it exists.
-    if (QWidget *window = playerWindowLayout())
+    // The player window, once it exists, lays itself out again at the new size.
+    QWidget *window = playerWindowLayout();
+    if (window && window->metaObject()->indexOfMethod("resetSizeVideo()") >= 0)
         QMetaObject::invokeMethod(window, "resetSizeVideo", Qt::DirectConnection);
 }
 

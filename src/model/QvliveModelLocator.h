@@ -42,7 +42,7 @@ public:
 
     static QvliveModelLocator *getInstance();
     // Drops the instance so that a test starts from a fresh model; never called by the
-    // application. Stops its timers first.
+    // application.
     static void destroyInstanceForTesting();
 
     // Time formats of the model's own date texts ("JJ:NN:SS" is hours 0-23, minutes, seconds).
@@ -77,7 +77,8 @@ public:
     void stopRePublishVideoStream();
 
     // Sizes the shared player from the player area: a 4:3 picture at most 640 x 480 that leaves
-    // 50 pixels and the control bar free, then asks the player window to lay itself out.
+    // 50 pixels and the control bar free, then asks the player window to lay itself out through
+    // its slot or invokable `resetSizeVideo()`.
     void setPlayerWH(int width, int height);
 
     // Rebuilds `tipsList` from the language texts "Tip1" .. "Tip<tipSize>".

@@ -1,11 +1,36 @@
 #include "model/ModelTestFixture.h"
 #include "model/SharedPlayerProgress.h"
 
+#include <QWidget>
+
 #include <cmath>
 
 namespace {
 
+// Stands in for the player window: counts its relayouts.
+class PlayerWindowStub : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void resetSizeVideo() { ++relayouts; }
+    int relayouts = 0;
+};
+
 using PlayerSizingTest = ModelTest;
+
+TEST_F(PlayerSizingTest, TheRegisteredPlayerWindowLaysItselfOutAgain)
+{
+    model->setPlayerWH(800, 600);            // no window yet: only the sizes change
+    EXPECT_EQ(model->playerWidth(), 640);
+    PlayerWindowStub window;
+    model->setPlayerWindowLayout(&window);
+    model->setPlayerWH(800, 600);
+    model->setPlayerWH(0, 600);
+    EXPECT_EQ(window.relayouts, 1);
+    QWidget plain;                           // a view without the slot is left alone
+    model->setPlayerWindowLayout(&plain);
+    model->setPlayerWH(800, 600);
+}
 
 TEST_F(PlayerSizingTest, FourToThreePictureInsideTheArea)
 {
@@ -198,3 +223,5 @@ TEST_F(PlayerProgressTest, RelayoutNarrowsTheTrack)
 }
 
 } // namespace
+
+#include "SharedPlayerTest.moc"
