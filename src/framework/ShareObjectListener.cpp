@@ -4,16 +4,15 @@ void ShareObjectListener::addEventListenerFunction(Callback onComplete, Callback
 {
     onCompleteHanderFun = std::move(onComplete);
     onChangHanderFun = std::move(onChange);
-    if (onCompleteHanderFun && !hasEventListener(COMPLETE))
-        m_completeId = addEventListener(COMPLETE, onCompleteHanderFun);
-    if (onChangHanderFun && !hasEventListener(CHANGE))
-        m_changeId = addEventListener(CHANGE, onChangHanderFun);
+    // The registrations that belong to the remembered callbacks: none for a callback that was
+    // only remembered because its notification had one already.
+    m_completeId = onCompleteHanderFun && !hasEventListener(COMPLETE) ? addEventListener(COMPLETE, onCompleteHanderFun) : 0;
+    m_changeId = onChangHanderFun && !hasEventListener(CHANGE) ? addEventListener(CHANGE, onChangHanderFun) : 0;
 }
 
 void ShareObjectListener::removeAllEventListener()
 {
-    // Callbacks are compared by the registration they made: a later pair of callbacks that was
-    // only remembered has nothing to remove.
+    // A pair of callbacks that was only remembered has nothing to remove: the first pair stays.
     removeEventListener(m_completeId);
     removeEventListener(m_changeId);
     m_completeId = m_changeId = 0;

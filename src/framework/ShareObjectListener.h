@@ -24,7 +24,8 @@ public:
     // Remembers both callbacks and registers each for its notification only when that
     // notification has no callback yet; a second call therefore leaves the first ones in place.
     void addEventListenerFunction(Callback onComplete, Callback onChange);
-    // Removes exactly the registrations that were made for the remembered callbacks.
+    // Removes the remembered callbacks from the two notifications (only those that were
+    // registered: after a second call, the first pair stays).
     void removeAllEventListener();
 
 private:

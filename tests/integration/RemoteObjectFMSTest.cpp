@@ -1,0 +1,47 @@
+// The reusable layer's remote-object proxy against the test server.
+#include "ClassroomLinkFixture.h"
+
+#include "framework/RemoteCallEvent.h"
+#include "framework/RemoteObjectFMS.h"
+
+using platform::Value;
+using platform::events::EventPtr;
+
+TEST_F(ClassroomLinkFixture, RemoteObjectProxyPropertiesAndResultsByMethodName)
+{
+    server.onCall(QStringLiteral("echo"), [](fixtures::TestServerConnection &, const fixtures::ServerCall &call) {
+        return fixtures::CallReply{true, call.arguments.value(0)};
+    });
+    RemoteObjectFMS proxy;
+    proxy.setProperty(QStringLiteral("destination"), Value(1));
+    EXPECT_TRUE(proxy.getProperty(QStringLiteral("destination")).isUndefined());
+    EXPECT_TRUE(proxy.getProperty(QStringLiteral("never")).isUndefined());
+    proxy.setProperty(QStringLiteral("kept"), Value(2));
+    EXPECT_EQ(proxy.getProperty(QStringLiteral("kept")), Value(2));
+
+    const auto connection = proxy.gatewayConnection(server.rtmpUrl(QStringLiteral("app")), {Value("user")});
+    ASSERT_TRUE(waitUntil([&] { return connection->isConnected(); }));
+    EXPECT_EQ(proxy.gatewayConnection(), connection);
+    EXPECT_EQ(proxy.gatewayConnection(server.rtmpUrl(QStringLiteral("app"))), connection);
+    EXPECT_EQ(server.connections().size(), 1);
+    EXPECT_EQ(server.lastConnection()->objectEncoding(), platform::amf::ObjectEncoding::Amf0);
+
+    auto echo = std::make_shared<Method>();
+    echo->name = QStringLiteral("echo");
+    auto other = std::make_shared<Method>();
+    other->name = QStringLiteral("other");
+    proxy.methods = {other, echo};
+    int onProxy = 0, onEcho = 0, onOther = 0;
+    Value tokenResult;
+    proxy.addEventListener(RemoteCallEvent::RESULT, [&](const EventPtr &) { ++onProxy; });
+    echo->addEventListener(RemoteCallEvent::RESULT, [&](const EventPtr &) { ++onEcho; });
+    other->addEventListener(RemoteCallEvent::RESULT, [&](const EventPtr &) { ++onOther; });
+    auto token = proxy.callProperty(QStringLiteral("echo"), {Value("ping")});
+    ASSERT_TRUE(token);
+    token->addResponder({[&](const Value &v) { tokenResult = v; }, {}});
+    ASSERT_TRUE(waitUntil([&] { return onProxy == 1; }));
+    EXPECT_EQ(onEcho, 1);
+    EXPECT_EQ(onOther, 0);
+    EXPECT_EQ(tokenResult, Value("ping"));
+    EXPECT_EQ(token->message.body, QStringLiteral("success"));
+}
