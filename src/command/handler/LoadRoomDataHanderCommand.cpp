@@ -1,0 +1,109 @@
+#include "command/handler/LoadRoomDataHanderCommand.h"
+
+#include "common/UITips.h"
+#include "event/OnMicEvent.h"
+#include "model/ModelNeighbours.h"
+#include "model/QvliveListSorts.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/events/EventDispatcher.h"
+#include "view/room/UIRoom.h"
+#include "vo/Room.h"
+#include "vo/ShareFile.h"
+#include "vo/User.h"
+#include "vo/Vote.h"
+
+namespace {
+
+// A new observable list over the elements of a server array (empty for anything else).
+qvlive::ListPtr listOf(const platform::Value &array, const qvlive::ValueList::Sort &sort = {})
+{
+    auto list = std::make_shared<qvlive::ValueList>(array.isArray() ? array.items() : QList<platform::Value>());
+    if (!sort.isEmpty())
+        list->setSort(sort);
+    return list;
+}
+
+qvlive::UserPtr userOf(const platform::Value &entry)
+{
+    return User::parseObject(FieldSource(entry));
+}
+
+} // namespace
+
+void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
+{
+    const platform::Value data = record(event);
+    UITips::subject(ModelNeighbours::lang(QStringLiteral("Public_LoadingData")));
+
+    m_model->setVideoList(listOf(data.get(QStringLiteral("roomVideoList"))));
+
+    const platform::Value roomRecord = data.get(QStringLiteral("room"));
+    const auto self = m_model->currentUser();
+    if (isPresent(roomRecord)) {
+        const auto room = Room::parseObject(FieldSource(roomRecord));
+        m_model->setCurrentRoom(room);
+        m_model->setBufferTime(room->bufferTime());
+        if (room->bandwidthMode() == 1)
+            m_model->setCbBandwidthMode(true);
+        m_model->setVideosTile(platform::Value(room->videosTile()).toInt());
+        if (self) {
+            const platform::Value user = data.get(QStringLiteral("user"));
+            const auto whole = [&user](const char *name) { return double(user.get(QString::fromLatin1(name)).toInt()); };
+            self->setRoomAdmin(whole("roomAdmin"));
+            self->setLimitManageFlag(whole("limitManageFlag"));
+            self->setLimitVideoFlag(whole("limitVideoFlag"));
+            self->setLimitAudioFlag(whole("limitAudioFlag"));
+            self->setLimitMessageFlag(whole("limitMessageFlag"));
+            self->setClientID(text(user, QStringLiteral("clientID")));
+            self->setVideoID(text(user, QStringLiteral("videoID")));
+        }
+    }
+
+    const platform::Value shareScreenUser = data.get(QStringLiteral("shareScreenUser"));
+    if (isPresent(shareScreenUser)) {
+        m_model->setCurrentShareScreenUser(userOf(shareScreenUser));
+        if (idOf(shareScreenUser) == selfId())
+            m_model->setShareScreenFlag(true);
+    }
+    if (const platform::Value writer = data.get(QStringLiteral("serverHandwrite")); isPresent(writer))
+        m_model->setCurrentServerHandwrite(userOf(writer));
+    if (const platform::Value writer = data.get(QStringLiteral("micHandwrite")); isPresent(writer))
+        m_model->setCurrentMicHandwrite(userOf(writer));
+
+    const platform::Value serverUser = data.get(QStringLiteral("serverUser"));
+    if (!isPresent(serverUser))
+        m_model->setCurrentServerUser(nullptr);
+    else if (!self || self->userType() != QLatin1String("isServer"))
+        m_model->setCurrentServerUser(userOf(serverUser));
+
+    const platform::Value onMicUser = data.get(QStringLiteral("onMicUser"));
+    if (!isPresent(onMicUser)) {
+        const auto speaker = m_model->currentMicUser();
+        if (speaker && self && speaker->id() == self->id())
+            self->setOnMic(0);
+        m_model->setCurrentMicUser(nullptr);
+    } else {
+        m_model->setCurrentMicUser(userOf(onMicUser));
+        if (idOf(onMicUser) == selfId()) {
+            auto up = std::make_shared<OnMicEvent>(OnMicEvent::ON_MIC_UP_EVENT);
+            up->user = onMicUser;
+            platform::events::EventDispatcher::instance().dispatchEvent(up);
+        }
+    }
+
+    const platform::Value shareFile = data.get(QStringLiteral("currentShareFile"));
+    m_model->setCurrentShareFile(isPresent(shareFile) ? ShareFile::parseObject(FieldSource(shareFile)) : nullptr);
+    const platform::Value vote = data.get(QStringLiteral("currentVote"));
+    m_model->setCurrentVote(isPresent(vote) ? Vote::parseObject(FieldSource(vote)) : nullptr);
+
+    m_model->setVoteOptionList(listOf(data.get(QStringLiteral("voteOptions")), QvliveListSorts::voteOptionList()));
+    m_model->setUserList(listOf(data.get(QStringLiteral("roomUserList")), QvliveListSorts::userList()));
+    m_model->setMessageList(listOf(data.get(QStringLiteral("roomMessageList")), QvliveListSorts::messageList()));
+    m_model->setWbPageList(listOf(data.get(QStringLiteral("roomWbPageList"))));
+
+    m_model->setLoadRoomDataFlag(true);
+    if (m_model->initRoomFlag())
+        if (auto *room = qobject_cast<UIRoom *>(m_model->uiRoom().data()))
+            room->reInit();
+    UITips::close();
+}

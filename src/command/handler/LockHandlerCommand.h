@@ -1,0 +1,10 @@
+#pragma once
+
+#include "command/handler/RoomHandlerCommand.h"
+
+// The room's lock switch changed: the room takes the value and the chat tells who changed it.
+class LockHandlerCommand : public RoomHandlerCommand
+{
+public:
+    void execute(const platform::events::EventPtr &event) override;
+};

@@ -1,0 +1,52 @@
+#include "command/handler/OnlineNotifyHanderCommand.h"
+
+#include "model/QvliveListSorts.h"
+#include "model/QvliveModelLocator.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+void OnlineNotifyHanderCommand::execute(const platform::events::EventPtr &event)
+{
+    const platform::Value data = record(event);
+    const platform::Value user = data.get(QStringLiteral("user"));
+    if (!isPresent(user))
+        return;
+    const auto arriving = User::parseObject(FieldSource(user));
+
+    if (arriving->userType() != QLatin1String("isUser")) {
+        if (const auto room = m_model->currentRoom()) {
+            // A presenter or administrator brings the room's current settings along.
+            const QString note = text(data, QStringLiteral("note"));
+            if (room->note() != note)
+                room->setNote(note);
+            for (const char *name : {"roomMaxUsers", "discussFlag", "videosFlag", "dibbling", "callFlag"}) {
+                const QString field = QString::fromLatin1(name);
+                const double value = number(data, field);
+                const double current = room->propertyValue(field).toDouble();
+                if (!(current == value || (std::isnan(current) && std::isnan(value))))
+                    room->setPropertyValue(field, value);
+            }
+        }
+    }
+    if (arriving->userType() == QLatin1String("isAdmin"))
+        return;
+
+    const auto list = m_model->userList();
+    const QString id = arriving->id();
+    for (int i = list->size() - 1; i >= 0; --i)
+        if (idOf(list->at(i)) == id)
+            list->removeAt(i);
+    list->setSort(QvliveListSorts::userList());
+
+    const auto self = m_model->currentUser();
+    if (self && id == self->id())
+        self->setClientID(text(user, QStringLiteral("clientID")));
+    list->append(user);
+
+    if (self && self->userType() == QLatin1String("isServer")) {
+        if (!m_model->shieldEnterSoundFlag() && id != self->id())
+            m_model->loadSound(m_model->ringUrl(), 1);
+    } else if (arriving->userType() == QLatin1String("isServer")) {
+        m_model->setCurrentServerUser(arriving);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/events/Command.h"
+#include "platform/value/Value.h"
+
+#include <QString>
+
+class QvliveModelLocator;
+
+// The base of the handler commands that apply a server notification to the room: it takes the
+// room model when it is made and reads the notification's record by field name with the
+// records' rules (absent text is null, absent numbers NaN). Results and faults of a handler
+// have nothing to do.
+class RoomHandlerCommand : public platform::events::Command
+{
+public:
+    RoomHandlerCommand();
+
+    void onResult(const platform::Value &) {}
+    void onFault(const platform::Value &) {}
+
+protected:
+    // The notification's record; undefined for an event that is no notification.
+    static platform::Value record(const platform::events::EventPtr &event);
+    static QString text(const platform::Value &record, const QString &name);
+    static double number(const platform::Value &record, const QString &name);
+    // A user or file record counts as present when it is an object whose `id` is not empty.
+    static bool isPresent(const platform::Value &entry);
+    static QString idOf(const platform::Value &entry);
+
+    // The title of the notification's operator, for notices.
+    QString operatorTitle(const platform::Value &record) const;
+    // A red system line in the chat.
+    void notice(const QString &text) const;
+    // The current user's identifier; empty without a signed-in user.
+    QString selfId() const;
+    // Ends this client's stay: the connection-error view with `reason`.
+    void showConnectError(const QString &reason) const;
+
+    QvliveModelLocator *m_model;
+};
