@@ -2,6 +2,7 @@
 #include "framework/PropertyChangeRecorder.h"
 #include "platform/store/LocalStore.h"
 
+#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -223,6 +224,23 @@ TEST_F(BaseModelLocatorTest, NullAlignmentIsStoredAsTheTextNull)
     BaseModelLocator::setWBLSO("wbTextAlign", Value::null());
     EXPECT_EQ(BaseModelLocator::getInstance()->wbTextAlign(), "null");
     EXPECT_EQ(stored().get("wbTextAlign"), Value("null"));
+}
+
+TEST_F(BaseModelLocatorTest, WithoutWorkingStorageTheDefaultsStillApply)
+{
+    // A regular file where the store folder should be: nothing can be written.
+    QFile blocker(m_dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform::store::LocalStore::setDefaultFolder(blocker.fileName());
+
+    BaseModelLocator::getWBLSO(language({{"WBMarkerShapeFactory_ShapeLineThickness", "2"}}));
+    BaseModelLocator *base = BaseModelLocator::getInstance();
+    EXPECT_EQ(base->wbLineSize(), 2);
+    EXPECT_EQ(base->wbLineAlpha(), 1);
+    // Nothing is stored, so a setting changes nothing.
+    BaseModelLocator::setWBLSO("wbLineSize", Value(5));
+    EXPECT_EQ(base->wbLineSize(), 2);
 }
 
 TEST_F(BaseModelLocatorTest, DomainNamesTheStore)
