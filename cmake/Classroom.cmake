@@ -38,10 +38,14 @@ function(classroom_add_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE classroom_test_main GTest::gmock ${A_DEPS})
   target_precompile_headers(${name} PRIVATE ${CLASSROOM_PCH_HEADERS} <gtest/gtest.h>)
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  if(A_LABELS)
+    list(APPEND props LABELS "${A_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${A_LABELS}" TIMEOUT 120)
+    PROPERTIES ${props})
 endfunction()
 
 # Adds every listed sub-folder of the current folder that has a CMakeLists.txt.
