@@ -125,6 +125,18 @@ TEST_F(StateTest, PropertiesAreDeclaredInOrderAfterTheBaseModel)
         EXPECT_EQ(names.indexOf(QLatin1String(first)), names.indexOf(QLatin1String(last)) + 1) << first;
 }
 
+TEST_F(StateTest, EveryPropertyReadsAndWritesByName)
+{
+    // Views bind by name: each property's value must travel through a QVariant and back. Writing
+    // a property's own value back announces nothing, except NaN, which always counts.
+    PropertyChangeRecorder recorder(model);
+    for (const QString &name : model->propertyNames()) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(model->setPropertyValue(name, model->propertyValue(name)));
+    }
+    EXPECT_EQ(recorder.names(), QStringList{"fontColor"});
+}
+
 TEST_F(StateTest, ListsStartEmptyAndDistinct)
 {
     const char *lists[] = {"langList", "roomList", "userList", "userListComboBox", "faceList",
