@@ -54,7 +54,7 @@ void UIMain::initMain()
         m_slots.append(slot);
         m_vsStack->addWidget(slot);
     }
-    setSelectedIndex(m_selectedIndex);
+    // The slots stay empty: a view comes into being when its index is selected.
 }
 
 QWidget *UIMain::view(int index) const

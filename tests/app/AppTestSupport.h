@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/AppPlatform.h"
+#include "app/PageBridge.h"
+
+#include <QHash>
+#include <QTemporaryDir>
+#include <QWidget>
+
+// A platform for start-up tests: its version string, screen, native window and page are what
+// the test says, and ending the program is only recorded.
+class FakePageBridge : public PageBridge
+{
+public:
+    std::optional<QString> pageAddress;     // none: no hosting page
+    QHash<QString, QString> parameters;
+    std::optional<QString> call(const QString &) override { return pageAddress; }
+    bool addCallback(const QString &name, std::function<void(int, int)> callback) override
+    {
+        if (!pageAddress)
+            return false;
+        callbacks.insert(name, std::move(callback));
+        return true;
+    }
+    std::optional<QString> parameter(const QString &name) const override
+    {
+        auto it = parameters.constFind(name);
+        return it == parameters.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
+    QHash<QString, std::function<void(int, int)>> callbacks;
+};
+
+class FakePlatform : public AppPlatform
+{
+public:
+    QString version = QStringLiteral("Linux test");
+    QRect screen{0, 0, 1920, 1080};
+    QRect visible{0, 0, 1920, 1040};
+    QWidget *window = nullptr;
+    FakePageBridge bridge;
+    bool tray = false;
+    int exits = 0;
+    int keptAwake = 0;
+
+    QString runtimeVersion() const override { return version; }
+    QRect screenBounds() const override { return screen; }
+    QRect visibleBounds() const override { return visible; }
+    QWidget *nativeWindow() const override { return window; }
+    PageBridge &pageBridge() override { return bridge; }
+    bool trayAvailable() const override { return tray; }
+    void keepAwake() override { ++keptAwake; }
+    void notifyUser(QWidget *) override {}
+    void exit(int) override { ++exits; }
+};
+
+// Drops the room model and the base model so that a test starts from fresh ones.
+void resetModels();
+
+// A folder with a web configuration and language files, used as the program's location.
+class SampleSite
+{
+public:
+    // `configBody`: the children of the configuration's root element.
+    explicit SampleSite(const QString &configBody, const QStringList &languages = {"zh_CN"});
+    void writeLanguage(const QString &code, const QString &nodes);
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
