@@ -113,7 +113,7 @@ Value makeRoomData(amf::ObjectEncoding encoding)
     record.set("red5Type", "roomDataEvent");
     record.set("room", room);
     if (encoding == amf::ObjectEncoding::Amf3)
-        record.set("users", Value(platform::value::Externalizable{amf::kArrayCollectionClass, Value::array(users), {}}));
+        record.set("users", amf::makeArrayCollection(users));
     else
         record.set("users", Value::array(users));
     return record;

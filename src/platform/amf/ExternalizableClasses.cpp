@@ -18,4 +18,16 @@ bool isSingleValueExternalizable(const QString &className)
     return false;
 }
 
+platform::Value makeArrayCollection(QList<platform::Value> items)
+{
+    return platform::Value(platform::value::Externalizable{kArrayCollectionClass, platform::Value::array(std::move(items)), {}});
+}
+
+QList<platform::Value> collectionItems(const platform::Value &list)
+{
+    if (const platform::value::Externalizable *ext = list.externalizable())
+        return ext->body.items();
+    return list.items();
+}
+
 } // namespace platform::amf

@@ -39,7 +39,7 @@ Value typedSealedAndDynamic()
 
 Value arrayCollection(QList<Value> items)
 {
-    return Value(Externalizable{amf::kArrayCollectionClass, Value::array(items), {}});
+    return amf::makeArrayCollection(items);
 }
 
 Value mixedArray()
@@ -178,6 +178,10 @@ TEST(Amf3Codec, ArrayCollectionBodyIsDecoded)
     EXPECT_EQ(ext->body.at(1).get("id"), Value("u2"));
     EXPECT_TRUE(back.has("data"));
     EXPECT_TRUE(back.get("data").isUndefined());
+    // Readers take the items alike from a collection or a plain array.
+    EXPECT_EQ(amf::collectionItems(back.get("users")), ext->body.items());
+    EXPECT_EQ(amf::collectionItems(ext->body), ext->body.items());
+    EXPECT_TRUE(amf::collectionItems(Value("x")).isEmpty());
 }
 
 TEST(Amf3Codec, ExternalizableRawBodyIsWrittenAsGiven)
