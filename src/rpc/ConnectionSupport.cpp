@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "app/WebConfig.h"
+#include "common/UITips.h"
 #include "event/ConnectEvent.h"
 #include "framework/RootViewStack.h"
 #include "model/QvliveModelLocator.h"
@@ -129,6 +130,8 @@ void ConnectionSupport::disconnect(QvliveModelLocator *model)
     model->setCurrentDibbling(nullptr);
     model->setCurrentServerUser(nullptr);
 }
+
+void ConnectionSupport::closeTips() { UITips::close(); }
 
 bool ConnectionSupport::usesRtmpVideo(QvliveModelLocator *model)
 {

@@ -49,7 +49,7 @@ public:
     static void showConnectErrorView(QvliveModelLocator *model);
 
     // The connecting tip; closed by a video connection's success and by a chat rejection.
-    static inline std::function<void()> closeTips = [] {};
+    static void closeTips();
 
     // After the publish connection came back: when the user is to publish, stop the own
     // camera stream and publish it again 3,000 ms later on the new connection (the room view's
