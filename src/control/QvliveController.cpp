@@ -4,6 +4,17 @@
 #include "command/DisconnectHandlerCommand.h"
 #include "command/MessageCommand.h"
 #include "command/PendingHandlerCommand.h"
+#include "command/handler/BufferHandlerCommand.h"
+#include "command/handler/CallHandlerCommand.h"
+#include "command/handler/DibblingHandlerCommand.h"
+#include "command/handler/DissolveHandlerCommand.h"
+#include "command/handler/KickHandlerCommand.h"
+#include "command/handler/LeaveNotifyHanderCommand.h"
+#include "command/handler/ListenHandlerCommand.h"
+#include "command/handler/LoadRoomDataHanderCommand.h"
+#include "command/handler/LockHandlerCommand.h"
+#include "command/handler/MessageHandlerCommand.h"
+#include "command/handler/OnlineNotifyHanderCommand.h"
 #include "rpc/ConnectCommand.h"
 #include "rpc/ConnectP2PCommand.h"
 #include "rpc/ConnectPublishVideoCommand.h"
@@ -123,10 +134,10 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {ConnectEvent::CONNECT_EVENT, make<ConnectCommand>()},
         {ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT, make<ConnectPublishVideoCommand>()},
         {ConnectEvent::CONNECT_VIDEO_EVENT, make<ConnectVideoCommand>()},
-        {OnlineNotifyHandlerEvent::ONLINE_NOTIFY_HANDLEREVENT, pending("OnlineNotifyHanderCommand")},
-        {LoadRoomDataHandlerEvent::LOAD_ROOM_DATA_HANDLEREVENT, pending("LoadRoomDataHanderCommand")},
+        {OnlineNotifyHandlerEvent::ONLINE_NOTIFY_HANDLEREVENT, make<OnlineNotifyHanderCommand>()},
+        {LoadRoomDataHandlerEvent::LOAD_ROOM_DATA_HANDLEREVENT, make<LoadRoomDataHanderCommand>()},
         {MessageEvent::MESSAGE_EVENT, make<MessageCommand>()},
-        {MessageHandlerEvent::MESSAGE_HANDLEREVENT, pending("MessageHandlerCommand")},
+        {MessageHandlerEvent::MESSAGE_HANDLEREVENT, make<MessageHandlerCommand>()},
         {SynchEvent::SYNCH_EVENT, make<SynchCommand>()},
         {SynchHandlerEvent::SYNCH_HANDLEREVENT, pending("SynchHandlerCommand")},
         {SynchOperateEvent::SYNCH_OPERATE_EVENT, make<SynchOperateCommand>()},
@@ -194,17 +205,17 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {RemoteSettingEvent::REMOTE_SETTING_EVENT, make<RemoteSettingCommand>()},
         {RemoteSettingHandlerEvent::REMOTE_SETTING_HANDLEREVENT, pending("RemoteSettingHandlerCommand")},
         {DibblingEvent::DIBBLING_EVENT, make<DibblingCommand>()},
-        {DibblingHandlerEvent::DIBBLING_HANDLEREVENT, pending("DibblingHandlerCommand")},
+        {DibblingHandlerEvent::DIBBLING_HANDLEREVENT, make<DibblingHandlerCommand>()},
         {KickEvent::KICK_EVENT, make<KickCommand>()},
-        {KickHandlerEvent::KICK_HANDLEREVENT, pending("KickHandlerCommand")},
+        {KickHandlerEvent::KICK_HANDLEREVENT, make<KickHandlerCommand>()},
         {LockEvent::LOCK_EVENT, make<LockCommand>()},
-        {LockHandlerEvent::LOCK_HANDLEREVENT, pending("LockHandlerCommand")},
+        {LockHandlerEvent::LOCK_HANDLEREVENT, make<LockHandlerCommand>()},
         {DissolveEvent::DISSOLVE_EVENT, make<DissolveCommand>()},
-        {DissolveHandlerEvent::DISSOLVE_HANDLEREVENT, pending("DissolveHandlerCommand")},
+        {DissolveHandlerEvent::DISSOLVE_HANDLEREVENT, make<DissolveHandlerCommand>()},
         {CallEvent::CALL_EVENT, make<CallCommand>()},
-        {CallHandlerEvent::CALL_HANDLEREVENT, pending("CallHandlerCommand")},
+        {CallHandlerEvent::CALL_HANDLEREVENT, make<CallHandlerCommand>()},
         {CallEvent::SEND_CALL_EVENT, make<CallCommand>()},
-        {CallHandlerEvent::SEND_CALL_HANDLEREVENT, pending("CallHandlerCommand")},
+        {CallHandlerEvent::SEND_CALL_HANDLEREVENT, make<CallHandlerCommand>()},
         {ForbidPrivateChatEvent::FORBID_PRIVATE_CHAT_EVENT, make<ForbidPrivateChatCommand>()},
         {ForbidPrivateChatHandlerEvent::FORBID_PRIVATE_CHAT_HANDLEREVENT, pending("ForbidPrivateChatHandlerCommand")},
         {ShareFileEvent::SHARE_FILE_UPLOAD_EVENT, make<ShareFileCommand>()},
@@ -230,7 +241,7 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {WhiteBoardTabHandlerEvent::SELECT_TAB_HANDEREVENT, pending("WhiteBoardTabHandlerCommand")},
         {WhiteBoardEvent::WHITEBOARD_SHAPECHANGE_HANDLEREVENT, pending("WhiteBoardHandlerCommand")},
         {BufferEvent::BUFFER_EVENT, make<BufferCommand>()},
-        {BufferHandlerEvent::BUFFER_HANDLEREVENT, pending("BufferHandlerCommand")},
+        {BufferHandlerEvent::BUFFER_HANDLEREVENT, make<BufferHandlerCommand>()},
         {VoteEvent::VOTE_EVENT, make<VoteCommand>()},
         {VoteHandlerEvent::VOTE_HANDLEREVENT, pending("VoteHandlerCommand")},
         {VoteEvent::SEND_VOTE_EVENT, make<VoteCommand>()},
@@ -247,7 +258,7 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {RollcallHandlerEvent::SAVE_ROLLCALL_HANDLEREVENT, pending("RollcallHandlerCommand")},
         {RollcallEvent::END_ROLLCALL_EVENT, make<RollcallCommand>()},
         {RollcallHandlerEvent::END_ROLLCALL_HANDLEREVENT, pending("RollcallHandlerCommand")},
-        {LeaveNotifyHandlerEvent::LEAVE_NOTIFY_HANDLEREVENT, pending("LeaveNotifyHanderCommand")},
+        {LeaveNotifyHandlerEvent::LEAVE_NOTIFY_HANDLEREVENT, make<LeaveNotifyHanderCommand>()},
         {DisconnectEvent::DISCONNECT_EVENT, make<DisconnectCommand>()},
         {DisconnectHandlerEvent::DISCONNECT_HANDLEREVENT, make<DisconnectHandlerCommand>()},
         {ControlVideoEvent::CONTROL_VIDEO_EVENT, make<ControlVideoCommand>()},
@@ -255,7 +266,7 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {DragVideoEvent::DRAG_VIDEO_EVENT, make<DragVideoCommand>()},
         {DragVideoHandlerEvent::DRAG_VIDEO_HANDLEREVENT, pending("DragVideoHandlerCommand")},
         {ListenEvent::LISTEN_EVENT, make<ListenCommand>()},
-        {ListenHandlerEvent::LISTEN_HANDLEREVENT, pending("ListenHandlerCommand")},
+        {ListenHandlerEvent::LISTEN_HANDLEREVENT, make<ListenHandlerCommand>()},
         {PollingEvent::POLLING_EVENT, make<PollingCommand>()},
         {PollingHandlerEvent::POLLING_HANDLEREVENT, pending("PollingHandlerCommand")},
         {PollingEvent::START_POLLING_EVENT, make<PollingCommand>()},

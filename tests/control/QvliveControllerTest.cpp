@@ -5,6 +5,17 @@
 #include "command/DisconnectHandlerCommand.h"
 #include "command/MessageCommand.h"
 #include "command/PendingHandlerCommand.h"
+#include "command/handler/BufferHandlerCommand.h"
+#include "command/handler/CallHandlerCommand.h"
+#include "command/handler/DibblingHandlerCommand.h"
+#include "command/handler/DissolveHandlerCommand.h"
+#include "command/handler/KickHandlerCommand.h"
+#include "command/handler/LeaveNotifyHanderCommand.h"
+#include "command/handler/ListenHandlerCommand.h"
+#include "command/handler/LoadRoomDataHanderCommand.h"
+#include "command/handler/LockHandlerCommand.h"
+#include "command/handler/MessageHandlerCommand.h"
+#include "command/handler/OnlineNotifyHanderCommand.h"
 #include "control/QvliveController.h"
 #include "framework/ConnectFMSCommand.h"
 #include "framework/ConnectSharedObjectCommand.h"
@@ -188,6 +199,17 @@ QString commandName(const platform::events::CommandPtr &command)
     const auto &actual = typeid(*command);
 #define KNOWN(C) if (actual == typeid(C)) return QStringLiteral(#C);
     KNOWN(AutoMicCommand)
+    KNOWN(BufferHandlerCommand)
+    KNOWN(CallHandlerCommand)
+    KNOWN(DibblingHandlerCommand)
+    KNOWN(DissolveHandlerCommand)
+    KNOWN(KickHandlerCommand)
+    KNOWN(LeaveNotifyHanderCommand)
+    KNOWN(ListenHandlerCommand)
+    KNOWN(LoadRoomDataHanderCommand)
+    KNOWN(LockHandlerCommand)
+    KNOWN(MessageHandlerCommand)
+    KNOWN(OnlineNotifyHanderCommand)
     KNOWN(BufferCommand)
     KNOWN(CallCommand)
     KNOWN(ChangeLayoutCommand)
