@@ -48,6 +48,22 @@ QString uiText(const QString &key, const QStringList &args)
     return Lang::getInstance()->getStrings(key, values);
 }
 
+// Hands key presses to the Back-key rule; a cancelled key goes no further.
+class BackKeyFilter : public QObject
+{
+public:
+    BackKeyFilter(std::function<bool(int)> rule, QObject *parent) : QObject(parent), m_rule(std::move(rule)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            return m_rule(static_cast<QKeyEvent *>(event)->key());
+        return false;
+    }
+
+private:
+    std::function<bool(int)> m_rule;
+};
+
 bool finitePositive(double v)
 {
     return std::isfinite(v) && v > 0;
@@ -144,6 +160,9 @@ void DOZoriDidiro::initializeOtherHandler()
         m_model->setRoomWidth(visible.width());
         m_model->setRoomHeight(visible.height());
     }
+    // The Back key of the whole application goes through the Back-key rule.
+    auto *keys = new BackKeyFilter([this](int key) { return handleKeys(key); }, this);
+    QCoreApplication::instance()->installEventFilter(keys);
     m_platform.keepAwake();
 }
 

@@ -4,7 +4,9 @@
 #include "framework/BaseModelLocator.h"
 #include "model/QvliveModelLocator.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -38,4 +40,12 @@ void resetModels()
 {
     QvliveModelLocator::destroyInstanceForTesting();
     BaseModelLocator::destroyInstanceForTesting();
+}
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QEventLoop().processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return done();
 }

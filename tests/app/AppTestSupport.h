@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
+
 // A platform for start-up tests: its version string, screen, native window and page are what
 // the test says, and ending the program is only recorded.
 class FakePageBridge : public PageBridge
@@ -52,6 +54,9 @@ public:
     void notifyUser(QWidget *) override {}
     void exit(int) override { ++exits; }
 };
+
+// Runs the event loop until `done` holds or `timeoutMs` has passed; returns `done()`.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
 // Drops the room model and the base model so that a test starts from fresh ones.
 void resetModels();

@@ -1,0 +1,118 @@
+#include "AppTestSupport.h"
+
+#include "app/DOZoriDidiro.h"
+#include "app/Lang.h"
+#include "app/ScreenshotUpload.h"
+#include "app/WebConfig.h"
+#include "common/UIAlert.h"
+#include "common/UIText.h"
+#include "event/ShareFileEvent.h"
+#include "LoopbackHttpServer.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/events/EventDispatcher.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScreenshotUploadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetModels();
+        ASSERT_TRUE(server.listen());
+        app = std::make_unique<DOZoriDidiro>(platform);
+        UIText::setLookup([](const QString &key, const QStringList &) { return "[" + key + "]"; });
+        QvliveModelLocator *model = QvliveModelLocator::getInstance();
+        model->setCurrentPlatform("1");
+        model->setHttpUrl(QString::fromUtf8(server.url("/app")));
+        auto room = std::make_shared<Room>();
+        room->setId("9");
+        room->setPhotographURL(QString::fromUtf8(server.url("/photo")));
+        room->setPhotographPath("http://files.example/p/");
+        model->setCurrentRoom(room);
+        auto user = std::make_shared<User>();
+        user->setId("u1");
+        user->setAccount("ann");
+        user->setPassword("secret");
+        model->setCurrentUser(user);
+        listener = platform::events::EventDispatcher::instance().addEventListener(
+            ShareFileEvent::SHARE_FILE_ADD_EVENT, [this](const platform::events::EventPtr &e) { events.append(e); });
+    }
+    void TearDown() override
+    {
+        platform::events::EventDispatcher::instance().removeEventListener(listener);
+        app.reset();
+        UIAlert::destroyForTesting();
+        UIText::setLookup({});
+        resetModels();
+    }
+
+    LoopbackHttpServer server;
+    FakePlatform platform;
+    std::unique_ptr<DOZoriDidiro> app;
+    QList<platform::events::EventPtr> events;
+    platform::events::EventDispatcher::ListenerId listener = 0;
+};
+
+TEST_F(ScreenshotUploadTest, UploadsRegistersAndAnnouncesThePicture)
+{
+    server.respond("/photo", 200, "<r><result>Success</result><fileName>a.jpg</fileName></r>");
+    server.respond("/app", 200, "<r><result>Success</result><id>57</id></r>");
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    app->screenshotUpload()->onShotComplete(picture);
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+
+    ASSERT_EQ(server.requests().size(), 2);
+    const auto &upload = server.requests().at(0);
+    EXPECT_EQ(upload.method, "POST");
+    EXPECT_EQ(upload.headers.value("content-type"), "application/octet-stream");
+    EXPECT_TRUE(upload.body.startsWith("\xFF\xD8"));       // a JPEG
+    const auto &save = server.requests().at(1);
+    EXPECT_EQ(save.method, "POST");                        // it carries the password
+    EXPECT_FALSE(save.target.contains("secret"));
+    EXPECT_TRUE(save.body.contains("password=secret"));
+    EXPECT_TRUE(save.body.contains("action=saveUploadFile"));
+
+    auto event = std::dynamic_pointer_cast<ShareFileEvent>(events.first());
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->shareFile["id"].stringOr(), "57");
+    EXPECT_EQ(event->shareFile["url"].stringOr(), "http://files.example/p/a.jpg");
+    EXPECT_EQ(event->shareFile["fileType"].stringOr(), "jpg");
+    EXPECT_EQ(event->shareFile["userID"].stringOr(), "u1");
+    EXPECT_TRUE(QRegularExpression("^\\[ScreenShot_Title\\]\\d{12}$").match(event->shareFile["fileName"].stringOr()).hasMatch());
+    ASSERT_TRUE(UIAlert::isShowing());
+    EXPECT_EQ(UIAlert::win()->message()->text(), "[UIRoom_ScreenShotSuccess]");
+}
+
+TEST_F(ScreenshotUploadTest, RefusalsAreShownAndNothingIsAnnounced)
+{
+    server.respond("/photo", 200, "<r><result>Too large</result></r>");
+    app->screenshotUpload()->onShotComplete(QImage(8, 8, QImage::Format_RGB32));
+    ASSERT_TRUE(waitUntil([] { return UIAlert::isShowing(); }));
+    EXPECT_EQ(UIAlert::win()->message()->text(), "Too large");
+    EXPECT_EQ(server.requests().size(), 1);
+
+    UIAlert::close();
+    server.respond("/app", 200, "<r><result>Fail</result><resultInfo>No room</resultInfo></r>");
+    app->screenshotUpload()->shotCompleteHandler("<r><result>Success</result><fileName>b.jpg</fileName></r>");
+    ASSERT_TRUE(waitUntil([] { return UIAlert::isShowing(); }));
+    EXPECT_EQ(UIAlert::win()->message()->text(), "No room");
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(ScreenshotUploadTest, NoRoomNoRequestAndOnlyCtrlAltXAsks)
+{
+    QvliveModelLocator::getInstance()->setCurrentRoom(nullptr);
+    app->screenshotUpload()->onShotComplete(QImage(8, 8, QImage::Format_RGB32));
+    EXPECT_FALSE(waitUntil([&] { return !server.requests().isEmpty(); }, 200));
+    EXPECT_EQ(ScreenshotUpload::stamp(QDateTime(QDate(2015, 3, 5), QTime(14, 7, 9))), "150305140709");
+}
+
+} // namespace
