@@ -1,5 +1,6 @@
 #include "rpc/ConnectCommand.h"
 
+#include "common/ShareObjUtil.h"
 #include "event/ConnectEvent.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/events/EventDispatcher.h"
@@ -11,6 +12,8 @@
 
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <cmath>
 
 using platform::Value;
 
@@ -90,6 +93,26 @@ void ConnectCommand::onNCStatusHander(const Value &info)
 
 void ConnectCommand::red5ConnectionSuccess()
 {
+    // A stored media settings record without a capture size gets the default one for this
+    // platform (the base width is 160 on phones and tablets), in the model and in the store.
+    Value settings = ShareObjUtil::getLocalShareObj(m_model->settingLocalSOName());
+    if (settings.isObject()) {
+        const Value width = settings.get(QStringLiteral("videoModeWitdh"));
+        const bool empty = width.isNullish() || width.toString().isEmpty() || width.toNumber() == 0;
+        if (empty) {
+            const QString platformCode = m_model->currentPlatform();
+            const double base = platformCode == QLatin1String("2") || platformCode == QLatin1String("3")
+                                    ? 160
+                                    : ConnectionSupport::configText(QStringLiteral("defaultVideoModeWitdh")).toDouble();
+            const double w = QvliveModelLocator::getDefaultVideoModeWidth(base);
+            const double h = QvliveModelLocator::getDefaultVideoModeHeight(w);
+            m_model->setVideoModeWitdh(std::isfinite(w) ? int(w) : 0);
+            m_model->setVideoModeHeigth(std::isfinite(h) ? int(h) : 0);
+            settings.set(QStringLiteral("videoModeWitdh"), m_model->videoModeWitdh());
+            settings.set(QStringLiteral("videoModeHeigth"), m_model->videoModeHeigth());
+            ShareObjUtil::setLocalShareObj(m_model->settingLocalSOName(), settings);
+        }
+    }
     // The first success enters the room; after a reconnection the room view is there already.
     if (!m_model->uiRoom())
         ConnectionSupport::showRoomView(m_model);

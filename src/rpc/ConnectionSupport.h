@@ -9,11 +9,8 @@
 class QvliveModelLocator;
 
 // What the connection commands need of their neighbours, in one place: configuration and
-// language texts, the connection addresses, the connect arguments, the model's leaving
-// operation, the connecting tip, the root view stack and the local publisher. Each reaches the
-// neighbour that owns it; where that neighbour (the room logic's connection management, the
-// tip window, the room view) is not part of the program yet, the step does the least that keeps
-// the connection chain correct.
+// language texts, the room model's connection addresses, entry and leaving operations, the
+// connect arguments, the connecting tip, the root view stack and the local publisher.
 class ConnectionSupport
 {
 public:
@@ -34,10 +31,9 @@ public:
     static platform::Value roomArgument(QvliveModelLocator *model);
     static QString roomId(QvliveModelLocator *model);
 
-    // The model's connectVideo: dispatches the connect event for the configured video kind.
+    // The model's connectVideo (dispatches the connect event for the configured video kind)
+    // and its disconnect (closes the chat connection and clears the room's state).
     static void connectVideo(QvliveModelLocator *model, bool publish, const QString &rtmp = QString());
-    // The model's disconnect: closes the chat connection (after telling the server when the
-    // `webkit` flag asks for it) and clears the room's connection state.
     static void disconnect(QvliveModelLocator *model);
 
     // Video over RTMP: "1", and "0" (peer-to-peer), which is served by the RTMP video
@@ -56,8 +52,6 @@ public:
     // local publisher sets it).
     static inline std::function<void()> republishOwnVideo = [] {};
 
-    // Where tests take configuration and language texts from instead of the web configuration
-    // and the language tables.
-    static inline std::function<QString(const QString &)> configLookup;
+    // Where tests take language texts from instead of the language tables.
     static inline std::function<QString(const QString &)> langLookup;
 };

@@ -9,7 +9,9 @@
 #include "fixtures/RtmpTestServer.h"
 #include "fixtures/TestServerConnection.h"
 #include "framework/RootViewStack.h"
+#include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/store/LocalStore.h"
 #include "platform/device/FakeClock.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/net/NetConnection.h"
@@ -22,6 +24,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -34,11 +37,17 @@ class ClassroomLinkFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(stores.isValid());
+        platform::store::LocalStore::setDefaultFolder(stores.path());
         ASSERT_TRUE(server.listen());
         prepareRoom();
     }
 
-    void TearDown() override { releaseRoom(); }
+    void TearDown() override
+    {
+        releaseRoom();
+        platform::store::LocalStore::setDefaultFolder(QString());
+    }
 
     // A fresh model with a room and a signed-in user, and a controller on the application's
     // dispatcher.
@@ -64,7 +73,7 @@ protected:
 
         config = {{QStringLiteral("domain"), QStringLiteral("school.example")},
                   {QStringLiteral("name"), QStringLiteral("web1")}};
-        ConnectionSupport::configLookup = [this](const QString &key) { return config.value(key); };
+        ModelNeighbours::configLookup = [this](const QString &key) { return config.value(key); };
         ConnectionSupport::langLookup = [](const QString &key) { return QStringLiteral("text:") + key; };
         ConnectCommand::queueCountFetcher = [this](const QString &url, std::function<void(std::optional<QString>)> done) {
             queueRequests << url;
@@ -79,7 +88,7 @@ protected:
         controller.reset();
         NetConnectionFactory::resetForTesting();
         QvliveModelLocator::destroyInstanceForTesting();
-        ConnectionSupport::configLookup = {};
+        ModelNeighbours::reset();
         ConnectionSupport::langLookup = {};
     }
 
@@ -124,6 +133,7 @@ protected:
         });
     }
 
+    QTemporaryDir stores;
     platform::device::FakeClock clock;
     platform::device::ClockScope clockScope{&clock};
     fixtures::RtmpTestServer server;

@@ -2,6 +2,7 @@
 // addresses and connect arguments, and what each rejection leaves behind.
 #include "ClassroomLinkFixture.h"
 
+#include "common/ShareObjUtil.h"
 #include "event/ConnectEvent.h"
 
 using platform::Value;
@@ -123,4 +124,26 @@ TEST_F(ClassroomLinkFixture, RejectedVideoConnectionsStillReachTheChat)
     clock.advance(6000);
     QCoreApplication::processEvents();
     EXPECT_EQ(connectionsTo(kVideo).size(), 2);
+}
+
+TEST_F(ClassroomLinkFixture, FirstChatSuccessFillsAMissingCaptureSize)
+{
+    const QString store = QStringLiteral("settingLocalSO_test");
+    model->setSettingLocalSOName(store);
+    config.insert(QStringLiteral("defaultVideoModeWitdh"), QStringLiteral("320"));
+    Value settings = Value::object();
+    settings.set(QStringLiteral("videoModeWitdh"), QStringLiteral(""));
+    settings.set(QStringLiteral("audioGain"), 50);
+    ShareObjUtil::setLocalShareObj(store, settings);
+
+    dispatch(ConnectEvent::CONNECT_EVENT);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    const double width = QvliveModelLocator::getDefaultVideoModeWidth(320);
+    const double height = QvliveModelLocator::getDefaultVideoModeHeight(width);
+    EXPECT_EQ(model->videoModeWitdh(), int(width));
+    EXPECT_EQ(model->videoModeHeigth(), int(height));
+    const Value stored = ShareObjUtil::getLocalShareObj(store);
+    EXPECT_EQ(stored["videoModeWitdh"].toNumber(), width);
+    EXPECT_EQ(stored["videoModeHeigth"].toNumber(), height);
+    EXPECT_EQ(stored["audioGain"], Value(50));
 }
