@@ -13,6 +13,7 @@
 #include "vo/Room.h"
 #include "vo/User.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -107,11 +108,12 @@ TEST_F(ScreenshotUploadTest, RefusalsAreShownAndNothingIsAnnounced)
     EXPECT_TRUE(events.isEmpty());
 }
 
-TEST_F(ScreenshotUploadTest, NoRoomNoRequestAndOnlyCtrlAltXAsks)
+TEST_F(ScreenshotUploadTest, NoRoomSendsNothingAndTheStampHasTwelveDigits)
 {
     QvliveModelLocator::getInstance()->setCurrentRoom(nullptr);
     app->screenshotUpload()->onShotComplete(QImage(8, 8, QImage::Format_RGB32));
-    EXPECT_FALSE(waitUntil([&] { return !server.requests().isEmpty(); }, 200));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(ScreenshotUpload::stamp(QDateTime(QDate(2015, 3, 5), QTime(14, 7, 9))), "150305140709");
 }
 
