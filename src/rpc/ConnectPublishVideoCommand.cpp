@@ -42,7 +42,7 @@ void ConnectPublishVideoCommand::onSuccess()
 
 void ConnectPublishVideoCommand::afterChatIsUp()
 {
-    ConnectionSupport::republishOwnVideo();
+    ConnectionSupport::republishOwnVideo(m_model);
 }
 
 void ConnectPublishVideoCommand::goOn()

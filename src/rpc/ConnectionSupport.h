@@ -48,9 +48,8 @@ public:
     static void closeTips();
 
     // After the publish connection came back: when the user is to publish, stop the own
-    // camera stream and publish it again 3,000 ms later on the new connection (the room view's
-    // local publisher sets it).
-    static inline std::function<void()> republishOwnVideo = [] {};
+    // camera stream and publish it again 3,000 ms later on the new connection.
+    static void republishOwnVideo(QvliveModelLocator *model);
 
     // Where tests take language texts from instead of the language tables.
     static inline std::function<QString(const QString &)> langLookup;

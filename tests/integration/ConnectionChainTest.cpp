@@ -4,6 +4,9 @@
 
 #include "common/ShareObjUtil.h"
 #include "event/ConnectEvent.h"
+#include "framework/LocalVideoPublisher.h"
+
+#include <QWidget>
 
 using platform::Value;
 
@@ -146,4 +149,39 @@ TEST_F(ClassroomLinkFixture, FirstChatSuccessFillsAMissingCaptureSize)
     EXPECT_EQ(stored["videoModeWitdh"].toNumber(), width);
     EXPECT_EQ(stored["videoModeHeigth"].toNumber(), height);
     EXPECT_EQ(stored["audioGain"], Value(50));
+}
+
+namespace {
+
+struct RecordingPublisher : LocalVideoPublisher {
+    QStringList calls;
+    void stopPublishStream() override { calls << QStringLiteral("stop"); }
+    void publishStream() override { calls << QStringLiteral("publish"); }
+};
+
+} // namespace
+
+TEST_F(ClassroomLinkFixture, PresenterRepublishesOnceRoomAndChatAreUp)
+{
+    model->currentUser()->setUserType(QStringLiteral("isServer"));
+    RecordingPublisher publisher;
+    LocalVideoPublisher::setCurrent(&publisher);
+    dispatch(ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+
+    // The wait tick does nothing while the room view does not exist.
+    clock.advance(2000);
+    EXPECT_TRUE(publisher.calls.isEmpty());
+    QWidget room;
+    model->setUiRoom(&room);
+    clock.advance(2000);
+    EXPECT_EQ(publisher.calls, QStringList{"stop"});
+    clock.advance(2999);
+    EXPECT_EQ(publisher.calls, QStringList{"stop"});
+    clock.advance(1);
+    EXPECT_EQ(publisher.calls, (QStringList{"stop", "publish"}));
+    // The wait is over: no further republishing.
+    clock.advance(10000);
+    EXPECT_EQ(publisher.calls.size(), 2);
+    model->setUiRoom(nullptr);
 }
