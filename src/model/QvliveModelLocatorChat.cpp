@@ -70,6 +70,7 @@ void QvliveModelLocator::setMessageItemRenderer(const Message &message, double c
     line->setFormat(format);
     line->setMessageWidth(messageWidth() - 5);
     line->resize(line->width(), 150);
+    line->initialize();
     panel->appendLine(line);
 }
 

@@ -23,7 +23,7 @@ QString UIMessageItem::lineText() const
     return line + QStringLiteral(": ") + m_message.content + QStringLiteral(" (") + time + QLatin1Char(')');
 }
 
-void UIMessageItem::layOut()
+void UIMessageItem::initialize()
 {
     QFont font = m_text->font();
     if (m_format.hasProperty(QTextFormat::FontFamilies))
@@ -42,10 +42,4 @@ void UIMessageItem::layOut()
         m_text->setFixedWidth(int(m_messageWidth));
     setFixedHeight(m_text->heightForWidth(m_text->width()) > 0 ? m_text->heightForWidth(m_text->width())
                                                                 : m_text->sizeHint().height());
-}
-
-void UIMessageItem::showEvent(QShowEvent *event)
-{
-    layOut();
-    QWidget::showEvent(event);
 }

@@ -25,16 +25,14 @@ public:
     double messageWidth() const { return m_messageWidth; }
     void setMessageWidth(double width) { m_messageWidth = width; }
 
+    // Lays the line out from its fields; the chat list calls it when it adds the line.
+    void initialize();
+
     // The line as it reads: sender, receiver and text (and the time).
     QString lineText() const;
     QLabel *textLabel() const { return m_text; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void layOut();
-
     double m_approvalFlag = 1;
     Message m_message;
     QTextCharFormat m_format;

@@ -23,6 +23,7 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QTextDocumentFragment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ protected:
             }
             QString text;
             for (auto *label : line->findChildren<QLabel *>())
-                text += label->text();
+                text += QTextDocumentFragment::fromHtml(label->text()).toPlainText();
             lines << text;
         }
         return lines;
