@@ -87,7 +87,7 @@ void DesktopShell::chageSysTrayIcon(bool flag)
     if (window && window->isVisible()) {
         setDefaultSysTrayIcon();
         if (model()->trayInt() != 0) {
-            m_blink.reset();
+            stopBlink();
             model()->setTrayInt(0);
         }
     } else if (!model()->defaultTrayIconFlag() || !flag) {
@@ -117,9 +117,18 @@ void DesktopShell::setIntervalSysTrayIcon()
             model()->setTrayInt(1);
         }
     } else if (model()->trayInt() != 0) {
-        m_blink.reset();
+        stopBlink();
         model()->setTrayInt(0);
         chageSysTrayIcon(false);
+    }
+}
+
+void DesktopShell::stopBlink()
+{
+    // The blink may be stopped from its own tick: the timer goes once that tick is over.
+    if (m_blink) {
+        m_blink->stop();
+        m_blink.release()->deleteLater();
     }
 }
 

@@ -54,6 +54,7 @@ public:
 
 private:
     QString rememberStoreName() const;
+    void stopBlink();
 
     DOZoriDidiro &m_app;
     QSystemTrayIcon *m_sti = nullptr;

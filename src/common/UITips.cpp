@@ -92,7 +92,12 @@ void UITips::startTipsTimer()
 
 void UITips::stopTipsTimer()
 {
-    m_timer.reset();
+    // Stopped from its own tick by the port notice: the timer goes once that tick is over.
+    if (m_timer) {
+        m_timer->stop();
+        m_timer->disconnect(this);
+        m_timer.release()->deleteLater();
+    }
 }
 
 bool UITips::rotating() const

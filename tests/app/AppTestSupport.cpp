@@ -1,6 +1,10 @@
 #include "AppTestSupport.h"
 
+#include "app/Lang.h"
 #include "app/ProgramLocation.h"
+#include "app/WebConfig.h"
+#include "common/PopUpManager.h"
+#include "common/UIAlert.h"
 #include "framework/BaseModelLocator.h"
 #include "model/QvliveModelLocator.h"
 
@@ -48,4 +52,15 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
     while (!done() && !deadline.hasExpired())
         QEventLoop().processEvents(QEventLoop::WaitForMoreEvents, 20);
     return done();
+}
+
+void resetApplicationState()
+{
+    UIAlert::destroyForTesting();
+    WebConfig::destroyInstanceForTesting();
+    Lang::getInstance()->clearForTesting();
+    resetModels();
+    QvliveModelLocator::setDEFAULT_AUDIO_GAIN(50);
+    ProgramLocation::setBase({});
+    PopUpManager::setApplication(nullptr);
 }

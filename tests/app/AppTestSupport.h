@@ -60,6 +60,9 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
 // Drops the room model and the base model so that a test starts from fresh ones.
 void resetModels();
+// Drops everything a start-up leaves behind (models, configuration holder, language tables,
+// message box, pop-up layer, program location).
+void resetApplicationState();
 
 // A folder with a web configuration and language files, used as the program's location.
 class SampleSite

@@ -25,7 +25,7 @@ class ScreenshotUploadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetModels();
+        resetApplicationState();
         ASSERT_TRUE(server.listen());
         app = std::make_unique<DOZoriDidiro>(platform);
         UIText::setLookup([](const QString &key, const QStringList &) { return "[" + key + "]"; });
@@ -49,9 +49,8 @@ protected:
     {
         platform::events::EventDispatcher::instance().removeEventListener(listener);
         app.reset();
-        UIAlert::destroyForTesting();
         UIText::setLookup({});
-        resetModels();
+        resetApplicationState();
     }
 
     LoopbackHttpServer server;

@@ -26,17 +26,11 @@ namespace {
 class StartupTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetModels(); }
+    void SetUp() override { resetApplicationState(); }
     void TearDown() override
     {
         app.reset();
-        UIAlert::destroyForTesting();
-        WebConfig::destroyInstanceForTesting();
-        Lang::getInstance()->clearForTesting();
-        resetModels();
-        QvliveModelLocator::setDEFAULT_AUDIO_GAIN(50);
-        ProgramLocation::setBase({});
-        PopUpManager::setApplication(nullptr);
+        resetApplicationState();
     }
     DOZoriDidiro &make()
     {

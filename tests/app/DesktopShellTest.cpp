@@ -1,0 +1,108 @@
+#include "AppTestSupport.h"
+
+#include "app/AppWindow.h"
+#include "app/DOZoriDidiro.h"
+#include "app/DesktopShell.h"
+#include "app/LoaderSwf.h"
+#include "app/ProgramLocation.h"
+#include "app/Resources.h"
+#include "assets/EmbedUtil.h"
+#include "common/UIText.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/device/FakeClock.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using platform::device::ClockScope;
+using platform::device::FakeClock;
+
+class DesktopShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetApplicationState();
+        ProgramLocation::setBase(QUrl::fromLocalFile(site.path() + "/"));
+        platform.tray = true;
+        app = std::make_unique<DOZoriDidiro>(platform);
+        QSignalSpy finished(app.get(), &DOZoriDidiro::startupFinished);
+        app->start();
+        ASSERT_TRUE(finished.wait(5000));
+        // The fake clock only now: the start-up's loads have ended and keep no timer on it.
+        scope.emplace(&clock);
+        UIText::setLookup([](const QString &key, const QStringList &) {
+            return key == QLatin1String("Public_TrayOpen") ? QString() : "[" + key + "]";
+        });
+    }
+    void TearDown() override
+    {
+        app.reset();
+        scope.reset();
+        UIText::setLookup({});
+        resetApplicationState();
+    }
+    QvliveModelLocator *model() { return QvliveModelLocator::getInstance(); }
+
+    SampleSite site{"<tipSize>0</tipSize>"};
+    FakeClock clock;
+    std::optional<ClockScope> scope;
+    FakePlatform platform;
+    std::unique_ptr<DOZoriDidiro> app;
+};
+
+TEST_F(DesktopShellTest, DockingHidesTheWindowBehindATrayIconWithItsMenu)
+{
+    DesktopShell *shell = app->desktopShell();
+    shell->dockHandler();
+    EXPECT_TRUE(app->window()->isHidden());
+    EXPECT_TRUE(model()->trayFlag());
+    EXPECT_TRUE(model()->defaultTrayIconFlag());
+    ASSERT_TRUE(shell->sti());
+    QStringList entries;
+    for (QAction *action : shell->sti()->contextMenu()->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    EXPECT_EQ(entries, QStringList({"-", "menuQuit"}));     // a text without a key is a separator line
+    shell->sysTrayMenuHandler("menuOpen");
+    EXPECT_TRUE(app->window()->isVisible());
+    shell->sysTrayMenuHandler("menuQuit");
+    EXPECT_EQ(platform.exits, 1);
+}
+
+TEST_F(DesktopShellTest, BlinkAlternatesWhileHiddenAndStopsWhenShown)
+{
+    DesktopShell *shell = app->desktopShell();
+    shell->dockHandler();
+    shell->setIntervalSysTrayIcon();
+    EXPECT_TRUE(shell->blinking());
+    EXPECT_NE(model()->trayInt(), 0u);
+    clock.advance(1000);
+    EXPECT_FALSE(model()->defaultTrayIconFlag());
+    clock.advance(1000);
+    EXPECT_TRUE(model()->defaultTrayIconFlag());
+    shell->setIntervalSysTrayIcon();                        // already blinking: nothing new
+    app->window()->show();
+    clock.advance(1000);
+    EXPECT_FALSE(shell->blinking());
+    EXPECT_EQ(model()->trayInt(), 0u);
+    EXPECT_TRUE(model()->defaultTrayIconFlag());
+}
+
+TEST(LoaderSwf, HandsOutBundledImagesByName)
+{
+    LoaderSwf loader;
+    EXPECT_EQ(loader.getClass("maxVideoBgImage"), &EmbedUtil::maxVideoBgImage);
+    EXPECT_EQ(loader.getClass("btn_player_hover"), &EmbedUtil::btn_player_hover);
+    EXPECT_EQ(loader.getClass("NoSuchThing"), nullptr);
+    EXPECT_EQ(Resources::getInstance(), Resources::getInstance());
+    EXPECT_TRUE(Resources::getInstance()->SWF_LOADING_INIT().isMovie());
+}
+
+} // namespace
