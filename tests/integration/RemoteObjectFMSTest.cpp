@@ -45,3 +45,28 @@ TEST_F(ClassroomLinkFixture, RemoteObjectProxyPropertiesAndResultsByMethodName)
     EXPECT_EQ(tokenResult, Value("ping"));
     EXPECT_EQ(token->message.body, QStringLiteral("success"));
 }
+
+TEST_F(ClassroomLinkFixture, RemoteObjectProxyFaultsCarryTheStatusFields)
+{
+    server.onCall(QStringLiteral("fails"), [](fixtures::TestServerConnection &, const fixtures::ServerCall &call) {
+        Value info = Value::object();
+        info.set(QStringLiteral("code"), QStringLiteral("App.Refused"));
+        info.set(QStringLiteral("level"), QStringLiteral("error"));
+        info.set(QStringLiteral("argumentCount"), int(call.arguments.size()));
+        return fixtures::CallReply{false, info};
+    });
+    RemoteObjectFMS proxy;
+    const auto connection = proxy.gatewayConnection(server.rtmpUrl(QStringLiteral("app")));
+    ASSERT_TRUE(waitUntil([&] { return connection->isConnected(); }));
+    std::shared_ptr<RemoteCallEvent> fault;
+    proxy.addEventListener(RemoteCallEvent::FAULT,
+                           [&](const EventPtr &e) { fault = std::static_pointer_cast<RemoteCallEvent>(e); });
+    // A call without arguments sends only its name.
+    auto token = proxy.callProperty(QStringLiteral("fails"));
+    ASSERT_TRUE(waitUntil([&] { return fault != nullptr; }));
+    EXPECT_EQ(fault->faultCode, QStringLiteral("App.Refused"));
+    EXPECT_EQ(fault->faultString, QStringLiteral("level: error"));
+    EXPECT_EQ(fault->faultDetail, QString());
+    EXPECT_EQ(fault->result["argumentCount"], Value(0));
+    EXPECT_EQ(token->message.body, QStringLiteral("fault"));
+}
