@@ -67,6 +67,6 @@ TEST_F(ClassroomLinkFixture, RemoteObjectProxyFaultsCarryTheStatusFields)
     EXPECT_EQ(fault->faultCode, QStringLiteral("App.Refused"));
     EXPECT_EQ(fault->faultString, QStringLiteral("level: error"));
     EXPECT_EQ(fault->faultDetail, QString());
-    EXPECT_EQ(fault->result["argumentCount"], Value(0));
+    EXPECT_EQ(fault->result["argumentCount"].toNumber(), 0.0);   // AMF0 numbers come back as doubles
     EXPECT_EQ(token->message.body, QStringLiteral("fault"));
 }
