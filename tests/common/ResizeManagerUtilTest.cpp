@@ -139,4 +139,27 @@ TEST(ResizeWindow, WindowButtonsSitInFixedSlots)
     EXPECT_NE(w->windowMinButton(), nullptr);
 }
 
+TEST(ResizeWindow, EdgeResizeUsesTheClassWideStateAndTheMinimumSize)
+{
+    QWidget app;
+    app.resize(800, 600);
+    auto *w = new ResizeWindow(&app, true);
+    w->setGeometry(100, 100, 200, 150);
+    app.show();
+    const auto global = [&](int x, int y) { return app.mapToGlobal(QPoint(x, y)); };
+    mouse(w, QEvent::MouseMove, global(295, 175));              // within 10 pixels of the right edge
+    EXPECT_EQ(ResizeWindow::mouseState(), Constant::SIDE_RIGHT);
+    mouse(w, QEvent::MouseButtonPress, global(295, 175));
+    EXPECT_EQ(ResizeWindow::resizeObj(), w);
+    mouse(&app, QEvent::MouseMove, global(345, 175));
+    EXPECT_EQ(w->width(), 250);
+    mouse(&app, QEvent::MouseMove, global(0, 175));
+    EXPECT_EQ(w->width(), 50);                                  // windowMinSize
+    mouse(&app, QEvent::MouseButtonRelease, global(0, 175));
+    EXPECT_EQ(ResizeWindow::resizeObj(), nullptr);
+    EXPECT_EQ(w->oWidth, 50);
+    mouse(w, QEvent::MouseMove, global(120, 140));               // the interior
+    EXPECT_EQ(ResizeWindow::mouseState(), Constant::SIDE_OTHER);
+}
+
 } // namespace
