@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QvliveModelLocator;
 
 // Opens the play-video or the publish-video connection; the two differ only in the model state
@@ -36,6 +38,7 @@ public:
         void (QvliveModelLocator::*stopWait)();
         bool publish;
     };
+
 protected:
     explicit VideoConnectionCommand(const Kind &kind);
 
