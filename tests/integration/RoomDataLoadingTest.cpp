@@ -3,6 +3,8 @@
 // server first.
 #include "ClassroomLinkFixture.h"
 
+#include "fixtures/ServerExtension.h"
+
 #include "event/OnMicEvent.h"
 #include "model/ModelNeighbours.h"
 #include "view/room/UIRoom.h"
@@ -33,6 +35,20 @@ QStringList field(const qvlive::ListPtr &list, const char *name)
         out << entry.get(QString::fromLatin1(name)).toString();
     return out;
 }
+
+// A server that takes "manualDisconnect" and never answers it.
+class SilentLeave : public fixtures::ServerExtension
+{
+public:
+    bool handleCommand(fixtures::TestServerConnection &, const platform::rtmp::Command &command, quint32) override
+    {
+        if (command.name != QLatin1String("manualDisconnect"))
+            return false;
+        ++taken;
+        return true;
+    }
+    int taken = 0;
+};
 
 } // namespace
 
@@ -190,10 +206,12 @@ TEST_F(RoomDataLoadingTest, LeavingWithWebkitClosesTheChatWhenTheServerAnswers)
 
 TEST_F(RoomDataLoadingTest, LeavingWithWebkitStopsWaitingForASilentServer)
 {
+    SilentLeave silent;
+    server.addExtension(&silent);
     enterChat();
     model->setWebkit(true);
     model->disconnect(QString());
-    ASSERT_TRUE(waitUntil([&] { return !chat->calls().isEmpty() && chat->calls().last().name == QLatin1String("manualDisconnect"); }));
+    ASSERT_TRUE(waitUntil([&] { return silent.taken == 1; }));
     EXPECT_TRUE(model->red5NetConnection());
     clock.advance(5000);
     EXPECT_FALSE(model->red5NetConnection());
