@@ -360,6 +360,44 @@ TEST_F(StartupTest, ClosingTheWindowFollowsTheStoredChoiceOrAsks)
     EXPECT_TRUE(a.window()->isMinimized() || a.window()->windowState().testFlag(Qt::WindowMinimized));
 }
 
+TEST_F(StartupTest, TheRoomFollowsTheWindowSize)
+{
+    QWidget nativeWindow;
+    platform.window = &nativeWindow;
+    platform.visible = QRect(0, 0, 1920, 1040);
+    DOZoriDidiro &a = make();
+    a.initializeOtherHandler();
+    const struct { QSize window; double w; double h; } cases[] = {
+        {{1000, 700}, 992, 666}, {{1920, 1040}, 1920, 1020}, {{2000, 1100}, 1920, 1020},
+    };
+    for (const auto &c : cases) {
+        nativeWindow.resize(c.window);
+        a.onWinResizeHandler();
+        EXPECT_EQ(model()->roomWidth(), c.w) << c.window.width();
+        EXPECT_EQ(model()->roomHeight(), c.h) << c.window.width();
+        EXPECT_EQ(model()->roomMainHeight(), c.h - 66);
+    }
+    nativeWindow.resize(1000, 1);                         // degenerate: ignored
+    a.onWinResizeHandler();
+    EXPECT_EQ(model()->roomWidth(), 1920);
+}
+
+TEST_F(StartupTest, ServicesDependOnThePlatform)
+{
+    DOZoriDidiro &a = make();
+    a.start();
+    model()->setCurrentPlatform("0");
+    a.exitClient();
+    a.maximizeWindow();
+    EXPECT_EQ(platform.exits, 0);
+    EXPECT_FALSE(a.window()->isMaximized());
+    model()->setCurrentPlatform("1");
+    a.maximizeWindow();
+    EXPECT_TRUE(a.window()->windowState().testFlag(Qt::WindowMaximized));
+    a.exitClient();
+    EXPECT_EQ(platform.exits, 1);
+}
+
 TEST_F(StartupTest, BackKeyAsksOnceThenLeaves)
 {
     DOZoriDidiro &a = make();
