@@ -4,6 +4,8 @@
 #include "app/ProgramLocation.h"
 #include "app/WebConfig.h"
 #include "common/PopUpManager.h"
+#include "common/ShareObjUtil.h"
+#include "platform/store/LocalStore.h"
 #include "common/UIAlert.h"
 #include "framework/BaseModelLocator.h"
 #include "model/QvliveModelLocator.h"
@@ -63,4 +65,8 @@ void resetApplicationState()
     QvliveModelLocator::setDEFAULT_AUDIO_GAIN(50);
     ProgramLocation::setBase({});
     PopUpManager::setApplication(nullptr);
+    // The local stores of the tests live in a folder of their own, empty at every start.
+    static QTemporaryDir stores;
+    platform::store::LocalStore::setDefaultFolder(stores.path());
+    ShareObjUtil::clear();
 }
