@@ -206,7 +206,8 @@ TEST_F(RoomDataLoadingTest, LeavingWithWebkitClosesTheChatWhenTheServerAnswers)
 
 TEST_F(RoomDataLoadingTest, LeavingWithWebkitStopsWaitingForASilentServer)
 {
-    SilentLeave silent;
+    // Outlives the server, which asks its extensions about every connection until it goes.
+    static SilentLeave silent;
     server.addExtension(&silent);
     enterChat();
     model->setWebkit(true);
