@@ -339,6 +339,8 @@ void DOZoriDidiro::onLoadComplate()
     // Every file has ended, arrived or not: a missing file never holds start-up up.
     m_langCount = m_langLoader ? m_langLoader->arrivedCount() + m_langLoader->failedCount() : 0;
     Lang::getInstance()->init(m_model->currentLang());
+    if (m_window)
+        m_window->setWindowTitle(UIText::get(QStringLiteral("Public_AppTitle")));
     const int tipSize = QvliveConfigIntake::integer(configText(QStringLiteral("tipSize")));
     m_model->rebuildTipsList(tipSize, [](const QString &key) { return Lang::getInstance()->getStrings(key); });
     if (m_langLoader && m_langLoader->failedCount() > 0) {
