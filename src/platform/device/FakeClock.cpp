@@ -8,6 +8,13 @@ namespace platform::device {
 
 FakeClock::FakeClock(qint64 startTimeMs) : m_wallStart(startTimeMs) {}
 
+FakeClock::~FakeClock()
+{
+    for (const Entry &e : std::as_const(m_entries))
+        if (e.timer)
+            e.timer->forgetClock();
+}
+
 void FakeClock::arm(Timer *timer, int ms)
 {
     disarm(timer);

@@ -13,6 +13,8 @@ class FakeClock : public Clock
 {
 public:
     explicit FakeClock(qint64 startTimeMs = 1'700'000'000'000);
+    // Timers still armed on this clock forget it, so they stay safe to stop or destroy later.
+    ~FakeClock() override;
     qint64 currentTimeMs() const override { return m_wallStart + m_now; }
     qint64 monotonicMs() const override { return m_now; }
 

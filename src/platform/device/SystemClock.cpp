@@ -11,8 +11,10 @@ SystemClock::SystemClock() { m_elapsed.start(); }
 
 SystemClock::~SystemClock()
 {
-    for (QTimer *t : std::as_const(m_qtimers))
-        delete t;
+    for (auto it = m_qtimers.cbegin(); it != m_qtimers.cend(); ++it) {
+        it.key()->forgetClock();
+        delete it.value();
+    }
 }
 
 qint64 SystemClock::currentTimeMs() const { return QDateTime::currentMSecsSinceEpoch(); }

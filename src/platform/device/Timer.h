@@ -40,6 +40,11 @@ private:
     friend class SystemClock;
     friend class FakeClock;
     void fire();            // called by the clock when the due time has come
+    void forgetClock()      // the clock it was armed on is going away
+    {
+        m_armedOn = nullptr;
+        m_active = false;
+    }
 
     int m_interval = 0;
     bool m_singleShot = false;

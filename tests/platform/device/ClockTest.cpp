@@ -79,3 +79,16 @@ TEST(SystemClock, TimerFiresThroughTheEventLoop)
     EXPECT_TRUE(fired);
     EXPECT_GE(Clock::instance().monotonicMs(), 0);
 }
+
+TEST(FakeClock, TimerOutlivingItsClockStaysSafe)
+{
+    Timer t(10, false);
+    {
+        FakeClock clock;
+        ClockScope scope(&clock);
+        t.start();
+        EXPECT_TRUE(t.isActive());
+    }
+    EXPECT_FALSE(t.isActive());
+    t.stop(); // must not reach the destroyed clock
+}
