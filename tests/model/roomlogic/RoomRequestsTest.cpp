@@ -1,0 +1,161 @@
+#include "model/roomlogic/RoomLogicFixture.h"
+
+#include "LoopbackHttpServer.h"
+#include "common/UIButton.h"
+#include "event/ConnectEvent.h"
+#include "event/DissolveEvent.h"
+#include "event/EditRoomEvent.h"
+#include "event/KickEvent.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QUrlQuery>
+
+#include <pugixml.hpp>
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+QString alertText()
+{
+    return UIAlert::win() && UIAlert::isShowing() ? UIAlert::win()->message()->text() : QString();
+}
+
+class RoomRequestsTest : public RoomLogicTest
+{
+protected:
+    void SetUp() override
+    {
+        RoomLogicTest::SetUp();
+        ASSERT_TRUE(web.listen());
+        model->setHttpUrl(QString::fromLatin1(web.url("/app")));
+        model->setActionName(QStringLiteral("action"));
+    }
+
+    QUrlQuery form(int index) const
+    {
+        return QUrlQuery(QString::fromUtf8(web.requests().at(index).body));
+    }
+
+    LoopbackHttpServer web;
+};
+
+} // namespace
+
+TEST_F(RoomRequestsTest, DissolveGoesAsAPostFormAndSendsTheEventWhenGranted)
+{
+    const auto dissolved = capture(DissolveEvent::DISSOLVE_EVENT);
+    web.respond("/app", 200, "<root><result>Success</result><resultInfo>ok</resultInfo></root>");
+    model->setEncodeChineseFlag(QStringLiteral("true"));
+    model->httpDissolveProxy(1, QString::fromUtf8("下课 now"));
+    ASSERT_TRUE(waitUntil([&] { return dissolved->size() == 1; }));
+
+    const auto &request = web.requests().first();
+    EXPECT_EQ(request.method, QByteArray("POST"));
+    EXPECT_FALSE(request.target.contains("secret"));
+    EXPECT_EQ(form(0).queryItemValue(QStringLiteral("action")), QStringLiteral("dissolveRoom"));
+    EXPECT_EQ(form(0).queryItemValue(QStringLiteral("password")), QStringLiteral("secret"));
+    EXPECT_EQ(form(0).queryItemValue(QStringLiteral("roomID")), QStringLiteral("42"));
+    const auto event = std::static_pointer_cast<DissolveEvent>(dissolved->first());
+    EXPECT_EQ(event->lock, 1);
+    EXPECT_EQ(event->msg, QString::fromUtf8("下课 now"));
+}
+
+TEST_F(RoomRequestsTest, RefusedDissolveShowsTheReasonAndSendsNothing)
+{
+    const auto dissolved = capture(DissolveEvent::DISSOLVE_EVENT);
+    web.respond("/app", 200, "<root><result>Fail</result><resultInfo>wrong password</resultInfo></root>");
+    model->httpDissolveProxy(1, QStringLiteral("bye"));
+    ASSERT_TRUE(waitUntil([&] { return alertText() == QLatin1String("wrong password"); }));
+    EXPECT_TRUE(dissolved->isEmpty());
+}
+
+TEST_F(RoomRequestsTest, RoomEditGoesAsAPostFormAndChangesNothingLocally)
+{
+    const auto edited = capture(EditRoomEvent::EDIT_ROOM_EVENT);
+    room->setRoomName(QStringLiteral("Old"));
+    web.respond("/app", 200, "<root><result>Success</result><resultInfo>saved</resultInfo></root>");
+    model->httpEditRoom(QStringLiteral("roomName"), QStringLiteral("New & improved"));
+    ASSERT_TRUE(waitUntil([&] { return edited->size() == 1; }));
+    EXPECT_EQ(web.requests().first().method, QByteArray("POST"));
+    EXPECT_EQ(form(0).queryItemValue(QStringLiteral("editType")), QStringLiteral("roomName"));
+    EXPECT_EQ(form(0).queryItemValue(QStringLiteral("editData"), QUrl::FullyDecoded), QStringLiteral("New & improved"));
+    EXPECT_EQ(alertText(), QStringLiteral("saved"));
+    EXPECT_EQ(room->roomName(), QStringLiteral("Old"));
+}
+
+TEST_F(RoomRequestsTest, EnterRoomMakesTheRoomAndStartsConnecting)
+{
+    const auto connects = capture(ConnectEvent::CONNECT_VIDEO_EVENT);
+    model->setRtmptVideoType(QStringLiteral("1"));
+    model->setCurrentPlatform(QStringLiteral("1"));
+    config.insert(QStringLiteral("http_room"), QStringLiteral("http://web.example"));
+    web.respond("/app", 200,
+                "<root><result>Success</result><room><id>77</id><roomName>Lab</roomName>"
+                "<fileServer>http://f.example/fserver/run/up</fileServer><roomPwd>1</roomPwd>"
+                "<loginImageURL>/img/login.png</loginImageURL><listenFlag>1</listenFlag></room></root>");
+    model->enterRoom(QStringLiteral("77"));
+    ASSERT_TRUE(waitUntil([&] { return connects->size() == 1; }));
+    EXPECT_EQ(web.requests().first().method, QByteArray("GET"));
+    const auto entered = model->currentRoom();
+    EXPECT_EQ(entered->id(), QStringLiteral("77"));
+    EXPECT_EQ(entered->fileRootDir(), QStringLiteral("http://f.example/fserver//up"));
+    EXPECT_EQ(entered->listenFlag(), 0);
+    EXPECT_EQ(entered->listenTime(), 30);
+    EXPECT_EQ(entered->wbScale(), -1);
+    EXPECT_EQ(entered->loginImageURL(), QStringLiteral("http://web.example/img/login.png"));
+    EXPECT_EQ(model->roomPwd(), 1);
+}
+
+TEST_F(RoomRequestsTest, EnterRoomFailureShowsTheLoadError)
+{
+    web.respond("/app", 200, "<root><result>Fail</result><resultInfo>no such room</resultInfo></root>");
+    model->enterRoom(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return alertText() == QLatin1String("no such room"); }));
+    EXPECT_EQ(model->currentRoom()->id(), QStringLiteral("42"));
+}
+
+TEST_F(RoomLogicTest, LoginReplyBecomesTheCurrentUser)
+{
+    struct Case { const char *type; const char *roomAdmin; QString expectedType; double expectedAdmin; };
+    for (const Case &c : {Case{"isAdmin", "0", QStringLiteral("isAdmin"), 1}, Case{"isServer", "0", QStringLiteral("isServer"), 1},
+                          Case{"isUser", "1", QStringLiteral("isUser"), 1}, Case{"other", "0", QStringLiteral("isUser"), 0}}) {
+        pugi::xml_document reply;
+        const std::string xml = std::string("<user><id>7</id><account>ann</account><userType>") + c.type
+                                + "</userType><roomAdmin>" + c.roomAdmin + "</roomAdmin><visitor>1</visitor></user>";
+        ASSERT_TRUE(reply.load_string(xml.c_str()));
+        model->initializeUser(reply.child("user"));
+        const auto user = model->currentUser();
+        EXPECT_EQ(user->userType(), c.expectedType) << c.type;
+        EXPECT_EQ(user->roomAdmin(), c.expectedAdmin) << c.type;
+        EXPECT_EQ(user->purviewFlag(), c.expectedAdmin) << c.type;
+        EXPECT_EQ(user->visitor(), 1);
+        EXPECT_EQ(user->micNO(), 999999999);
+        EXPECT_EQ(user->version(), QStringLiteral("1.0"));
+        EXPECT_TRUE(user->uniqueCode().startsWith(user->videoID()));
+    }
+    EXPECT_EQ(model->uniqueCodeDateFormat(), QStringLiteral("YYYYMMDDJJNNSS"));
+    EXPECT_TRUE(model->isTaskTickRunning());
+}
+
+TEST_F(RoomLogicTest, KickHandleAsksFirst)
+{
+    const auto kicks = capture(KickEvent::KICK_EVENT);
+    self->setUserType(QStringLiteral("isServer"));
+    model->kickHandle(QStringLiteral("u9"));
+    EXPECT_TRUE(kicks->isEmpty());
+    UIAlert::ok();
+    ASSERT_EQ(kicks->size(), 1);
+    const auto kick = std::static_pointer_cast<KickEvent>(kicks->first());
+    EXPECT_EQ(kick->operatorType, QStringLiteral("isServer"));
+    EXPECT_EQ(kick->userID, QStringLiteral("u9"));
+}
