@@ -32,11 +32,20 @@ void UIVideoLayoutArea::addVideoUser(const platform::Value &user)
     const double index = user.get(QStringLiteral("videoIndex")).toNumber();
     if (!std::isfinite(index) || index <= 0 || index > cellCount())
         return;
-    removeVideoUser(id);
+    clearCellOf(id);
     m_cells.insert(int(index), id);
 }
 
 void UIVideoLayoutArea::removeVideoUser(const QString &id)
+{
+    const auto list = QvliveModelLocator::getInstance()->videoList();
+    const int listed = list->indexWhere([&id](const platform::Value &v) { return v.get(QStringLiteral("id")).toString() == id; });
+    if (listed >= 0)
+        list->removeAt(listed);
+    clearCellOf(id);
+}
+
+void UIVideoLayoutArea::clearCellOf(const QString &id)
 {
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         if (it.value() == id)

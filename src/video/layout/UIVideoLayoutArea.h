@@ -19,11 +19,14 @@ public:
     // Replaces the entry with the same `id` in the model's video list (or appends the user)
     // and shows it in the cell of its `videoIndex` when that cell exists.
     void addVideoUser(const platform::Value &user);
+    // Takes the user out of the model's video list and out of its cell.
     void removeVideoUser(const QString &id);
     void removeAllVideoUser();
     bool checkExistVideoUser(const QString &id) const;
     int countVideoUsers() const { return int(m_cells.size()); }
 
 private:
+    void clearCellOf(const QString &id);
+
     QHash<int, QString> m_cells;
 };
