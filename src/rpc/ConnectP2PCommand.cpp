@@ -6,7 +6,7 @@
 
 #include <QDebug>
 
-void ConnectP2PCommand::execute(const platform::events::EventPtr &)
+void ConnectP2PCommand::execute(const platform::events::EventPtr &event)
 {
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
     if (!model->reconnectFlag() || model->rtmptVideoType() != QLatin1String("0"))
@@ -20,6 +20,11 @@ void ConnectP2PCommand::execute(const platform::events::EventPtr &)
         next = ConnectEvent::CONNECT_VIDEO_EVENT;
     else if (!model->chatConnectOK())
         next = ConnectEvent::CONNECT_EVENT;
-    if (!next.isEmpty())
-        platform::events::EventDispatcher::instance().dispatchEvent(std::make_shared<ConnectEvent>(next));
+    if (next.isEmpty())
+        return;
+    auto step = std::make_shared<ConnectEvent>(next);
+    // A play address asked for goes on with the request (the play step is the one that reads it).
+    if (const auto request = std::dynamic_pointer_cast<ConnectEvent>(event))
+        step->rtmp = request->rtmp;
+    platform::events::EventDispatcher::instance().dispatchEvent(step);
 }
