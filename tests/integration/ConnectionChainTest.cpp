@@ -4,6 +4,7 @@
 
 #include "common/ShareObjUtil.h"
 #include "event/ConnectEvent.h"
+#include "event/DisconnectEvent.h"
 #include "framework/LocalVideoPublisher.h"
 
 #include <QWidget>
@@ -184,4 +185,16 @@ TEST_F(ClassroomLinkFixture, PresenterRepublishesOnceRoomAndChatAreUp)
     clock.advance(10000);
     EXPECT_EQ(publisher.calls.size(), 2);
     model->setUiRoom(nullptr);
+}
+
+TEST_F(ClassroomLinkFixture, LocalDisconnectRequestLeavesForTheErrorView)
+{
+    dispatch(ConnectEvent::CONNECT_EVENT);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    platform::events::EventDispatcher::instance().dispatchEvent(
+        std::make_shared<DisconnectEvent>(DisconnectEvent::DISCONNECT_EVENT));
+    EXPECT_EQ(model->red5NetConnection(), nullptr);
+    EXPECT_FALSE(model->chatConnectOK());
+    EXPECT_EQ(RootViewStack::lastRequested(), 5);
+    EXPECT_TRUE(model->reconnectFlag());
 }
