@@ -11,7 +11,11 @@
 #include <functional>
 #include <memory>
 
+class AssetImage;
 class Message;
+class QGraphicsEffect;
+class QLabel;
+class UIToolTip;
 namespace pugi {
 class xml_node;
 }
@@ -163,6 +167,20 @@ public:
     void loaderLocal(const QString &url);
     void loadSound(const QString &url, int loop);
     static QString defaultHeadImgName(const platform::Value &user);
+    // The registry image for that name; null while the registry has no such image.
+    static const AssetImage *getDefaultHeadImg(const platform::Value &user);
+    // A head image that failed to load shows the default head image instead.
+    static void setDefaultHeadImg(QLabel *target, const platform::Value &user);
+    // A text tooltip of at most `maxWidth` pixels (0: the tooltip's own maximum).
+    static UIToolTip *createToolTip(int maxWidth = 0);
+    // A stretchable background from an image: the inner rectangle from the four edges stretches,
+    // the rest keeps its size. Null without an image.
+    static QWidget *getScale9Skin(const QImage &image, double width, double height, double top, double left,
+                                  double right, double bottom);
+    static void setScale9CanvasSkin(QWidget *group, const QImage &image, double width, double height, double top,
+                                    double left, double right, double bottom);
+    // The glow of the handwriting view.
+    static QGraphicsEffect *getBitmapFilter();
     void hideVolumeVSlider();
     void hideDibblingVolumeVSlider() {}
     void noOperate() {}

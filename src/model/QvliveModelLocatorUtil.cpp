@@ -4,13 +4,19 @@
 #include "model/QvliveModelLocator.h"
 
 #include "app/Lang.h"
+#include "assets/EmbedUtil.h"
+#include "common/Scale9Bitmap.h"
+#include "common/UIToolTip.h"
 #include "common/RequestUtil.h"
 #include "model/ModelNeighbours.h"
 #include "platform/device/Clock.h"
 
 #include <QClipboard>
 #include <QDateTime>
+#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QUrl>
 
 namespace {
@@ -152,6 +158,69 @@ QString QvliveModelLocator::defaultHeadImgName(const platform::Value &user)
     if (user.get(QStringLiteral("userType")).toString() == QLatin1String("isServer"))
         return sexZero ? QStringLiteral("ICO_SERVER_0") : QStringLiteral("ICO_SERVER_1");
     return sexZero ? QStringLiteral("ICO_USER_0") : QStringLiteral("ICO_USER_1");
+}
+
+const AssetImage *QvliveModelLocator::getDefaultHeadImg(const platform::Value &user)
+{
+    return EmbedUtil::find(defaultHeadImgName(user));
+}
+
+void QvliveModelLocator::setDefaultHeadImg(QLabel *target, const platform::Value &user)
+{
+    if (!target)
+        return;
+    const AssetImage *image = getDefaultHeadImg(user);
+    target->setPixmap(image ? image->pixmap() : QPixmap());
+}
+
+UIToolTip *QvliveModelLocator::createToolTip(int maxWidth)
+{
+    auto *tip = new UIToolTip;
+    if (maxWidth > 0)
+        tip->setMw(maxWidth);
+    return tip;
+}
+
+QWidget *QvliveModelLocator::getScale9Skin(const QImage &image, double width, double height, double top, double left,
+                                           double right, double bottom)
+{
+    if (image.isNull())
+        return nullptr;
+    auto bitmap = Scale9Bitmap::create(image, QRectF(QPointF(left, top), QPointF(right, bottom)));
+    if (!bitmap)
+        return nullptr;
+    bitmap->setWidth(width);
+    bitmap->setHeight(height);
+    auto *skin = new QWidget;
+    auto *picture = new QLabel(skin);
+    picture->setPixmap(QPixmap::fromImage(bitmap->result()));
+    picture->resize(bitmap->result().size());
+    skin->resize(picture->size());
+    return skin;
+}
+
+void QvliveModelLocator::setScale9CanvasSkin(QWidget *group, const QImage &image, double width, double height,
+                                             double top, double left, double right, double bottom)
+{
+    if (!group)
+        return;
+    if (QWidget *skin = getScale9Skin(image, width, height, top, left, right, bottom)) {
+        skin->setParent(group);
+        if (group->layout())
+            group->layout()->addWidget(skin);
+        skin->show();
+    }
+}
+
+QGraphicsEffect *QvliveModelLocator::getBitmapFilter()
+{
+    auto *glow = new QGraphicsDropShadowEffect;
+    glow->setOffset(0, 0);
+    glow->setBlurRadius(5);
+    QColor color(0x65, 0x62, 0x62);
+    color.setAlphaF(0.4);
+    glow->setColor(color);
+    return glow;
 }
 
 void QvliveModelLocator::hideVolumeVSlider()

@@ -2,7 +2,10 @@
 
 #include "event/ConnectEvent.h"
 #include "platform/net/NetConnection.h"
+#include "video/UIVideo.h"
+#include "video/VideoView.h"
 #include "video/layout/UIVideoLayoutArea.h"
+#include "view/right/UIRight.h"
 
 namespace {
 
@@ -229,4 +232,27 @@ TEST_F(RoomLogicTest, OwnPublishingFollowsTheRoomMode)
 
     room->setRoomMode(2);
     EXPECT_FALSE(model->checkNeedPublishMySelf());
+}
+
+TEST_F(RoomLogicTest, ReplayReachesThePanelsThatShowTheUser)
+{
+    UIRight right;
+    auto presenter = std::make_shared<User>();
+    presenter->setId(QStringLiteral("t1"));
+    right.serverVideoView()->setUser(presenter);
+    model->setCurrentMicUser(self);
+    room->setRoomMode(0);
+
+    model->rePlayVideo(QStringLiteral("t1"));
+    EXPECT_EQ(right.serverVideoView()->minVideo()->playCount(), 1);
+    EXPECT_FALSE(right.serverVideoView()->minVideo()->lastPlayWasFirst());
+    EXPECT_EQ(right.micVideoView()->minVideo()->playCount(), 0);
+    model->rePlayAllVideo();
+    EXPECT_EQ(right.serverVideoView()->minVideo()->playCount(), 2);
+    EXPECT_EQ(right.micVideoView()->minVideo()->playCount(), 1);
+
+    // Outside teaching mode the panels play nothing.
+    room->setRoomMode(1);
+    model->rePlayAllVideo();
+    EXPECT_EQ(right.serverVideoView()->minVideo()->playCount(), 2);
 }

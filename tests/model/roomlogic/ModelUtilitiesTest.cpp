@@ -1,5 +1,7 @@
 #include "model/roomlogic/RoomLogicFixture.h"
 
+#include "common/UIToolTip.h"
+
 #include <QGuiApplication>
 
 TEST_F(RoomLogicTest, TextHelpers)
@@ -135,4 +137,25 @@ TEST_F(RoomLogicTest, UserLookupsAndTitles)
     EXPECT_EQ(model->getOperatorTitle(QString(), 1, 0), QString(QLatin1String("")));
     self->setVisitor(1);
     EXPECT_EQ(model->getSelfTitle(), QStringLiteral("<Public_UserTitle>"));
+}
+
+TEST_F(RoomLogicTest, StretchableSkinKeepsItsCornersAndNeedsAnImage)
+{
+    EXPECT_EQ(QvliveModelLocator::getScale9Skin(QImage(), 100, 40, 2, 2, 8, 8), nullptr);
+    QImage source(10, 10, QImage::Format_ARGB32);
+    source.fill(Qt::red);
+    std::unique_ptr<QWidget> skin(QvliveModelLocator::getScale9Skin(source, 100, 40, 2, 2, 8, 8));
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(skin->size(), QSize(100, 40));
+    QWidget group;
+    QvliveModelLocator::setScale9CanvasSkin(&group, source, 50, 20, 2, 2, 8, 8);
+    EXPECT_EQ(group.findChildren<QWidget *>().size(), 2);
+}
+
+TEST_F(RoomLogicTest, ToolTipTakesItsMaximumWidthOnlyWhenGiven)
+{
+    std::unique_ptr<UIToolTip> plain(QvliveModelLocator::createToolTip());
+    std::unique_ptr<UIToolTip> narrow(QvliveModelLocator::createToolTip(120));
+    EXPECT_EQ(plain->mw(), 0);
+    EXPECT_EQ(narrow->mw(), 120);
 }
