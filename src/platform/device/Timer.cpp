@@ -46,6 +46,8 @@ void Timer::fire()
     ++m_count;
     if (m_singleShot) {
         m_active = false;
+        if (m_armedOn)
+            m_armedOn->disarm(this); // lets the clock drop what it keeps for this timer
         m_armedOn = nullptr;
     } else if (m_armedOn) {
         // A repeating zero-interval timer would otherwise fire forever at one instant.
