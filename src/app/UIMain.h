@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/RootViewStack.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -12,7 +14,7 @@ class QStackedWidget;
 // initMain (after the language tables are complete); each view is created the first time its
 // index is selected and lives for the rest of the run. Everything else switches views through
 // the room model's `uiMain` and setSelectedIndex.
-class UIMain : public QWidget
+class UIMain : public QWidget, public RootViewStack
 {
     Q_OBJECT
 public:
@@ -27,8 +29,8 @@ public:
 
     void initMain();
     bool hasSlots() const { return !m_slots.isEmpty(); }
-    int selectedIndex() const { return m_selectedIndex; }
-    void setSelectedIndex(int index);
+    int selectedIndex() const override { return m_selectedIndex; }
+    void setSelectedIndex(int index) override;
     // The view in a slot, or nullptr while it has not been created.
     QWidget *view(int index) const;
     QStackedWidget *vsStack() const { return m_vsStack; }

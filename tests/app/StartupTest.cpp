@@ -89,6 +89,9 @@ TEST_F(StartupTest, StartsOnTheDesktopAndShowsTheInitializingView)
     root->setSelectedIndex(5);
     root->setSelectedIndex(3);
     EXPECT_EQ(root->view(3), room);                    // views are created once
+    // Commands switch views through the model's reference to the root view.
+    EXPECT_TRUE(RootViewStack::show(model()->uiMain(), 5));
+    EXPECT_EQ(root->selectedIndex(), 5);
 }
 
 TEST_F(StartupTest, InitRunsOnceWhicheverNotificationComesFirst)
