@@ -14,6 +14,9 @@
 #include "view/listen/UIListeningWin.h"
 #include "view/right/UIRight.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 // Lines past the first one the test did not look at.
@@ -144,4 +147,15 @@ TEST_F(RoomLogicTest, CallsAndOnDemandSwitchesPostNotices)
     runHandler<CallHandlerCommand>(QStringLiteral("sendCallHandlerEvent"), call);
     EXPECT_EQ(rings, QStringList{QStringLiteral("http://web.example/call.mp3*1")});
     EXPECT_TRUE(lastLine(chatLines()).startsWith(QStringLiteral("<Public_System>Tom is calling")));
+}
+
+TEST_F(RoomLogicTest, LockOutRecordOfAnOddRoomNumberStaysInTheStoreFolder)
+{
+    model->setRoomID(QStringLiteral("../../outside"));
+    runHandler<KickHandlerCommand>(QStringLiteral("kickHandlerEvent"), record({{"userID", QStringLiteral("u1")}}));
+    EXPECT_EQ(ShareObjUtil::getLocalShareObj(model->kickLocalSOName()).get(QStringLiteral("userID")).toString(), QStringLiteral("u1"));
+    QDir parent(dir.path());
+    ASSERT_TRUE(parent.cdUp());
+    EXPECT_FALSE(QFileInfo::exists(parent.filePath(QStringLiteral("outside"))));
+    EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
