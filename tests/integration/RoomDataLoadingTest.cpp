@@ -7,6 +7,8 @@
 
 #include "event/OnMicEvent.h"
 #include "model/ModelNeighbours.h"
+#include "view/message/UIMessage.h"
+#include "view/message/UIMessageItem.h"
 #include "view/room/UIRoom.h"
 #include "vo/ShareFile.h"
 
@@ -216,4 +218,25 @@ TEST_F(RoomDataLoadingTest, LeavingWithWebkitStopsWaitingForASilentServer)
     EXPECT_TRUE(model->red5NetConnection());
     clock.advance(5000);
     EXPECT_FALSE(model->red5NetConnection());
+}
+
+TEST_F(RoomDataLoadingTest, ChatMessagesFromTheServerReachTheChatPanelExceptTheOwnEcho)
+{
+    UIMessage panel;
+    enterChat();
+    const auto relay = [&](const char *sender, const char *content) {
+        Value record = object({{"red5Type", "messageEvent"},
+                               {"message", object({{"sendUserID", sender}, {"sendUserName", sender}, {"content", content}})}});
+        bool answered = false;
+        chat->callClient(QStringLiteral("onRed5EventListener"), {record}, [&](bool, const Value &) { answered = true; });
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+    };
+    relay("u1", "my own words");
+    relay("u2", "hello <b>all</b>");
+    relay("sendUserIDSys", "class starts");
+    ASSERT_EQ(panel.lineCount(), 2);
+    auto *line = qobject_cast<UIMessageItem *>(panel.lineAt(0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->message().content, QStringLiteral("hello <b>all</b>"));
+    EXPECT_EQ(model->cntMessage(), 2);
 }
