@@ -133,16 +133,18 @@ void NetConnection::onReceived(const QByteArray &bytes)
 {
     if (!m_session)
         return;
+    // Any message may end the connection (a status handler closes it, or deletes it outright).
+    const QPointer<NetConnection> self(this);
     const quint64 generation = m_generation;
     m_session->receive(bytes);
-    while (generation == m_generation && m_session) {
+    while (self && generation == m_generation && m_session) {
         std::optional<rtmp::Message> message = m_session->takeMessage();
         flush();
         if (!message)
             break;
         routeMessage(*message);
     }
-    if (generation != m_generation || !m_session)
+    if (!self || generation != m_generation || !m_session)
         return;
     flush();
     if (m_session->hasFailed())
@@ -284,7 +286,10 @@ void NetConnection::handleConnectAnswer(const rtmp::Command &command)
 void NetConnection::handleServerCall(const rtmp::Command &command)
 {
     Value result;
+    const QPointer<NetConnection> self(this);
     const bool found = m_client && m_client->invoke(command.name, command.arguments, result);
+    if (!self)
+        return;
     if (!found) {
         const QString text = QStringLiteral("The client object has no method \"%1\".").arg(command.name);
         Q_EMIT asyncError(text);
@@ -394,7 +399,9 @@ void NetConnection::teardown()
     if (m_transport) {
         m_transport->disconnect(this);
         m_transport->close();
-        // It may be inside one of its own signals right now.
+        // It may be inside one of its own signals right now, even when this connection is
+        // being deleted from a handler: it must not die with its parent.
+        m_transport->setParent(nullptr);
         m_transport->deleteLater();
         m_transport = nullptr;
     }

@@ -5,6 +5,8 @@
 #include "platform/net/NetConnection.h"
 #include "platform/rtmp/ControlMessages.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -344,6 +346,55 @@ TEST_P(NetConnectionTest, CreateStreamAndRoutingToStreamAndSharedObjectHandlers)
     connection.close();
     EXPECT_EQ(stream.lost, 1);
     EXPECT_EQ(sharedObjects.lost, 1);
+}
+
+TEST_P(NetConnectionTest, AHandlerMayDeleteTheConnectionFromInsideItsOwnEvents)
+{
+    // Owners drop their connection from its status events, from a server call or from a
+    // call's answer; the connection must not touch itself (or its transport) afterwards.
+    enum class Trigger { Success, Rejected, ServerCall, CallAnswer };
+    server.onCall("ping", [](TestServerConnection &, const fixtures::ServerCall &) {
+        return fixtures::CallReply{true, Value("pong")};
+    });
+    for (const Trigger trigger : {Trigger::Success, Trigger::Rejected, Trigger::ServerCall, Trigger::CallAnswer}) {
+        SCOPED_TRACE(int(trigger));
+        if (trigger == Trigger::Rejected)
+            server.rejectConnects("error_room_locked");
+        else
+            server.acceptConnects();
+        auto *connection = new NetConnection;
+        QPointer<NetConnection> alive(connection);
+        fixtures::Waiter waiter;
+        const auto dropIt = [&] {
+            delete alive.data();
+            waiter.wake();
+        };
+        auto client = std::make_shared<FunctionClient>();
+        client->on("bye", [&](const QList<Value> &) {
+            dropIt();
+            return Value();
+        });
+        connection->setClient(client);
+        QObject::connect(connection, &NetConnection::netStatus, [&, trigger](const Value &info) {
+            const QString code = info.get("code").toString();
+            if ((trigger == Trigger::Success && code == "NetConnection.Connect.Success")
+                || (trigger == Trigger::Rejected && code == "NetConnection.Connect.Rejected"))
+                dropIt();
+            else if (trigger == Trigger::CallAnswer && code == "NetConnection.Connect.Success")
+                alive->call("ping", Responder([&](const Value &) { dropIt(); }));
+            else if (trigger == Trigger::ServerCall && code == "NetConnection.Connect.Success")
+                waiter.wake();
+        });
+        connection->connect(url("app"));
+        if (trigger == Trigger::ServerCall) {
+            ASSERT_TRUE(waiter.waitUntil([&] { return alive && alive->isConnected(); }));
+            server.lastConnection()->callClient("bye", {});
+        }
+        ASSERT_TRUE(waiter.waitUntil([&] { return !alive; }));
+        // Whatever the dead connection left queued runs now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, NetConnectionTest, ::testing::Values(Tunnel::Tcp, Tunnel::Rtmpt),
