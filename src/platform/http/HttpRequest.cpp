@@ -2,7 +2,36 @@
 
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace platform::http {
+
+namespace {
+
+bool namesSecret(const QString &fieldName)
+{
+    const QString name = fieldName.toLower();
+    return name.contains(QLatin1String("password")) || name.contains(QLatin1String("pwd"))
+        || name.contains(QLatin1String("passwd"));
+}
+
+// The variables a caller wrote into the address itself.
+FormFields queryFields(const QUrl &url)
+{
+    FormFields fields;
+    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    for (const auto &[name, value] : items)
+        fields.append({name, value});
+    return fields;
+}
+
+// A secret request's address variables travel in its POST form, ahead of the form's own.
+bool movesQueryToBody(const HttpRequest &request)
+{
+    return !request.rawBody && request.url.hasQuery() && request.carriesSecret();
+}
+
+} // namespace
 
 HttpRequest HttpRequest::get(const QUrl &url, const FormFields &form)
 {
@@ -53,22 +82,24 @@ bool HttpRequest::carriesSecret() const
 {
     if (secret)
         return true;
-    for (const auto &field : form) {
-        const QString name = field.first.toLower();
-        if (name.contains(QLatin1String("password")) || name.contains(QLatin1String("pwd"))
-            || name.contains(QLatin1String("passwd")))
-            return true;
-    }
-    return false;
+    const auto named = [](const FormFields &fields) {
+        return std::any_of(fields.begin(), fields.end(), [](const auto &field) { return namesSecret(field.first); });
+    };
+    return named(form) || named(queryFields(url));
 }
 
 bool HttpRequest::sendsAsPost() const
 {
-    return method == Method::Post || (carriesSecret() && !form.isEmpty());
+    return method == Method::Post || (carriesSecret() && (!form.isEmpty() || url.hasQuery()));
 }
 
 QUrl HttpRequest::effectiveUrl() const
 {
+    if (movesQueryToBody(*this)) {
+        QUrl u = url;
+        u.setQuery(QString());
+        return u;
+    }
     if (sendsAsPost() || form.isEmpty())
         return url;
     QUrl u = url;
@@ -84,13 +115,16 @@ QByteArray HttpRequest::effectiveBody() const
 {
     if (!sendsAsPost())
         return {};
-    return rawBody ? body : encodeForm(form);
+    if (rawBody)
+        return body;
+    return encodeForm(movesQueryToBody(*this) ? queryFields(url) + form : form);
 }
 
 QString HttpRequest::loggableUrl() const
 {
+    // User information never reaches the console: it may hold a password.
     if (!carriesSecret())
-        return effectiveUrl().toString(QUrl::FullyEncoded);
+        return effectiveUrl().toString(QUrl::RemoveUserInfo | QUrl::FullyEncoded);
     return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::FullyEncoded);
 }
 

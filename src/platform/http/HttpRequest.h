@@ -25,8 +25,8 @@ struct HttpRequest
     QByteArray body;
     QByteArray contentType = "application/octet-stream";
     // The request carries a password or the like. Such a request always goes as a POST form and
-    // its address and body never reach the console. A form field whose name speaks of a password
-    // marks the request by itself.
+    // its address and body never reach the console. A form field or address variable whose name
+    // speaks of a password marks the request by itself.
     bool secret = false;
     // File addresses are fetched only for the program's own files (configuration, language files);
     // any other address must be http or https.
@@ -46,11 +46,12 @@ struct HttpRequest
 
     bool carriesSecret() const;
     // Where the request actually goes: GET variables appended to the query, unless the request
-    // is secret, whose variables always travel in a POST body.
+    // is secret, whose variables (those already in its address too) always travel in a POST body.
     bool sendsAsPost() const;
     QUrl effectiveUrl() const;
     QByteArray effectiveBody() const;
-    // The address as the console may show it: without query for a secret request.
+    // The address as the console may show it: never with user information, and without query
+    // for a secret request.
     QString loggableUrl() const;
 };
 

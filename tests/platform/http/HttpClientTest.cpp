@@ -185,6 +185,28 @@ TEST_F(HttpClientTest, PasswordsTravelInAPostBodyAndNeverReachTheConsole)
     EXPECT_TRUE(console.all().contains("/login")) << "the request itself is still logged";
 }
 
+TEST_F(HttpClientTest, APasswordWrittenIntoTheAddressStillTravelsInAPostBody)
+{
+    m_server.respond("/login", 200, "ok");
+    m_server.respond("/page", 200, "ok");
+    ConsoleCapture console;
+    QUrl withQuery(m_server.url("/login"));
+    withQuery.setQuery("user=ann&password=s3cret-pw");
+    const Outcomes login = run(HttpRequest::get(withQuery, {{"action", "login"}}));
+    QUrl withUserInfo(m_server.url("/page"));
+    withUserInfo.setUserInfo("ann:s3cret-pw");
+    const Outcomes page = run(HttpRequest::get(withUserInfo));
+
+    EXPECT_EQ(login.results.size(), 1);
+    EXPECT_EQ(page.results.size(), 1);
+    ASSERT_EQ(m_server.requests().size(), 2);
+    EXPECT_EQ(m_server.requests()[0].method, "POST");
+    EXPECT_FALSE(m_server.requests()[0].target.contains('?')) << m_server.requests()[0].target.toStdString();
+    EXPECT_EQ(m_server.requests()[0].body, "user=ann&password=s3cret-pw&action=login");
+    EXPECT_FALSE(console.all().contains("s3cret")) << console.all().toStdString();
+    EXPECT_TRUE(console.all().contains("/page")) << "the request itself is still logged";
+}
+
 TEST_F(HttpClientTest, OnlyWebAddressesGoOutUnlessLocalFilesAreAllowed)
 {
     QTemporaryDir dir;
