@@ -13,6 +13,7 @@
 
 class AssetImage;
 class Message;
+class QComboBox;
 class QGraphicsEffect;
 class QLabel;
 class UIToolTip;
@@ -216,5 +217,10 @@ public:
     QString getSelfTitle() const;
     void setMinHandwriteVideoFlag(bool flag) { setMinHandwriteFlag(flag); }
     void enterState();
+    // Selects in a language choice the entry of `langList` that is the current language.
+    void cbLangChange(QComboBox *list) const;
+    // Hover styling of a labelled icon: label colour, a soft shadow and the icon.
+    static void trMouseOver(QLabel *image, QLabel *label, const AssetImage &icon);
+    static void trMouseOut(QLabel *image, QLabel *label, const AssetImage &icon);
     // ==== end of the room logic block ====
 };

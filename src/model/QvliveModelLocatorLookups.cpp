@@ -2,9 +2,36 @@
 
 #include "model/QvliveModelLocator.h"
 
+#include "assets/AssetImage.h"
 #include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
 #include "vo/User.h"
+
+#include <QComboBox>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+
+namespace {
+
+void styleLabelledIcon(QLabel *image, QLabel *label, const AssetImage &icon, QRgb textColor)
+{
+    if (label) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor::fromRgb(textColor));
+        label->setPalette(palette);
+        auto *shadow = new QGraphicsDropShadowEffect;
+        shadow->setOffset(0, 1);
+        shadow->setBlurRadius(0);
+        QColor black(0, 0, 0);
+        black.setAlphaF(0.75);
+        shadow->setColor(black);
+        label->setGraphicsEffect(shadow);
+    }
+    if (image)
+        image->setPixmap(icon.pixmap());
+}
+
+} // namespace
 
 qvlive::UserPtr QvliveModelLocator::getUser(const QString &id) const
 {
@@ -68,4 +95,27 @@ QString QvliveModelLocator::getSelfTitle() const
 void QvliveModelLocator::enterState()
 {
     RootViewStack::show(uiMain(), int(STATE_VIEW_LOGIN()));
+}
+
+void QvliveModelLocator::cbLangChange(QComboBox *list) const
+{
+    if (!list)
+        return;
+    const auto languages = langList();
+    const QString current = currentLang();
+    const int index = languages->indexWhere([&current](const platform::Value &entry) {
+        return entry.get(QStringLiteral("data")).toString() == current;
+    });
+    if (index >= 0 && index < list->count())
+        list->setCurrentIndex(index);
+}
+
+void QvliveModelLocator::trMouseOver(QLabel *image, QLabel *label, const AssetImage &icon)
+{
+    styleLabelledIcon(image, label, icon, 0xFFFFFF);
+}
+
+void QvliveModelLocator::trMouseOut(QLabel *image, QLabel *label, const AssetImage &icon)
+{
+    styleLabelledIcon(image, label, icon, 0xCBFFFD);
 }

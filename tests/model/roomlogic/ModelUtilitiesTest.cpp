@@ -2,6 +2,7 @@
 
 #include "common/UIToolTip.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 
 TEST_F(RoomLogicTest, TextHelpers)
@@ -158,4 +159,21 @@ TEST_F(RoomLogicTest, ToolTipTakesItsMaximumWidthOnlyWhenGiven)
     std::unique_ptr<UIToolTip> narrow(QvliveModelLocator::createToolTip(120));
     EXPECT_EQ(plain->mw(), 0);
     EXPECT_EQ(narrow->mw(), 120);
+}
+
+TEST_F(RoomLogicTest, LanguageChoiceFollowsTheCurrentLanguage)
+{
+    platform::Value english = platform::Value::object();
+    english.set(QStringLiteral("data"), QStringLiteral("en"));
+    platform::Value chinese = platform::Value::object();
+    chinese.set(QStringLiteral("data"), QStringLiteral("zh_CN"));
+    model->langList()->setItems({english, chinese});
+    QComboBox choice;
+    choice.addItems({QStringLiteral("English"), QStringLiteral("Chinese")});
+    model->setCurrentLang(QStringLiteral("zh_CN"));
+    model->cbLangChange(&choice);
+    EXPECT_EQ(choice.currentIndex(), 1);
+    model->setCurrentLang(QStringLiteral("fr"));
+    model->cbLangChange(&choice);
+    EXPECT_EQ(choice.currentIndex(), 1);
 }
