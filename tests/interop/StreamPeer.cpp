@@ -1,7 +1,6 @@
 #include "interop/StreamPeer.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include "fixtures/SignalWait.h"
 
 using platform::Value;
 using platform::net::NetConnection;
@@ -34,28 +33,15 @@ bool StreamPeer::open(const QString &url, int timeoutMs)
 
 bool StreamPeer::waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const auto check = [&] {
-        if (done())
-            loop.quit();
-    };
-    QList<QMetaObject::Connection> wakes{QObject::connect(&connection, &NetConnection::netStatus, &loop, check)};
+    fixtures::Waiter waiter;
+    waiter.wakeOn(&connection, &NetConnection::netStatus);
     if (stream) {
-        wakes.append(QObject::connect(stream.get(), &NetStream::netStatus, &loop, check));
-        wakes.append(QObject::connect(stream.get(), &NetStream::audioReceived, &loop, check));
-        wakes.append(QObject::connect(stream.get(), &NetStream::videoReceived, &loop, check));
-        wakes.append(QObject::connect(stream.get(), &NetStream::dataReceived, &loop, check));
+        waiter.wakeOn(stream.get(), &NetStream::netStatus);
+        waiter.wakeOn(stream.get(), &NetStream::audioReceived);
+        waiter.wakeOn(stream.get(), &NetStream::videoReceived);
+        waiter.wakeOn(stream.get(), &NetStream::dataReceived);
     }
-    guard.start(timeoutMs);
-    loop.exec();
-    for (const auto &wake : wakes)
-        QObject::disconnect(wake);
-    return done();
+    return waiter.waitUntil(done, timeoutMs);
 }
 
 bool StreamPeer::waitForCode(const QString &code, int timeoutMs)

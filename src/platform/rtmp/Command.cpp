@@ -40,6 +40,24 @@ void writeArguments(amf::Amf0Writer &writer, const QList<Value> &values, amf::Ob
     }
 }
 
+// The message of a written body: the AMF3 type with its format byte, or the AMF0 type.
+std::optional<Message> finish(amf::Amf0Writer &writer, amf::ObjectEncoding encoding, quint8 amf0Type,
+                              quint8 amf3Type, quint32 streamId)
+{
+    if (writer.error() != amf::EncodeError::None)
+        return std::nullopt;
+    Message message;
+    message.streamId = streamId;
+    if (encoding == amf::ObjectEncoding::Amf3) {
+        message.type = amf3Type;
+        message.payload = QByteArray(1, '\0') + writer.take();
+    } else {
+        message.type = amf0Type;
+        message.payload = writer.take();
+    }
+    return message;
+}
+
 } // namespace
 
 std::optional<Message> encode(const Command &command, amf::ObjectEncoding encoding, quint32 streamId)
@@ -49,19 +67,7 @@ std::optional<Message> encode(const Command &command, amf::ObjectEncoding encodi
     writer.write(Value(command.transactionId));
     writer.write(command.commandObject);
     writeArguments(writer, command.arguments, encoding);
-    if (writer.error() != amf::EncodeError::None)
-        return std::nullopt;
-
-    Message message;
-    message.streamId = streamId;
-    if (encoding == amf::ObjectEncoding::Amf3) {
-        message.type = MessageType::CommandAmf3;
-        message.payload = QByteArray(1, '\0') + writer.take();
-    } else {
-        message.type = MessageType::CommandAmf0;
-        message.payload = writer.take();
-    }
-    return message;
+    return finish(writer, encoding, MessageType::CommandAmf0, MessageType::CommandAmf3, streamId);
 }
 
 std::optional<Command> decode(const Message &message)
@@ -87,18 +93,7 @@ std::optional<Message> encodeData(const QList<Value> &values, amf::ObjectEncodin
     if (!values.isEmpty())
         writer.write(values.first());
     writeArguments(writer, values.mid(1), encoding);
-    if (writer.error() != amf::EncodeError::None)
-        return std::nullopt;
-    Message message;
-    message.streamId = streamId;
-    if (encoding == amf::ObjectEncoding::Amf3) {
-        message.type = MessageType::DataAmf3;
-        message.payload = QByteArray(1, '\0') + writer.take();
-    } else {
-        message.type = MessageType::DataAmf0;
-        message.payload = writer.take();
-    }
-    return message;
+    return finish(writer, encoding, MessageType::DataAmf0, MessageType::DataAmf3, streamId);
 }
 
 std::optional<QList<Value>> decodeData(const Message &message)
