@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace platform::media {
 
 namespace {
@@ -34,28 +36,36 @@ bool isKnownTagType(quint8 type)
 
 FlvFile::ParseResult FlvFile::parse(const QByteArray &bytes)
 {
-    ParseResult result;
     const qsizetype size = bytes.size();
     const char *p = bytes.constData();
     if (size < kHeaderSize || p[0] != 'F' || p[1] != 'L' || p[2] != 'V') {
+        ParseResult result;
         result.error = QStringLiteral("not an FLV file");
         return result;
     }
+    const quint32 dataOffset = readBigEndian(p + 5, 4);
+    const qsizetype firstTag = qsizetype(dataOffset) + 4;     // the first "previous tag size" is always 0
+    ParseResult result;
+    if (dataOffset < quint32(kHeaderSize) || dataOffset > quint64(size))
+        result.error = QStringLiteral("bad FLV header size");
+    else if (firstTag > size)
+        result.error = QStringLiteral("FLV file ends inside its header");
+    else
+        result = parseTags(bytes, firstTag);
     result.file.hasAudio = p[4] & 4;
     result.file.hasVideo = p[4] & 1;
-    const quint32 dataOffset = readBigEndian(p + 5, 4);
-    if (dataOffset < quint32(kHeaderSize) || dataOffset > quint64(size)) {
-        result.error = QStringLiteral("bad FLV header size");
-        return result;
-    }
-    qsizetype pos = dataOffset + 4;     // the first "previous tag size" is always 0
-    if (pos > size) {
-        result.error = QStringLiteral("FLV file ends inside its header");
-        return result;
-    }
+    return result;
+}
+
+FlvFile::ParseResult FlvFile::parseTags(const QByteArray &bytes, qsizetype from)
+{
+    ParseResult result;
+    const qsizetype size = bytes.size();
+    const char *p = bytes.constData();
+    qsizetype pos = std::clamp<qsizetype>(from, 0, size);
     while (pos < size) {
         if (size - pos < kTagHeaderSize) {
-            result.error = QStringLiteral("FLV file ends inside a tag header at %1").arg(pos);
+            result.error = QStringLiteral("FLV data ends inside a tag header at %1").arg(pos);
             return result;
         }
         const char *h = p + pos;
@@ -75,7 +85,7 @@ FlvFile::ParseResult FlvFile::parse(const QByteArray &bytes)
             result.file.tags.append({FlvTag::Type(typeByte), timestamp,
                                      bytes.mid(pos + kTagHeaderSize, dataSize)});
         pos += kTagHeaderSize + dataSize;
-        // The trailing "previous tag size" may be missing after the last tag of a cut file.
+        // The trailing "previous tag size" may be missing after the last tag of a cut run.
         pos = std::min(pos + 4, size);
     }
     return result;

@@ -19,6 +19,9 @@ public:
 
     struct ParseResult;
     static ParseResult parse(const QByteArray &bytes);
+    // The tags of a run of FLV tags, each followed by its back pointer, from `from` on: a file's
+    // body after its header, or an RTMP aggregate message. The header flags stay false.
+    static ParseResult parseTags(const QByteArray &bytes, qsizetype from = 0);
     QByteArray serialize() const;
 
     static ParseResult load(const QString &path);

@@ -1,6 +1,7 @@
 #include "platform/net/NetStream.h"
 
 #include "platform/device/Clock.h"
+#include "platform/media/FlvFile.h"
 #include "platform/net/NetConnection.h"
 #include "platform/rtmp/Command.h"
 #include "platform/rtmp/ControlMessages.h"
@@ -15,7 +16,6 @@ namespace platform::net {
 namespace {
 
 constexpr qint64 kStatisticsWindowMs = 1000;
-constexpr int kFlvTagHeaderSize = 11;
 
 // A stream id from createStream's answer; 0 when the answer is not a usable id.
 quint32 streamIdFrom(const Value &result)
@@ -318,40 +318,23 @@ void NetStream::receiveMedia(quint8 type, quint32 timestampMs, const QByteArray 
 void NetStream::receiveAggregate(const rtmp::Message &message)
 {
     // An aggregate is a run of FLV tags; their timestamps count from the first tag's, which
-    // plays at the aggregate message's own time.
-    const QByteArray &body = message.payload;
-    const auto u = [&body](qsizetype at, int bytes) {
-        quint32 v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v = (v << 8) | quint8(body[at + i]);
-        return v;
-    };
+    // plays at the aggregate message's own time. Whole tags before any damage still play.
+    const media::FlvFile::ParseResult run = media::FlvFile::parseTags(message.payload);
+    if (run.file.tags.isEmpty())
+        return;
+    const quint32 base = run.file.tags.first().timestampMs;
     std::weak_ptr<bool> alive = m_alive;
-    qsizetype pos = 0;
-    bool first = true;
-    quint32 base = 0;
-    while (body.size() - pos >= kFlvTagHeaderSize) {
-        const quint8 type = quint8(body[pos]) & 0x1f;
-        const quint32 size = u(pos + 1, 3);
-        const quint32 tagTime = u(pos + 4, 3) | (u(pos + 7, 1) << 24);
-        if (quint64(body.size() - pos - kFlvTagHeaderSize) < size)
-            break;
-        if (first) {
-            base = tagTime;
-            first = false;
-        }
-        const QByteArray payload = body.mid(pos + kFlvTagHeaderSize, size);
-        const quint32 at = message.timestamp + (tagTime - base);
-        if (type == rtmp::MessageType::Audio || type == rtmp::MessageType::Video)
-            receiveMedia(type, at, payload);
-        else if (type == rtmp::MessageType::DataAmf0) {
-            rtmp::Message data{type, message.streamId, at, payload, 0};
+    for (const media::FlvTag &tag : run.file.tags) {
+        const quint32 at = message.timestamp + (tag.timestampMs - base);
+        if (tag.type == media::FlvTag::Type::Script) {
+            const rtmp::Message data{rtmp::MessageType::DataAmf0, message.streamId, at, tag.payload, 0};
             if (const auto values = rtmp::CommandCodec::decodeData(data))
                 dispatchData(*values);
+        } else {
+            receiveMedia(quint8(tag.type), at, tag.payload);
         }
         if (alive.expired())
             return;
-        pos += kFlvTagHeaderSize + size + 4;    // tag, then its back pointer
     }
 }
 

@@ -180,6 +180,21 @@ TEST(FlvFile, DamagedInputKeepsWholeTagsAndReportsTheDamage)
     EXPECT_FALSE(FlvFile::load("/nonexistent/file.flv").ok());
 }
 
+TEST(FlvFile, ParsesATagRunWithoutHeaderAsAnAggregateCarriesIt)
+{
+    const QByteArray run = sampleFile().serialize().mid(13);    // header and first back pointer off
+    const auto whole = FlvFile::parseTags(run);
+    ASSERT_TRUE(whole.ok()) << whole.error.toStdString();
+    EXPECT_EQ(whole.file.tags, sampleFile().tags);
+
+    // An encrypted tag is not passed on as media: the run stops there.
+    QByteArray encrypted = run;
+    encrypted[0] = char(quint8(encrypted[0]) | 0x20);
+    EXPECT_FALSE(FlvFile::parseTags(encrypted).ok());
+    EXPECT_TRUE(FlvFile::parseTags(encrypted).file.tags.isEmpty());
+    EXPECT_TRUE(FlvFile::parseTags(run, run.size() + 5).file.tags.isEmpty());
+}
+
 TEST(FlvFile, SkipsUnknownTagTypes)
 {
     QByteArray bytes = sampleFile().serialize();
