@@ -46,6 +46,17 @@ void ConnectionSupport::connectVideo(QvliveModelLocator *model, bool publish, co
     model->connectVideo(publish, rtmp);
 }
 
+void ConnectionSupport::retryVideo(QvliveModelLocator *model, bool publish)
+{
+    // Restored on every way out, so a failing dispatch cannot leave a retry marked.
+    struct Mark {
+        VideoRetry outer = s_retryingVideo;
+        ~Mark() { s_retryingVideo = outer; }
+    } mark;
+    s_retryingVideo = publish ? VideoRetry::Publish : VideoRetry::Play;
+    model->connectVideo(publish, QString());
+}
+
 void ConnectionSupport::disconnect(QvliveModelLocator *model) { model->disconnect(QString()); }
 
 void ConnectionSupport::closeTips() { UITips::close(); }

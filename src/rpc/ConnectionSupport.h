@@ -36,6 +36,14 @@ public:
     static void connectVideo(QvliveModelLocator *model, bool publish, const QString &rtmp = QString());
     static void disconnect(QvliveModelLocator *model);
 
+    // A video connection's own retry through connectVideo. Under the peer-to-peer
+    // configuration connectVideo asks the stand-in for peer-to-peer, which then has to know
+    // which of the two RTMP video connections is retrying: `retryingVideo` names it for the
+    // length of the call (None outside a retry, e.g. when the room is entered).
+    enum class VideoRetry { None, Publish, Play };
+    static void retryVideo(QvliveModelLocator *model, bool publish);
+    static VideoRetry retryingVideo() { return s_retryingVideo; }
+
     // Video over RTMP: "1", and "0" (peer-to-peer), which is served by the RTMP video
     // connections because peer-to-peer is not available here.
     static bool usesRtmpVideo(QvliveModelLocator *model);
@@ -53,4 +61,7 @@ public:
 
     // Where tests take language texts from instead of the language tables.
     static inline std::function<QString(const QString &)> langLookup;
+
+private:
+    static inline VideoRetry s_retryingVideo = VideoRetry::None;
 };

@@ -59,7 +59,7 @@ void VideoConnectionCommand::reConnection()
         return;
     (m_model->*m_kind.setConnectRes)(false);
     if (m_model->reconnectFlag() && !(m_model->*m_kind.connectOK)())
-        ConnectionSupport::connectVideo(m_model, m_kind.publish);
+        ConnectionSupport::retryVideo(m_model, m_kind.publish);
 }
 
 void VideoConnectionCommand::reFlashFun()

@@ -141,3 +141,21 @@ TEST_F(ReconnectionTest, PublishConnectionRetriesEvery6SecondsOnlyAfterAnAnswer)
     EXPECT_EQ(connectionsTo(kVideo).size(), 4);
     EXPECT_TRUE(model->publishVideoReconnectFlag());
 }
+
+TEST_F(ReconnectionTest, PeerToPeerFallbackRetriesEachVideoConnectionItself)
+{
+    // Without peer-to-peer video the publish and play connections stand in for it; a network
+    // drop takes both down, and each one's own retry must bring that connection back.
+    model->setRtmptVideoType(QStringLiteral("0"));
+    ConnectionSupport::connectVideo(model, true);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK() && model->videoConnectOK(); }));
+    ASSERT_EQ(connectionsTo(kVideo).size(), 2);
+    connectionsTo(kVideo).last()->drop();
+    connectionsTo(kVideo).first()->drop();
+    ASSERT_TRUE(waitUntil([&] { return !model->publishVideoConnectOK() && !model->videoConnectOK(); }));
+    clock.advance(6000);
+    ASSERT_TRUE(waitUntil([&] { return model->publishVideoConnectOK() && model->videoConnectOK(); }));
+    // One attempt each: neither retry opened the other's connection again.
+    EXPECT_EQ(connectionsTo(kVideo).size(), 4);
+    EXPECT_EQ(connectionsTo(kChat).size(), 1);
+}
