@@ -124,6 +124,9 @@ bool LocalStore::remove(const QString &name) const
 
 void LocalStore::removeAll() const
 {
+    // QDir of an empty path is the working directory, which holds no stores of ours.
+    if (m_folder.isEmpty())
+        return;
     QDir dir(m_folder);
     const QStringList files = dir.entryList({QStringLiteral("*") + QLatin1String(kSuffix)}, QDir::Files | QDir::Hidden);
     for (const QString &file : files)

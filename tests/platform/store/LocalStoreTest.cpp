@@ -210,6 +210,21 @@ TEST_F(LocalStoreTest, EmptyNameIsRefused)
     EXPECT_TRUE(allFiles().isEmpty());
 }
 
+TEST_F(LocalStoreTest, AStoreWithoutAFolderTouchesNoFiles)
+{
+    QFile other(m_dir.filePath("notes.json"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    LocalStore store{QString()};
+    EXPECT_FALSE(store.write("settings", Value(1)));
+    EXPECT_TRUE(store.read("settings").isUndefined());
+    store.removeAll();
+    QDir::setCurrent(previous);
+    EXPECT_EQ(allFiles(), QStringList{"notes.json"});
+}
+
 TEST_F(LocalStoreTest, FailedWriteReportsAndWritesNothing)
 {
     // A regular file where the folder should be: the folder can never be made.
