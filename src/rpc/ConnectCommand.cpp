@@ -121,11 +121,9 @@ void ConnectCommand::red5ConnectionSuccess()
 bool ConnectCommand::queueAllowsAttempt(const QString &reply)
 {
     const QStringList parts = reply.trimmed().split(QLatin1Char('|'));
-    const auto count = [&parts](int i) {
-        bool ok = false;
-        const int n = parts.value(i).trimmed().toInt(&ok);
-        return ok ? n : 0;
-    };
+    // Each count is converted as a number and cut to an integer, so "8.5" is 8 and stops the
+    // attempt; text that is no number is 0.
+    const auto count = [&parts](int i) { return Value(parts.value(i)).toInt(); };
     return count(0) <= 7 && count(1) < 800;
 }
 

@@ -53,6 +53,7 @@ TEST_F(ReconnectionTest, QueueCountsDecideWhetherATickTries)
     } cases[] = {
         {QStringLiteral("7|799"), true}, {QStringLiteral(" 3|10 \n"), true}, {QStringLiteral("8|0"), false},
         {QStringLiteral("0|800"), false}, {QStringLiteral(""), true}, {QStringLiteral("x|y"), true},
+        {QStringLiteral("8.5|0"), false}, {QStringLiteral("7|800.0"), false}, {QStringLiteral("7.9|799.9"), true},
         {std::nullopt, false},
     };
     enterChat();
