@@ -25,16 +25,20 @@ Value valueFromVariant(const QVariant &v)
     case QMetaType::SChar:
     case QMetaType::UChar:
         return Value(v.toInt());
+    // Keep 32-bit values as integers; larger ones travel as numbers, as the wire does.
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong: {
-        // Keep 32-bit values as integers; larger ones travel as numbers, as the wire does.
+    case QMetaType::Long: {
         const qint64 n = v.toLongLong();
         if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
             return Value(int(n));
         return Value(double(n));
+    }
+    case QMetaType::ULongLong:
+    case QMetaType::ULong: {
+        // Read unsigned: above 2^63 a signed read would turn the number negative.
+        const quint64 n = v.toULongLong();
+        return n <= quint64(std::numeric_limits<int>::max()) ? Value(int(n)) : Value(double(n));
     }
     case QMetaType::Double:
     case QMetaType::Float:

@@ -269,3 +269,25 @@ TEST(Binding, ClassLevelAndNoArgumentForms)
 }
 
 #include "ObservablePropertiesTest.moc"
+
+TEST(VariantValue, IntegersKeepTheirValueWhateverTheirWidthAndSign)
+{
+    const struct
+    {
+        QVariant variant;
+        Value expected;
+    } cases[] = {
+        {QVariant(7), Value(7)},
+        {QVariant(qint64(-5)), Value(-5)},
+        {QVariant(uint(4000000000u)), Value(4e9)},
+        {QVariant(qint64(-3000000000)), Value(-3e9)},
+        {QVariant(quint64(2147483647)), Value(2147483647)},
+        {QVariant(quint64(18446744073709551615ull)), Value(18446744073709551615.0)},
+        {QVariant(), Value::undefined()},
+        {QVariant::fromValue(nullptr), Value::null()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.variant.typeName() ? c.variant.typeName() : "invalid");
+        EXPECT_EQ(valueFromVariant(c.variant), c.expected);
+    }
+}
