@@ -38,8 +38,9 @@ struct FieldReader<P, std::enable_if_t<std::is_base_of_v<ObservableObject, std::
 };
 
 // One key of a list's sort: a named field, compared as text (code-point order, case
-// sensitive) or as numbers, ascending or descending. A missing field (undefined or null) and a
-// NaN sort after every other value when ascending; descending reverses the whole order.
+// sensitive) or as numbers, ascending or descending. A missing field (undefined; null too when
+// compared as text, while as a number null is 0) and a NaN sort after every other value when
+// ascending; descending reverses the whole order.
 template <typename T>
 struct SortField
 {
