@@ -11,18 +11,50 @@
 #include <QDir>
 #include <QUrl>
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("classroom"));
-    QApplication::setQuitOnLastWindowClosed(false);     // the window may sit in the tray
+namespace {
 
-    QCommandLineParser parser;
+void describeOptions(QCommandLineParser &parser)
+{
     parser.setApplicationDescription(QStringLiteral("Live online-classroom client."));
     parser.addHelpOption();
     LaunchParameters::addOptions(parser);
     parser.addOption({QStringLiteral("assets"), QStringLiteral("Folder of the program's assets (images, configuration, language files)."),
                       QStringLiteral("dir")});
+}
+
+// Whether the command line asks for the option list (not --help-all, which lists the display
+// options too and so needs the display).
+bool asksForHelp(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "-?")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (asksForHelp(argc, argv)) {
+        // The option list needs no display: answer before connecting to one, so that it works
+        // in a terminal without a desktop too.
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("classroom"));
+        QCommandLineParser parser;
+        describeOptions(parser);
+        parser.parse(core.arguments());
+        parser.showHelp(0);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("classroom"));
+    QApplication::setQuitOnLastWindowClosed(false);     // the window may sit in the tray
+
+    QCommandLineParser parser;
+    describeOptions(parser);
     parser.process(app);
 
     if (parser.isSet(QStringLiteral("assets")))

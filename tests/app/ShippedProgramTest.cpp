@@ -1,0 +1,140 @@
+// The program as it ships: its command line, and a start-up on the sample web configuration and
+// language files of the assets folder.
+#include "AppTestSupport.h"
+
+#include "app/DOZoriDidiro.h"
+#include "app/Lang.h"
+#include "app/ProgramLocation.h"
+#include "app/UIMain.h"
+#include "app/WebConfig.h"
+#include "common/UIAlert.h"
+#include "model/QvliveModelLocator.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+namespace {
+
+const QString kSourceDir = QStringLiteral(CLASSROOM_SOURCE_DIR);
+const QString kAssets = kSourceDir + QStringLiteral("/assets");
+const QStringList kShippedLanguages = {QStringLiteral("zh_CN"), QStringLiteral("en_US")};
+
+// The entries of a shipped language file, key to text.
+QHash<QString, QString> shippedEntries(const QString &code)
+{
+    QHash<QString, QString> entries;
+    pugi::xml_document doc;
+    const QString path = kAssets + QStringLiteral("/lang/%1/%1.xml").arg(code);
+    if (!doc.load_file(path.toLocal8Bit().constData()))
+        return entries;
+    for (const pugi::xml_node &node : doc.document_element().children("node"))
+        entries.insert(QString::fromUtf8(node.attribute("key").value()), QString::fromUtf8(node.attribute("value").value()));
+    return entries;
+}
+
+#ifdef CLASSROOM_PROGRAM
+TEST(ShippedProgram, HelpNeedsNoDisplay)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(CLASSROOM_PROGRAM), {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+    for (const char *option : {"--roomID", "--account", "--lang", "--link", "--assets"})
+        EXPECT_TRUE(out.contains(QLatin1String(option))) << option << " missing from:\n" << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("--password")));
+}
+#endif
+
+TEST(ShippedLanguageFiles, HoldEveryKeyTheShellAndCommonWidgetsAskFor)
+{
+    // Language keys are written out where they are used: "Area_Name" literals.
+    const QRegularExpression keyLiteral(QStringLiteral("\"([A-Z][A-Za-z0-9]*[a-z][A-Za-z0-9]*_[A-Za-z0-9_]+)\""));
+    QSet<QString> keys;
+    for (const char *folder : {"src/app", "src/common"}) {
+        QDirIterator files(kSourceDir + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp")}, QDir::Files);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch &m : keyLiteral.globalMatch(text))
+                keys.insert(m.captured(1));
+        }
+    }
+    ASSERT_GE(keys.size(), 15) << "the key scan found too little to be trusted";
+    // The start-up's tips: Tip1 .. Tip<tipSize> of the sample configuration.
+    pugi::xml_document config;
+    ASSERT_TRUE(config.load_file((kAssets + QStringLiteral("/webConfig.xml")).toLocal8Bit().constData()));
+    const int tipSize = config.document_element().child("tipSize").text().as_int();
+    for (int i = 1; i <= tipSize; ++i)
+        keys.insert(QStringLiteral("Tip%1").arg(i));
+
+    for (const QString &code : kShippedLanguages) {
+        const QHash<QString, QString> entries = shippedEntries(code);
+        ASSERT_FALSE(entries.isEmpty()) << code.toStdString();
+        for (const QString &key : keys)
+            EXPECT_FALSE(entries.value(key).isEmpty()) << code.toStdString() << " has no text for " << key.toStdString();
+    }
+}
+
+class ShippedStartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetApplicationState(); }
+    void TearDown() override
+    {
+        app.reset();
+        resetApplicationState();
+    }
+
+    FakePlatform platform;
+    std::unique_ptr<DOZoriDidiro> app;
+};
+
+TEST_F(ShippedStartupTest, SampleConfigurationAndLanguagesBringUpTheInitializingView)
+{
+    ProgramLocation::setBase(QUrl::fromLocalFile(kAssets + QLatin1Char('/')));
+    app = std::make_unique<DOZoriDidiro>(platform);
+    QSignalSpy finished(app.get(), &DOZoriDidiro::startupFinished);
+    app->start();
+    ASSERT_TRUE(finished.wait(5000));
+
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    ASSERT_TRUE(WebConfig::exists() && WebConfig::getInstance()->xml());
+    EXPECT_EQ(model->webName(), "qvlive");
+    EXPECT_EQ(model->httpUrl(), "http://127.0.0.1:8080/qvlive/");
+    EXPECT_EQ(model->currentLang(), "zh_CN");
+    EXPECT_EQ(model->langList()->size(), kShippedLanguages.size());
+    for (const QString &code : kShippedLanguages)
+        EXPECT_TRUE(Lang::getInstance()->hasLanguage(code)) << code.toStdString();
+    // Every file arrived: no failure message stands over the window.
+    EXPECT_FALSE(UIAlert::isShowing());
+    const QHash<QString, QString> chinese = shippedEntries(QStringLiteral("zh_CN"));
+    EXPECT_EQ(app->window()->windowTitle(), chinese.value(QStringLiteral("Public_AppTitle")));
+    ASSERT_FALSE(model->tipsList().isEmpty());
+    for (const QString &tip : model->tipsList())
+        EXPECT_FALSE(tip.isEmpty());
+
+    UIMain *root = app->uiMain();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->selectedIndex(), int(QvliveModelLocator::STATE_VIEW_INITIALIZE()));
+    ASSERT_TRUE(root->view(root->selectedIndex()));
+}
+
+} // namespace
