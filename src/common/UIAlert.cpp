@@ -88,7 +88,6 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     m_message = new QLabel(content);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
-    m_message->setMaximumWidth(400);
     StyleClass::set(m_message, QStringLiteral("lw"));
     contentRow->addWidget(m_message);
     contentRow->addStretch();
@@ -117,12 +116,23 @@ void UIAlert::bindViews()
 {
     using platform::binding::bind;
     auto &source = staticEventDispatcher();
-    bind(source, QStringLiteral("msg"), this, [this](const QVariant &v) { m_message->setText(v.toString()); adjustSize(); });
+    bind(source, QStringLiteral("msg"), this, [this](const QVariant &v) { setMessageText(v.toString()); });
     bind(source, QStringLiteral("subject"), this, [this](const QVariant &v) { m_ssLabel->setText(v.toString()); });
     bind(source, QStringLiteral("yesLabel"), this, [this](const QVariant &v) { m_btnOk->setText(v.toString()); });
     bind(source, QStringLiteral("noLabel"), this, [this](const QVariant &v) { m_btnClose->setText(v.toString()); });
     bind(source, QStringLiteral("cancelFlag"), this, [this](const QVariant &v) { m_btnClose->setVisible(v.toBool()); });
     bind(source, QStringLiteral("closeFlag"), this, [this](const QVariant &v) { m_closeArea->setVisible(v.toBool()); });
+}
+
+void UIAlert::setMessageText(const QString &text)
+{
+    m_message->setText(text);
+    // A wrapping label would guess a narrow column of its own: the message takes its natural
+    // one-line width and wraps only beyond the most it may take.
+    m_message->ensurePolished();
+    const int natural = m_message->fontMetrics().size(0, text).width();
+    m_message->setFixedWidth(qBound(1, natural, kMessageMaxWidth));
+    adjustSize();
 }
 
 void UIAlert::place(QWidget *parentView)

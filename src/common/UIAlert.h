@@ -75,6 +75,9 @@ private:
     UIAlert();
     void bindViews();
     void place(QWidget *parentView);
+    void setMessageText(const QString &text);
+
+    static constexpr int kMessageMaxWidth = 400;
 
     QWidget *m_headBox = nullptr;
     QLabel *m_ssLabel = nullptr;

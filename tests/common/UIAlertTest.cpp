@@ -123,6 +123,23 @@ TEST_F(UIAlertTest, KeepsItsPlaceAndIsOffsetOnTheDesktopLoginView)
     EXPECT_EQ(UIAlert::win(), box);
 }
 
+TEST_F(UIAlertTest, MessageTakesItsOneLineWidthUpTo400AndWrapsBeyond)
+{
+    // A short sentence stays on one line instead of the narrow column a wrapping label guesses.
+    const QString shortText = "The classroom configuration could not be loaded.";
+    UIAlert::showFail(shortText);
+    QLabel *message = UIAlert::win()->message();
+    const QFontMetrics metrics = message->fontMetrics();
+    EXPECT_EQ(message->width(), metrics.horizontalAdvance(shortText));
+    EXPECT_LT(message->heightForWidth(message->width()), 2 * metrics.lineSpacing());
+
+    const QString longText = QString(40, 'w') + " " + QString(40, 'w') + " " + QString(40, 'w');
+    UIAlert::showFail(longText);
+    EXPECT_EQ(message->width(), 400);
+    EXPECT_GE(message->heightForWidth(message->width()), 2 * metrics.lineSpacing());
+    EXPECT_LE(UIAlert::win()->width(), 600);
+}
+
 TEST_F(UIAlertTest, CloseBeforeTheFirstShowingDoesNothing)
 {
     UIAlert::close();
