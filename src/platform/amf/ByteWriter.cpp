@@ -55,6 +55,17 @@ void ByteWriter::u32(quint32 v)
     p[3] = char(v);
 }
 
+void ByteWriter::patchU32(qsizetype at, quint32 v)
+{
+    if (at < 0 || at + 4 > m_size)
+        return;
+    char *p = m_bytes.data() + at;
+    p[0] = char(v >> 24);
+    p[1] = char(v >> 16);
+    p[2] = char(v >> 8);
+    p[3] = char(v);
+}
+
 void ByteWriter::f64(double v)
 {
     quint64 bits = 0;

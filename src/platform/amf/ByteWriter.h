@@ -21,6 +21,8 @@ public:
     void f64(double v);
     void raw(const QByteArray &bytes) { raw(bytes.constData(), bytes.size()); }
     void raw(const char *data, qsizetype n);
+    // Overwrites four bytes already written at `at` (a length known only after what follows it).
+    void patchU32(qsizetype at, quint32 v);
 
     // The bytes written so far.
     const QByteArray &buffer() const;

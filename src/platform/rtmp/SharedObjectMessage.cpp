@@ -29,19 +29,19 @@ public:
         return m_encoding == amf::ObjectEncoding::Amf3 ? m_writer.writeAsAmf3(v) : m_writer.write(v);
     }
 
-    // Writes the type byte, runs `body`, then puts the body's length in front of it. The body
-    // goes through the same writer so that the whole message shares one set of reference tables.
+    // Writes the type byte and the body, then fills in the body's length in front of it. The
+    // body goes through the same writer so that the whole message shares one set of reference
+    // tables.
     template<typename Body>
     bool event(Type type, Body body)
     {
-        m_writer.bytes().u8(quint8(type));
-        const qsizetype start = m_writer.bytes().size();
+        amf::ByteWriter &bytes = m_writer.bytes();
+        bytes.u8(quint8(type));
+        const qsizetype lengthAt = bytes.size();
+        bytes.u32(0);
         if (!body())
             return false;
-        const QByteArray written = m_writer.data().mid(start);
-        m_writer.bytes().truncate(start);
-        m_writer.bytes().u32(quint32(written.size()));
-        m_writer.bytes().raw(written);
+        bytes.patchU32(lengthAt, quint32(bytes.size() - lengthAt - 4));
         return true;
     }
 
