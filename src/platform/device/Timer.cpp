@@ -18,11 +18,15 @@ Timer::~Timer() { stop(); }
 
 void Timer::start()
 {
-    stop();
+    // Re-arming on the same clock replaces the due time in place: a silence timer restarted on
+    // every bit of progress costs no new system timer each time.
+    Clock &clock = Clock::instance();
+    if (m_armedOn && m_armedOn != &clock)
+        m_armedOn->disarm(this);
     m_active = true;
     m_count = 0;
-    m_armedOn = &Clock::instance();
-    m_armedOn->arm(this, m_interval);
+    m_armedOn = &clock;
+    clock.arm(this, m_interval);
 }
 
 void Timer::start(int intervalMs)

@@ -80,6 +80,21 @@ TEST(SystemClock, TimerFiresThroughTheEventLoop)
     EXPECT_GE(Clock::instance().monotonicMs(), 0);
 }
 
+TEST(SystemClock, RestartReplacesTheDueTimeInPlace)
+{
+    Timer t(60000, true);
+    int fired = 0;
+    QObject::connect(&t, &Timer::timeout, [&] { ++fired; });
+    t.start();
+    t.start(1);
+    QElapsedTimer waited;
+    waited.start();
+    while (fired == 0 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(t.isActive());
+}
+
 TEST(FakeClock, TimerOutlivingItsClockStaysSafe)
 {
     Timer t(10, false);
