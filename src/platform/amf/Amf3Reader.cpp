@@ -28,13 +28,6 @@ bool Amf3Reader::spend(quint64 units)
                 QStringLiteral("AMF values expand beyond %1 units through references").arg(m_budget->limit()));
 }
 
-void Amf3Reader::resetReferences()
-{
-    m_strings.clear();
-    m_objects.clear();
-    m_traits.clear();
-}
-
 bool Amf3Reader::read(Value &out)
 {
     if (failed())

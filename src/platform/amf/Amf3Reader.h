@@ -51,8 +51,6 @@ public:
 
     void setMaxDepth(int depth) { m_maxDepth = depth; }
     void setExpansionLimit(quint64 units) { m_budget->setLimit(units); }
-    // Forgets the three reference tables.
-    void resetReferences();
 
 private:
     friend class Amf0Reader;

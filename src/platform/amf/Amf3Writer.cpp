@@ -31,15 +31,6 @@ Amf3Writer::Amf3Writer() : m_out(&m_own) {}
 
 Amf3Writer::Amf3Writer(ByteWriter *shared) : m_out(shared) {}
 
-void Amf3Writer::resetReferences()
-{
-    m_strings.clear();
-    m_objects.clear();
-    m_objectCount = 0;
-    m_traits.clear();
-    m_keepAlive.clear();
-}
-
 bool Amf3Writer::write(const Value &value)
 {
     if (m_error != EncodeError::None)

@@ -41,8 +41,6 @@ public:
     QByteArray take() { return m_out->take(); } // the bytes written so far; the buffer starts over
     EncodeError error() const { return m_error; }
     void setMaxDepth(int depth) { m_maxDepth = depth; }
-    // Forgets the reference tables (the bytes already written stay).
-    void resetReferences();
 
 private:
     friend class Amf0Writer;
