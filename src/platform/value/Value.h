@@ -140,7 +140,7 @@ struct Externalizable
     QByteArray raw;             // the body's bytes where it is not
 };
 
-// Equality helpers for tests.
+// How GoogleTest prints a value in a failure message (it finds the function by name).
 void PrintTo(const Value &v, std::ostream *os);
 
 } // namespace platform::value
