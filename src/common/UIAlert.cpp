@@ -89,6 +89,7 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     StyleClass::set(m_message, QStringLiteral("lw"));
+    m_message->installEventFilter(this);
     contentRow->addWidget(m_message);
     contentRow->addStretch();
     bodyColumn->addWidget(content, 1);
@@ -116,7 +117,10 @@ void UIAlert::bindViews()
 {
     using platform::binding::bind;
     auto &source = staticEventDispatcher();
-    bind(source, QStringLiteral("msg"), this, [this](const QVariant &v) { setMessageText(v.toString()); });
+    bind(source, QStringLiteral("msg"), this, [this](const QVariant &v) {
+        m_message->setText(v.toString());
+        fitMessage();
+    });
     bind(source, QStringLiteral("subject"), this, [this](const QVariant &v) { m_ssLabel->setText(v.toString()); });
     bind(source, QStringLiteral("yesLabel"), this, [this](const QVariant &v) { m_btnOk->setText(v.toString()); });
     bind(source, QStringLiteral("noLabel"), this, [this](const QVariant &v) { m_btnClose->setText(v.toString()); });
@@ -124,15 +128,24 @@ void UIAlert::bindViews()
     bind(source, QStringLiteral("closeFlag"), this, [this](const QVariant &v) { m_closeArea->setVisible(v.toBool()); });
 }
 
-void UIAlert::setMessageText(const QString &text)
+void UIAlert::fitMessage()
 {
-    m_message->setText(text);
     // A wrapping label would guess a narrow column of its own: the message takes its natural
-    // one-line width and wraps only beyond the most it may take.
-    m_message->ensurePolished();
-    const int natural = m_message->fontMetrics().size(0, text).width();
+    // one-line width and wraps only beyond the most it may take. Run again whenever the style
+    // sheet gives the message its font, and the box fits its content again.
+    const int natural = m_message->fontMetrics().size(0, m_message->text()).width();
     m_message->setFixedWidth(qBound(1, natural, kMessageMaxWidth));
+    // The widgets between the message and the box cache their size hints, and their layouts
+    // place children only when the event loop gets to them: refresh both now, so that the box
+    // fits the new width at once.
+    QList<QLayout *> layouts;
+    for (QWidget *w = m_message->parentWidget(); w != this; w = w->parentWidget()) {
+        w->updateGeometry();
+        layouts.prepend(w->layout());
+    }
     adjustSize();
+    for (QLayout *layout : std::as_const(layouts))
+        layout->activate();
 }
 
 void UIAlert::place(QWidget *parentView)
@@ -153,13 +166,13 @@ UIAlert *UIAlert::show(const QString &msg, const QString &subject, Callback yesR
                        const AssetImage *ico, int autoCloseSeconds, const QString &yesLabel, const QString &noLabel,
                        bool cancelFlag, bool closeFlag, bool modal, QWidget *parent)
 {
-    if (s_win) {
+    const bool created = !s_win;
+    QWidget *parentView = parent ? parent : PopUpManager::application();
+    if (!created) {
         s_win->QFrame::show();
     } else {
-        QWidget *parentView = parent ? parent : PopUpManager::application();
         s_win = new UIAlert;
         PopUpManager::addPopUp(s_win, parentView, modal);
-        s_win->place(parentView);
         auto *manager = new ResizeManagerUtil(s_win);
         manager->disableResize(s_win, s_win->m_headBox);
     }
@@ -175,6 +188,12 @@ UIAlert *UIAlert::show(const QString &msg, const QString &subject, Callback yesR
     setNoLabel(noLabel.isNull() ? UIText::get(QStringLiteral("Public_Cancel")) : noLabel);
     setCancelFlag(cancelFlag);
     setCloseFlag(closeFlag);
+    // The icon and the buttons may have changed size too.
+    s_win->fitMessage();
+    // Centred once, on the size of its first content; later showings keep the place the user
+    // may have dragged it to.
+    if (created)
+        s_win->place(parentView);
     s_win->m_autoClose->stop();
     if (autoCloseSeconds >= 1)
         s_win->m_autoClose->start(autoCloseSeconds * 1000);
@@ -258,6 +277,8 @@ void UIAlert::destroyForTesting()
 
 bool UIAlert::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_message && event->type() == QEvent::FontChange)
+        fitMessage();
     if (watched == m_closeArea) {
         if (event->type() == QEvent::Enter)
             m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE_HOVER.pixmap());

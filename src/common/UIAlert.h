@@ -75,7 +75,7 @@ private:
     UIAlert();
     void bindViews();
     void place(QWidget *parentView);
-    void setMessageText(const QString &text);
+    void fitMessage();
 
     static constexpr int kMessageMaxWidth = 400;
 

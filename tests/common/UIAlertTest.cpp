@@ -132,11 +132,25 @@ TEST_F(UIAlertTest, MessageTakesItsOneLineWidthUpTo400AndWrapsBeyond)
     const QFontMetrics metrics = message->fontMetrics();
     EXPECT_EQ(message->width(), metrics.horizontalAdvance(shortText));
     EXPECT_LT(message->heightForWidth(message->width()), 2 * metrics.lineSpacing());
+    // The message and its right margin of 20 lie inside the box, with the icon left of it.
+    const auto fitsInTheBox = [&] {
+        return message->mapTo(UIAlert::win(), QPoint(message->width(), 0)).x() + 20 <= UIAlert::win()->width()
+               && message->mapTo(UIAlert::win(), QPoint(0, 0)).x() >= 20 + UIAlert::win()->icon()->width();
+    };
+    EXPECT_TRUE(fitsInTheBox());
+    EXPECT_EQ(UIAlert::win()->x(), (800 - UIAlert::win()->width()) / 2);     // centred on its content's size
+    // The style sheet may give the message its font after the text is set.
+    QFont larger = message->font();
+    larger.setPixelSize(metrics.height() + 4);
+    message->setFont(larger);
+    EXPECT_EQ(message->width(), qMin(400, QFontMetrics(larger).horizontalAdvance(shortText)));
+    EXPECT_TRUE(fitsInTheBox());
 
     const QString longText = QString(40, 'w') + " " + QString(40, 'w') + " " + QString(40, 'w');
     UIAlert::showFail(longText);
     EXPECT_EQ(message->width(), 400);
-    EXPECT_GE(message->heightForWidth(message->width()), 2 * metrics.lineSpacing());
+    EXPECT_GE(message->heightForWidth(message->width()), 2 * QFontMetrics(larger).lineSpacing());
+    EXPECT_TRUE(fitsInTheBox());
     EXPECT_LE(UIAlert::win()->width(), 600);
 }
 
