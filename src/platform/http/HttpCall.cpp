@@ -7,7 +7,26 @@
 
 namespace platform::http {
 
-HttpCall::HttpCall(QObject *parent, const QString &label) : QObject(parent), m_label(label) {}
+HttpCall::HttpCall(QObject *parent, const QString &method, const QString &loggableUrl)
+    : QObject(parent), m_loggableUrl(loggableUrl), m_label(method + QLatin1Char(' ') + loggableUrl)
+{
+}
+
+// Qt's error texts name the whole address, user information and query included; a fault's text
+// goes to the console, so it names the address only as the console may show it.
+QString HttpCall::withLoggableAddress(QString text) const
+{
+    if (!m_reply)
+        return text;
+    for (const QUrl &url : {m_reply->url(), m_reply->request().url()}) {
+        for (const QUrl::ComponentFormattingOptions format : {QUrl::PrettyDecoded, QUrl::FullyEncoded, QUrl::FullyDecoded}) {
+            const QString named = url.toString(format);
+            if (!named.isEmpty())
+                text.replace(named, m_loggableUrl);
+        }
+    }
+    return text;
+}
 
 void HttpCall::attach(QNetworkReply *reply, int timeoutMs)
 {
@@ -56,7 +75,7 @@ void HttpCall::onFinished()
         HttpFault fault;
         fault.reason = httpStatusBad ? HttpFault::Reason::HttpStatus : HttpFault::Reason::Network;
         fault.status = status;
-        fault.message = m_reply->error() != QNetworkReply::NoError ? m_reply->errorString()
+        fault.message = m_reply->error() != QNetworkReply::NoError ? withLoggableAddress(m_reply->errorString())
                                                                    : QStringLiteral("HTTP status %1").arg(status);
         end(nullptr, &fault);
         return;

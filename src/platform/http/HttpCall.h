@@ -29,14 +29,16 @@ Q_SIGNALS:
 
 private:
     friend class HttpClient;
-    HttpCall(QObject *parent, const QString &label);
+    HttpCall(QObject *parent, const QString &method, const QString &loggableUrl);
     void attach(QNetworkReply *reply, int timeoutMs);
     void failLater(const HttpFault &fault);
     void onFinished();
     void onActivity();
     void onTimeout();
     void end(const HttpResult *result, const HttpFault *fault);
+    QString withLoggableAddress(QString text) const;
 
+    QString m_loggableUrl;
     QString m_label;                    // method and loggable address, for console lines
     QPointer<QNetworkReply> m_reply;
     platform::device::Timer *m_silence = nullptr;

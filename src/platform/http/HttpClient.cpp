@@ -36,7 +36,7 @@ HttpClient &HttpClient::instance()
 HttpCall *HttpClient::send(const HttpRequest &request)
 {
     const bool post = request.sendsAsPost();
-    auto *call = new HttpCall(this, QLatin1String(post ? "POST " : "GET ") + request.loggableUrl());
+    auto *call = new HttpCall(this, QLatin1String(post ? "POST" : "GET"), request.loggableUrl());
     if (!request.url.isValid() || !schemeAllowed(request)) {
         HttpFault fault;
         fault.reason = HttpFault::Reason::Refused;

@@ -196,10 +196,24 @@ TEST_F(HttpClientTest, APasswordWrittenIntoTheAddressStillTravelsInAPostBody)
     QUrl withUserInfo(m_server.url("/page"));
     withUserInfo.setUserInfo("ann:s3cret-pw");
     const Outcomes page = run(HttpRequest::get(withUserInfo));
+    // Qt's own error texts name the whole address; the fault's text must not.
+    m_server.respond("/missing", 404, "");
+    QUrl missing(m_server.url("/missing"));
+    missing.setUserInfo("ann:s3cret-pw");
+    const Outcomes lost = run(HttpRequest::get(missing));
+    missing.setQuery("token=s3cret-tok");
+    HttpRequest upload = HttpRequest::postBytes(missing, "bytes");
+    upload.secret = true;
+    const Outcomes lostUpload = run(upload);
 
     EXPECT_EQ(login.results.size(), 1);
     EXPECT_EQ(page.results.size(), 1);
-    ASSERT_EQ(m_server.requests().size(), 2);
+    ASSERT_EQ(lost.faults.size(), 1);
+    ASSERT_EQ(lostUpload.faults.size(), 1);
+    EXPECT_FALSE(lost.faults[0].message.contains("s3cret")) << lost.faults[0].message.toStdString();
+    EXPECT_TRUE(lost.faults[0].message.contains("/missing")) << lost.faults[0].message.toStdString();
+    EXPECT_FALSE(lostUpload.faults[0].message.contains("s3cret")) << lostUpload.faults[0].message.toStdString();
+    ASSERT_EQ(m_server.requests().size(), 4);
     EXPECT_EQ(m_server.requests()[0].method, "POST");
     EXPECT_FALSE(m_server.requests()[0].target.contains('?')) << m_server.requests()[0].target.toStdString();
     EXPECT_EQ(m_server.requests()[0].body, "user=ann&password=s3cret-pw&action=login");
