@@ -208,13 +208,14 @@ void ResizeWindow::oMouseOut()
 
 void ResizeWindow::oResize(const QPointF &rootPosition)
 {
-    ResizeWindow *w = s_resizeObj;
-    if (!w)
+    // Every resizable window follows the pointer; only the one being resized acts, with its
+    // own parent and its own minimum size.
+    if (s_resizeObj != this)
         return;
-    w->stopDragging();
-    const QPointF delta = rootPosition - rootPos(w->oPoint);
-    const QRectF next = ResizeZones::resized(s_mouseState, QRectF(w->oX, w->oY, w->oWidth, w->oHeight),
-                                             QRectF(w->geometry()), delta, m_windowMinSize, m_windowMinSize);
-    w->setGeometry(int(std::lround(next.x())), int(std::lround(next.y())), int(std::lround(next.width())),
-                   int(std::lround(next.height())));
+    stopDragging();
+    const QPointF delta = rootPosition - rootPos(oPoint);
+    const QRectF next = ResizeZones::resized(s_mouseState, QRectF(oX, oY, oWidth, oHeight), QRectF(geometry()), delta,
+                                             m_windowMinSize, m_windowMinSize);
+    setGeometry(int(std::lround(next.x())), int(std::lround(next.y())), int(std::lround(next.width())),
+                int(std::lround(next.height())));
 }

@@ -162,4 +162,25 @@ TEST(ResizeWindow, EdgeResizeUsesTheClassWideStateAndTheMinimumSize)
     EXPECT_EQ(ResizeWindow::mouseState(), Constant::SIDE_OTHER);
 }
 
+TEST(ResizeWindow, OnlyTheWindowBeingResizedFollowsThePointerWithItsOwnMinimum)
+{
+    QWidget app;
+    app.resize(800, 600);
+    auto *first = new ResizeWindow(&app, true);
+    first->setGeometry(400, 100, 200, 150);
+    auto *second = new ResizeWindow(&app, true);
+    second->setWindowMinSize(120);
+    second->setGeometry(100, 100, 200, 150);
+    app.show();
+    const auto global = [&](int x, int y) { return app.mapToGlobal(QPoint(x, y)); };
+    mouse(second, QEvent::MouseMove, global(295, 175));
+    mouse(second, QEvent::MouseButtonPress, global(295, 175));
+    ASSERT_EQ(ResizeWindow::resizeObj(), second);
+    mouse(&app, QEvent::MouseMove, global(0, 175));
+    EXPECT_EQ(second->width(), 120);
+    EXPECT_EQ(first->geometry(), QRect(400, 100, 200, 150));
+    mouse(&app, QEvent::MouseButtonRelease, global(0, 175));
+    EXPECT_EQ(ResizeWindow::resizeObj(), nullptr);
+}
+
 } // namespace
