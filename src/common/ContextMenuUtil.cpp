@@ -54,8 +54,9 @@ QAction *ContextMenuUtil::insert(const Key &key, const QString &caption, Handler
 void ContextMenuUtil::remove(const Key &key)
 {
     const int index = indexOf(key);
+    // Later, not now: the entry may be removed by its own handler, while it is being chosen.
     if (index >= 0 && index < m_items.size())
-        delete m_items.takeAt(index);
+        m_items.takeAt(index)->deleteLater();
 }
 
 QAction *ContextMenuUtil::getItem(const Key &key) const

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +36,23 @@ TEST(ContextMenuUtil, ManagesEntriesByIndexAndCaption)
     std::unique_ptr<QMenu> built(menu.buildMenu());
     ASSERT_EQ(built->actions().size(), 4);                // Copy, separator, Paste, Last
     EXPECT_TRUE(built->actions().at(1)->isSeparator());
+}
+
+TEST(ContextMenuUtil, AnEntryMayRemoveItselfWhenChosen)
+{
+    QWidget target;
+    ContextMenuUtil menu(&target, true);
+    QAction *once = menu.add("Once", [&] { menu.remove(QString("Once")); });
+    QPointer<QAction> guard(once);
+    bool aliveWhenAnnounced = false;
+    QObject::connect(&menu, &ContextMenuUtil::itemSelected, [&](QAction *item) {
+        aliveWhenAnnounced = !guard.isNull() && item == guard.data() && item->text() == "Once";
+    });
+    once->trigger();
+    EXPECT_TRUE(aliveWhenAnnounced);
+    EXPECT_TRUE(menu.customItems().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
 }
 
 TEST(UIToolTip, WrapsAtItsMaximumWidth)
