@@ -115,11 +115,10 @@ void NetConnection::onTransportOpened()
             message.reset();
         }
     }
-    if (!message) {
+    if (!message || !m_session->send(*message)) {
         finish(failedInfo(QStringLiteral("The connect arguments cannot be encoded.")));
         return;
     }
-    m_session->send(*message);
     flush();
 }
 
@@ -318,9 +317,8 @@ bool NetConnection::sendCommand(const rtmp::Command &command, quint32 streamId)
     if (m_state != State::Connected || !m_session)
         return false;
     std::optional<rtmp::Message> message = rtmp::CommandCodec::encode(command, m_encoding, streamId);
-    if (!message)
+    if (!message || !m_session->send(*message))
         return false;
-    m_session->send(*message);
     flush();
     return true;
 }
@@ -375,9 +373,8 @@ bool NetConnection::sendData(quint32 streamId, const QList<Value> &values)
 
 bool NetConnection::sendMessage(const rtmp::Message &message)
 {
-    if (m_state != State::Connected || !m_session)
+    if (m_state != State::Connected || !m_session || !m_session->send(message))
         return false;
-    m_session->send(message);
     flush();
     return true;
 }

@@ -100,7 +100,8 @@ public:
     void addSharedObjectHandler(MessageHandler *handler);
     void removeSharedObjectHandler(MessageHandler *handler);
 
-    // Sends a raw message (audio, video, shared-object, ...); false when not connected.
+    // Sends a raw message (audio, video, shared-object, ...); false when not connected or when
+    // the message is too long for one RTMP message (16 MiB).
     bool sendMessage(const rtmp::Message &message);
     // Sends a command on a message stream ("play", "publish", "deleteStream", ...) in the
     // connection's encoding; a responder gets a transaction id and its answer.

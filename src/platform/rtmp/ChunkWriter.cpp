@@ -23,8 +23,11 @@ void ChunkWriter::appendBasicHeader(QByteArray &out, int fmt, quint32 csid)
     }
 }
 
-void ChunkWriter::write(const Message &message, QByteArray &out)
+bool ChunkWriter::write(const Message &message, QByteArray &out)
 {
+    // Its length would be cut to 24 bits, and the peer would read the rest as chunk headers.
+    if (message.payload.size() > MaxPayload)
+        return false;
     const quint32 csid = defaultChunkStream(message);
     const auto length = quint32(message.payload.size());
     auto it = m_streams.find(csid);
@@ -81,6 +84,7 @@ void ChunkWriter::write(const Message &message, QByteArray &out)
         if (extended)
             appendU32(out, field);
     }
+    return true;
 }
 
 } // namespace platform::rtmp

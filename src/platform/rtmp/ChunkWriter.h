@@ -19,8 +19,12 @@ public:
     void setChunkSize(quint32 size) { m_chunkSize = size == 0 ? DefaultChunkSize : size; }
     quint32 chunkSize() const { return m_chunkSize; }
 
-    // Appends the chunks of `message` to `out`.
-    void write(const Message &message, QByteArray &out);
+    // The longest payload a chunk header can state (24 bits).
+    static constexpr qsizetype MaxPayload = 0xFFFFFF;
+
+    // Appends the chunks of `message` to `out`. A payload longer than MaxPayload cannot be
+    // framed: nothing is written and the answer is false.
+    bool write(const Message &message, QByteArray &out);
 
 private:
     struct StreamState

@@ -150,15 +150,15 @@ bool Session::handleControl(const Message &message)
     }
 }
 
-void Session::send(const Message &message)
+bool Session::send(const Message &message)
 {
-    if (m_state == State::Failed)
-        return;
+    if (m_state == State::Failed || message.payload.size() > ChunkWriter::MaxPayload)
+        return false;
     if (m_state == State::Handshaking) {
         m_waiting.append(message);
-        return;
+        return true;
     }
-    m_writer.write(message, m_outgoing);
+    return m_writer.write(message, m_outgoing);
 }
 
 void Session::setOutChunkSize(quint32 size)

@@ -44,8 +44,9 @@ public:
     QByteArray takeOutgoing();
     bool hasOutgoing() const { return !m_outgoing.isEmpty(); }
 
-    // Queues a message; messages sent before the handshake is done wait for it.
-    void send(const Message &message);
+    // Queues a message; messages sent before the handshake is done wait for it. False, with
+    // nothing queued, when the session has failed or the payload is too long to frame.
+    bool send(const Message &message);
     // Changes our chunk size and tells the peer.
     void setOutChunkSize(quint32 size);
     // Tells the peer how often we acknowledge and which window it should use for us

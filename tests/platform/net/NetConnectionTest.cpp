@@ -205,6 +205,29 @@ TEST_P(NetConnectionTest, ServerCallsReachTheClientObjectAndGetItsReturnValue)
     EXPECT_EQ(asyncErrors.size(), 1);
 }
 
+TEST_P(NetConnectionTest, ACallTooLongForOneMessageFailsAtOnceAndTheConnectionStaysUsable)
+{
+    server.onCall("echo", [](TestServerConnection &, const fixtures::ServerCall &call) {
+        return fixtures::CallReply{true, call.arguments.value(0)};
+    });
+    NetConnection connection;
+    StatusLog log(connection);
+    connectOk(connection, log);
+    fixtures::Waiter waiter;
+    QList<Value> results, statuses;
+    const Responder responder([&](const Value &v) { results.append(v); waiter.wake(); },
+                              [&](const Value &v) { statuses.append(v); });
+    connection.call("echo", responder, QString(17 * 1024 * 1024, QLatin1Char('x')));
+    ASSERT_EQ(statuses.size(), 1);
+    EXPECT_EQ(statuses[0].get("code").toString(), "NetConnection.Call.Failed");
+    EXPECT_FALSE(connection.sendMessage(platform::rtmp::Message{platform::rtmp::MessageType::Video, 1, 0,
+                                                                QByteArray(17 * 1024 * 1024, 'v'), 0}));
+    connection.call("echo", responder, "still here");
+    ASSERT_TRUE(waiter.waitUntil([&] { return !results.isEmpty(); }));
+    EXPECT_EQ(results[0].toString(), "still here");
+    EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
+}
+
 TEST_P(NetConnectionTest, ServerDropAfterSuccessClosesAndFailsPendingCalls)
 {
     server.onCall("slow", [](TestServerConnection &connection, const fixtures::ServerCall &) {

@@ -154,3 +154,23 @@ TEST(ChunkStream, RoundTripOfAMixedStreamAtManyChunkSizes)
         EXPECT_EQ(readAll(reader, bytes, 1500), messages) << chunkSize;
     }
 }
+
+TEST(ChunkStream, APayloadPastTheLengthFieldIsRefusedWhole)
+{
+    // A 24-bit length would cut it short and the peer would read its tail as chunk headers.
+    ChunkWriter writer;
+    writer.setChunkSize(65536);
+    QByteArray written;
+    EXPECT_FALSE(writer.write(message(9, 7, 0, QByteArray(ChunkWriter::MaxPayload + 1, 'v'), 1), written));
+    EXPECT_TRUE(written.isEmpty());
+    const Message largest = message(9, 7, 40, QByteArray(ChunkWriter::MaxPayload, 'v'), 1);
+    const Message next = message(9, 7, 80, QByteArray(10, 'w'), 1);
+    ASSERT_TRUE(writer.write(largest, written));
+    ASSERT_TRUE(writer.write(next, written));
+    ChunkReader reader;
+    reader.setChunkSize(65536);
+    const QList<Message> read = readAll(reader, written, 1 << 20);
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0], largest);
+    EXPECT_EQ(read[1], next);
+}
