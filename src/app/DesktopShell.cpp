@@ -27,6 +27,9 @@ DesktopShell::DesktopShell(DOZoriDidiro &app) : m_app(app) {}
 
 DesktopShell::~DesktopShell()
 {
+    // The tray icon does not own its menu.
+    if (m_sti)
+        delete m_sti->contextMenu();
     delete m_sti;
 }
 

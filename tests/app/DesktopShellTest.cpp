@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
@@ -74,6 +75,10 @@ TEST_F(DesktopShellTest, DockingHidesTheWindowBehindATrayIconWithItsMenu)
     EXPECT_TRUE(app->window()->isVisible());
     shell->sysTrayMenuHandler("menuQuit");
     EXPECT_EQ(platform.exits, 1);
+    // The tray's menu goes with the application object.
+    QPointer<QMenu> menu = shell->sti()->contextMenu();
+    app.reset();
+    EXPECT_TRUE(menu.isNull());
 }
 
 TEST_F(DesktopShellTest, BlinkAlternatesWhileHiddenAndStopsWhenShown)
