@@ -185,7 +185,8 @@ void DesktopShell::restoreFromSysTrayHandler()
 
 void DesktopShell::quitHandler()
 {
-    m_app.exitClient();
+    // Quitting from the tray leaves the room as cleanly as closing the window does.
+    leaveRoomAndExit();
 }
 
 void DesktopShell::closingHandler()

@@ -73,8 +73,10 @@ TEST_F(DesktopShellTest, DockingHidesTheWindowBehindATrayIconWithItsMenu)
     EXPECT_EQ(entries, QStringList({"-", "menuQuit"}));     // a text without a key is a separator line
     shell->sysTrayMenuHandler("menuOpen");
     EXPECT_TRUE(app->window()->isVisible());
+    model()->setReconnectFlag(true);
     shell->sysTrayMenuHandler("menuQuit");
     EXPECT_EQ(platform.exits, 1);
+    EXPECT_FALSE(model()->reconnectFlag());             // the room is left: no reconnection starts
     // The tray's menu goes with the application object.
     QPointer<QMenu> menu = shell->sti()->contextMenu();
     app.reset();
