@@ -450,6 +450,30 @@ TEST(NetConnectionFailures, ConnectTimeOutFailsOnceWithTheFakeClock)
     EXPECT_EQ(log.infos.size(), 1);
 }
 
+TEST(NetConnectionFailures, AHandlerMayDeleteTheConnectionOnItsTimeOut)
+{
+    platform::device::FakeClock clock;
+    platform::device::ClockScope scope(&clock);
+    RtmpTestServer server;
+    ASSERT_TRUE(server.listen());
+    server.ignoreConnects();
+    auto *connection = new NetConnection;
+    QPointer<NetConnection> alive(connection);
+    QStringList codes;
+    QObject::connect(connection, &NetConnection::netStatus, [&](const Value &info) {
+        codes.append(info.get("code").toString());
+        delete alive.data();
+    });
+    connection->setConnectTimeout(1000);
+    connection->connect(server.rtmpUrl("app"));
+    ASSERT_TRUE(waitFor(&server, &RtmpTestServer::connectionOpened, [&] { return server.lastConnection() != nullptr; }));
+    clock.advance(1000);
+    EXPECT_EQ(codes, QStringList{"NetConnection.Connect.Failed"});
+    EXPECT_FALSE(alive);
+    clock.advance(5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(NetConnectionFailures, NoServerFails)
 {
     QTcpServer probe;
