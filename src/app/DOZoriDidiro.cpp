@@ -137,7 +137,13 @@ void DOZoriDidiro::initializeOtherHandler()
     if (QWidget *native = m_platform.nativeWindow()) {
         native->resize(int(m_model->roomWidth()), int(m_model->roomHeight()));
         if (auto *window = qobject_cast<AppWindow *>(native)) {
-            connect(window, &AppWindow::resized, this, &DOZoriDidiro::onWinResizeHandler);
+            // The start-up sizes the hidden window from the room; the resize that showing it
+            // delivers is that same size, not a change the room has to follow (followed, it would
+            // shrink the room by the frame allowance once more).
+            connect(window, &AppWindow::resized, this, [this, window] {
+                if (window->isVisible())
+                    onWinResizeHandler();
+            });
             connect(window, &AppWindow::displayStateChanged, m_desktop.get(), &DesktopShell::stateChangeHandler);
             window->setClosingHandler([this] { m_desktop->closingHandler(); });
         }

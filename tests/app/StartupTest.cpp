@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/AppWindow.h"
 #include "app/ConfigKeyRules.h"
 #include "app/DOZoriDidiro.h"
 #include "app/DesktopShell.h"
@@ -383,6 +384,22 @@ TEST_F(StartupTest, TheRoomFollowsTheWindowSize)
     nativeWindow.resize(1000, 1);                         // degenerate: ignored
     a.onWinResizeHandler();
     EXPECT_EQ(model()->roomWidth(), 1920);
+}
+
+TEST_F(StartupTest, ShowingTheWindowKeepsTheRoomSizeTheStartUpGaveIt)
+{
+    AppWindow nativeWindow;
+    platform.window = &nativeWindow;
+    platform.visible = QRect(0, 0, 1920, 1040);
+    DOZoriDidiro &a = make();
+    a.initializeOtherHandler();
+    EXPECT_EQ(nativeWindow.size(), QSize(1912, 1020));
+    nativeWindow.show();
+    EXPECT_EQ(model()->roomWidth(), 1912);
+    EXPECT_EQ(model()->roomHeight(), 1020);
+    nativeWindow.resize(1000, 700);                       // the user's resize is followed
+    EXPECT_EQ(model()->roomWidth(), 992);
+    EXPECT_EQ(model()->roomHeight(), 666);
 }
 
 TEST_F(StartupTest, ServicesDependOnThePlatform)
