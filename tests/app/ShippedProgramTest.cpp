@@ -91,6 +91,14 @@ TEST(ShippedLanguageFiles, HoldEveryKeyTheShellAndCommonWidgetsAskFor)
         for (const QString &key : keys)
             EXPECT_FALSE(entries.value(key).isEmpty()) << code.toStdString() << " has no text for " << key.toStdString();
     }
+    // The languages offer the same texts: a key added to one file is added to the other too.
+    const auto keySet = [](const QString &code) {
+        const QList<QString> list = shippedEntries(code).keys();
+        return QSet<QString>(list.begin(), list.end());
+    };
+    const QSet<QString> first = keySet(kShippedLanguages.first());
+    for (const QString &code : kShippedLanguages)
+        EXPECT_EQ(keySet(code), first) << code.toStdString();
 }
 
 class ShippedStartupTest : public ::testing::Test
