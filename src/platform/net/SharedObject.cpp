@@ -90,8 +90,8 @@ void SharedObject::markDirty(const QString &slot, const Value &oldValue)
     if (!m_dirty.contains(slot))
         m_dirty.append(slot);
     m_unsent.insert(slot, m_data.get(slot));
-    if (!m_awaiting.contains(slot))
-        m_awaiting.insert(slot, oldValue);
+    if (!m_unsentOld.contains(slot))
+        m_unsentOld.insert(slot, oldValue);
     scheduleFlush();
 }
 
@@ -99,7 +99,18 @@ void SharedObject::forgetSentWrites()
 {
     // Writes that went out on a connection now gone get no answer; the server's contents
     // after the next connect tell what became of them. Unsent ones stay queued.
-    m_awaiting.removeIf([this](const auto &entry) { return !m_dirty.contains(entry.key()); });
+    m_awaiting.clear();
+}
+
+Value SharedObject::takeAwaiting(const QString &slot)
+{
+    const auto it = m_awaiting.find(slot);
+    if (it == m_awaiting.end())
+        return {};
+    const Value oldValue = it->takeFirst();
+    if (it->isEmpty())
+        m_awaiting.erase(it);
+    return oldValue;
 }
 
 void SharedObject::reapplyUnsent()
@@ -163,6 +174,8 @@ void SharedObject::flush()
             events.append(SharedObjectEvent::of(Type::RequestChange, slot, value));
     }
     if (sendEvents(events)) {
+        for (const QString &slot : std::as_const(m_dirty))
+            m_awaiting[slot].append(m_unsentOld.take(slot));
         m_dirty.clear();
         m_unsent.clear();
     }
@@ -217,14 +230,14 @@ void SharedObject::apply(const SharedObjectEvent &event, QList<Value> &changes)
         m_data.set(event.name, event.value);
         // A change for a slot this client is still waiting on means the server kept
         // someone else's value.
-        if (m_awaiting.contains(event.name) && !m_dirty.contains(event.name))
-            changes.append(changeEntry("reject", event.name, m_awaiting.take(event.name)));
+        if (m_awaiting.contains(event.name))
+            changes.append(changeEntry("reject", event.name, takeAwaiting(event.name)));
         else
             changes.append(changeEntry("change", event.name, old));
         break;
     }
     case Type::Success:
-        changes.append(changeEntry("success", event.name, m_awaiting.take(event.name)));
+        changes.append(changeEntry("success", event.name, takeAwaiting(event.name)));
         break;
     case Type::Remove: {
         const Value old = m_data.get(event.name);

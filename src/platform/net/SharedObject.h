@@ -99,6 +99,7 @@ private:
     void markDirty(const QString &slot, const Value &oldValue);
     void reapplyUnsent();
     void forgetSentWrites();
+    Value takeAwaiting(const QString &slot);
 
     QString m_name;
     QString m_uri;
@@ -112,7 +113,10 @@ private:
     QStringList m_dirty;                    // slots to send, in the order they were written
     QHash<QString, Value> m_unsent;         // their values (undefined: delete), kept apart from
                                             // m_data, which the server's clear wipes
-    QHash<QString, Value> m_awaiting;       // slots sent, not yet confirmed: their old value
+    QHash<QString, Value> m_unsentOld;      // their value before the first of those writes
+    // Writes sent and not yet answered, per slot in the order sent: the value each replaced.
+    // The server answers every write with a success or, refused, with its own value.
+    QHash<QString, QList<Value>> m_awaiting;
 };
 
 } // namespace platform::net

@@ -6,6 +6,8 @@
 #include "platform/net/NetConnection.h"
 #include "platform/net/SharedObject.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using fixtures::RtmpTestServer;
@@ -191,6 +193,31 @@ TEST_P(SharedObjectTest, RefusedWriteIsRejectedAndTheServerValueKept)
     ASSERT_TRUE(a.waitForCode("reject:" + kPage));
     EXPECT_EQ(a.so.data(kPage), pageRecord(1));
     EXPECT_EQ(host.slotValues(kBoard).get(kPage), pageRecord(1));
+}
+
+TEST_P(SharedObjectTest, WritesSentBeforeTheFirstAnswerEachGetTheirOwnAnswer)
+{
+    Client a(server, GetParam());
+    ASSERT_TRUE(a.open());
+    // The server takes page 1 and refuses page 2, which is sent before page 1's success came.
+    host.setWritePolicy([](const QString &, const QString &, const Value &v) { return v.get("currentCount").toInt() != 2; });
+    a.so.setProperty(kPage, pageRecord(1));
+    QCoreApplication::sendPostedEvents(&a.so, QEvent::MetaCall);
+    a.so.setProperty(kPage, pageRecord(2));
+    QCoreApplication::sendPostedEvents(&a.so, QEvent::MetaCall);
+    ASSERT_TRUE(a.waitForCode("reject:" + kPage));
+
+    QList<Value> answers;
+    for (const auto &list : a.syncs)
+        for (const Value &entry : list)
+            if (entry["name"].toString() == kPage)
+                answers.append(entry);
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers[0]["code"].toString(), "success");
+    EXPECT_TRUE(answers[0]["oldValue"].isUndefined());
+    EXPECT_EQ(answers[1]["code"].toString(), "reject");
+    EXPECT_EQ(answers[1]["oldValue"], pageRecord(1));
+    EXPECT_EQ(a.so.data(kPage), pageRecord(1));
 }
 
 TEST_P(SharedObjectTest, ReconnectionResyncsWithClearAndAllSlots)
