@@ -4,6 +4,7 @@
 // every test of the classroom's media-server link. Time runs on a fake clock, so reconnection
 // timers fire only when a test advances it.
 
+#include "support/WaitUntil.h"
 #include "control/QvliveController.h"
 #include "event/ConnectEvent.h"
 #include "fixtures/RtmpTestServer.h"
@@ -92,14 +93,9 @@ protected:
         ConnectionSupport::langLookup = {};
     }
 
-    // Runs the event loop until `done` holds, for at most `timeoutMs` of real time.
     static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
     {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (!done() && elapsed.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        return done();
+        return testsupport::waitUntil(done, timeoutMs);
     }
 
     static void dispatch(const QString &type)

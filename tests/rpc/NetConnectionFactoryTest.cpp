@@ -1,5 +1,6 @@
 // The connection factory: one object per kind, the first request's handlers, connect
 // arguments by what is given, and a new peer-to-peer connection every time.
+#include "support/WaitUntil.h"
 #include <gtest/gtest.h>
 
 #include "fixtures/RtmpTestServer.h"
@@ -16,14 +17,7 @@ using platform::Value;
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
+using testsupport::waitUntil;
 
 class NetConnectionFactoryTest : public ::testing::Test
 {

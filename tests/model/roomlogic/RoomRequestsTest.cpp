@@ -1,3 +1,4 @@
+#include "support/WaitUntil.h"
 #include "model/roomlogic/RoomLogicFixture.h"
 
 #include "LoopbackHttpServer.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
+using testsupport::waitUntil;
 
 QString alertText()
 {
