@@ -2,7 +2,6 @@
 
 #include "app/AppPlatform.h"
 #include "app/AppWindow.h"
-#include "app/ConfigKeyRules.h"
 #include "app/DesktopShell.h"
 #include "app/Lang.h"
 #include "app/LangLoader.h"
@@ -226,17 +225,15 @@ void DOZoriDidiro::init()
     m_model->setApp(this);
     m_model->setFlashSysXML(m_sysXML);
     m_model->setRed5Method(m_sysXML[QStringLiteral("red5Method")].stringOr());
-    const ConfigKeyRules::Lookup config = [](const QString &key) {
+    const QvliveConfigIntake::Lookup config = [](const QString &key) {
         if (!WebConfig::exists() || !WebConfig::getInstance()->root().child(key.toUtf8().constData()))
             return QString();
         return WebConfig::getInstance()->key(key);
     };
-    // The configuration keys the room model keeps for other parts, then the start-up's own
-    // rules in their order around the launch parameters.
+    // The configuration keys first: the launch parameters need some of them (`actionName`)
+    // and touch none of the others.
     QvliveConfigIntake::applyWebConfig(*m_model, config);
-    ConfigKeyRules::apply(*m_model, config, true);
     getParameters();
-    ConfigKeyRules::apply(*m_model, config, false);
     m_model->setMessageWidth(QvliveModelLocator::DEFAULT_RIGHT_WIDTH() - 15);
     if (m_model->currentLang().isEmpty())
         m_model->setCurrentLang(QStringLiteral("zh_CN"));

@@ -102,7 +102,9 @@ void QvliveConfigIntake::applyWebConfig(QvliveModelLocator &model, const Lookup 
     model.setCamSSHeight(number(text("camSSHeight")));
     model.setCamHWNames(text("camHWNames"));
     model.setCamHWMinWidth(numberOr("camHWMinWidth", 160));
-    model.setCamHWMinHeight(numberOr("camHWMinHeight", 120));
+    // The minimum capture height is a whole number: text that is no number gives 0, not NaN.
+    const QString minHeight = text("camHWMinHeight");
+    model.setCamHWMinHeight(minHeight.isEmpty() ? 120 : integer(minHeight));
     model.setCamHWWidth(number(text("camHWWidth")));
     model.setCamHWHeight(number(text("camHWHeight")));
     model.setCamHWBuyUrl(text("camHWBuyUrl"));

@@ -1,7 +1,6 @@
 #include "AppTestSupport.h"
 
 #include "app/AppWindow.h"
-#include "app/ConfigKeyRules.h"
 #include "app/DOZoriDidiro.h"
 #include "app/DesktopShell.h"
 #include "app/Lang.h"
@@ -12,6 +11,7 @@
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
+#include "model/QvliveConfigIntake.h"
 #include "model/QvliveModelLocator.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -235,13 +235,11 @@ TEST_F(StartupTest, PageParametersAndTheResizeCallback)
     EXPECT_EQ(model()->videosMessageHeight(), 300);
 }
 
-TEST(ConfigKeyRules, KeysTakeTheirDefaultsAndConversions)
+TEST(ConfigIntake, KeysTakeTheirDefaultsAndConversions)
 {
     resetModels();
     const auto applyAll = [](QvliveModelLocator &m, const QHash<QString, QString> &config) {
-        const ConfigKeyRules::Lookup lookup = [&config](const QString &key) { return config.value(key); };
-        ConfigKeyRules::apply(m, lookup, true);
-        ConfigKeyRules::apply(m, lookup, false);
+        QvliveConfigIntake::applyWebConfig(m, [&config](const QString &key) { return config.value(key); });
     };
     QvliveModelLocator *m = QvliveModelLocator::getInstance();
     applyAll(*m, {});
@@ -257,8 +255,7 @@ TEST(ConfigKeyRules, KeysTakeTheirDefaultsAndConversions)
     EXPECT_EQ(m->rtmptVideoType(), "");
     EXPECT_EQ(m->settingLocalSOName(), "settingLocalSO_150410");
     EXPECT_EQ(m->fontLocalSOName(), "fontLocalSO");
-    EXPECT_EQ(m->camSSName(), ConfigKeyRules::kDefaultScreenCameraName);
-    EXPECT_EQ(ConfigKeyRules::rules().size(), 30);      // 29 keys, the domain twice
+    EXPECT_EQ(m->camSSName(), "VQVScrCap");
 
     struct Case { const char *key; const char *value; std::function<bool(QvliveModelLocator &)> check; };
     const Case cases[] = {
