@@ -57,6 +57,9 @@ void NetConnection::connect(const QString &url, const QList<Value> &arguments)
 
 void NetConnection::startAttempt(const ConnectionUrl &url, const QList<Value> &arguments)
 {
+    // A handler of the Closed that `connect` sent for the previous attempt may have connected
+    // already; this later-returning call is the one that stands, so that attempt gives way.
+    teardown();
     ++m_attempt;
     m_state = State::Connecting;
     m_url = url;

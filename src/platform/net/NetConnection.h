@@ -39,7 +39,9 @@ class Transport;
 //                                     already called `connect` again),
 //   "NetConnection.Connect.Closed"   (`close` or a new `connect` before the answer came).
 // Status events are sent from inside the call or the network callback that causes them, after
-// the connection's state has changed, so a handler may call `connect` again.
+// the connection's state has changed, so a handler may call `connect` again. Only when a
+// `connect` closes a live attempt and a handler of that Closed connects once more does the
+// outer call stand: the handler's attempt ends silently in its favour.
 //
 // Calls: `call` sends a remote call with a new transaction id when it has a responder; the
 // answer reaches the responder's result or status handler. Pending calls get a

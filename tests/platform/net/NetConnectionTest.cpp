@@ -309,6 +309,35 @@ TEST_P(NetConnectionTest, ANewConnectOrCloseEndsAnUnansweredAttemptWithClosed)
     EXPECT_EQ(connection.state(), NetConnection::State::Closed);
 }
 
+TEST_P(NetConnectionTest, AConnectFromTheClosedHandlerOfAnotherConnectGivesWayToIt)
+{
+    NetConnection connection;
+    StatusLog log(connection);
+    connectOk(connection, log);
+    bool reconnected = false;
+    QObject::connect(&connection, &NetConnection::netStatus, [&](const Value &info) {
+        if (info.get("code").toString() == "NetConnection.Connect.Closed" && !reconnected) {
+            reconnected = true;
+            connection.connect(url("fromTheHandler"));
+        }
+    });
+    connection.connect(url("asked"));
+    ASSERT_TRUE(waitForStatus(connection, log, 3));
+    EXPECT_EQ(log.codes(), (QStringList{"NetConnection.Connect.Success", "NetConnection.Connect.Closed",
+                                        "NetConnection.Connect.Success"}));
+    EXPECT_TRUE(connection.isConnected());
+    EXPECT_EQ(server.lastConnection()->connectCommand().commandObject.get("app").toString(), "asked");
+    // The connection works: a call gets its answer.
+    server.onCall("ping", [](TestServerConnection &, const fixtures::ServerCall &) {
+        return fixtures::CallReply{true, Value("pong")};
+    });
+    fixtures::Waiter waiter;
+    QList<Value> results;
+    connection.call("ping", Responder([&](const Value &v) { results.append(v); waiter.wake(); }));
+    ASSERT_TRUE(waiter.waitUntil([&] { return !results.isEmpty(); }));
+    EXPECT_EQ(log.infos.size(), 3);
+}
+
 TEST_P(NetConnectionTest, CreateStreamAndRoutingToStreamAndSharedObjectHandlers)
 {
     fixtures::Waiter waiter;
