@@ -1,5 +1,7 @@
 #include "app/LangLoader.h"
 
+#include <QRegularExpression>
+
 #include "app/Lang.h"
 #include "app/ProgramLocation.h"
 #include "platform/http/HttpClient.h"
@@ -22,6 +24,12 @@ QString LangLoader::fileAddress(const QString &langDir, const QString &code)
     return langDir + code + QLatin1Char('/') + code + QStringLiteral(".xml?rnd=") + ProgramLocation::randomText();
 }
 
+bool LangLoader::isLanguageCode(const QString &code)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,32}$"));
+    return plain.match(code).hasMatch();
+}
+
 void LangLoader::start(const QStringList &codes, const QString &langDir)
 {
     m_expected = int(codes.size());
@@ -32,16 +40,22 @@ void LangLoader::start(const QStringList &codes, const QString &langDir)
         return;
     }
     for (const QString &code : codes) {
-        platform::http::HttpRequest request =
-            platform::http::HttpRequest::get(ProgramLocation::resolve(fileAddress(langDir, code)));
-        // The language folder is configured next to the program, which may be on this machine.
-        request.allowLocalFiles = true;
         auto fail = [this, code](const QString &reason) {
             qWarning().noquote() << "language file" << code << "not added:" << reason;
             ++m_failed;
             Q_EMIT fileFailed(code, reason);
             settle();
         };
+        // Codes arrive from launch parameters and links: only a plain code may become part of
+        // a file address, so "../" cannot lead the loader to another file on this machine.
+        if (!isLanguageCode(code)) {
+            QMetaObject::invokeMethod(this, [fail] { fail(QStringLiteral("not a language code")); }, Qt::QueuedConnection);
+            continue;
+        }
+        platform::http::HttpRequest request =
+            platform::http::HttpRequest::get(ProgramLocation::resolve(fileAddress(langDir, code)));
+        // The language folder is configured next to the program, which may be on this machine.
+        request.allowLocalFiles = true;
         platform::http::HttpClient::instance().send(
             request, this,
             [this, fail](const platform::http::HttpResult &result) {

@@ -31,6 +31,8 @@ public:
     static QList<Item> languageList(const pugi::xml_node &configRoot);
     // langDir + code + "/" + code + ".xml?rnd=" + a fresh random number.
     static QString fileAddress(const QString &langDir, const QString &code);
+    // A code that may name a language folder: letters, digits, '_' and '-' only.
+    static bool isLanguageCode(const QString &code);
 
     // Starts one fetch per code, relative to the program's location. With no codes at all,
     // `finished` still comes (from the event loop).

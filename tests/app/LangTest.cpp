@@ -154,6 +154,25 @@ TEST_F(LangLoaderTest, StartUpGoesOnOnceEveryFileHasEndedEvenWhenSomeFail)
     EXPECT_EQ(finished.size(), 1) << "finished comes once";
 }
 
+TEST_F(LangLoaderTest, CodesThatAreNoPlainNamesNeverReachAFileAddress)
+{
+    writeLangFile("en", kEnglish);
+    // "lang/" + "../secret" + "/" + "../secret" + ".xml" resolves to this file.
+    QFile outside(m_dir.filePath("secret.xml"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write(kChinese);
+    outside.close();
+    LangLoader loader(&lang());
+    QSignalSpy finished(&loader, &LangLoader::finished);
+    QSignalSpy failed(&loader, &LangLoader::fileFailed);
+    loader.start({"en", "../secret", "", "en/../en"}, "lang/");
+    EXPECT_EQ(failed.size(), 0) << "failures arrive from the event loop, never inside start";
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(loader.arrivedCount(), 1);
+    EXPECT_EQ(loader.failedCount(), 3);
+    EXPECT_FALSE(lang().hasLanguage("zh_CN"));
+}
+
 TEST_F(LangLoaderTest, ASilentServerDoesNotHoldStartUp)
 {
     LoopbackHttpServer server;
