@@ -10,6 +10,7 @@
 #include "app/ScreenshotUpload.h"
 #include "app/UIMain.h"
 #include "app/WebConfig.h"
+#include "platform/http/HttpClient.h"
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
 #include "common/UIText.h"
@@ -21,8 +22,6 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -396,19 +395,22 @@ void DOZoriDidiro::downloadFile(const QString &url, const QString &fileName)
     const QString target = QFileDialog::getSaveFileName(m_window, QString(), fileName);
     if (target.isEmpty())
         return;
-    auto *network = new QNetworkAccessManager(this);
-    QNetworkReply *reply = network->get(QNetworkRequest(address));
-    connect(reply, &QNetworkReply::finished, this, [reply, network, target] {
-        if (reply->error() == QNetworkReply::NoError) {
+    saveDownload(address, target);
+}
+
+void DOZoriDidiro::saveDownload(const QUrl &url, const QString &target)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return;
+    platform::http::HttpClient::instance().send(
+        platform::http::HttpRequest::get(url), this,
+        [target](const platform::http::HttpResult &result) {
             QSaveFile file(target);
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write(reply->readAll());
-                file.commit();
-            }
-        }
-        reply->deleteLater();
-        network->deleteLater();
-    });
+            if (!file.open(QIODevice::WriteOnly) || file.write(result.body) != result.body.size() || !file.commit())
+                qWarning().noquote() << "download not saved:" << target;
+        },
+        [](const platform::http::HttpFault &fault) { qWarning().noquote() << "download failed:" << fault.message; });
 }
 
 void DOZoriDidiro::sysLock()

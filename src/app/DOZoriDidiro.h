@@ -72,6 +72,9 @@ public:
     void exitClient();
     void maximizeWindow(bool restoreFromTray = false);
     void downloadFile(const QString &url, const QString &fileName = QString());
+    // Fetches `url` (http or https) through the request utility, so it ends in one result or
+    // fault with a time-out, and writes the body to `target` atomically.
+    void saveDownload(const QUrl &url, const QString &target);
     void screenShot() {}
     void sysLock();
     void sysUnLock() {}

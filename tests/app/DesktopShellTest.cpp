@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "LoopbackHttpServer.h"
 
 #include "app/AppWindow.h"
 #include "app/DOZoriDidiro.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -100,6 +102,25 @@ TEST_F(DesktopShellTest, BlinkAlternatesWhileHiddenAndStopsWhenShown)
     EXPECT_FALSE(shell->blinking());
     EXPECT_EQ(model()->trayInt(), 0u);
     EXPECT_TRUE(model()->defaultTrayIconFlag());
+}
+
+TEST_F(DesktopShellTest, DownloadsAreSavedWholeAndOnlyFromTheWeb)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.respond("/files/notes.pdf", 200, "%PDF body");
+    QTemporaryDir dir;
+    const QString target = dir.filePath("notes.pdf");
+    app->saveDownload(QUrl(QString::fromLatin1(server.url("/files/notes.pdf"))), target);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(target); }));
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "%PDF body");
+
+    const QString local = dir.filePath("copy");
+    app->saveDownload(QUrl::fromLocalFile(target), local);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(local));
 }
 
 TEST(LoaderSwf, HandsOutBundledImagesByName)
