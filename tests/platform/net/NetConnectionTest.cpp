@@ -452,13 +452,22 @@ TEST_P(NetConnectionTest, AHandlerMayDeleteTheConnectionFromInsideItsOwnEvents)
 INSTANTIATE_TEST_SUITE_P(Transports, NetConnectionTest, ::testing::Values(Tunnel::Tcp, Tunnel::Rtmpt),
                          [](const auto &info) { return info.param == Tunnel::Tcp ? "Tcp" : "Rtmpt"; });
 
-TEST(NetConnectionFailures, ConnectTimeOutFailsOnceWithTheFakeClock)
+// A server that takes the connection and never answers the connect, on a fake clock.
+class NetConnectionTimeOut : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        server.ignoreConnects();
+    }
     platform::device::FakeClock clock;
-    platform::device::ClockScope scope(&clock);
+    platform::device::ClockScope scope{&clock};
     RtmpTestServer server;
-    ASSERT_TRUE(server.listen());
-    server.ignoreConnects();
+};
+
+TEST_F(NetConnectionTimeOut, FailsOnceWithTheFakeClock)
+{
     bool connectSeen = false;
     QObject::connect(&server, &RtmpTestServer::connectionOpened, [&](TestServerConnection *c) {
         QObject::connect(c, &TestServerConnection::connectReceived, [&] { connectSeen = true; });
@@ -479,13 +488,8 @@ TEST(NetConnectionFailures, ConnectTimeOutFailsOnceWithTheFakeClock)
     EXPECT_EQ(log.infos.size(), 1);
 }
 
-TEST(NetConnectionFailures, AHandlerMayDeleteTheConnectionOnItsTimeOut)
+TEST_F(NetConnectionTimeOut, AHandlerMayDeleteTheConnectionOnIt)
 {
-    platform::device::FakeClock clock;
-    platform::device::ClockScope scope(&clock);
-    RtmpTestServer server;
-    ASSERT_TRUE(server.listen());
-    server.ignoreConnects();
     auto *connection = new NetConnection;
     QPointer<NetConnection> alive(connection);
     QStringList codes;
