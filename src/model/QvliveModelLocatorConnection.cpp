@@ -69,18 +69,24 @@ void updateLine(const qvlive::ListPtr &list, const QString &rtmp, const QString 
     list->replace(index, line);
 }
 
-// The exit address with the room and the account: the room's identifier completes the
-// address's last, empty query value (or its path when it has no query), and the account
-// follows as "account". Both are outside text and go in percent-encoded.
+// The exit address with the room and the account: the room's identifier is appended where the
+// configured address ends (the last query value, a bare "?", or the path when there is no
+// query), and the account follows as "account". Both are outside text and go in
+// percent-encoded.
 QUrl exitAddress(QUrl address, const QString &roomID, const QString &account)
 {
     const auto encoded = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
     QUrlQuery query(address);
     auto items = query.queryItems(QUrl::FullyEncoded);
-    if (!items.isEmpty() && items.last().second.isEmpty()) {
-        items.last().second = encoded(roomID);
+    if (!items.isEmpty()) {
+        if (!address.query(QUrl::FullyEncoded).section(QLatin1Char('&'), -1).contains(QLatin1Char('=')))
+            items.last().first += encoded(roomID);
+        else
+            items.last().second += encoded(roomID);
         query.setQueryItems(items);
-    } else if (!address.hasQuery()) {
+    } else if (address.hasQuery()) {
+        query.addQueryItem(encoded(roomID), QString());
+    } else {
         address.setPath(address.path() + roomID);
     }
     query.addQueryItem(QStringLiteral("account"), encoded(account));

@@ -173,6 +173,27 @@ TEST_F(RoomLogicTest, ExitRoomInABrowserPageEncodesTheExitAddress)
     EXPECT_EQ(exits, 2);
 }
 
+TEST_F(RoomLogicTest, ExitAddressTakesTheRoomWhereverTheConfiguredAddressEnds)
+{
+    model->setCurrentPlatform(QStringLiteral("0"));
+    self->setAccount(QStringLiteral("acc"));
+    config.insert(QStringLiteral("http_exitParameter"), QStringLiteral("1"));
+    const QList<std::pair<QString, QString>> cases = {
+        {QStringLiteral("http://web.example/exit.jsp?lang=en&roomID="), QStringLiteral("http://web.example/exit.jsp?lang=en&roomID=42&account=acc")},
+        {QStringLiteral("http://web.example/exit.jsp?room=R"), QStringLiteral("http://web.example/exit.jsp?room=R42&account=acc")},
+        {QStringLiteral("http://web.example/exit.jsp?room"), QStringLiteral("http://web.example/exit.jsp?room42&account=acc")},
+        {QStringLiteral("http://web.example/exit.jsp?"), QStringLiteral("http://web.example/exit.jsp?42&account=acc")},
+        {QStringLiteral("http://web.example/exit/"), QStringLiteral("http://web.example/exit/42?account=acc")},
+    };
+    for (const auto &[configured, expected] : cases) {
+        opened.clear();
+        config.insert(QStringLiteral("http_exit"), configured);
+        model->exitRoom();
+        ASSERT_EQ(opened.size(), 1) << configured.toStdString();
+        EXPECT_EQ(opened.first(), expected + QStringLiteral("@_top")) << configured.toStdString();
+    }
+}
+
 TEST_F(RoomLogicTest, ExitRoomOutsideABrowserOnlyLeavesAndEnds)
 {
     model->setCurrentPlatform(QStringLiteral("1"));
