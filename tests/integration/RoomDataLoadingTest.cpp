@@ -220,6 +220,24 @@ TEST_F(RoomDataLoadingTest, LeavingWithWebkitStopsWaitingForASilentServer)
     EXPECT_FALSE(model->red5NetConnection());
 }
 
+TEST_F(RoomDataLoadingTest, AChatConnectionMadeAgainWhileLeavingWaitsIsNotClosedByTheWait)
+{
+    static SilentLeave silent;
+    server.addExtension(&silent);
+    enterChat();
+    model->setWebkit(true);
+    const int taken = silent.taken;
+    model->disconnect(QString());
+    ASSERT_TRUE(waitUntil([&] { return silent.taken == taken + 1; }));
+
+    // The connection object is reused for the next chat connection.
+    enterChat();
+    clock.advance(5000);
+    ASSERT_TRUE(model->red5NetConnection());
+    EXPECT_TRUE(model->red5NetConnection()->isConnected());
+    EXPECT_TRUE(model->chatConnectOK());
+}
+
 TEST_F(RoomDataLoadingTest, ChatMessagesFromTheServerReachTheChatPanelExceptTheOwnEcho)
 {
     UIMessage panel;
