@@ -47,6 +47,17 @@ void QvliveModelLocator::kickHandle(const QString &userID)
     });
 }
 
+namespace {
+
+// A refusal shows the web application's reason; a reply without one, or a request that failed
+// on the way, shows the general text, so no answer leaves the user with an empty box.
+void showRequestRefused(const QString &reason, int seconds)
+{
+    UIAlert::showAlert(reason.isEmpty() ? ModelNeighbours::lang(QStringLiteral("Public_RequestFault")) : reason, seconds);
+}
+
+} // namespace
+
 void QvliveModelLocator::httpDissolveProxy(double lock, const QString &msg)
 {
     const auto room = currentRoom();
@@ -71,10 +82,10 @@ void QvliveModelLocator::httpDissolveProxy(double lock, const QString &msg)
                 event->msg = msg;
                 dispatch(event);
             } else {
-                UIAlert::showAlert(reply.resultInfo(), 3);
+                showRequestRefused(reply.resultInfo(), 3);
             }
         },
-        [](const platform::http::HttpFault &) {}, QStringLiteral("POST"), true, this);
+        [](const platform::http::HttpFault &) { showRequestRefused(QString(), 3); }, QStringLiteral("POST"), true, this);
 }
 
 void QvliveModelLocator::httpEditRoom(const QString &editType, const QString &editData)
@@ -103,8 +114,8 @@ void QvliveModelLocator::httpEditRoom(const QString &editType, const QString &ed
                 if (!reply.resultInfo().isEmpty())
                     UIAlert::showSuccess(reply.resultInfo(), 2);
             } else {
-                UIAlert::showAlert(reply.resultInfo(), 2);
+                showRequestRefused(reply.resultInfo(), 2);
             }
         },
-        [](const platform::http::HttpFault &) {}, QStringLiteral("POST"), false, this);
+        [](const platform::http::HttpFault &) { showRequestRefused(QString(), 2); }, QStringLiteral("POST"), false, this);
 }

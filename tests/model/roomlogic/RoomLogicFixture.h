@@ -100,7 +100,7 @@ protected:
             "LockHandlerCommand_Unlock", "ListenHandlerCommand_OpenListen", "ListenHandlerCommand_CloseListen",
             "CallHandlerCommand_OpenCall", "CallHandlerCommand_CloseCall", "DibblingHandlerCommand_OpenDibbling",
             "DibblingHandlerCommand_CloseDibbling", "QvliveModelLocator_SimSun", "UIUserListItem_SureKickOut",
-            "Tip1", "Tip2", "Tip3"};
+            "Tip1", "Tip2", "Tip3", "Public_RequestFault"};
         QString xml = QStringLiteral("<lang value=\"en\">");
         for (const QString &key : keys)
             xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;\"/>").arg(key);

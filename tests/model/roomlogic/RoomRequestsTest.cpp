@@ -73,6 +73,29 @@ TEST_F(RoomRequestsTest, RefusedDissolveShowsTheReasonAndSendsNothing)
     EXPECT_TRUE(dissolved->isEmpty());
 }
 
+TEST_F(RoomRequestsTest, DissolveAndRoomEditFailuresWithoutAReasonShowTheGeneralText)
+{
+    const auto dissolved = capture(DissolveEvent::DISSOLVE_EVENT);
+    struct Case { int status; const char *body; bool dissolve; };
+    const Case cases[] = {
+        {500, "<root><result>Success</result></root>", true},   // HTTP error
+        {200, "<html>Internal error</html>", true},              // no reply document
+        {200, "<root><result>Fail</result></root>", false},      // refused without a reason
+        {404, "", false},
+    };
+    for (const Case &c : cases) {
+        UIAlert::close();
+        web.respond("/app", c.status, c.body);
+        if (c.dissolve)
+            model->httpDissolveProxy(1, QStringLiteral("bye"));
+        else
+            model->httpEditRoom(QStringLiteral("roomName"), QStringLiteral("x"));
+        EXPECT_TRUE(waitUntil([&] { return alertText() == QLatin1String("<Public_RequestFault>"); }))
+            << c.status << " " << c.body;
+    }
+    EXPECT_TRUE(dissolved->isEmpty());
+}
+
 TEST_F(RoomRequestsTest, RoomEditGoesAsAPostFormAndChangesNothingLocally)
 {
     const auto edited = capture(EditRoomEvent::EDIT_ROOM_EVENT);
