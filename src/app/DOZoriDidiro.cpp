@@ -1,4 +1,5 @@
 #include "app/DOZoriDidiro.h"
+#include "platform/http/WebUrl.h"
 
 #include "app/AppPlatform.h"
 #include "app/AppWindow.h"
@@ -389,8 +390,7 @@ void DOZoriDidiro::maximizeWindow(bool restoreFromTray)
 void DOZoriDidiro::downloadFile(const QString &url, const QString &fileName)
 {
     const QUrl address(url);
-    const QString scheme = address.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    if (!platform::http::isWebUrl(address))
         return;
     const QString target = QFileDialog::getSaveFileName(m_window, QString(), fileName);
     if (target.isEmpty())
@@ -400,8 +400,7 @@ void DOZoriDidiro::downloadFile(const QString &url, const QString &fileName)
 
 void DOZoriDidiro::saveDownload(const QUrl &url, const QString &target)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    if (!platform::http::isWebUrl(url))
         return;
     platform::http::HttpClient::instance().send(
         platform::http::HttpRequest::get(url), this,

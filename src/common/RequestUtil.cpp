@@ -1,4 +1,5 @@
 #include "common/RequestUtil.h"
+#include "platform/http/WebUrl.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -133,8 +134,7 @@ bool RequestUtil::forwardURL(const QString &url, const platform::Value &data, co
     const QString address = get ? forwardAddress(url, data) : url;
     const QString window = blank.isNull() ? QStringLiteral("_blank") : blank;
     const QUrl target(address);
-    const QString scheme = target.scheme().toLower();
-    if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!platform::http::isWebUrl(target)) {
         qWarning().noquote() << "error message=address refused url:" + HttpRequest::get(target).loggableUrl();
         return false;
     }

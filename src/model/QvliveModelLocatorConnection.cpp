@@ -2,6 +2,7 @@
 // addresses and server lines, leaving the room, and replaying the right-hand videos.
 
 #include "model/QvliveModelLocator.h"
+#include "platform/http/WebUrl.h"
 
 #include "common/UIAlert.h"
 #include "common/UITips.h"
@@ -359,8 +360,7 @@ QString QvliveModelLocator::policyFileAddress(const QString &address, const QStr
 void QvliveModelLocator::loadPolicyFile(const QString &address, const QString &root)
 {
     const QUrl url(policyFileAddress(address, root));
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    if (platform::http::isWebUrl(url))
         ModelNeighbours::fetchAhead(url);
 }
 

@@ -2,6 +2,7 @@
 // tones, default head images and tooltip placement.
 
 #include "model/QvliveModelLocator.h"
+#include "platform/http/WebUrl.h"
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
@@ -24,13 +25,6 @@ namespace {
 bool isEmptyForm(const QString &url)
 {
     return url.isEmpty() || url == QLatin1String("null") || url == QLatin1String("undefined");
-}
-
-// Addresses from outside are opened or fetched only over the web's own schemes.
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 // A suggested file name keeps only its last path element, so that it cannot name a folder.
@@ -97,21 +91,21 @@ QString QvliveModelLocator::getDateTime(const QString &pattern)
 
 bool QvliveModelLocator::locationUrl(const QString &url)
 {
-    if (isEmptyForm(url) || !isWebAddress(QUrl(url)))
+    if (isEmptyForm(url) || !platform::http::isWebUrl(QUrl(url)))
         return false;
     return ModelNeighbours::callPage(QStringLiteral("locationHref"), url);
 }
 
 bool QvliveModelLocator::openUrl(const QString &url, const QString &target)
 {
-    if (isEmptyForm(url) || !isWebAddress(QUrl(url)))
+    if (isEmptyForm(url) || !platform::http::isWebUrl(QUrl(url)))
         return false;
     return RequestUtil::forwardURL(url, platform::Value::null(), QStringLiteral("GET"), target);
 }
 
 bool QvliveModelLocator::downloadUrl(const QString &url, const QString &fileName, const QString &target)
 {
-    if (isEmptyForm(url) || !isWebAddress(QUrl(url)))
+    if (isEmptyForm(url) || !platform::http::isWebUrl(QUrl(url)))
         return false;
     if (currentPlatform() == QLatin1String("1"))
         return ModelNeighbours::offerDownload(QUrl(url), baseFileName(fileName));
@@ -120,7 +114,7 @@ bool QvliveModelLocator::downloadUrl(const QString &url, const QString &fileName
 
 bool QvliveModelLocator::downloadFile(const QString &url, const QString &fileName)
 {
-    if (url.isEmpty() || !isWebAddress(QUrl(url)))
+    if (url.isEmpty() || !platform::http::isWebUrl(QUrl(url)))
         return false;
     return ModelNeighbours::offerDownload(QUrl(url), baseFileName(fileName));
 }
@@ -134,7 +128,7 @@ void QvliveModelLocator::copyUserNameHandle(const QString &text)
 void QvliveModelLocator::loaderLocal(const QString &url)
 {
     const QUrl address(url);
-    if (!isEmptyForm(url) && isWebAddress(address))
+    if (!isEmptyForm(url) && platform::http::isWebUrl(address))
         ModelNeighbours::fetchAhead(address);
 }
 
@@ -143,7 +137,7 @@ void QvliveModelLocator::loadSound(const QString &url, int loop)
     if (url.isEmpty())
         return;
     const QUrl address(url);
-    if (isWebAddress(address))
+    if (platform::http::isWebUrl(address))
         ModelNeighbours::ring(address, loop);
 }
 

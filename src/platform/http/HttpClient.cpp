@@ -1,4 +1,5 @@
 #include "platform/http/HttpClient.h"
+#include "platform/http/WebUrl.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -11,9 +12,9 @@ namespace {
 
 bool schemeAllowed(const HttpRequest &request)
 {
-    const QString scheme = request.url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    if (isWebUrl(request.url))
         return true;
+    const QString scheme = request.url.scheme().toLower();
     return request.allowLocalFiles && (scheme == QLatin1String("file") || scheme == QLatin1String("qrc"));
 }
 
