@@ -48,14 +48,6 @@ void resetModels()
     BaseModelLocator::destroyInstanceForTesting();
 }
 
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QEventLoop().processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
-
 void resetApplicationState()
 {
     UIAlert::destroyForTesting();

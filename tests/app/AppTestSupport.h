@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitUntil.h"
+
 #include "app/AppPlatform.h"
 #include "app/PageBridge.h"
 
@@ -55,8 +57,7 @@ public:
     void exit(int) override { ++exits; }
 };
 
-// Runs the event loop until `done` holds or `timeoutMs` has passed; returns `done()`.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+using testsupport::waitUntil;
 
 // Drops the room model and the base model so that a test starts from fresh ones.
 void resetModels();
