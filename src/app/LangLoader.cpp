@@ -1,4 +1,5 @@
 #include "app/LangLoader.h"
+#include "platform/http/HttpRequest.h"
 
 #include <QRegularExpression>
 
@@ -21,7 +22,7 @@ QList<LangLoader::Item> LangLoader::languageList(const pugi::xml_node &configRoo
 
 QString LangLoader::fileAddress(const QString &langDir, const QString &code)
 {
-    return langDir + code + QLatin1Char('/') + code + QStringLiteral(".xml?rnd=") + ProgramLocation::randomText();
+    return langDir + code + QLatin1Char('/') + code + QStringLiteral(".xml?rnd=") + platform::http::HttpRequest::randomValue();
 }
 
 bool LangLoader::isLanguageCode(const QString &code)

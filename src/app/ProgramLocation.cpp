@@ -1,7 +1,6 @@
 #include "app/ProgramLocation.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -23,8 +22,3 @@ QUrl ProgramLocation::base()
 void ProgramLocation::setBase(const QUrl &base) { overrideBase() = base; }
 
 QUrl ProgramLocation::resolve(const QString &address) { return base().resolved(QUrl(address)); }
-
-QString ProgramLocation::randomText()
-{
-    return QString::number(QRandomGenerator::global()->generateDouble(), 'g', 16);
-}

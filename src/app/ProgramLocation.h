@@ -12,6 +12,4 @@ public:
     static void setBase(const QUrl &base);      // an empty URL restores the default
     // `address` resolved against the base; an absolute address stays as it is.
     static QUrl resolve(const QString &address);
-    // A fresh random number in [0, 1) as decimal text, for the cache-defeating query values.
-    static QString randomText();
 };

@@ -1,4 +1,5 @@
 #include "app/ScreenshotUpload.h"
+#include "platform/http/HttpRequest.h"
 
 #include "app/DOZoriDidiro.h"
 #include "common/RequestUtil.h"
@@ -15,7 +16,6 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QRandomGenerator>
 
 #include <pugixml.hpp>
 
@@ -114,7 +114,7 @@ void ScreenshotUpload::saveUploadFile(const std::shared_ptr<ShareFile> &record)
     params.set(QStringLiteral("url"), record->url());
     params.set(QStringLiteral("count"), QString::number(record->count()));
     params.set(QStringLiteral("publicFile"), QString::number(record->publicFile()));
-    params.set(QStringLiteral("rnd"), QString::number(QRandomGenerator::global()->generateDouble(), 'g', 16));
+    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     // The request carries the user's password, so it goes as a POST form, never in the address.
     RequestUtil::httpLoader(
         model->httpUrl(), params,

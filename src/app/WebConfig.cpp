@@ -1,4 +1,5 @@
 #include "app/WebConfig.h"
+#include "platform/http/HttpRequest.h"
 
 #include "app/ProgramLocation.h"
 #include "platform/http/HttpClient.h"
@@ -34,7 +35,7 @@ void WebConfig::destroyInstanceForTesting()
 
 QString WebConfig::configAddress(const QString &prefix)
 {
-    return prefix + QStringLiteral("webConfig.xml?rnd=") + ProgramLocation::randomText();
+    return prefix + QStringLiteral("webConfig.xml?rnd=") + platform::http::HttpRequest::randomValue();
 }
 
 void WebConfig::onloadConfig(ResultCallback onResult, const QString &url, FaultCallback onFault)

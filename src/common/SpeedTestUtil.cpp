@@ -1,4 +1,5 @@
 #include "common/SpeedTestUtil.h"
+#include "platform/http/HttpRequest.h"
 
 #include "common/UIText.h"
 #include "model/QvliveModelLocator.h"
@@ -6,7 +7,6 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRandomGenerator>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -43,7 +43,7 @@ QUrl SpeedTestUtil::testUrl(const QString &rtmp, int port)
     url.setPort(port);
     url.setPath(QStringLiteral("/speedTest.jpg"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("rnd"), QString::number(QRandomGenerator::global()->generateDouble(), 'g', 16));
+    query.addQueryItem(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     url.setQuery(query);
     return url;
 }

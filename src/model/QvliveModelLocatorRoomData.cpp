@@ -2,6 +2,7 @@
 // information by room number.
 
 #include "model/QvliveModelLocator.h"
+#include "platform/http/HttpRequest.h"
 
 #include "common/RequestUtil.h"
 #include "common/UIAlert.h"
@@ -83,7 +84,7 @@ void QvliveModelLocator::enterRoom(const QString &roomID)
     params.set(QStringLiteral("lang"), currentLang());
     params.set(QStringLiteral("roomID"), roomID);
     params.set(QStringLiteral("userParameter"), userParameter());
-    params.set(QStringLiteral("rnd"), QRandomGenerator::global()->generateDouble());
+    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     RequestUtil::httpLoader(
         httpUrl(), params,
         [this](const QString &data) {

@@ -2,6 +2,7 @@
 // and editing the room's name or password.
 
 #include "model/QvliveModelLocator.h"
+#include "platform/http/HttpRequest.h"
 
 #include "common/RequestUtil.h"
 #include "common/UIAlert.h"
@@ -14,7 +15,6 @@
 #include "vo/Room.h"
 #include "vo/User.h"
 
-#include <QRandomGenerator>
 
 namespace {
 
@@ -23,10 +23,6 @@ void dispatch(const platform::events::EventPtr &event)
     platform::events::EventDispatcher::instance().dispatchEvent(event);
 }
 
-double randomFraction()
-{
-    return QRandomGenerator::global()->generateDouble();
-}
 
 } // namespace
 
@@ -70,7 +66,7 @@ void QvliveModelLocator::httpDissolveProxy(double lock, const QString &msg)
     params.set(QStringLiteral("account"), encodeChinese(user ? user->account() : QString()));
     params.set(QStringLiteral("password"), user ? user->password() : QString());
     params.set(QStringLiteral("msg"), encodeChinese(msg));
-    params.set(QStringLiteral("rnd"), randomFraction());
+    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     // The request carries the user's password, so it always goes as a POST form.
     RequestUtil::httpLoader(
         httpUrl(), params,
@@ -100,7 +96,7 @@ void QvliveModelLocator::httpEditRoom(const QString &editType, const QString &ed
     params.set(QStringLiteral("password"), user ? user->password() : QString());
     params.set(QStringLiteral("editType"), editType);
     params.set(QStringLiteral("editData"), editData);
-    params.set(QStringLiteral("rnd"), randomFraction());
+    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     // The request carries the user's password (and may carry the new room password): a POST form.
     RequestUtil::httpLoader(
         httpUrl(), params,

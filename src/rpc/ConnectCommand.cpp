@@ -1,4 +1,5 @@
 #include "rpc/ConnectCommand.h"
+#include "platform/http/HttpRequest.h"
 
 #include "common/ShareObjUtil.h"
 #include "event/ConnectEvent.h"
@@ -10,7 +11,6 @@
 #include "rpc/NetConnectionFactory.h"
 #include "rpc/StatusCodes.h"
 
-#include <QRandomGenerator>
 #include <QStringList>
 
 #include <cmath>
@@ -22,7 +22,7 @@ ConnectCommand::QueueCountFetcher ConnectCommand::queueCountFetcher =
         // The parameter is "action" itself here, not the configurable action parameter.
         const auto request = platform::http::HttpRequest::get(
             QUrl(servletUrl), {{QStringLiteral("action"), QStringLiteral("queueCnt")},
-                               {QStringLiteral("rnd"), QString::number(QRandomGenerator::global()->generateDouble())}});
+                               {QStringLiteral("rnd"), platform::http::HttpRequest::randomValue()}});
         platform::http::HttpClient::instance().send(
             request, &platform::http::HttpClient::instance(),
             [done](const platform::http::HttpResult &result) { done(result.text()); },

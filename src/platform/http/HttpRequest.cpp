@@ -1,5 +1,7 @@
 #include "platform/http/HttpRequest.h"
 
+#include <QRandomGenerator>
+
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -126,6 +128,11 @@ QString HttpRequest::loggableUrl() const
     if (!carriesSecret())
         return effectiveUrl().toString(QUrl::RemoveUserInfo | QUrl::FullyEncoded);
     return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::FullyEncoded);
+}
+
+QString HttpRequest::randomValue()
+{
+    return QString::number(QRandomGenerator::global()->generateDouble(), 'g', 16);
 }
 
 } // namespace platform::http

@@ -35,6 +35,9 @@ struct HttpRequest
     int timeoutMs = 0;
 
     static HttpRequest get(const QUrl &url, const FormFields &form = {});
+    // A fresh random value for the "rnd" field the web application's requests carry, so that no
+    // cache between here and the server answers them.
+    static QString randomValue();
     static HttpRequest postForm(const QUrl &url, const FormFields &form);
     static HttpRequest postBytes(const QUrl &url, const QByteArray &body,
                                  const QByteArray &contentType = "application/octet-stream");
