@@ -102,9 +102,7 @@ void ScreenshotUpload::saveUploadFile(const std::shared_ptr<ShareFile> &record)
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
     const qvlive::RoomPtr room = model->currentRoom();
     const qvlive::UserPtr user = model->currentUser();
-    platform::Value params = platform::Value::object();
-    params.set(model->actionName().isEmpty() ? QStringLiteral("action") : model->actionName(), QStringLiteral("saveUploadFile"));
-    params.set(QStringLiteral("lang"), model->currentLang());
+    platform::Value params = model->webRequestForm(QStringLiteral("saveUploadFile"));
     params.set(QStringLiteral("roomID"), room ? room->id() : QString());
     params.set(QStringLiteral("account"), user ? user->account() : QString());
     params.set(QStringLiteral("password"), user ? user->password() : QString());
@@ -114,7 +112,6 @@ void ScreenshotUpload::saveUploadFile(const std::shared_ptr<ShareFile> &record)
     params.set(QStringLiteral("url"), record->url());
     params.set(QStringLiteral("count"), QString::number(record->count()));
     params.set(QStringLiteral("publicFile"), QString::number(record->publicFile()));
-    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     // The request carries the user's password, so it goes as a POST form, never in the address.
     RequestUtil::httpLoader(
         model->httpUrl(), params,

@@ -192,6 +192,9 @@ public:
     // Room data (QvliveModelLocatorRoomData.cpp); `user` is the login reply's user element.
     void initializeUser(const pugi::xml_node &user);
     void enterRoom(const QString &roomID);
+    // The fields every request to the web application starts with: the action under the
+    // configured parameter name, the current language and a fresh random value.
+    platform::Value webRequestForm(const QString &action) const;
 
     // Removal, dissolution and room edits (QvliveModelLocatorRoomEdits.cpp).
     QString kickLocalSOName() const;

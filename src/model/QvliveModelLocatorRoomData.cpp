@@ -77,14 +77,20 @@ void QvliveModelLocator::initializeUser(const pugi::xml_node &reply)
     restartTaskTick();
 }
 
-void QvliveModelLocator::enterRoom(const QString &roomID)
+platform::Value QvliveModelLocator::webRequestForm(const QString &action) const
 {
     platform::Value params = platform::Value::object();
-    params.set(actionName().isEmpty() ? QStringLiteral("action") : actionName(), "roomInfo");
+    params.set(actionName().isEmpty() ? QStringLiteral("action") : actionName(), action);
     params.set(QStringLiteral("lang"), currentLang());
+    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
+    return params;
+}
+
+void QvliveModelLocator::enterRoom(const QString &roomID)
+{
+    platform::Value params = webRequestForm(QStringLiteral("roomInfo"));
     params.set(QStringLiteral("roomID"), roomID);
     params.set(QStringLiteral("userParameter"), userParameter());
-    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     RequestUtil::httpLoader(
         httpUrl(), params,
         [this](const QString &data) {

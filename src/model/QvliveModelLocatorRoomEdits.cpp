@@ -2,7 +2,6 @@
 // and editing the room's name or password.
 
 #include "model/QvliveModelLocator.h"
-#include "platform/http/HttpRequest.h"
 
 #include "common/RequestUtil.h"
 #include "common/UIAlert.h"
@@ -58,15 +57,12 @@ void QvliveModelLocator::httpDissolveProxy(double lock, const QString &msg)
 {
     const auto room = currentRoom();
     const auto user = currentUser();
-    platform::Value params = platform::Value::object();
-    params.set(actionName().isEmpty() ? QStringLiteral("action") : actionName(), "dissolveRoom");
-    params.set(QStringLiteral("lang"), currentLang());
+    platform::Value params = webRequestForm(QStringLiteral("dissolveRoom"));
     params.set(QStringLiteral("roomID"), room ? room->id() : QString());
     params.set(QStringLiteral("userID"), user ? user->id() : QString());
     params.set(QStringLiteral("account"), encodeChinese(user ? user->account() : QString()));
     params.set(QStringLiteral("password"), user ? user->password() : QString());
     params.set(QStringLiteral("msg"), encodeChinese(msg));
-    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     // The request carries the user's password, so it always goes as a POST form.
     RequestUtil::httpLoader(
         httpUrl(), params,
@@ -87,16 +83,13 @@ void QvliveModelLocator::httpDissolveProxy(double lock, const QString &msg)
 void QvliveModelLocator::httpEditRoom(const QString &editType, const QString &editData)
 {
     const auto user = currentUser();
-    platform::Value params = platform::Value::object();
-    params.set(actionName().isEmpty() ? QStringLiteral("action") : actionName(), "editRoom");
-    params.set(QStringLiteral("lang"), currentLang());
+    platform::Value params = webRequestForm(QStringLiteral("editRoom"));
     params.set(QStringLiteral("roomID"), roomID());
     params.set(QStringLiteral("userID"), user ? user->id() : QString());
     params.set(QStringLiteral("account"), user ? user->account() : QString());
     params.set(QStringLiteral("password"), user ? user->password() : QString());
     params.set(QStringLiteral("editType"), editType);
     params.set(QStringLiteral("editData"), editData);
-    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     // The request carries the user's password (and may carry the new room password): a POST form.
     RequestUtil::httpLoader(
         httpUrl(), params,
