@@ -84,6 +84,9 @@ def inside(shape, x, y, w, h):
 
 def draw(name, w, h):
     """Returns rows of RGBA tuples."""
+    special = skin_art(name, w, h)
+    if special:
+        return special
     r, g, b = colour_of(name)
     shape = shape_of(name, w, h)
     rows = []
@@ -106,6 +109,125 @@ def draw(name, w, h):
                 row.append((0, 0, 0, 0))
         rows.append(row)
     return rows
+
+
+# ---------------------------------------------------------------- skin artwork
+# The pictures the skins draw with say what they are: a round slider knob, check boxes and radio
+# buttons whose states differ at a glance, scroll-bar tracks, thumbs and arrows.
+
+BLUE, DARK, GREY, LIGHT, WHITE = (8, 140, 205), (6, 100, 150), (170, 178, 184), (225, 238, 245), (255, 255, 255)
+
+
+def blend(rows, x, y, colour, cover):
+    if cover <= 0:
+        return
+    r, g, b, a = rows[y][x]
+    cover = min(1.0, cover)
+    na = a / 255.0 + cover * (1 - a / 255.0)
+    mix = [int((colour[i] * cover + (r, g, b)[i] * (a / 255.0) * (1 - cover)) / na) if na else 0 for i in range(3)]
+    rows[y][x] = (mix[0], mix[1], mix[2], int(na * 255))
+
+
+def paint(w, h, coverage):
+    """coverage(px, py) -> list of (colour, cover 0..1) drawn in order, sampled 4x4 per pixel."""
+    rows = [[(0, 0, 0, 0)] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            layers = {}
+            for sy in range(4):
+                for sx in range(4):
+                    for i, colour in enumerate(coverage(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4)):
+                        if colour:
+                            key = (i, colour)
+                            layers[key] = layers.get(key, 0) + 1 / 16.0
+            for (i, colour), cover in sorted(layers.items()):
+                blend(rows, x, y, colour, cover)
+    return rows
+
+
+def knob(w, h, hover):
+    cx, cy, r = w / 2.0, h / 2.0, min(w, h) * 0.32
+
+    def cov(x, y):
+        d = math.hypot(x - cx, y - cy)
+        return [(BLUE if hover else DARK) if d <= r else None,
+                ((223, 243, 253) if hover else WHITE) if d <= r - 2 else None]
+    return paint(w, h, cov)
+
+
+def box(w, h, round_mark, selected, disabled):
+    edge = GREY if disabled else BLUE
+    fill = LIGHT if disabled else WHITE
+    mark = GREY if disabled else BLUE
+    cx, cy = w / 2.0, h / 2.0
+    half = min(w, h) / 2.0 - 1
+
+    def inside(x, y, inset):
+        if round_mark:
+            return math.hypot(x - cx, y - cy) <= half - inset
+        r = 3
+        dx = max(0.0, abs(x - cx) - (half - inset - r))
+        dy = max(0.0, abs(y - cy) - (half - inset - r))
+        return dx * dx + dy * dy <= r * r
+
+    def tick(x, y):
+        # two strokes: down-right from the left, then up-right to the top right
+        u, v = (x - cx) / half, (y - cy) / half
+        def seg(ax, ay, bx, by):
+            t = max(0, min(1, ((u - ax) * (bx - ax) + (v - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2)))
+            return math.hypot(u - (ax + t * (bx - ax)), v - (ay + t * (by - ay)))
+        return min(seg(-0.5, 0.0, -0.12, 0.42), seg(-0.12, 0.42, 0.55, -0.45)) <= 0.13
+
+    def cov(x, y):
+        layers = [edge if inside(x, y, 0) else None, fill if inside(x, y, 2) else None]
+        if selected:
+            layers.append(mark if (inside(x, y, half * 0.5) if round_mark else tick(x, y)) else None)
+        return layers
+    return paint(w, h, cov)
+
+
+def scroll_piece(name, w, h):
+    hover = name.endswith('_hover')
+    vertical = name.startswith('v')
+    if name.endswith('_track'):
+        def cov(x, y):
+            across = x if vertical else y
+            size = w if vertical else h
+            return [LIGHT, (205, 222, 232) if abs(across - size / 2.0) <= 1.5 else None]
+        return paint(w, h, cov)
+    if '_thumb' in name:
+        r = min(w, h) / 2.0
+
+        def cov(x, y):
+            dx = max(0.0, abs(x - w / 2.0) - (w / 2.0 - r))
+            dy = max(0.0, abs(y - h / 2.0) - (h / 2.0 - r))
+            return [(BLUE if hover else (140, 170, 190)) if dx * dx + dy * dy <= (r - 0.5) ** 2 else None]
+        return paint(w, h, cov)
+    # arrows: up/down in the vertical bar, left/right ("up" is the left end) in the horizontal one
+    toward_start = 'upArrow' in name
+    colour = BLUE if hover else (110, 135, 150)
+
+    def cov(x, y):
+        along, across = (y, x) if vertical else (x, y)
+        length, size = (h, w) if vertical else (w, h)
+        t = (along - length * 0.3) / (length * 0.4)
+        if not toward_start:
+            t = 1 - t
+        if t < 0 or t > 1:
+            return [None]
+        return [colour if abs(across - size / 2.0) <= t * size * 0.35 else None]
+    return paint(w, h, cov)
+
+
+def skin_art(name, w, h):
+    if name in ('SLIDER_THUMB', 'SLIDER_THUMB_HOVER'):
+        return knob(w, h, name.endswith('_HOVER'))
+    m = re.match(r'big_(cb|rb)_(default|selected)(_disabled)?$', name)
+    if m:
+        return box(w, h, m.group(1) == 'rb', m.group(2) == 'selected', bool(m.group(3)))
+    if re.match(r'[vh]ScrollBar_', name):
+        return scroll_piece(name, w, h)
+    return None
 
 
 # ---------------------------------------------------------------- encoders
