@@ -1,0 +1,100 @@
+#include "platform/media/AudioOutput.h"
+
+#include "platform/media/AudioDecoder.h"
+
+#include <QAudioSink>
+#include <QMediaDevices>
+
+namespace platform::media {
+
+namespace {
+
+constexpr int kBytesPerFrame = AudioDecoder::kOutputChannels * 2;
+// At most this much sound waits for the sink; older sound is dropped.
+constexpr int kMaxPendingBytes = AudioDecoder::kOutputRate * kBytesPerFrame;
+
+} // namespace
+
+AudioOutput::AudioOutput(QObject *parent) : QObject(parent) {}
+
+AudioOutput::~AudioOutput()
+{
+    if (m_sink)
+        m_sink->stop();
+}
+
+void AudioOutput::open()
+{
+    m_opened = true;
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return;
+    QAudioFormat format;
+    format.setSampleRate(AudioDecoder::kOutputRate);
+    format.setChannelCount(AudioDecoder::kOutputChannels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!device.isFormatSupported(format))
+        return;
+    m_sink = new QAudioSink(device, format, this);
+    m_sink->setBufferSize(AudioDecoder::kOutputRate * kBytesPerFrame / 5);   // 200 ms
+    m_sink->setVolume(float(m_volume));
+    m_io = m_sink->start();
+}
+
+void AudioOutput::write(const QByteArray &pcm)
+{
+    if (!m_opened)
+        open();
+    m_framesWritten += pcm.size() / kBytesPerFrame;
+    if (!m_io)
+        return;
+    m_pending.append(pcm);
+    if (m_pending.size() > kMaxPendingBytes)
+        m_pending.remove(0, m_pending.size() - kMaxPendingBytes);
+    flush();
+}
+
+void AudioOutput::flush()
+{
+    if (!m_io || !m_sink || m_pending.isEmpty())
+        return;
+    const qsizetype room = m_sink->bytesFree();
+    const qsizetype count = std::min(room, m_pending.size()) / kBytesPerFrame * kBytesPerFrame;
+    if (count <= 0)
+        return;
+    const qint64 written = m_io->write(m_pending.constData(), count);
+    if (written > 0)
+        m_pending.remove(0, written);
+}
+
+void AudioOutput::setVolume(double volume)
+{
+    m_volume = std::clamp(volume, 0.0, 1.0);
+    if (m_sink)
+        m_sink->setVolume(float(m_volume));
+}
+
+void AudioOutput::setPaused(bool paused)
+{
+    if (!m_sink)
+        return;
+    if (paused)
+        m_sink->suspend();
+    else
+        m_sink->resume();
+}
+
+void AudioOutput::clear()
+{
+    m_pending.clear();
+}
+
+int AudioOutput::latencyMs() const
+{
+    if (!m_sink)
+        return 0;
+    const qsizetype queued = m_sink->bufferSize() - m_sink->bytesFree() + m_pending.size();
+    return int(queued * 1000 / (AudioDecoder::kOutputRate * kBytesPerFrame));
+}
+
+} // namespace platform::media

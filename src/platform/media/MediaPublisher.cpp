@@ -1,0 +1,153 @@
+#include "platform/media/MediaPublisher.h"
+
+#include "platform/device/Clock.h"
+#include "platform/media/Camera.h"
+#include "platform/media/MediaClock.h"
+#include "platform/media/MediaThreads.h"
+#include "platform/media/Microphone.h"
+#include "platform/media/PublishWorker.h"
+
+namespace platform::media {
+
+MediaPublisher::MediaPublisher(QObject *parent) : QObject(parent), m_worker(new PublishWorker)
+{
+    m_worker->moveToThread(MediaThreads::next());
+    connect(m_worker, &PublishWorker::encoded, this, &MediaPublisher::onEncoded, Qt::QueuedConnection);
+}
+
+MediaPublisher::~MediaPublisher()
+{
+    attachCamera(nullptr);
+    attachMicrophone(nullptr);
+    MediaThreads::dispose(m_worker);
+}
+
+void MediaPublisher::attachCamera(const std::shared_ptr<Camera> &camera)
+{
+    if (camera == m_camera)
+        return;
+    if (m_camera) {
+        disconnect(m_cameraFrames);
+        disconnect(m_cameraSettings);
+        if (m_running)
+            m_camera->release();
+    }
+    m_camera = camera;
+    if (!m_camera)
+        return;
+    PublishWorker *worker = m_worker;
+    // Runs on the capture thread: queue the picture unless the encoder is still busy.
+    m_cameraFrames = connect(m_camera.get(), &Camera::frameCaptured, worker,
+                             [worker](const QImage &picture, qint64 capturedMs) {
+                                 if (!worker->acceptPicture())
+                                     return;
+                                 QMetaObject::invokeMethod(worker, [worker, picture, capturedMs] {
+                                     worker->encodePicture(picture, capturedMs);
+                                 }, Qt::QueuedConnection);
+                             }, Qt::DirectConnection);
+    m_cameraSettings = connect(m_camera.get(), &Camera::settingsChanged, this, &MediaPublisher::pushVideoSettings);
+    pushVideoSettings();
+    if (m_running)
+        m_camera->acquire();
+}
+
+void MediaPublisher::attachMicrophone(const std::shared_ptr<Microphone> &microphone)
+{
+    if (microphone == m_microphone)
+        return;
+    if (m_microphone) {
+        disconnect(m_microphoneSamples);
+        disconnect(m_microphoneSettings);
+        if (m_running)
+            m_microphone->release();
+    }
+    m_microphone = microphone;
+    if (!m_microphone)
+        return;
+    m_microphoneSamples = connect(m_microphone.get(), &Microphone::samplesProcessed, m_worker,
+                                  &PublishWorker::encodeSamples, Qt::QueuedConnection);
+    m_microphoneSettings = connect(m_microphone.get(), &Microphone::settingsChanged, this,
+                                   &MediaPublisher::pushAudioSettings);
+    pushAudioSettings();
+    if (m_running)
+        m_microphone->acquire();
+}
+
+void MediaPublisher::setH264Profile(const QString &profile, const QString &level)
+{
+    m_profile = profile;
+    m_level = level;
+    pushVideoSettings();
+}
+
+void MediaPublisher::pushVideoSettings()
+{
+    if (!m_camera)
+        return;
+    VideoEncoderSettings settings = m_camera->encoderSettings();
+    settings.profile = m_profile;
+    settings.level = m_level;
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, settings] { worker->configureVideo(settings); },
+                              Qt::QueuedConnection);
+}
+
+void MediaPublisher::pushAudioSettings()
+{
+    if (!m_microphone)
+        return;
+    const AudioEncoder::Settings settings = m_microphone->encoderSettings();
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, settings] { worker->configureAudio(settings); },
+                              Qt::QueuedConnection);
+}
+
+void MediaPublisher::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_pictureTimes.clear();
+    const qint64 startMs = MediaClock::nowMs();
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, startMs] { worker->begin(startMs); },
+                              Qt::QueuedConnection);
+    if (m_camera)
+        m_camera->acquire();
+    if (m_microphone)
+        m_microphone->acquire();
+}
+
+void MediaPublisher::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->end(); }, Qt::QueuedConnection);
+    if (m_camera)
+        m_camera->release();
+    if (m_microphone)
+        m_microphone->release();
+}
+
+void MediaPublisher::onEncoded(bool video, quint32 timestampMs, const QByteArray &body, bool picture)
+{
+    if (!m_running)
+        return;
+    if (video) {
+        ++m_videoTags;
+        if (picture)
+            m_pictureTimes.push_back(device::Clock::instance().monotonicMs());
+        Q_EMIT videoTag(timestampMs, body);
+    } else {
+        ++m_audioTags;
+        Q_EMIT audioTag(timestampMs, body);
+    }
+}
+
+double MediaPublisher::currentFps() const
+{
+    const qint64 now = device::Clock::instance().monotonicMs();
+    while (!m_pictureTimes.empty() && m_pictureTimes.front() <= now - 1000)
+        m_pictureTimes.pop_front();
+    return double(m_pictureTimes.size());
+}
+
+} // namespace platform::media

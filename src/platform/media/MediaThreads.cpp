@@ -1,0 +1,58 @@
+#include "platform/media/MediaThreads.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::media {
+
+namespace {
+
+QMutex s_mutex;
+std::vector<QThread *> s_threads;
+size_t s_turn = 0;
+
+void stopAll()
+{
+    QMutexLocker lock(&s_mutex);
+    for (QThread *thread : s_threads) {
+        thread->quit();
+        thread->wait();
+        delete thread;
+    }
+    s_threads.clear();
+}
+
+} // namespace
+
+QThread *MediaThreads::next()
+{
+    QMutexLocker lock(&s_mutex);
+    if (s_threads.empty()) {
+        const int count = std::clamp(QThread::idealThreadCount(), 2, 8);
+        for (int i = 0; i < count; ++i) {
+            auto *thread = new QThread;
+            thread->setObjectName(QStringLiteral("media-%1").arg(i));
+            thread->start();
+            s_threads.push_back(thread);
+        }
+        qAddPostRoutine(stopAll);
+    }
+    return s_threads[s_turn++ % s_threads.size()];
+}
+
+void MediaThreads::dispose(QObject *object)
+{
+    if (!object)
+        return;
+    QThread *thread = object->thread();
+    if (thread && thread->isRunning() && thread != QThread::currentThread())
+        object->deleteLater();
+    else
+        delete object;
+}
+
+} // namespace platform::media

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QThread>
+
+namespace platform::media {
+
+// The worker threads that capture, encode, decode and play out. Objects are spread over a
+// few long-lived threads (one per core, at least two) so that twenty-five streams do not
+// make twenty-five threads; the threads stop when the application object goes away.
+class MediaThreads
+{
+public:
+    // The next thread in turn, started on first use.
+    static QThread *next();
+    // Deletes `object` on its own thread (at once when that thread no longer runs).
+    static void dispose(QObject *object);
+};
+
+} // namespace platform::media

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/media/AudioEncoder.h"
+#include "platform/media/VideoEncoder.h"
+
+#include <QObject>
+
+#include <atomic>
+
+namespace platform::media {
+
+// The encoders of one published stream, on a media thread. Pictures that come while the
+// previous one is still being encoded are dropped, so a slow machine sends fewer pictures
+// instead of falling behind.
+class PublishWorker : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Called from any thread: whether a new picture may be queued now.
+    bool acceptPicture() { return m_queued.fetch_add(1) == 0 || (m_queued.fetch_sub(1), false); }
+
+    void configureVideo(const VideoEncoderSettings &settings);
+    void configureAudio(const AudioEncoder::Settings &settings);
+    void begin(qint64 startMs);
+    void end();
+    void encodePicture(const QImage &picture, qint64 capturedMs);
+    void encodeSamples(const QByteArray &pcm, qint64 capturedMs);
+
+Q_SIGNALS:
+    void encoded(bool video, quint32 timestampMs, const QByteArray &body, bool picture);
+
+private:
+    quint32 stamp(qint64 capturedMs) const;
+
+    VideoEncoder m_video;
+    AudioEncoder m_audio;
+    VideoEncoderSettings m_videoSettings;
+    AudioEncoder::Settings m_audioSettings;
+    bool m_videoDirty = true;
+    bool m_audioDirty = true;
+    bool m_running = false;
+    qint64 m_startMs = 0;
+    std::atomic<int> m_queued{0};
+};
+
+} // namespace platform::media

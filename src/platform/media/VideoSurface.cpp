@@ -1,0 +1,119 @@
+#include "platform/media/VideoSurface.h"
+
+#include "platform/media/Camera.h"
+#include "platform/media/StreamPlayer.h"
+
+#include <QPainter>
+
+namespace platform::media {
+
+VideoSurface::VideoSurface(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+VideoSurface::~VideoSurface()
+{
+    detach();
+}
+
+void VideoSurface::attachStream(StreamPlayer *player)
+{
+    if (player == m_player && !m_camera)
+        return;
+    detach();
+    m_player = player;
+    if (!player)
+        return;
+    m_connection = connect(player, &StreamPlayer::pictureReady, this, &VideoSurface::showPicture);
+    pushTarget();
+}
+
+void VideoSurface::attachCamera(const std::shared_ptr<Camera> &camera)
+{
+    if (camera == m_camera && !m_player)
+        return;
+    detach();
+    m_camera = camera;
+    if (!camera)
+        return;
+    pushTarget();
+    // Runs on the capture thread: scale there, then hand the picture over for painting.
+    // At most one picture waits for the user-interface thread at a time.
+    QPointer<VideoSurface> self(this);
+    m_connection = connect(camera.get(), &Camera::frameCaptured, this,
+                           [self, target = m_target](const QImage &picture, qint64) {
+                               if (target->queued.fetch_add(1) != 0) {
+                                   target->queued.fetch_sub(1);
+                                   return;
+                               }
+                               const QSize size(target->width.load(), target->height.load());
+                               QImage scaled = size.isEmpty() || size == picture.size()
+                                   ? picture
+                                   : picture.scaled(size, Qt::IgnoreAspectRatio,
+                                                    target->smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+                               QMetaObject::invokeMethod(self, [self, target, scaled] {
+                                   target->queued.fetch_sub(1);
+                                   if (self)
+                                       self->showPicture(scaled);
+                               }, Qt::QueuedConnection);
+                           }, Qt::DirectConnection);
+    camera->acquire();
+}
+
+void VideoSurface::detach()
+{
+    disconnect(m_connection);
+    m_player = nullptr;
+    if (m_camera) {
+        m_camera->release();
+        m_camera.reset();
+    }
+}
+
+void VideoSurface::clear()
+{
+    m_picture = QImage();
+    update();
+}
+
+void VideoSurface::setSmoothing(bool smooth)
+{
+    m_smooth = smooth;
+    pushTarget();
+}
+
+void VideoSurface::showPicture(const QImage &picture)
+{
+    m_picture = picture;
+    ++m_pictures;
+    update();
+}
+
+void VideoSurface::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_picture.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
+    painter.drawImage(rect(), m_picture);
+}
+
+void VideoSurface::resizeEvent(QResizeEvent *)
+{
+    pushTarget();
+}
+
+void VideoSurface::pushTarget()
+{
+    const QSize size = (QSizeF(this->size()) * devicePixelRatioF()).toSize();
+    m_target->width = size.width();
+    m_target->height = size.height();
+    m_target->smooth = m_smooth;
+    if (m_player)
+        m_player->setTargetSize(size, m_smooth);
+}
+
+} // namespace platform::media

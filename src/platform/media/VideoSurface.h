@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+namespace platform::media {
+
+class Camera;
+class StreamPlayer;
+
+// Paints the latest picture of a played stream or of the local camera over its whole area.
+// Pictures arrive already scaled to the surface's size (the stream's decoding thread or the
+// camera's capture thread does it), so painting is a copy; a picture of another size (just
+// after a resize) is scaled while painting until the next one comes.
+class VideoSurface : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VideoSurface(QWidget *parent = nullptr);
+    ~VideoSurface() override;
+
+    void attachStream(StreamPlayer *player);
+    void attachCamera(const std::shared_ptr<Camera> &camera);
+    // Stops showing the stream or camera; the last picture stays until `clear`.
+    void detach();
+    void clear();
+    bool hasSource() const { return m_player || m_camera; }
+    StreamPlayer *stream() const { return m_player; }
+    std::shared_ptr<Camera> camera() const { return m_camera; }
+
+    void setSmoothing(bool smooth);
+    bool smoothing() const { return m_smooth; }
+    // Kept for the views; the decoders always filter block edges.
+    void setDeblocking(int level) { m_deblocking = level; }
+    int deblocking() const { return m_deblocking; }
+
+    QImage picture() const { return m_picture; }
+    int picturesShown() const { return m_pictures; }
+
+public Q_SLOTS:
+    void showPicture(const QImage &picture);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // What the capture thread reads to scale camera pictures.
+    struct Target
+    {
+        std::atomic<int> width{0};
+        std::atomic<int> height{0};
+        std::atomic<bool> smooth{true};
+        std::atomic<int> queued{0};
+    };
+    void pushTarget();
+
+    QPointer<StreamPlayer> m_player;
+    std::shared_ptr<Camera> m_camera;
+    QMetaObject::Connection m_connection;
+    std::shared_ptr<Target> m_target = std::make_shared<Target>();
+    QImage m_picture;
+    bool m_smooth = true;
+    int m_deblocking = 0;
+    int m_pictures = 0;
+};
+
+} // namespace platform::media

@@ -1,0 +1,162 @@
+#include "MediaTestSupport.h"
+#include "support/WaitUntil.h"
+
+#include "platform/media/Camera.h"
+#include "platform/media/FlvAudioTag.h"
+#include "platform/media/FlvVideoTag.h"
+#include "platform/media/MediaDevices.h"
+#include "platform/media/MediaPublisher.h"
+#include "platform/media/Microphone.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/media/VideoEncoder.h"
+#include "platform/media/VideoSurface.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace platform::media;
+using testsupport::waitUntil;
+
+namespace {
+
+class MediaPipeline : public ::testing::Test
+{
+protected:
+    void SetUp() override { MediaDevices::setSyntheticDevices({"Cam A", "Cam B"}, {"Mic A"}); }
+    void TearDown() override { MediaDevices::setBackend(MediaDevices::Backend::System); }
+};
+
+TEST_F(MediaPipeline, DevicesAreListedAndTheSameObjectComesBack)
+{
+    EXPECT_EQ(MediaDevices::cameraNames(), QStringList({"Cam A", "Cam B"}));
+    const auto camera = MediaDevices::camera(1);
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->name(), "Cam B");
+    EXPECT_EQ(MediaDevices::camera(1), camera);
+    EXPECT_EQ(MediaDevices::camera(-1)->index(), 0);
+    EXPECT_FALSE(MediaDevices::camera(2));
+    EXPECT_FALSE(MediaDevices::microphone(1, true));
+    EXPECT_FALSE(camera->muted());
+
+    MediaDevices::setSyntheticDevices({"Cam"}, {"Mic"}, true);
+    EXPECT_TRUE(MediaDevices::camera(0)->muted());
+    EXPECT_TRUE(MediaDevices::microphone(0, true)->muted());
+    MediaDevices::setBackend(MediaDevices::Backend::None);
+    EXPECT_FALSE(MediaDevices::camera(-1));
+}
+
+TEST_F(MediaPipeline, PublishedCameraAndMicrophonePlayBackThroughTheSurface)
+{
+    const auto camera = MediaDevices::camera(0);
+    camera->setMode(320, 240, 15);
+    camera->setKeyFrameInterval(15);
+    const auto microphone = MediaDevices::microphone(-1, true);
+    microphone->setSilenceLevel(0, 2000);
+    MediaPublisher publisher;
+    publisher.attachCamera(camera);
+    publisher.attachMicrophone(microphone);
+
+    StreamPlayer player;
+    VideoSurface surface;
+    surface.resize(200, 150);
+    surface.attachStream(&player);
+    QList<quint32> videoStamps;
+    int audioTags = 0;
+    bool headerFirst = false;
+    QObject::connect(&publisher, &MediaPublisher::videoTag, [&](quint32 ts, const QByteArray &body) {
+        if (videoStamps.isEmpty())
+            headerFirst = FlvVideoTag::unpack(body)->isAvcSequenceHeader();
+        videoStamps.append(ts);
+        player.pushVideo(ts, body);
+    });
+    QObject::connect(&publisher, &MediaPublisher::audioTag, [&](quint32 ts, const QByteArray &body) {
+        EXPECT_EQ(FlvAudioTag::unpack(body)->format, FlvAudioTag::Format::Speex);
+        ++audioTags;
+        player.pushAudio(ts, body);
+    });
+    publisher.start();
+    ASSERT_TRUE(waitUntil([&] { return surface.picturesShown() >= 5 && player.soundFramesPlayed() > 4410 && publisher.currentFps() >= 10;
+    }, 10000));
+    EXPECT_TRUE(headerFirst);
+    EXPECT_GT(audioTags, 0);
+    EXPECT_GT(microphone->activityLevel(), 30);
+    EXPECT_TRUE(std::is_sorted(videoStamps.begin(), videoStamps.end()));
+    // Pictures come scaled to the surface on the decoding thread.
+    EXPECT_EQ(surface.picture().size(), QSize(200, 150));
+    EXPECT_TRUE(mediatest::showsColourBars(surface.picture()));
+
+    publisher.stop();
+    const int sent = publisher.videoTagsSent();
+    QElapsedTimer settle;
+    settle.start();
+    waitUntil([&] { return false; }, 300);
+    EXPECT_LE(publisher.videoTagsSent(), sent);
+    EXPECT_FALSE(camera->isCapturing());
+}
+
+TEST_F(MediaPipeline, CameraPreviewScalesOffTheInterfaceThread)
+{
+    const auto camera = MediaDevices::camera(0);
+    camera->setMode(320, 240, 15);
+    VideoSurface surface;
+    surface.resize(160, 120);
+    surface.attachCamera(camera);
+    EXPECT_TRUE(camera->isCapturing());
+    ASSERT_TRUE(waitUntil([&] { return surface.picturesShown() >= 2; }, 5000));
+    EXPECT_EQ(surface.picture().size(), QSize(160, 120));
+    EXPECT_TRUE(mediatest::showsColourBars(surface.picture(), 10));
+    surface.detach();
+    EXPECT_FALSE(camera->isCapturing());
+    EXPECT_FALSE(surface.picture().isNull());   // the last picture stays until cleared
+    surface.clear();
+    EXPECT_TRUE(surface.picture().isNull());
+}
+
+TEST_F(MediaPipeline, PlayerHoldsMediaForTheBufferTimeAndPauses)
+{
+    // Bodies made beforehand, fed at once: with a buffer of 0.6 s nothing plays sooner.
+    VideoEncoder encoder;
+    ASSERT_TRUE(encoder.open({}));
+    QList<EncodedTag> tags;
+    for (int i = 0; i < 5; ++i)
+        tags += encoder.encode(SyntheticVideoSource::pattern(QSize(320, 240), i), quint32(i * 66));
+    StreamPlayer player;
+    player.setBufferTime(0.6);
+    QElapsedTimer clock;
+    clock.start();
+    for (const EncodedTag &tag : tags)
+        player.pushVideo(tag.timestampMs, tag.body);
+    ASSERT_TRUE(waitUntil([&] { return player.picturesShown() > 0; }, 5000));
+    EXPECT_GE(clock.elapsed(), 550);
+    ASSERT_TRUE(waitUntil([&] { return player.picturesShown() == 5; }, 5000));
+
+    player.pause();
+    player.reset();
+    const int shown = player.picturesShown();
+    for (const EncodedTag &tag : tags)
+        player.pushVideo(tag.timestampMs + 5000, tag.body);
+    waitUntil([&] { return false; }, 300);
+    EXPECT_EQ(player.picturesShown(), shown);
+    player.setBufferTime(0);
+    player.resume();
+    EXPECT_TRUE(waitUntil([&] { return player.picturesShown() > shown; }, 5000));
+}
+
+TEST_F(MediaPipeline, UndecodableVideoIsReportedOnce)
+{
+    StreamPlayer player;
+    int reports = 0;
+    QObject::connect(&player, &StreamPlayer::videoFailedChanged, [&] { ++reports; });
+    FlvVideoTag tag;
+    tag.codec = FlvVideoTag::Codec::Jpeg;       // nothing decodes it
+    tag.data = "x";
+    for (int i = 0; i < 3; ++i)
+        player.pushVideo(quint32(i * 10), tag.pack());
+    ASSERT_TRUE(waitUntil([&] { return player.videoFailed(); }, 5000));
+    waitUntil([&] { return false; }, 100);
+    EXPECT_EQ(reports, 1);
+}
+
+} // namespace
