@@ -164,6 +164,7 @@ void PlayWorker::reset()
     m_failedReported = false;
     if (m_output)
         m_output->clear();
+    Q_EMIT resetDone();
 }
 
 } // namespace platform::media

@@ -37,6 +37,8 @@ Q_SIGNALS:
     void pictureReady(const QImage &picture);
     void videoFailed();
     void soundPlayed(qint64 frames);
+    // Everything emitted before this belongs to the stream before the reset.
+    void resetDone();
 
 private:
     struct Entry

@@ -12,12 +12,15 @@ StreamPlayer::StreamPlayer(QObject *parent) : QObject(parent), m_worker(new Play
 {
     m_worker->moveToThread(MediaThreads::next());
     connect(m_worker, &PlayWorker::pictureReady, this, [this](const QImage &picture) {
+        if (m_resetsPending > 0)
+            return;
         m_lastPicture = picture;
         ++m_pictures;
         Q_EMIT pictureReady(picture);
     }, Qt::QueuedConnection);
     connect(m_worker, &PlayWorker::soundPlayed, this, [this](qint64 frames) { m_soundFrames += frames; },
             Qt::QueuedConnection);
+    connect(m_worker, &PlayWorker::resetDone, this, [this] { --m_resetsPending; }, Qt::QueuedConnection);
     connect(m_worker, &PlayWorker::videoFailed, this, [this] {
         m_videoFailed = true;
         Q_EMIT videoFailedChanged();
@@ -80,6 +83,7 @@ void StreamPlayer::setTargetSize(QSize size, bool smooth)
 void StreamPlayer::reset()
 {
     m_videoFailed = false;
+    ++m_resetsPending;
     QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->reset(); }, Qt::QueuedConnection);
 }
 

@@ -57,6 +57,7 @@ private:
     int m_pictures = 0;
     qint64 m_soundFrames = 0;
     bool m_videoFailed = false;
+    int m_resetsPending = 0;
 };
 
 } // namespace platform::media

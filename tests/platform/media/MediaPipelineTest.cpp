@@ -130,8 +130,8 @@ TEST_F(MediaPipeline, PlayerHoldsMediaForTheBufferTimeAndPauses)
         player.pushVideo(tag.timestampMs, tag.body);
     ASSERT_TRUE(waitUntil([&] { return player.picturesShown() > 0; }, 5000));
     EXPECT_GE(clock.elapsed(), 550);
-    ASSERT_TRUE(waitUntil([&] { return player.picturesShown() == 5; }, 5000));
 
+    // Pictures of the old stream still on their way are not shown after a reset.
     player.pause();
     player.reset();
     const int shown = player.picturesShown();
