@@ -1,5 +1,7 @@
 #include "skins/AppStyleSheet.h"
 
+#include "skins/AppSkinStyle.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QHash>
@@ -217,6 +219,8 @@ bool AppStyleSheet::registerOnce(QApplication &app)
     // Fonts and colours pass from containers to their children, as the sheet's inherited
     // properties do.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+    // What the sheet cannot say (scroll-bar, check-box and background skins) the style draws.
+    QApplication::setStyle(AppSkinStyle::instance());
     app.setStyleSheet(qtStyleSheet());
     return true;
 }
