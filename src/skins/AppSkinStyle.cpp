@@ -1,6 +1,11 @@
 #include "skins/AppSkinStyle.h"
 
+#include "skins/QVBackgroundGradientSkin.h"
+#include "skins/QVBackgroundPositionSkin.h"
+#include "skins/QVBackgroundRepeatSkin.h"
+#include "skins/QVBackgroundSkin.h"
 #include "skins/QVCheckBoxSkin.h"
+#include "skins/QVDrawBorderSkin.h"
 #include "skins/QVRadioButtonSkin.h"
 #include "skins/QVScrollBarSkin.h"
 
@@ -55,9 +60,32 @@ void AppSkinStyle::dress(QAbstractButton *control, const char *skinClass)
     control->update();
 }
 
+ContainerBorderSkin *AppSkinStyle::applyBorderSkin(QWidget *container)
+{
+    using Make = ContainerBorderSkin *(*)(QWidget *);
+    static const QList<QPair<QString, Make>> skins = {
+        {QVBackgroundGradientSkin::kClassName, [](QWidget *w) -> ContainerBorderSkin * { return new QVBackgroundGradientSkin(w); }},
+        {QVBackgroundRepeatSkin::kClassName, [](QWidget *w) -> ContainerBorderSkin * { return new QVBackgroundRepeatSkin(w); }},
+        {QVBackgroundPositionSkin::kClassName, [](QWidget *w) -> ContainerBorderSkin * { return new QVBackgroundPositionSkin(w); }},
+        {QVDrawBorderSkin::kClassName, [](QWidget *w) -> ContainerBorderSkin * { return new QVDrawBorderSkin(w); }},
+        {QVBackgroundSkin::kClassName, [](QWidget *w) -> ContainerBorderSkin * { return new QVBackgroundSkin(w); }},
+    };
+    const QString name = ContainerBorderSkin::skinClassOf(container);
+    ContainerBorderSkin *current = container->findChild<ContainerBorderSkin *>(QString(), Qt::FindDirectChildrenOnly);
+    if (current && QLatin1String(current->metaObject()->className()) == name)
+        return current;
+    delete current;
+    for (const auto &[skinName, make] : skins)
+        if (skinName == name)
+            return make(container);
+    container->update();
+    return nullptr;
+}
+
 void AppSkinStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
+    applyBorderSkin(widget);
     if (qobject_cast<QScrollBar *>(widget) || buttonSkinOf(widget))
         widget->setAttribute(Qt::WA_Hover);
 }

@@ -2,12 +2,14 @@
 
 #include <QProxyStyle>
 
+class ContainerBorderSkin;
 class QAbstractButton;
 
 // The look's drawing where a style sheet cannot express it: scroll bars wear the scroll-bar
 // skins, and check boxes and radio buttons whose "skinClass" property names QVCheckBoxSkin or
-// QVRadioButtonSkin wear that skin. The application installs it once with its style sheet;
-// `dress` puts a skin on one control (and this style on it, so that it works anywhere).
+// QVRadioButtonSkin wear that skin, and containers whose styles name a "borderSkin" get that
+// background and border skin. The application installs it once with its style sheet; `dress`
+// puts a skin on one control (and this style on it, so that it works anywhere).
 class AppSkinStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ public:
     static AppSkinStyle *instance();
     // Gives the control the named skin class.
     static void dress(QAbstractButton *control, const char *skinClass);
+    // Gives the container the border skin its styles name (replacing one it had), or removes it.
+    static ContainerBorderSkin *applyBorderSkin(QWidget *container);
 
     void polish(QWidget *widget) override;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,

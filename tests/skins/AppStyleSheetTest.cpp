@@ -1,9 +1,12 @@
 #include "skins/AppStyleSheet.h"
+#include "skins/ContainerBorderSkin.h"
+#include "skins/QVScrollBarSkin.h"
 #include "skins/StyleClass.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -69,6 +72,18 @@ TEST(AppStyleSheet, RegistersOnceAndStylesWidgetsByStyleClass)
     EXPECT_EQ(label->font().pixelSize(), 18);
     EXPECT_TRUE(label->font().bold());
     EXPECT_EQ(StyleClass::get(label), "headTitle");
+    // What the sheet cannot draw, the application's style does: border skins and scroll bars.
+    auto *gradient = new QWidget(&root);
+    StyleClass::set(gradient, "bgGradient coteBox");
+    gradient->ensurePolished();
+    auto *skin = gradient->findChild<ContainerBorderSkin *>();
+    ASSERT_TRUE(skin);
+    EXPECT_STREQ(skin->metaObject()->className(), "QVBackgroundGradientSkin");
+    StyleClass::set(gradient, "coteBox");
+    EXPECT_FALSE(gradient->findChild<ContainerBorderSkin *>());
+    auto *bar = new QScrollBar(Qt::Vertical, &root);
+    bar->ensurePolished();
+    EXPECT_EQ(bar->sizeHint().width(), QVScrollBarSkin::vertical().thickness());
     app->setStyleSheet(QString());
 }
 
