@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
         chat = connectionsTo(QStringLiteral("/chat/room_42")).last();
         server.onCall(QStringLiteral("onAs3EventListener"),
-                      [](fixtures::TestServerConnection &, const fixtures::ServerCall &) { return fixtures::CallReply{}; });
+                      [](serverlib::TestServerConnection &, const serverlib::ServerCall &) { return serverlib::CallReply{}; });
     }
     static void send(const platform::events::EventPtr &event)
     {
@@ -29,7 +29,7 @@ protected:
         return waitUntil([&] { return chat->calls().size() >= count; });
     }
 
-    fixtures::TestServerConnection *chat = nullptr;
+    serverlib::TestServerConnection *chat = nullptr;
 };
 
 TEST_F(ActionCommandTest, SendsTheEventRecordAsTheOneArgument)
@@ -40,7 +40,7 @@ TEST_F(ActionCommandTest, SendsTheEventRecordAsTheOneArgument)
     kick->userID = QStringLiteral("u9");
     send(kick);
     ASSERT_TRUE(waitForCalls(1));
-    const fixtures::ServerCall call = chat->calls().last();
+    const serverlib::ServerCall call = chat->calls().last();
     EXPECT_EQ(call.name, QStringLiteral("onAs3EventListener"));
     EXPECT_EQ(call.transactionId, 0.0);   // no responder: no answer is expected
     ASSERT_EQ(call.arguments.size(), 1);

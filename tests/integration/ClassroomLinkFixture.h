@@ -7,8 +7,8 @@
 #include "support/WaitUntil.h"
 #include "control/QvliveController.h"
 #include "event/ConnectEvent.h"
-#include "fixtures/RtmpTestServer.h"
-#include "fixtures/TestServerConnection.h"
+#include "serverlib/RtmpTestServer.h"
+#include "serverlib/TestServerConnection.h"
 #include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
@@ -104,9 +104,9 @@ protected:
     }
 
     // The server connections whose address contains `app`, in the order they came.
-    QList<fixtures::TestServerConnection *> connectionsTo(const QString &app) const
+    QList<serverlib::TestServerConnection *> connectionsTo(const QString &app) const
     {
-        QList<fixtures::TestServerConnection *> found;
+        QList<serverlib::TestServerConnection *> found;
         for (auto *c : server.connections())
             if (c->connectCommand().commandObject.get(QStringLiteral("tcUrl")).toString().contains(app))
                 found << c;
@@ -117,12 +117,12 @@ protected:
     // refused with the given application value.
     void rejectApps(const QStringList &rejected, const platform::Value &application)
     {
-        server.setConnectPolicy([rejected, application](fixtures::TestServerConnection &, const platform::rtmp::Command &c) {
-            fixtures::RtmpTestServer::ConnectReply reply;
+        server.setConnectPolicy([rejected, application](serverlib::TestServerConnection &, const platform::rtmp::Command &c) {
+            serverlib::RtmpTestServer::ConnectReply reply;
             const QString url = c.commandObject.get(QStringLiteral("tcUrl")).toString();
             for (const QString &app : rejected)
                 if (url.contains(app)) {
-                    reply.decision = fixtures::RtmpTestServer::ConnectDecision::Reject;
+                    reply.decision = serverlib::RtmpTestServer::ConnectDecision::Reject;
                     reply.application = application;
                 }
             return reply;
@@ -132,7 +132,7 @@ protected:
     QTemporaryDir stores;
     platform::device::FakeClock clock;
     platform::device::ClockScope clockScope{&clock};
-    fixtures::RtmpTestServer server;
+    serverlib::RtmpTestServer server;
     QvliveModelLocator *model = nullptr;
     std::unique_ptr<QvliveController> controller;
     QHash<QString, QString> config;

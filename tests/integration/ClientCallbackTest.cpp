@@ -39,7 +39,7 @@ protected:
         return record;
     }
 
-    fixtures::TestServerConnection *chat = nullptr;
+    serverlib::TestServerConnection *chat = nullptr;
 };
 
 TEST_F(ClientCallbackTest, MessageNotificationIsDispatchedAndAnsweredWithItsReceipt)

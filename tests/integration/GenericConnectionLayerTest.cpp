@@ -2,7 +2,7 @@
 // service opened by a connect request, and a remote shared object opened on its connection.
 #include "ClassroomLinkFixture.h"
 
-#include "fixtures/SharedObjectHost.h"
+#include "serverlib/SharedObjectHost.h"
 #include "framework/ConnectFMSEvent.h"
 #include "framework/ConnectSharedObjectDelegate.h"
 #include "framework/ConnectSharedObjectEvent.h"
@@ -18,7 +18,7 @@ using platform::events::EventPtr;
 
 TEST_F(ClassroomLinkFixture, GenericConnectionAndSharedObjectThroughTheController)
 {
-    fixtures::SharedObjectHost host;
+    serverlib::SharedObjectHost host;
     server.addExtension(&host);
     auto proxy = std::make_shared<RemoteObjectFMS>();
     auto board = std::make_shared<RemoteSharedObjectAMF0>();

@@ -9,8 +9,8 @@ using platform::events::EventPtr;
 
 TEST_F(ClassroomLinkFixture, RemoteObjectProxyPropertiesAndResultsByMethodName)
 {
-    server.onCall(QStringLiteral("echo"), [](fixtures::TestServerConnection &, const fixtures::ServerCall &call) {
-        return fixtures::CallReply{true, call.arguments.value(0)};
+    server.onCall(QStringLiteral("echo"), [](serverlib::TestServerConnection &, const serverlib::ServerCall &call) {
+        return serverlib::CallReply{true, call.arguments.value(0)};
     });
     RemoteObjectFMS proxy;
     proxy.setProperty(QStringLiteral("destination"), Value(1));
@@ -48,12 +48,12 @@ TEST_F(ClassroomLinkFixture, RemoteObjectProxyPropertiesAndResultsByMethodName)
 
 TEST_F(ClassroomLinkFixture, RemoteObjectProxyFaultsCarryTheStatusFields)
 {
-    server.onCall(QStringLiteral("fails"), [](fixtures::TestServerConnection &, const fixtures::ServerCall &call) {
+    server.onCall(QStringLiteral("fails"), [](serverlib::TestServerConnection &, const serverlib::ServerCall &call) {
         Value info = Value::object();
         info.set(QStringLiteral("code"), QStringLiteral("App.Refused"));
         info.set(QStringLiteral("level"), QStringLiteral("error"));
         info.set(QStringLiteral("argumentCount"), int(call.arguments.size()));
-        return fixtures::CallReply{false, info};
+        return serverlib::CallReply{false, info};
     });
     RemoteObjectFMS proxy;
     const auto connection = proxy.gatewayConnection(server.rtmpUrl(QStringLiteral("app")));

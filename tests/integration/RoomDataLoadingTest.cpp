@@ -3,7 +3,7 @@
 // server first.
 #include "ClassroomLinkFixture.h"
 
-#include "fixtures/ServerExtension.h"
+#include "serverlib/ServerExtension.h"
 
 #include "event/OnMicEvent.h"
 #include "model/ModelNeighbours.h"
@@ -39,10 +39,10 @@ QStringList field(const qvlive::ListPtr &list, const char *name)
 }
 
 // A server that takes "manualDisconnect" and never answers it.
-class SilentLeave : public fixtures::ServerExtension
+class SilentLeave : public serverlib::ServerExtension
 {
 public:
-    bool handleCommand(fixtures::TestServerConnection &, const platform::rtmp::Command &command, quint32) override
+    bool handleCommand(serverlib::TestServerConnection &, const platform::rtmp::Command &command, quint32) override
     {
         if (command.name != QLatin1String("manualDisconnect"))
             return false;
@@ -101,7 +101,7 @@ protected:
         });
     }
 
-    fixtures::TestServerConnection *chat = nullptr;
+    serverlib::TestServerConnection *chat = nullptr;
 };
 
 TEST_F(RoomDataLoadingTest, RoomDataFillsTheModel)
@@ -193,8 +193,8 @@ TEST_F(RoomDataLoadingTest, RoomDataWithoutARoomKeepsTheRoomButTakesTheRest)
 
 TEST_F(RoomDataLoadingTest, LeavingWithWebkitClosesTheChatWhenTheServerAnswers)
 {
-    server.onCall(QStringLiteral("manualDisconnect"), [](fixtures::TestServerConnection &, const fixtures::ServerCall &) {
-        return fixtures::CallReply{true, Value::null()};
+    server.onCall(QStringLiteral("manualDisconnect"), [](serverlib::TestServerConnection &, const serverlib::ServerCall &) {
+        return serverlib::CallReply{true, Value::null()};
     });
     enterChat();
     model->setWebkit(true);

@@ -3,8 +3,8 @@
 #include "support/WaitUntil.h"
 #include <gtest/gtest.h>
 
-#include "fixtures/RtmpTestServer.h"
-#include "fixtures/TestServerConnection.h"
+#include "serverlib/RtmpTestServer.h"
+#include "serverlib/TestServerConnection.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/net/NetConnection.h"
 #include "rpc/NetClient.h"
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override { NetConnectionFactory::resetForTesting(); }
 
-    fixtures::RtmpTestServer server;
+    serverlib::RtmpTestServer server;
 };
 
 } // namespace

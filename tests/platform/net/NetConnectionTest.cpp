@@ -1,6 +1,6 @@
-#include "fixtures/RtmpTestServer.h"
+#include "serverlib/RtmpTestServer.h"
 #include "fixtures/SignalWait.h"
-#include "fixtures/TestServerConnection.h"
+#include "serverlib/TestServerConnection.h"
 #include "platform/device/FakeClock.h"
 #include "platform/net/NetConnection.h"
 #include "platform/rtmp/ControlMessages.h"
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-using fixtures::RtmpTestServer;
-using fixtures::TestServerConnection;
+using serverlib::RtmpTestServer;
+using serverlib::TestServerConnection;
 using fixtures::waitFor;
 using platform::Value;
 using platform::amf::ObjectEncoding;
@@ -136,11 +136,11 @@ TEST_P(NetConnectionTest, AHandlerMayConnectAgainFromTheRejection)
 
 TEST_P(NetConnectionTest, CallsGetResultsAndErrors)
 {
-    server.onCall("add", [](TestServerConnection &, const fixtures::ServerCall &call) {
-        return fixtures::CallReply{true, Value(call.arguments.value(0).toNumber() + call.arguments.value(1).toNumber())};
+    server.onCall("add", [](TestServerConnection &, const serverlib::ServerCall &call) {
+        return serverlib::CallReply{true, Value(call.arguments.value(0).toNumber() + call.arguments.value(1).toNumber())};
     });
-    server.onCall("refuse", [](TestServerConnection &, const fixtures::ServerCall &) {
-        return fixtures::CallReply{false, record({{"code", "Custom.Refused"}})};
+    server.onCall("refuse", [](TestServerConnection &, const serverlib::ServerCall &) {
+        return serverlib::CallReply{false, record({{"code", "Custom.Refused"}})};
     });
     NetConnection connection;
     StatusLog log(connection);
@@ -164,7 +164,7 @@ TEST_P(NetConnectionTest, CallsGetResultsAndErrors)
     EXPECT_EQ(statuses[0].get("code").toString(), "Custom.Refused");
     EXPECT_EQ(statuses[1].get("code").toString(), "NetConnection.Call.Failed");
 
-    const QList<fixtures::ServerCall> calls = server.lastConnection()->calls();
+    const QList<serverlib::ServerCall> calls = server.lastConnection()->calls();
     EXPECT_EQ(calls[0].name, "add");
     EXPECT_EQ(calls[0].arguments, (QList<Value>{2, 3.5}));
     EXPECT_NE(calls[0].transactionId, calls[1].transactionId);
@@ -207,8 +207,8 @@ TEST_P(NetConnectionTest, ServerCallsReachTheClientObjectAndGetItsReturnValue)
 
 TEST_P(NetConnectionTest, ACallTooLongForOneMessageFailsAtOnceAndTheConnectionStaysUsable)
 {
-    server.onCall("echo", [](TestServerConnection &, const fixtures::ServerCall &call) {
-        return fixtures::CallReply{true, call.arguments.value(0)};
+    server.onCall("echo", [](TestServerConnection &, const serverlib::ServerCall &call) {
+        return serverlib::CallReply{true, call.arguments.value(0)};
     });
     NetConnection connection;
     StatusLog log(connection);
@@ -230,9 +230,9 @@ TEST_P(NetConnectionTest, ACallTooLongForOneMessageFailsAtOnceAndTheConnectionSt
 
 TEST_P(NetConnectionTest, ServerDropAfterSuccessClosesAndFailsPendingCalls)
 {
-    server.onCall("slow", [](TestServerConnection &connection, const fixtures::ServerCall &) {
+    server.onCall("slow", [](TestServerConnection &connection, const serverlib::ServerCall &) {
         connection.drop();
-        return fixtures::CallReply{};
+        return serverlib::CallReply{};
     });
     NetConnection connection;
     StatusLog log(connection);
@@ -328,8 +328,8 @@ TEST_P(NetConnectionTest, AConnectFromTheClosedHandlerOfAnotherConnectGivesWayTo
     EXPECT_TRUE(connection.isConnected());
     EXPECT_EQ(server.lastConnection()->connectCommand().commandObject.get("app").toString(), "asked");
     // The connection works: a call gets its answer.
-    server.onCall("ping", [](TestServerConnection &, const fixtures::ServerCall &) {
-        return fixtures::CallReply{true, Value("pong")};
+    server.onCall("ping", [](TestServerConnection &, const serverlib::ServerCall &) {
+        return serverlib::CallReply{true, Value("pong")};
     });
     fixtures::Waiter waiter;
     QList<Value> results;
@@ -385,8 +385,8 @@ TEST_P(NetConnectionTest, CreateStreamAndRoutingToStreamAndSharedObjectHandlers)
     EXPECT_TRUE(other.messages.isEmpty());
 
     // A command sent on the stream with a responder gets its answer there, not the handler.
-    server.onCall("add", [](TestServerConnection &, const fixtures::ServerCall &call) {
-        return fixtures::CallReply{true, Value(call.arguments.value(0).toNumber() + call.arguments.value(1).toNumber())};
+    server.onCall("add", [](TestServerConnection &, const serverlib::ServerCall &call) {
+        return serverlib::CallReply{true, Value(call.arguments.value(0).toNumber() + call.arguments.value(1).toNumber())};
     });
     QList<Value> sums;
     connection.sendStreamCommand(streamId, "add", {1, 2}, Responder([&](const Value &v) { sums.append(v); waiter.wake(); }));
@@ -405,8 +405,8 @@ TEST_P(NetConnectionTest, AHandlerMayDeleteTheConnectionFromInsideItsOwnEvents)
     // Owners drop their connection from its status events, from a server call or from a
     // call's answer; the connection must not touch itself (or its transport) afterwards.
     enum class Trigger { Success, Rejected, ServerCall, CallAnswer };
-    server.onCall("ping", [](TestServerConnection &, const fixtures::ServerCall &) {
-        return fixtures::CallReply{true, Value("pong")};
+    server.onCall("ping", [](TestServerConnection &, const serverlib::ServerCall &) {
+        return serverlib::CallReply{true, Value("pong")};
     });
     for (const Trigger trigger : {Trigger::Success, Trigger::Rejected, Trigger::ServerCall, Trigger::CallAnswer}) {
         SCOPED_TRACE(int(trigger));

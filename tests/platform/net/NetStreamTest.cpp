@@ -1,8 +1,8 @@
-#include "fixtures/RtmpTestServer.h"
-#include "fixtures/ServerLink.h"
+#include "serverlib/RtmpTestServer.h"
+#include "serverlib/ServerLink.h"
 #include "fixtures/SignalWait.h"
-#include "fixtures/StreamRelay.h"
-#include "fixtures/TestServerConnection.h"
+#include "serverlib/StreamRelay.h"
+#include "serverlib/TestServerConnection.h"
 #include "platform/device/FakeClock.h"
 #include "platform/net/NetConnection.h"
 #include "platform/net/NetStream.h"
@@ -11,8 +11,8 @@
 
 #include <cmath>
 
-using fixtures::RtmpTestServer;
-using fixtures::StreamRelay;
+using serverlib::RtmpTestServer;
+using serverlib::StreamRelay;
 using fixtures::waitFor;
 using platform::Value;
 using platform::amf::ObjectEncoding;
@@ -62,7 +62,7 @@ struct Peer
     {
         bool seen = false;
         const auto watch = QObject::connect(&server, &RtmpTestServer::callReceived,
-                                            [&](auto *, const fixtures::ServerCall &call) { seen = seen || call.name == "marker"; });
+                                            [&](auto *, const serverlib::ServerCall &call) { seen = seen || call.name == "marker"; });
         connection.call("marker", Responder());
         const bool ok = waitFor(&server, &RtmpTestServer::callReceived, [&] { return seen; });
         QObject::disconnect(watch);

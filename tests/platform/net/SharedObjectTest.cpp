@@ -1,8 +1,8 @@
-#include "fixtures/RtmpTestServer.h"
-#include "fixtures/ServerLink.h"
-#include "fixtures/SharedObjectHost.h"
+#include "serverlib/RtmpTestServer.h"
+#include "serverlib/ServerLink.h"
+#include "serverlib/SharedObjectHost.h"
 #include "fixtures/SignalWait.h"
-#include "fixtures/TestServerConnection.h"
+#include "serverlib/TestServerConnection.h"
 #include "platform/net/NetConnection.h"
 #include "platform/net/SharedObject.h"
 
@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-using fixtures::RtmpTestServer;
-using fixtures::SharedObjectHost;
+using serverlib::RtmpTestServer;
+using serverlib::SharedObjectHost;
 using fixtures::waitFor;
 using platform::Value;
 using platform::amf::ObjectEncoding;
