@@ -12,31 +12,17 @@ if(CLASSROOM_SANITIZE)
   target_link_options(classroom_base INTERFACE -fsanitize=address,undefined)
 endif()
 
-set(CLASSROOM_PCH_HEADERS <QObject> <QString> <QByteArray> <QList> <QHash> <QVariant> <QPointer>
-    <memory> <vector> <functional> <optional> <string>)
+# Translation units are compiled in batches (unity build): the product's headers (the model's
+# property tables above all) cost far more to parse than the sources that include them, and a batch
+# parses them once. A batch stays small so that an edit rebuilds little. Precompiled headers are not
+# used: every unit would load a file of well over 100 MB, and ccache cannot reuse their results.
+option(CLASSROOM_UNITY "Compile sources in batches" ON)
+set(CLASSROOM_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
 
-# Two precompiled headers serve the whole build: one for libraries and one for executables
-# (their code generation flags differ). A header per target would cost ~175 MB of disk each.
-add_library(classroom_pch_lib STATIC ${CMAKE_CURRENT_LIST_DIR}/pch/pch.cpp)
-target_link_libraries(classroom_pch_lib PUBLIC classroom_base)
-target_precompile_headers(classroom_pch_lib PRIVATE ${CLASSROOM_PCH_HEADERS})
-if(CLASSROOM_TESTS)
-  find_package(GTest REQUIRED)
-  add_executable(classroom_pch_exe ${CMAKE_CURRENT_LIST_DIR}/pch/pch_main.cpp)
-  target_link_libraries(classroom_pch_exe PRIVATE classroom_base GTest::gmock)
-  target_precompile_headers(classroom_pch_exe PRIVATE ${CLASSROOM_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
-endif()
-
-# Gives a target the shared precompiled header that fits its kind.
-function(classroom_use_pch name)
-  get_target_property(kind ${name} TYPE)
-  if(kind STREQUAL "EXECUTABLE")
-    if(TARGET classroom_pch_exe)
-      target_link_libraries(${name} PRIVATE GTest::gmock)
-      target_precompile_headers(${name} REUSE_FROM classroom_pch_exe)
-    endif()
-  else()
-    target_precompile_headers(${name} REUSE_FROM classroom_pch_lib)
+# Gives a target the build settings every folder shares.
+function(classroom_batch name)
+  if(CLASSROOM_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CLASSROOM_UNITY_BATCH})
   endif()
 endfunction()
 
@@ -48,7 +34,7 @@ function(classroom_add_library name)
     file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(${name} STATIC ${srcs} ${hdrs})
     target_link_libraries(${name} PUBLIC classroom_base ${A_DEPS})
-    classroom_use_pch(${name})
+    classroom_batch(${name})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE classroom_base ${A_DEPS})
@@ -63,7 +49,7 @@ function(classroom_add_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE classroom_test_main GTest::gmock ${A_DEPS})
-  classroom_use_pch(${name})
+  classroom_batch(${name})
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")

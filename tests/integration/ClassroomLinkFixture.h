@@ -33,6 +33,10 @@
 #include <memory>
 #include <optional>
 
+// The application paths the fixture's configuration gives the chat and video connections.
+inline const QString kChat = QStringLiteral("/chat/room_42");
+inline const QString kVideo = QStringLiteral("/video");
+
 class ClassroomLinkFixture : public ::testing::Test
 {
 protected:

@@ -11,13 +11,6 @@
 
 using platform::Value;
 
-namespace {
-
-const QString kChat = QStringLiteral("/chat/room_42");
-const QString kVideo = QStringLiteral("/video");
-
-} // namespace
-
 TEST_F(ClassroomLinkFixture, PublishThenPlayThenChatEntersTheRoom)
 {
     dispatch(ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT);

@@ -3,13 +3,6 @@
 // previous attempt has answered and never once the reconnect flag is cleared.
 #include "ClassroomLinkFixture.h"
 
-namespace {
-
-const QString kChat = QStringLiteral("/chat/room_42");
-const QString kVideo = QStringLiteral("/video");
-
-} // namespace
-
 class ReconnectionTest : public ClassroomLinkFixture
 {
 protected:

@@ -5,6 +5,9 @@
 
 namespace platform::rtmp {
 
+// A 24-bit timestamp field holding this value says that a 32-bit extended timestamp follows.
+constexpr quint32 ExtendedTimestampMarker = 0xFFFFFF;
+
 // Big-endian and little-endian field helpers for the RTMP wire format.
 inline quint32 readU24(const uchar *p) { return (quint32(p[0]) << 16) | (quint32(p[1]) << 8) | p[2]; }
 inline quint32 readU32(const uchar *p)

@@ -4,10 +4,6 @@
 
 namespace platform::rtmp {
 
-namespace {
-constexpr quint32 ExtendedMarker = 0xFFFFFF;
-}
-
 void ChunkReader::append(const char *data, qsizetype size)
 {
     if (hasError() || size <= 0)
@@ -102,7 +98,7 @@ bool ChunkReader::readChunk(std::optional<Message> &done)
     quint32 streamId = previous.streamId;
     if (fmt <= 2) {
         field = readU24(h);
-        extended = field == ExtendedMarker;
+        extended = field == ExtendedTimestampMarker;
     }
     if (fmt <= 1) {
         length = readU24(h + 3);

@@ -4,10 +4,6 @@
 
 namespace platform::rtmp {
 
-namespace {
-constexpr quint32 ExtendedMarker = 0xFFFFFF;
-}
-
 void ChunkWriter::appendBasicHeader(QByteArray &out, int fmt, quint32 csid)
 {
     if (csid < 64) {
@@ -56,13 +52,13 @@ bool ChunkWriter::write(const Message &message, QByteArray &out)
     st.length = length;
     st.type = message.type;
 
-    const bool extended = field >= ExtendedMarker;
+    const bool extended = field >= ExtendedTimestampMarker;
     const quint32 chunks = length == 0 ? 1 : (length + m_chunkSize - 1) / m_chunkSize;
     out.reserve(out.size() + length + 18 + chunks * (extended ? 8 : 4));
 
     appendBasicHeader(out, fmt, csid);
     if (fmt <= 2)
-        appendU24(out, extended ? ExtendedMarker : field);
+        appendU24(out, extended ? ExtendedTimestampMarker : field);
     if (fmt <= 1) {
         appendU24(out, length);
         out.append(char(message.type));

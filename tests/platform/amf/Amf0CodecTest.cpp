@@ -24,7 +24,7 @@ Value ecmaArray(std::initializer_list<std::pair<const char *, Value>> fields)
 }
 
 // Each value written alone: the exact bytes, and reading them gives the value back.
-std::vector<Golden> goldenValues()
+std::vector<Golden> amf0GoldenValues()
 {
     return {
         {"number", Value(1.5), "00 3ff8000000000000"},
@@ -54,7 +54,7 @@ std::vector<Golden> goldenValues()
 
 TEST(Amf0Codec, GoldenBytesBothWays)
 {
-    expectGoldenBothWays(goldenValues(), amf::encodeAmf0, amf::decodeAmf0All);
+    expectGoldenBothWays(amf0GoldenValues(), amf::encodeAmf0, amf::decodeAmf0All);
 }
 
 TEST(Amf0Codec, IntegersAreNumbersAndNumbersStayNumbers)

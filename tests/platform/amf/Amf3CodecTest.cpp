@@ -50,7 +50,7 @@ Value mixedArray()
 }
 
 // Each value written alone: the exact bytes, and reading them gives the value back.
-std::vector<Golden> goldenValues()
+std::vector<Golden> amf3GoldenValues()
 {
     const Value shared = obj({{"a", 1}});
     return {
@@ -102,7 +102,7 @@ std::vector<Golden> goldenValues()
 
 TEST(Amf3Codec, GoldenBytesBothWays)
 {
-    expectGoldenBothWays(goldenValues(), amf::encodeAmf3, amf::decodeAmf3All);
+    expectGoldenBothWays(amf3GoldenValues(), amf::encodeAmf3, amf::decodeAmf3All);
 }
 
 TEST(Amf3Codec, IntegersOutsideTheTwentyNineBitRangeGoAsDoubles)

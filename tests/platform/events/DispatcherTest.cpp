@@ -1,5 +1,6 @@
 #include "platform/events/FrontController.h"
 
+#include <QObject>
 #include <gtest/gtest.h>
 
 using namespace platform::events;

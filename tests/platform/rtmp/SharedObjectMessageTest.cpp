@@ -12,7 +12,7 @@ namespace {
 
 QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
-SharedObjectMessage message(QList<SharedObjectEvent> events, quint32 version = 0, bool persistent = false)
+SharedObjectMessage sharedObjectMessage(QList<SharedObjectEvent> events, quint32 version = 0, bool persistent = false)
 {
     SharedObjectMessage m;
     m.name = QStringLiteral("so");
@@ -24,18 +24,18 @@ SharedObjectMessage message(QList<SharedObjectEvent> events, quint32 version = 0
 
 constexpr const char *kHeader = "0002 736f 00000001 00000000 00000000";    // "so", version 1, not persistent
 
-struct GoldenCase {
+struct SharedObjectGoldenCase {
     const char *name;
     SharedObjectEvent event;
     const char *eventBytes;     // hex after the header
 };
 
-class SharedObjectMessageGolden : public ::testing::TestWithParam<GoldenCase> {};
+class SharedObjectMessageGolden : public ::testing::TestWithParam<SharedObjectGoldenCase> {};
 
 TEST_P(SharedObjectMessageGolden, Amf0BytesAndBack)
 {
-    const GoldenCase &c = GetParam();
-    const SharedObjectMessage m = message({c.event}, 1);
+    const SharedObjectGoldenCase &c = GetParam();
+    const SharedObjectMessage m = sharedObjectMessage({c.event}, 1);
     const auto body = m.encodeBody(amf::ObjectEncoding::Amf0);
     ASSERT_TRUE(body);
     EXPECT_EQ(body->toHex().toStdString(), (hex(kHeader) + hex(c.eventBytes)).toHex().toStdString());
@@ -45,24 +45,24 @@ TEST_P(SharedObjectMessageGolden, Amf0BytesAndBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, SharedObjectMessageGolden, ::testing::Values(
-    GoldenCase{"Use", Ev::of(Type::Use), "01 00000000"},
-    GoldenCase{"Release", Ev::of(Type::Release), "02 00000000"},
-    GoldenCase{"RequestChange", Ev::of(Type::RequestChange, "a", 1.0), "03 0000000c 0001 61 00 3ff0000000000000"},
-    GoldenCase{"ChangeToNull", Ev::of(Type::Change, "page", Value::null()), "04 00000007 0004 70616765 05"},
-    GoldenCase{"Success", Ev::of(Type::Success, "a"), "05 00000003 0001 61"},
-    GoldenCase{"Send", Ev::of(Type::SendMessage, "onClear", {}, {Value("7"), Value(true)}),
+    SharedObjectGoldenCase{"Use", Ev::of(Type::Use), "01 00000000"},
+    SharedObjectGoldenCase{"Release", Ev::of(Type::Release), "02 00000000"},
+    SharedObjectGoldenCase{"RequestChange", Ev::of(Type::RequestChange, "a", 1.0), "03 0000000c 0001 61 00 3ff0000000000000"},
+    SharedObjectGoldenCase{"ChangeToNull", Ev::of(Type::Change, "page", Value::null()), "04 00000007 0004 70616765 05"},
+    SharedObjectGoldenCase{"Success", Ev::of(Type::Success, "a"), "05 00000003 0001 61"},
+    SharedObjectGoldenCase{"Send", Ev::of(Type::SendMessage, "onClear", {}, {Value("7"), Value(true)}),
                "06 00000010 02 0007 6f6e436c656172 02 0001 37 01 01"},
-    GoldenCase{"Status", Ev::of(Type::Status, "SharedObject.BadPersistence", "error"),
+    SharedObjectGoldenCase{"Status", Ev::of(Type::Status, "SharedObject.BadPersistence", "error"),
                "07 00000024 001b 5368617265644f626a6563742e42616450657273697374656e6365 0005 6572726f72"},
-    GoldenCase{"Clear", Ev::of(Type::Clear), "08 00000000"},
-    GoldenCase{"Remove", Ev::of(Type::Remove, "a"), "09 00000003 0001 61"},
-    GoldenCase{"RequestRemove", Ev::of(Type::RequestRemove, "a"), "0a 00000003 0001 61"},
-    GoldenCase{"UseSuccess", Ev::of(Type::UseSuccess), "0b 00000000"}),
+    SharedObjectGoldenCase{"Clear", Ev::of(Type::Clear), "08 00000000"},
+    SharedObjectGoldenCase{"Remove", Ev::of(Type::Remove, "a"), "09 00000003 0001 61"},
+    SharedObjectGoldenCase{"RequestRemove", Ev::of(Type::RequestRemove, "a"), "0a 00000003 0001 61"},
+    SharedObjectGoldenCase{"UseSuccess", Ev::of(Type::UseSuccess), "0b 00000000"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SharedObjectMessage, Amf3FramingAndSwitchedValues)
 {
-    const SharedObjectMessage m = message({Ev::of(Type::RequestChange, "a", 1),
+    const SharedObjectMessage m = sharedObjectMessage({Ev::of(Type::RequestChange, "a", 1),
                                            Ev::of(Type::SendMessage, "f", {}, {Value("x")})}, 0, true);
     const auto encoded = m.encode(amf::ObjectEncoding::Amf3, 0);
     ASSERT_TRUE(encoded);
@@ -144,7 +144,7 @@ TEST(SharedObjectMessage, BadInputIsAnErrorNotACrash)
 
 TEST(SharedObjectMessage, EveryPrefixAndRandomDamageDecodesSafely)
 {
-    const SharedObjectMessage m = message({Ev::of(Type::Clear),
+    const SharedObjectMessage m = sharedObjectMessage({Ev::of(Type::Clear),
                                            Ev::of(Type::Change, "page", Value::object().set("count", 3)),
                                            Ev::of(Type::SendMessage, "onDrawMove", {}, {Value("wbLine"), 1.5, 0xff00ff}),
                                            Ev::of(Type::Status, "c", "warning")}, 9);

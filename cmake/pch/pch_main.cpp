@@ -1,2 +1,0 @@
-// Compiled only to produce the shared precompiled header for executables.
-int main() { return 0; }
