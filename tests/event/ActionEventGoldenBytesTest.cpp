@@ -1,4 +1,5 @@
 // The exact AMF3 bytes the server receives for each shape of classroom event.
+#include "support/HexBytes.h"
 #include <gtest/gtest.h>
 
 #include "event/ChangeModeEvent.h"
@@ -10,8 +11,6 @@
 using platform::Value;
 
 namespace {
-
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
 // "s" as an inline AMF3 string with its length header (short strings only).
 QByteArray str(const char *s)

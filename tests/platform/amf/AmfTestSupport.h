@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/HexBytes.h"
 #include "platform/amf/Amf.h"
 #include "platform/value/Value.h"
 
@@ -14,11 +15,7 @@
 
 namespace amftest {
 
-// "0a 0b 01" -> bytes; spaces are for the reader only.
-inline QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+using ::hex;
 
 inline platform::Value obj(std::initializer_list<std::pair<const char *, platform::Value>> fields,
                            const QString &className = QString())

@@ -1,3 +1,4 @@
+#include "support/HexBytes.h"
 #include "platform/media/FlvAudioTag.h"
 #include "platform/media/FlvFile.h"
 #include "platform/media/FlvVideoTag.h"
@@ -8,8 +9,6 @@
 using namespace platform::media;
 
 namespace {
-
-QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 
 struct AudioCase {
     const char *name;

@@ -1,3 +1,4 @@
+#include "support/HexBytes.h"
 #include "MediaTestSupport.h"
 
 #include "platform/media/AudioDecoder.h"
@@ -14,8 +15,6 @@
 using namespace platform::media;
 
 namespace {
-
-QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 
 TEST(AvcNalUnits, StartCodesOfBothLengthsBecomeLengthPrefixes)
 {
@@ -109,18 +108,18 @@ TEST(VideoDecoder, GarbageMarksTheVideoFailedWithoutCrashing)
     EXPECT_TRUE(decoder.failed());
 }
 
-struct AudioCase
+struct AudioCodecCase
 {
     AudioCodec codec;
     int rateKHz;
     FlvAudioTag::Format format;
 };
 
-class AudioCodecRoundTrip : public ::testing::TestWithParam<AudioCase> {};
+class AudioCodecRoundTrip : public ::testing::TestWithParam<AudioCodecCase> {};
 
 TEST_P(AudioCodecRoundTrip, EncodesTheConfiguredCodecAndDecodesToSound)
 {
-    const AudioCase c = GetParam();
+    const AudioCodecCase c = GetParam();
     AudioEncoder encoder;
     ASSERT_TRUE(encoder.open({c.codec, c.rateKHz, 6, 2})) << qPrintable(encoder.error());
     const int rate = encoder.sampleRate();
@@ -143,12 +142,12 @@ TEST_P(AudioCodecRoundTrip, EncodesTheConfiguredCodecAndDecodesToSound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, AudioCodecRoundTrip,
-                         ::testing::Values(AudioCase{AudioCodec::Speex, 11, FlvAudioTag::Format::Speex},
-                                           AudioCase{AudioCodec::Nellymoser, 8, FlvAudioTag::Format::Nellymoser8kMono},
-                                           AudioCase{AudioCodec::Nellymoser, 16, FlvAudioTag::Format::Nellymoser16kMono},
-                                           AudioCase{AudioCodec::Nellymoser, 22, FlvAudioTag::Format::Nellymoser},
-                                           AudioCase{AudioCodec::G711ALaw, 11, FlvAudioTag::Format::G711ALaw},
-                                           AudioCase{AudioCodec::G711MuLaw, 11, FlvAudioTag::Format::G711MuLaw}));
+                         ::testing::Values(AudioCodecCase{AudioCodec::Speex, 11, FlvAudioTag::Format::Speex},
+                                           AudioCodecCase{AudioCodec::Nellymoser, 8, FlvAudioTag::Format::Nellymoser8kMono},
+                                           AudioCodecCase{AudioCodec::Nellymoser, 16, FlvAudioTag::Format::Nellymoser16kMono},
+                                           AudioCodecCase{AudioCodec::Nellymoser, 22, FlvAudioTag::Format::Nellymoser},
+                                           AudioCodecCase{AudioCodec::G711ALaw, 11, FlvAudioTag::Format::G711ALaw},
+                                           AudioCodecCase{AudioCodec::G711MuLaw, 11, FlvAudioTag::Format::G711MuLaw}));
 
 TEST(AudioCodecInfo, ConfiguredNamesPickTheCodecAndAnythingElseIsSpeex)
 {

@@ -1,3 +1,4 @@
+#include "support/HexBytes.h"
 #include "platform/rtmp/SharedObjectMessage.h"
 
 #include <QRandomGenerator>
@@ -9,8 +10,6 @@ using Ev = SharedObjectEvent;
 using Type = SharedObjectEvent::Type;
 
 namespace {
-
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
 SharedObjectMessage sharedObjectMessage(QList<SharedObjectEvent> events, quint32 version = 0, bool persistent = false)
 {
