@@ -1,9 +1,13 @@
+#include "assets/AssetCatalogue.h"
+#include "skins/AppSkinStyle.h"
 #include "skins/AppStyleSheet.h"
+#include "skins/QVCheckBoxSkin.h"
 #include "skins/ContainerBorderSkin.h"
 #include "skins/QVScrollBarSkin.h"
 #include "skins/StyleClass.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
@@ -84,6 +88,14 @@ TEST(AppStyleSheet, RegistersOnceAndStylesWidgetsByStyleClass)
     auto *bar = new QScrollBar(Qt::Vertical, &root);
     bar->ensurePolished();
     EXPECT_EQ(bar->sizeHint().width(), QVScrollBarSkin::vertical().thickness());
+    // A check box in the sheet's large text still wears its pictures.
+    auto *check = new QCheckBox(QStringLiteral("Remember"), &root);
+    StyleClass::set(check, "lw");
+    AppSkinStyle::dress(check, QVCheckBoxSkin::kClassName);
+    check->adjustSize();
+    const QImage picture = AssetCatalogue::skins_big_cb_default.image();
+    EXPECT_EQ(check->grab().toImage().pixelColor(14, 14), picture.pixelColor(14, 14));
+    EXPECT_EQ(check->font().pixelSize(), 18);
     app->setStyleSheet(QString());
 }
 

@@ -7,7 +7,9 @@
 #include "skins/QVScrollBarSkin.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -184,6 +186,38 @@ TEST(QVScrollBarSkin, PicturesOfScrollAreas)
     window.show();
     EXPECT_EQ(normal->verticalScrollBar()->width(), QVScrollBarSkin::vertical().thickness());
     EXPECT_TRUE(testsupport::savePicture(&window, QStringLiteral("scroll_bars_normal_disabled_inactive")));
+}
+
+TEST(QVScrollBarSkin, PicturesOfPointedAndPressedParts)
+{
+    // Vertical bars with one part pointed at or pressed (the thumb, then each arrow), and a
+    // horizontal bar with its thumb pointed at.
+    QImage picture(150, 130, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    const auto bar = [&](Qt::Orientation orientation, QPoint at, int length, QStyle::SubControl part,
+                         QStyle::StateFlag flag) {
+        const QVScrollBarSkin &skin = QVScrollBarSkin::of(orientation);
+        QStyleOptionSlider option;
+        option.orientation = orientation;
+        option.minimum = 0;
+        option.maximum = 100;
+        option.sliderPosition = 40;
+        option.state = QStyle::State_Enabled | QStyle::State_MouseOver | flag;
+        option.activeSubControls = part;
+        option.rect = QRect(at, orientation == Qt::Vertical ? QSize(skin.thickness(), length)
+                                                            : QSize(length, skin.thickness()));
+        skin.paint(painter, option);
+    };
+    bar(Qt::Vertical, QPoint(5, 5), 90, QStyle::SC_ScrollBarSlider, QStyle::State_MouseOver);
+    bar(Qt::Vertical, QPoint(40, 5), 90, QStyle::SC_ScrollBarSlider, QStyle::State_Sunken);
+    bar(Qt::Vertical, QPoint(75, 5), 90, QStyle::SC_ScrollBarSubLine, QStyle::State_MouseOver);
+    bar(Qt::Vertical, QPoint(110, 5), 90, QStyle::SC_ScrollBarAddLine, QStyle::State_Sunken);
+    bar(Qt::Horizontal, QPoint(5, 105), 140, QStyle::SC_ScrollBarSlider, QStyle::State_MouseOver);
+    painter.end();
+    const QString dir = QStringLiteral(CLASSROOM_PICTURES_DIR);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(picture.save(dir + QStringLiteral("/scroll_bars_pointed_and_pressed.png")));
 }
 
 } // namespace
