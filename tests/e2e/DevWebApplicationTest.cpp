@@ -1,0 +1,86 @@
+// The development server's web application: what the client's requests get back.
+#include "ClassroomFixture.h"
+
+namespace {
+
+QUrlQuery form(std::initializer_list<std::pair<const char *, const char *>> fields)
+{
+    QUrlQuery query;
+    for (const auto &[name, value] : fields)
+        query.addQueryItem(QString::fromLatin1(name), QString::fromUtf8(value));
+    return query;
+}
+
+QString field(const QByteArray &reply, const char *name)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(reply.constData(), size_t(reply.size())))
+        return QStringLiteral("<not xml>");
+    return QString::fromUtf8(document.select_node((QByteArray("//") + name).constData()).node().text().get());
+}
+
+} // namespace
+
+using DevWebApplicationTest = ClassroomFixture;
+
+TEST_F(DevWebApplicationTest, LoginHandsOutASessionKeyNeverThePassword)
+{
+    ScriptedPeer alice(server.webUrl());
+    for (bool post : {true, false}) {
+        const QByteArray reply = alice.request(
+            form({{"action", "login"}, {"roomID", "1001"}, {"account", "alice"}, {"password", "alice-pass"}}), post);
+        EXPECT_EQ(field(reply, "result"), QStringLiteral("Success"));
+        EXPECT_EQ(field(reply, "id"), QStringLiteral("11"));
+        EXPECT_FALSE(reply.contains("alice-pass"));
+        EXPECT_EQ(field(reply, "password").size(), 32);
+    }
+    const QByteArray wrong = alice.request(
+        form({{"action", "login"}, {"roomID", "1001"}, {"account", "alice"}, {"password", "alice"}}), true);
+    EXPECT_EQ(field(wrong, "result"), QStringLiteral("Failure"));
+    EXPECT_FALSE(field(wrong, "resultInfo").isEmpty());
+    const QByteArray noRoom = alice.request(
+        form({{"action", "login"}, {"roomID", "9"}, {"account", "alice"}, {"password", "alice-pass"}}), true);
+    EXPECT_EQ(field(noRoom, "result"), QStringLiteral("Failure"));
+}
+
+TEST_F(DevWebApplicationTest, RoomInformationNamesThisServerAndTheRoomPasswordNeed)
+{
+    ScriptedPeer anyone(server.webUrl());
+    const QByteArray open = anyone.request(form({{"action", "roomInfo"}, {"roomID", "1001"}}), false);
+    EXPECT_EQ(field(open, "roomPwd"), QStringLiteral("0"));
+    EXPECT_EQ(field(open, "rtmptChat"), server.mediaAddress());
+    const QByteArray guarded = anyone.request(form({{"action", "roomInfo"}, {"roomID", "1002"}}), false);
+    EXPECT_EQ(field(guarded, "roomPwd"), QStringLiteral("1"));
+    EXPECT_FALSE(guarded.contains("open-sesame"));
+    EXPECT_EQ(anyone.request(form({{"action", "queueCnt"}}), false), QByteArray("0|0"));
+    EXPECT_EQ(config.value(QStringLiteral("http_url")), server.webUrl());
+    EXPECT_EQ(config.value(QStringLiteral("rtmptChat")), server.mediaAddress());
+}
+
+TEST_F(DevWebApplicationTest, RoomPasswordIsCheckedForTheSignedInSessionAndShownOnlyToManagers)
+{
+    ScriptedPeer stranger(server.webUrl());
+    EXPECT_EQ(field(stranger.request(form({{"action", "checkRoomPassword"}, {"roomID", "1002"}, {"roomPassword", "open-sesame"}}), true), "result"),
+              QStringLiteral("Failure"));
+
+    auto alice = peer(QStringLiteral("1002"), QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    const QString key = alice->userRecord().get(QStringLiteral("password")).toString();
+    const QByteArray asUser = alice->request(
+        form({{"action", "getRoomPassword"}, {"roomID", "1002"}, {"account", "alice"}, {"password", key.toUtf8().constData()}}), true);
+    EXPECT_EQ(field(asUser, "result"), QStringLiteral("Failure"));
+    EXPECT_FALSE(asUser.contains("open-sesame"));
+
+    auto teacher = peer(QStringLiteral("1002"), QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    const QByteArray asPresenter = teacher->request(
+        form({{"action", "getRoomPassword"}, {"roomID", "1002"}, {"account", "teacher"}, {"password", "teacher-pass"}}), true);
+    EXPECT_EQ(field(asPresenter, "roomPassword"), QStringLiteral("open-sesame"));
+}
+
+TEST_F(DevWebApplicationTest, ServesTheLanguageFilesAndNothingElseOfTheDisk)
+{
+    QNetworkAccessManager http;
+    EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("lang/en_US/en_US.xml"), {}, false).contains("<node"));
+    EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("lang/en_US/..%2F..%2Fdevserver.json"), {}, false).isEmpty());
+    EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("devserver.json"), {}, false).isEmpty());
+    EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("webConfig.xml"), {}, false).contains(server.mediaAddress().toUtf8()));
+}

@@ -1,0 +1,135 @@
+#include "DevServer.h"
+
+#include "DevWebApplication.h"
+#include "RoomApplication.h"
+#include "serverlib/RtmpTestServer.h"
+#include "serverlib/StreamRelay.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <pugixml.hpp>
+
+Q_LOGGING_CATEGORY(lcServer, "devserver")
+
+namespace devserver {
+
+DevServer::DevServer(const QString &assetsDir, QObject *parent)
+    : QObject(parent), m_assetsDir(assetsDir), m_web(std::make_unique<DevWebApplication>(m_directory, assetsDir))
+{
+    // Stream names start with the configuration's `name`, as the clients build them.
+    QFile file(QDir(assetsDir).filePath(QStringLiteral("webConfig.xml")));
+    pugi::xml_document document;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray source = file.readAll();
+        if (document.load_buffer(source.constData(), size_t(source.size())))
+            m_streamPrefix = QString::fromUtf8(document.document_element().child("name").text().get());
+    }
+}
+
+DevServer::~DevServer()
+{
+    stopMedia();
+}
+
+bool DevServer::loadDirectory(const QString &path, QString *error)
+{
+    return m_directory.load(path, error);
+}
+
+bool DevServer::loadDirectoryJson(const QByteArray &json, QString *error)
+{
+    return m_directory.loadJson(json, error);
+}
+
+bool DevServer::start(quint16 httpPort, quint16 mediaPort, QString *error)
+{
+    if (!m_web->start(httpPort)) {
+        if (error)
+            *error = QStringLiteral("the web application cannot listen on port %1").arg(httpPort);
+        return false;
+    }
+    if (!startMedia(mediaPort)) {
+        if (error)
+            *error = QStringLiteral("the media server cannot listen on port %1").arg(mediaPort);
+        return false;
+    }
+    return true;
+}
+
+bool DevServer::startMedia(quint16 port)
+{
+    stopMedia();
+    m_media = std::make_unique<serverlib::RtmpTestServer>();
+    if (!m_media->listen(port)) {
+        m_media.reset();
+        return false;
+    }
+    m_mediaPort = m_media->port();
+    m_rooms = std::make_unique<RoomApplication>(m_directory);
+    m_rooms->setMediaAddress(mediaAddress());
+    m_rooms->attach(*m_media);
+    m_streams = std::make_unique<serverlib::StreamRelay>();
+    m_streams->setPublishPolicy([this](serverlib::TestServerConnection &connection, const QString &name) {
+        return mayPublish(connection, name);
+    });
+    m_media->addExtension(m_streams.get());
+    m_web->setMediaAddress(mediaAddress());
+    qCInfo(lcServer).noquote() << "media server (RTMP and RTMPT) on port" << m_mediaPort;
+    Q_EMIT mediaStarted();
+    return true;
+}
+
+void DevServer::stopMedia()
+{
+    if (!m_media)
+        return;
+    // The connections go with the server; the extensions outlive them.
+    m_media.reset();
+    m_streams.reset();
+    m_rooms.reset();
+    qCInfo(lcServer).noquote() << "media server stopped";
+}
+
+bool DevServer::mayPublish(serverlib::TestServerConnection &connection, const QString &name) const
+{
+    const DevAccount *account = m_rooms ? m_rooms->accountOf(connection) : nullptr;
+    if (!account)
+        return false;
+    // A participant publishes his own camera stream (prefix, id, "_", video id) and, with
+    // "ss_" or "hw_" in front, his screen and handwriting.
+    QString own = name;
+    if (own.startsWith(QLatin1String("ss_")) || own.startsWith(QLatin1String("hw_")))
+        own = own.mid(3);
+    const QString start = m_streamPrefix + account->id + QLatin1Char('_');
+    const bool allowed = own.startsWith(start) && own.size() > start.size();
+    if (!allowed)
+        qCInfo(lcServer).noquote() << "publish of" << name << "by" << account->account << "refused: not his stream";
+    return allowed;
+}
+
+quint16 DevServer::httpPort() const
+{
+    return m_web->port();
+}
+
+QString DevServer::webUrl() const
+{
+    return m_web->baseUrl();
+}
+
+QString DevServer::mediaAddress() const
+{
+    return QStringLiteral("%1://127.0.0.1:%2/qvlive/").arg(m_tunnel ? QStringLiteral("rtmpt") : QStringLiteral("rtmp")).arg(m_mediaPort);
+}
+
+void DevServer::setTunnel(bool tunnel)
+{
+    m_tunnel = tunnel;
+    if (m_rooms)
+        m_rooms->setMediaAddress(mediaAddress());
+    m_web->setMediaAddress(mediaAddress());
+}
+
+} // namespace devserver

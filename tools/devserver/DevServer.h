@@ -1,0 +1,76 @@
+#pragma once
+
+#include "DevDirectory.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace serverlib {
+class RtmpTestServer;
+class StreamRelay;
+class TestServerConnection;
+}
+
+namespace devserver {
+
+class DevWebApplication;
+class RoomApplication;
+
+// The whole development server on loopback: the web application and the media server (room
+// application, whiteboard shared objects and stream relay on one RTMP/RTMPT port), sharing the
+// rooms, accounts and sessions of one directory. The media side can be stopped and started
+// again on its port while the web application stays up, as a media server restart looks to
+// the clients.
+class DevServer : public QObject
+{
+    Q_OBJECT
+public:
+    // `assetsDir` holds webConfig.xml and the language files; the rooms and accounts come from
+    // loadDirectory (JSON).
+    DevServer(const QString &assetsDir, QObject *parent = nullptr);
+    ~DevServer() override;
+
+    bool loadDirectory(const QString &path, QString *error = nullptr);
+    bool loadDirectoryJson(const QByteArray &json, QString *error = nullptr);
+    // Starts both sides (0: free ports).
+    bool start(quint16 httpPort = 0, quint16 mediaPort = 0, QString *error = nullptr);
+    void stopMedia();
+    bool startMedia(quint16 port);
+
+    quint16 httpPort() const;
+    quint16 mediaPort() const { return m_mediaPort; }
+    QString webUrl() const;             // the actions' address, "http://127.0.0.1:port/qvlive/"
+    // The media server's address handed to clients: "rtmp://127.0.0.1:port/qvlive/", or with
+    // "rtmpt://" after setTunnel(true). The port serves both.
+    QString mediaAddress() const;
+    void setTunnel(bool tunnel);
+    // The stream-name prefix every published name starts with (the configuration's `name`).
+    QString streamPrefix() const { return m_streamPrefix; }
+
+    DevDirectory &directory() { return m_directory; }
+    DevWebApplication &web() { return *m_web; }
+    // Valid while the media side runs.
+    RoomApplication *rooms() const { return m_rooms.get(); }
+    serverlib::StreamRelay *streams() const { return m_streams.get(); }
+    serverlib::RtmpTestServer *media() const { return m_media.get(); }
+
+Q_SIGNALS:
+    void mediaStarted();
+
+private:
+    bool mayPublish(serverlib::TestServerConnection &connection, const QString &name) const;
+
+    QString m_assetsDir;
+    QString m_streamPrefix = QStringLiteral("qvlive");
+    DevDirectory m_directory;
+    std::unique_ptr<DevWebApplication> m_web;
+    std::unique_ptr<serverlib::RtmpTestServer> m_media;
+    std::unique_ptr<RoomApplication> m_rooms;
+    std::unique_ptr<serverlib::StreamRelay> m_streams;
+    quint16 m_mediaPort = 0;
+    bool m_tunnel = false;
+};
+
+} // namespace devserver

@@ -1,0 +1,334 @@
+#include "DevWebApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTcpServer>
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+Q_LOGGING_CATEGORY(lcWeb, "devserver.web")
+
+namespace devserver {
+
+namespace {
+
+const QString kBase = QStringLiteral("/qvlive/");
+const QByteArray kCookie = "devsession";
+
+QByteArray escaped(const QString &text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+QByteArray element(const char *name, const QString &text)
+{
+    return QByteArray("<") + name + '>' + escaped(text) + "</" + name + '>';
+}
+
+// A reply document: `result`, `resultInfo` and the action's own elements.
+QHttpServerResponse reply(bool success, const QString &info, const QByteArray &body = QByteArray())
+{
+    QByteArray document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>";
+    document += element("result", success ? QStringLiteral("Success") : QStringLiteral("Failure"));
+    document += element("resultInfo", info);
+    document += body;
+    document += "</root>\n";
+    return QHttpServerResponse(QByteArrayLiteral("text/xml; charset=utf-8"), document);
+}
+
+QString textOf(const platform::Value &value)
+{
+    if (value.isNumeric()) {
+        const double n = value.toNumber();
+        return n == qint64(n) ? QString::number(qint64(n)) : QString::number(n);
+    }
+    return value.stringOr();
+}
+
+QUrlQuery formOf(QByteArray encoded)
+{
+    // Forms encode spaces as "+".
+    encoded.replace('+', "%20");
+    return QUrlQuery(QString::fromUtf8(encoded));
+}
+
+} // namespace
+
+QString DevWebApplication::Call::value(const char *name) const
+{
+    return parameters.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+}
+
+DevWebApplication::DevWebApplication(DevDirectory &directory, const QString &assetsDir, QObject *parent)
+    : QAbstractHttpServer(parent), m_directory(directory), m_assetsDir(assetsDir)
+{
+}
+
+bool DevWebApplication::start(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port != 0;
+}
+
+QString DevWebApplication::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(kBase);
+}
+
+QByteArray DevWebApplication::webConfig() const
+{
+    QFile file(QDir(m_assetsDir).filePath(QStringLiteral("webConfig.xml")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    pugi::xml_document document;
+    const QByteArray source = file.readAll();
+    if (!document.load_buffer(source.constData(), size_t(source.size())))
+        return source;
+    pugi::xml_node config = document.document_element();
+    const QString base = baseUrl();
+    const QHash<QString, QString> addresses{
+        {QStringLiteral("http_url"), base},
+        {QStringLiteral("http_servlet"), base + QStringLiteral("servlet/RoomServlet")},
+        {QStringLiteral("http_room"), base + QStringLiteral("room.do")},
+        {QStringLiteral("http_exit"), base},
+        {QStringLiteral("rtmptChat"), m_mediaAddress},
+        {QStringLiteral("rtmptVideo"), m_mediaAddress},
+        {QStringLiteral("rtmptVideoType"), QStringLiteral("1")},
+        {QStringLiteral("fileServer"), base + QStringLiteral("run/")},
+        {QStringLiteral("photographURL"), base + QStringLiteral("photograph.do")},
+        {QStringLiteral("photographPath"), base + QStringLiteral("upload/photo/")},
+    };
+    for (auto it = addresses.begin(); it != addresses.end(); ++it) {
+        const QByteArray key = it.key().toUtf8();
+        pugi::xml_node node = config.child(key.constData());
+        if (!node)
+            node = config.append_child(key.constData());
+        node.text().set(it.value().toUtf8().constData());
+    }
+    std::ostringstream out;
+    document.save(out, "  ");
+    return QByteArray::fromStdString(out.str());
+}
+
+bool DevWebApplication::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const QString path = request.url().path();
+    if (!path.startsWith(kBase))
+        return false;
+    const QString relative = path.mid(kBase.size());
+    Call call;
+    call.parameters = request.query();
+    if (request.method() == QHttpServerRequest::Method::Post
+        && request.value("content-type").startsWith("application/x-www-form-urlencoded")) {
+        for (const auto &[name, value] : formOf(request.body()).queryItems(QUrl::FullyEncoded))
+            call.parameters.addQueryItem(name, value);
+    }
+    for (const QByteArray &part : request.value("cookie").split(';')) {
+        const QByteArray pair = part.trimmed();
+        if (pair.startsWith(kCookie + '='))
+            call.session = QString::fromLatin1(pair.mid(kCookie.size() + 1));
+    }
+
+    auto respond = [&](QHttpServerResponse &&response) { response.write(makeResponder(request, socket)); };
+    if (relative.isEmpty() || relative == QLatin1String("servlet/RoomServlet")) {
+        respond(answerAction(call));
+    } else if (relative == QLatin1String("webConfig.xml")) {
+        respond(QHttpServerResponse(QByteArrayLiteral("text/xml; charset=utf-8"), webConfig()));
+    } else if (relative == QLatin1String("photograph.do") && request.method() == QHttpServerRequest::Method::Post) {
+        const QString name = QStringLiteral("%1.jpg").arg(++m_nextFile);
+        m_pictures.insert(name, request.body());
+        qCInfo(lcWeb).noquote() << "picture stored as" << name << "(" << request.body().size() << "bytes)";
+        respond(reply(true, QString(), element("fileName", name)));
+    } else if (relative.startsWith(QLatin1String("upload/photo/")) && m_pictures.contains(relative.mid(13))) {
+        respond(QHttpServerResponse(QByteArrayLiteral("image/jpeg"), m_pictures.value(relative.mid(13))));
+    } else {
+        respond(staticFile(relative));
+    }
+    return true;
+}
+
+void DevWebApplication::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}
+
+QHttpServerResponse DevWebApplication::staticFile(const QString &relative) const
+{
+    // Language files only, and only by plain names: nothing outside the language folder.
+    static const QRegularExpression allowed(QStringLiteral("^lang/[A-Za-z_]+/[A-Za-z_]+\\.xml$"));
+    if (!allowed.match(relative).hasMatch())
+        return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
+    QFile file(QDir(m_assetsDir).filePath(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
+    return QHttpServerResponse(QByteArrayLiteral("text/xml; charset=utf-8"), file.readAll());
+}
+
+const DevAccount *DevWebApplication::caller(const Call &call) const
+{
+    return m_directory.authenticate(call.value("account"), call.value("password"));
+}
+
+QByteArray DevWebApplication::roomElement(const DevRoom &room) const
+{
+    QByteArray body = "<room>";
+    for (const auto &[name, value] : room.settings.fields())
+        body += element(name.toUtf8().constData(), textOf(value));
+    body += element("rtmptChat", m_mediaAddress);
+    body += element("rtmptVideo", m_mediaAddress);
+    body += element("httpServlet", baseUrl() + QStringLiteral("servlet/RoomServlet"));
+    body += element("photographURL", baseUrl() + QStringLiteral("photograph.do"));
+    body += element("photographPath", baseUrl() + QStringLiteral("upload/photo/"));
+    body += element("roomPwd", room.roomPassword.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    body += "</room>";
+    return body;
+}
+
+QHttpServerResponse DevWebApplication::answerAction(const Call &call)
+{
+    const QString action = call.value("action");
+    const QString roomId = call.value("roomID");
+    const DevRoom *room = m_directory.room(roomId);
+
+    if (action == QLatin1String("queueCnt"))
+        return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArrayLiteral("0|0"));
+
+    if (action == QLatin1String("roomInfo")) {
+        if (!room)
+            return reply(false, QStringLiteral("Room %1 does not exist.").arg(roomId));
+        return reply(true, QString(), roomElement(*room));
+    }
+
+    if (action == QLatin1String("login")) {
+        if (!room)
+            return reply(false, QStringLiteral("Room %1 does not exist.").arg(roomId));
+        const QString accountName = call.value("account");
+        const DevAccount *account = nullptr;
+        if (accountName.isEmpty() && call.value("visitorFlag") == QLatin1String("1"))
+            account = &m_directory.addVisitor();
+        else
+            account = caller(call);
+        if (!account) {
+            qCInfo(lcWeb).noquote() << "login of" << accountName << "to room" << roomId << "refused";
+            return reply(false, QStringLiteral("Wrong account or password."));
+        }
+        const QString key = m_directory.openSession(*account, roomId);
+        qCInfo(lcWeb).noquote() << "login of" << account->account << "to room" << roomId << "accepted";
+        QByteArray user = "<user>";
+        user += element("id", account->id);
+        user += element("account", account->account);
+        user += element("name", account->name);
+        user += element("password", key);
+        user += element("sex", account->sex);
+        user += element("headImg", account->headImg);
+        user += element("userType", account->userType);
+        user += element("roomAdmin", QString::number(account->roomAdmin));
+        user += element("visitor", QString::number(account->visitor));
+        user += element("virtual", QStringLiteral("0"));
+        user += "</user>";
+        QHttpServerResponse response = reply(true, QString(), user);
+        response.addHeader(QByteArrayLiteral("Set-Cookie"), kCookie + '=' + key.toLatin1() + "; Path=/; HttpOnly");
+        return response;
+    }
+
+    if (action == QLatin1String("checkSession")) {
+        const DevSession *session = m_directory.session(call.session);
+        const DevAccount *account = session ? m_directory.accountById(session->accountId) : nullptr;
+        if (!account)
+            return reply(false, QStringLiteral("Not signed in."));
+        return reply(true, QString(), "<user>" + element("account", account->account) + element("password", session->key) + "</user>");
+    }
+
+    if (action == QLatin1String("checkRoomPassword")) {
+        DevSession *session = m_directory.session(call.session);
+        if (!room)
+            return reply(false, QStringLiteral("Room %1 does not exist.").arg(roomId));
+        if (!session || session->roomId != roomId)
+            return reply(false, QStringLiteral("Please sign in to this room first."));
+        if (room->roomPassword.isEmpty() || call.value("roomPassword") != room->roomPassword) {
+            qCInfo(lcWeb).noquote() << "room password for room" << roomId << "refused";
+            return reply(false, QStringLiteral("Wrong room password."));
+        }
+        session->roomPasswordPassed = true;
+        qCInfo(lcWeb).noquote() << "room password for room" << roomId << "accepted";
+        return reply(true, QString());
+    }
+
+    if (action == QLatin1String("listUploadFile")) {
+        QByteArray list = "<uploadFileList>";
+        for (const StoredFile &file : std::as_const(m_files)) {
+            if (file.roomId != roomId)
+                continue;
+            list += "<uploadFile>" + element("id", file.id);
+            for (const auto &[name, value] : file.fields.fields())
+                list += element(name.toUtf8().constData(), textOf(value));
+            list += "</uploadFile>";
+        }
+        list += "</uploadFileList>";
+        return reply(true, QString(), list);
+    }
+
+    if (action == QLatin1String("checkShareFileStatus"))
+        return reply(true, QString());
+
+    // The rest act for a signed-in user, who names himself with account and password (or key).
+    const DevAccount *account = caller(call);
+    if (!account) {
+        qCInfo(lcWeb).noquote() << action << "refused: not signed in";
+        return reply(false, QStringLiteral("Please sign in first."));
+    }
+    if (action == QLatin1String("saveUploadFile")) {
+        StoredFile file;
+        file.id = QString::number(++m_nextFile);
+        file.roomId = roomId;
+        file.fields = platform::Value::object();
+        for (const char *field : {"fileName", "fileType", "url", "count", "publicFile"})
+            file.fields.set(QString::fromLatin1(field), call.value(field));
+        file.fields.set(QStringLiteral("userID"), account->id);
+        m_files.append(file);
+        return reply(true, QString(), element("id", file.id));
+    }
+    if (action == QLatin1String("editFileName")) {
+        for (StoredFile &file : m_files)
+            if (file.id == call.value("id"))
+                file.fields.set(QStringLiteral("fileName"), call.value("fileName"));
+        return reply(true, QString());
+    }
+    if (!room)
+        return reply(false, QStringLiteral("Room %1 does not exist.").arg(roomId));
+    if (!account->mayManage()) {
+        qCInfo(lcWeb).noquote() << action << "by" << account->account << "refused: no management right";
+        return reply(false, QStringLiteral("Only the presenter and the room's managers may do this."));
+    }
+    if (action == QLatin1String("getRoomPassword"))
+        return reply(true, QString(), element("roomPassword", room->roomPassword));
+    if (action == QLatin1String("editRoom")) {
+        const QString type = call.value("editType");
+        const QString data = call.value("editData");
+        if (DevRoom *edited = m_directory.room(roomId)) {
+            if (type == QLatin1String("roomPassword")) {
+                edited->roomPassword = data;
+            } else if (!type.isEmpty()) {
+                bool numeric = false;
+                const double n = data.toDouble(&numeric);
+                edited->settings.set(type, numeric ? platform::Value(n) : platform::Value(data));
+            }
+        }
+        qCInfo(lcWeb).noquote() << "room" << roomId << "edited by" << account->account << ":" << type;
+        return reply(true, QString());
+    }
+    if (action == QLatin1String("dissolveRoom")) {
+        qCInfo(lcWeb).noquote() << "room" << roomId << "dissolved by" << account->account;
+        return reply(true, QString());
+    }
+    return reply(false, QStringLiteral("Unknown action %1.").arg(action));
+}
+
+} // namespace devserver

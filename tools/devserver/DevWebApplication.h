@@ -1,0 +1,75 @@
+#pragma once
+
+#include "DevDirectory.h"
+
+#include <QAbstractHttpServer>
+#include <QHash>
+#include <QList>
+#include <QUrlQuery>
+
+class QHttpServerResponse;
+
+namespace devserver {
+
+// The web application of the development server on Qt HttpServer, under "/qvlive/":
+// - the client's files: "webConfig.xml" (the shipped sample with this server's addresses) and
+//   the language files;
+// - the actions, named by the "action" parameter of a GET query or a POST form: "roomInfo",
+//   "login", "checkSession", "checkRoomPassword", "getRoomPassword", "editRoom", "dissolveRoom",
+//   "listUploadFile", "saveUploadFile", "editFileName", "checkShareFileStatus", "queueCnt",
+//   answered in the XML the client reads (`result`, `resultInfo` and the action's elements);
+// - picture upload ("photograph.do", the JPEG bytes as the POST body) and the pictures stored.
+//
+// A login hands out a session key in place of the password: the client presents it to the
+// media server and to the later actions, and it is also kept in a cookie for the actions that
+// name nobody ("checkRoomPassword"). Passwords are compared, never sent back and never logged.
+class DevWebApplication : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    DevWebApplication(DevDirectory &directory, const QString &assetsDir, QObject *parent = nullptr);
+
+    // Listens on 127.0.0.1 and `port` (0: a free one); false when that failed.
+    bool start(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString baseUrl() const;            // "http://127.0.0.1:port/qvlive/"
+    // The media server's address handed to clients ("rtmp://127.0.0.1:port/qvlive/").
+    void setMediaAddress(const QString &address) { m_mediaAddress = address; }
+
+    // The configuration file as this server hands it out.
+    QByteArray webConfig() const;
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct Call
+    {
+        QUrlQuery parameters;
+        QString session;        // the session cookie's key
+        QString value(const char *name) const;
+    };
+    struct StoredFile
+    {
+        QString id;
+        QString roomId;
+        platform::Value fields;
+    };
+
+    QHttpServerResponse answerAction(const Call &call);
+    QHttpServerResponse staticFile(const QString &relative) const;
+    QByteArray roomElement(const DevRoom &room) const;
+    // The account of the call's `account` and `password` (password or session key).
+    const DevAccount *caller(const Call &call) const;
+
+    DevDirectory &m_directory;
+    QString m_assetsDir;
+    QString m_mediaAddress;
+    quint16 m_port = 0;
+    QList<StoredFile> m_files;
+    QHash<QString, QByteArray> m_pictures;
+    int m_nextFile = 0;
+};
+
+} // namespace devserver

@@ -1,0 +1,419 @@
+#include "RoomApplication.h"
+
+#include "serverlib/ServerLink.h"     // complete type for TestServerConnection's link pointer
+#include "serverlib/TestServerConnection.h"
+#include "platform/rtmp/Message.h"
+
+#include <QLoggingCategory>
+#include <QSet>
+
+using platform::Value;
+using serverlib::TestServerConnection;
+
+Q_LOGGING_CATEGORY(lcRoom, "devserver.room")
+
+namespace devserver {
+
+namespace {
+
+// Events that act on the room or on other participants: only presenters, administrators and
+// assistants may send them.
+const QSet<QString> &managementEvents()
+{
+    static const QSet<QString> types{
+        QStringLiteral("kickEvent"), QStringLiteral("dissolveEvent"), QStringLiteral("lockEvent"),
+        QStringLiteral("bufferEvent"), QStringLiteral("dibblingEvent"), QStringLiteral("forbidPrivateChatEvent"),
+        QStringLiteral("limitVideoEvent"), QStringLiteral("limitAudioEvent"), QStringLiteral("limitAllVideoEvent"),
+        QStringLiteral("limitAllAudioEvent"), QStringLiteral("limitMessageEvent"), QStringLiteral("limitAllMessageEvent"),
+        QStringLiteral("limitManageEvent"), QStringLiteral("changeLayoutEvent"), QStringLiteral("changeVideosLayoutEvent"),
+        QStringLiteral("changeModeEvent"), QStringLiteral("holdUpVideoEvent"), QStringLiteral("holdDownVideoEvent"),
+        QStringLiteral("hugUpVideoEvent"), QStringLiteral("hugDownVideoEvent"), QStringLiteral("hugVideosEvent"),
+        QStringLiteral("dragVideoEvent"), QStringLiteral("controlVideoEvent"), QStringLiteral("pollingEvent"),
+        QStringLiteral("startPollingEvent"), QStringLiteral("endPollingEvent"), QStringLiteral("listenEvent"),
+        QStringLiteral("synchEvent"), QStringLiteral("synchOperateEvent"), QStringLiteral("sendVoteEvent"),
+        QStringLiteral("resultVoteEvent"), QStringLiteral("endVoteEvent"), QStringLiteral("sendRollcallEvent"),
+        QStringLiteral("saveRollcallEvent"), QStringLiteral("endRollcallEvent"),
+    };
+    return types;
+}
+
+// The record without any "password" member, at any depth: nothing a client sent as a secret
+// reaches another client.
+Value withoutPasswords(const Value &value)
+{
+    if (value.isArray()) {
+        QList<Value> items;
+        for (const Value &item : value.items())
+            items.append(withoutPasswords(item));
+        return Value(items);
+    }
+    if (value.isExternalizable()) {
+        platform::value::Externalizable copy = *value.externalizable();
+        copy.body = withoutPasswords(copy.body);
+        return Value(copy);
+    }
+    if (!value.isObject())
+        return value;
+    Value copy = value;
+    copy.remove(QStringLiteral("password"));
+    for (const auto &[name, field] : value.fields())
+        if (name != QLatin1String("password") && (field.isObject() || field.isArray() || field.isExternalizable()))
+            copy.set(name, withoutPasswords(field));
+    return copy;
+}
+
+double number(const Value &settings, const char *name)
+{
+    const Value v = settings.get(QString::fromLatin1(name));
+    return v.isNumeric() ? v.toNumber() : 0;
+}
+
+bool isChatApp(const QString &app, QString *roomId)
+{
+    const QString last = app.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+    if (!last.startsWith(QLatin1String("room_")))
+        return false;
+    *roomId = last.mid(5);
+    return true;
+}
+
+} // namespace
+
+struct RoomApplication::RoomState
+{
+    QString id;
+    double lock = 0;
+    QList<QPointer<TestServerConnection>> members;
+    QList<Value> history;
+    serverlib::SharedObjectHost sharedObjects;
+};
+
+RoomApplication::RoomApplication(DevDirectory &directory, QObject *parent) : QObject(parent), m_directory(directory) {}
+
+RoomApplication::~RoomApplication() = default;
+
+void RoomApplication::attach(serverlib::RtmpTestServer &server)
+{
+    m_server = &server;
+    server.setConnectPolicy([this](TestServerConnection &connection, const platform::rtmp::Command &command) {
+        return decideConnect(connection, command);
+    });
+    server.onCall(QStringLiteral("onAs3EventListener"), [this](TestServerConnection &connection, const serverlib::ServerCall &call) {
+        onEvent(connection, call.arguments.value(0));
+        return serverlib::CallReply{true, Value::null()};
+    });
+    server.onCall(QStringLiteral("manualDisconnect"), [](TestServerConnection &connection, const serverlib::ServerCall &) {
+        // The answer goes out first; then the connection ends.
+        QMetaObject::invokeMethod(&connection, [c = QPointer<TestServerConnection>(&connection)] {
+            if (c)
+                c->close();
+        }, Qt::QueuedConnection);
+        return serverlib::CallReply{true, Value::null()};
+    });
+    connect(&server, &serverlib::RtmpTestServer::clientAccepted, this, [this](TestServerConnection *connection) {
+        if (!m_identities.value(connection).roomId.isEmpty())
+            join(*connection);
+    });
+    server.addExtension(this);
+}
+
+serverlib::RtmpTestServer::ConnectReply RoomApplication::decideConnect(TestServerConnection &connection,
+                                                                       const platform::rtmp::Command &command)
+{
+    using Reply = serverlib::RtmpTestServer::ConnectReply;
+    const auto reject = [](const char *reason) {
+        return Reply{serverlib::RtmpTestServer::ConnectDecision::Reject, Value(QString::fromLatin1(reason)), {}};
+    };
+    const Value user = command.arguments.value(0);
+    const QString accountName = user.get(QStringLiteral("account")).stringOr();
+    const QString secret = user.get(QStringLiteral("password")).stringOr();
+    const DevAccount *account = m_directory.authenticate(accountName, secret);
+    const QString app = command.commandObject.get(QStringLiteral("app")).stringOr();
+    if (!account) {
+        qCInfo(lcRoom).noquote() << "connect to" << app << "refused: unknown account or wrong key for" << accountName;
+        return reject("error_login");
+    }
+    Identity identity;
+    identity.accountId = account->id;
+    QString roomId;
+    if (isChatApp(app, &roomId)) {
+        const DevRoom *room = m_directory.room(roomId);
+        if (!room) {
+            qCInfo(lcRoom).noquote() << "connect to" << app << "refused: no such room";
+            return reject("error_room_notExist");
+        }
+        if (!room->roomPassword.isEmpty() && !account->isAdmin()) {
+            const DevSession *session = m_directory.session(secret);
+            if (!session || session->roomId != roomId || !session->roomPasswordPassed) {
+                qCInfo(lcRoom).noquote() << "connect of" << accountName << "to room" << roomId << "refused: room password not given";
+                return reject("error_room_password");
+            }
+        }
+        RoomState &state = roomState(roomId);
+        if (state.lock == 1 && !account->isAdmin()) {
+            qCInfo(lcRoom).noquote() << "connect of" << accountName << "to room" << roomId << "refused: room locked";
+            return reject("error_room_locked");
+        }
+        const double maxUsers = number(room->settings, "roomMaxUsers");
+        state.members.removeAll(nullptr);
+        if (maxUsers > 0 && state.members.size() >= maxUsers && !account->mayManage()) {
+            qCInfo(lcRoom).noquote() << "connect of" << accountName << "to room" << roomId << "refused: room full";
+            return reject("error_room_maxUsers");
+        }
+        identity.roomId = roomId;
+    }
+    m_identities.insert(&connection, identity);
+    return Reply{};
+}
+
+Value RoomApplication::memberRecord(const DevAccount &account, const Value &offered, const QString &clientID) const
+{
+    Value record = offered.isObject() ? withoutPasswords(offered) : Value::object();
+    record.remove(QStringLiteral("validateKey"));
+    // What only the server can vouch for comes from the account, whatever the client sent.
+    record.set(QStringLiteral("id"), account.id);
+    record.set(QStringLiteral("account"), account.account);
+    record.set(QStringLiteral("name"), account.name);
+    record.set(QStringLiteral("userType"), account.userType);
+    record.set(QStringLiteral("roomAdmin"), account.roomAdmin);
+    record.set(QStringLiteral("purviewFlag"), account.roomAdmin);
+    record.set(QStringLiteral("visitor"), account.visitor);
+    record.set(QStringLiteral("sex"), account.sex);
+    record.set(QStringLiteral("headImg"), account.headImg);
+    record.set(QStringLiteral("clientID"), clientID);
+    record.set(QStringLiteral("onMic"), 0.0);
+    record.set(QStringLiteral("micNO"), 999999999.0);
+    for (const char *flag : {"limitManageFlag", "limitVideoFlag", "limitAudioFlag", "limitMessageFlag"})
+        record.set(QString::fromLatin1(flag), 0.0);
+    if (record.get(QStringLiteral("videoID")).stringOr().isEmpty())
+        record.set(QStringLiteral("videoID"), clientID);
+    return record;
+}
+
+void RoomApplication::join(TestServerConnection &connection)
+{
+    Identity &identity = m_identities[&connection];
+    const DevAccount *account = m_directory.accountById(identity.accountId);
+    const DevRoom *room = m_directory.room(identity.roomId);
+    if (!account || !room)
+        return;
+    RoomState &state = roomState(identity.roomId);
+    identity.clientID = QString::number(++m_nextClient);
+    identity.record = memberRecord(*account, connection.connectCommand().arguments.value(0), identity.clientID);
+    state.members.removeAll(nullptr);
+    state.members.append(&connection);
+
+    Value listed = Value::array();
+    Value presenter;
+    for (const auto &member : std::as_const(state.members)) {
+        const Identity other = m_identities.value(member);
+        const QString type = other.record.get(QStringLiteral("userType")).stringOr();
+        if (type == QLatin1String("isAdmin"))
+            continue;       // administrators watch unlisted
+        listed.append(other.record);
+        if (type == QLatin1String("isServer") && presenter.isUndefined())
+            presenter = other.record;
+    }
+    Value roomRecord = room->settings;
+    roomRecord.set(QStringLiteral("lock"), state.lock);
+    if (!m_mediaAddress.isEmpty()) {
+        roomRecord.set(QStringLiteral("rtmptChat"), m_mediaAddress);
+        roomRecord.set(QStringLiteral("rtmptVideo"), m_mediaAddress);
+    }
+    Value data = Value::object();
+    data.set(QStringLiteral("red5Type"), QStringLiteral("loadRoomDataEvent"));
+    data.set(QStringLiteral("room"), roomRecord);
+    data.set(QStringLiteral("user"), identity.record);
+    data.set(QStringLiteral("roomUserList"), listed);
+    data.set(QStringLiteral("roomMessageList"), Value(state.history));
+    data.set(QStringLiteral("roomVideoList"), Value::array());
+    data.set(QStringLiteral("roomWbPageList"), Value::array());
+    data.set(QStringLiteral("voteOptions"), Value::array());
+    if (!presenter.isUndefined())
+        data.set(QStringLiteral("serverUser"), presenter);
+    send(connection, data);
+
+    Value arrival = Value::object();
+    arrival.set(QStringLiteral("red5Type"), QStringLiteral("onlineNotifyEvent"));
+    arrival.set(QStringLiteral("user"), identity.record);
+    arrival.set(QStringLiteral("note"), room->settings.get(QStringLiteral("note")).stringOr());
+    for (const char *field : {"roomMaxUsers", "discussFlag", "videosFlag", "dibbling", "callFlag", "roomMode"})
+        arrival.set(QString::fromLatin1(field), number(room->settings, field));
+    relay(state, arrival);
+    qCInfo(lcRoom).noquote() << "room" << state.id << ":" << account->account << "joined as client" << identity.clientID;
+    Q_EMIT joined(state.id, identity.clientID);
+}
+
+void RoomApplication::connectionClosed(TestServerConnection &connection)
+{
+    const auto it = m_identities.find(&connection);
+    if (it == m_identities.end())
+        return;
+    const Identity identity = *it;
+    m_identities.erase(it);
+    if (identity.clientID.isEmpty())
+        return;
+    RoomState &state = roomState(identity.roomId);
+    state.sharedObjects.connectionClosed(connection);
+    state.members.removeAll(&connection);
+    state.members.removeAll(nullptr);
+    Value leave = Value::object();
+    leave.set(QStringLiteral("red5Type"), QStringLiteral("leaveNotifyEvent"));
+    leave.set(QStringLiteral("user"), identity.record);
+    leave.set(QStringLiteral("errorClass"), QString());
+    relay(state, leave);
+    qCInfo(lcRoom).noquote() << "room" << state.id << ": client" << identity.clientID << "left";
+    Q_EMIT left(state.id, identity.clientID);
+}
+
+bool RoomApplication::handleMessage(TestServerConnection &connection, const platform::rtmp::Message &message)
+{
+    namespace MessageType = platform::rtmp::MessageType;
+    if (message.type != MessageType::SharedObjectAmf0 && message.type != MessageType::SharedObjectAmf3)
+        return false;
+    const Identity identity = m_identities.value(&connection);
+    // Shared objects belong to a room: connections outside one have none.
+    if (!identity.clientID.isEmpty())
+        roomState(identity.roomId).sharedObjects.handleMessage(connection, message);
+    return true;
+}
+
+void RoomApplication::onEvent(TestServerConnection &connection, const Value &incoming)
+{
+    const Identity sender = m_identities.value(&connection);
+    const DevAccount *account = m_directory.accountById(sender.accountId);
+    const QString type = incoming.get(QStringLiteral("red5Type")).stringOr();
+    if (sender.clientID.isEmpty() || !account || !type.contains(QLatin1String("Event")))
+        return;
+    if (managementEvents().contains(type) && !account->mayManage()) {
+        qCInfo(lcRoom).noquote() << "room" << sender.roomId << ": refused" << type << "from" << account->account
+                                 << "(no management right)";
+        Q_EMIT refused(type, account->account);
+        return;
+    }
+    Value record = withoutPasswords(incoming);
+    if (record.has(QStringLiteral("operatorType")))
+        record.set(QStringLiteral("operatorType"), account->userType);
+    if (record.has(QStringLiteral("operatorID")))
+        record.set(QStringLiteral("operatorID"), account->id);
+    if (record.has(QStringLiteral("operatorName")))
+        record.set(QStringLiteral("operatorName"), account->name);
+    RoomState &room = roomState(sender.roomId);
+    if (type == QLatin1String("messageEvent")) {
+        relayMessage(room, sender, record);
+    } else {
+        relay(room, record);
+        applyRoomEffects(room, type, record);
+    }
+    Q_EMIT relayed(room.id, type);
+}
+
+void RoomApplication::relayMessage(RoomState &room, const Identity &sender, Value record)
+{
+    Value message = record.get(QStringLiteral("message"));
+    const DevAccount *account = m_directory.accountById(sender.accountId);
+    if (!message.isObject() || !account)
+        return;
+    // The sender is the connection's account, whatever the line claims (also "system").
+    message.set(QStringLiteral("sendUserID"), account->id);
+    message.set(QStringLiteral("sendUserName"), account->name);
+    message.set(QStringLiteral("sendUserType"), account->userType);
+    message.set(QStringLiteral("sendRoomAdmin"), account->roomAdmin);
+    message.set(QStringLiteral("sendPurview"), account->roomAdmin);
+    message.set(QStringLiteral("sendIp"), QString());
+    message.set(QStringLiteral("messageSID"), double(++m_nextMessage));
+    record.set(QStringLiteral("message"), message);
+    if (message.get(QStringLiteral("messageType")).stringOr() == QLatin1String("private")) {
+        const QString receiver = message.get(QStringLiteral("acceptUserID")).stringOr();
+        relay(room, record, [&](const Identity &to) { return to.accountId == receiver || to.accountId == account->id; });
+        return;
+    }
+    room.history.append(message);
+    while (room.history.size() > 100)
+        room.history.removeFirst();
+    relay(room, record);
+}
+
+void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, const Value &record)
+{
+    QSet<QString> removed;     // accounts whose connections end
+    if (type == QLatin1String("lockEvent")) {
+        room.lock = record.get(QStringLiteral("lock")).toNumber() == 1 ? 1 : 0;
+    } else if (type == QLatin1String("dissolveEvent")) {
+        room.lock = record.get(QStringLiteral("lock")).toNumber() == 1 ? 1 : 0;
+        if (room.lock == 1)
+            for (const auto &member : std::as_const(room.members))
+                if (member && m_identities.value(member).record.get(QStringLiteral("userType")).stringOr() != QLatin1String("isAdmin"))
+                    removed.insert(m_identities.value(member).accountId);
+    } else if (type == QLatin1String("kickEvent")) {
+        removed.insert(record.get(QStringLiteral("userID")).stringOr());
+    }
+    if (removed.isEmpty())
+        return;
+    for (const auto &member : std::as_const(room.members)) {
+        if (!member || !removed.contains(m_identities.value(member).accountId))
+            continue;
+        // After the notification has gone out.
+        QMetaObject::invokeMethod(member, [c = member] {
+            if (c)
+                c->close();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void RoomApplication::relay(RoomState &room, const Value &record, const std::function<bool(const Identity &)> &to)
+{
+    room.members.removeAll(nullptr);
+    const QList<QPointer<TestServerConnection>> members = room.members;
+    for (const auto &member : members) {
+        if (!member || (to && !to(m_identities.value(member))))
+            continue;
+        send(*member, record);
+    }
+}
+
+void RoomApplication::send(TestServerConnection &connection, const Value &record)
+{
+    const bool chatLine = record.get(QStringLiteral("red5Type")).stringOr() == QLatin1String("messageEvent");
+    const QString clientID = m_identities.value(&connection).clientID;
+    connection.callClient(QStringLiteral("onRed5EventListener"), {record},
+                          [this, chatLine, clientID](bool ok, const Value &answer) {
+                              if (chatLine && ok)
+                                  Q_EMIT receipt(clientID, answer.get(QStringLiteral("messageSID")));
+                          });
+}
+
+RoomApplication::RoomState &RoomApplication::roomState(const QString &roomId)
+{
+    auto &slot = m_rooms[roomId];
+    if (!slot) {
+        slot = std::make_shared<RoomState>();
+        slot->id = roomId;
+    }
+    return *slot;
+}
+
+const DevAccount *RoomApplication::accountOf(const TestServerConnection &connection) const
+{
+    const auto it = m_identities.constFind(const_cast<TestServerConnection *>(&connection));
+    return it == m_identities.constEnd() ? nullptr : m_directory.accountById(it->accountId);
+}
+
+QList<Value> RoomApplication::members(const QString &roomId) const
+{
+    QList<Value> out;
+    const auto room = m_rooms.value(roomId);
+    if (!room)
+        return out;
+    for (const auto &member : room->members)
+        if (member)
+            out.append(m_identities.value(member).record);
+    return out;
+}
+
+serverlib::SharedObjectHost *RoomApplication::sharedObjects(const QString &roomId)
+{
+    return &roomState(roomId).sharedObjects;
+}
+
+} // namespace devserver

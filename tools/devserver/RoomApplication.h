@@ -1,0 +1,93 @@
+#pragma once
+
+#include "DevDirectory.h"
+#include "serverlib/RtmpTestServer.h"
+#include "serverlib/ServerExtension.h"
+#include "serverlib/SharedObjectHost.h"
+#include "platform/value/Value.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace devserver {
+
+// The media server's classroom: the room application "room_<id>" and the video application
+// beside it, on one RtmpTestServer.
+//
+// - Connect: the chat connection's user record must name an account and carry its session key
+//   (the login reply's "password") or its password; the room must exist, and a room password
+//   must have been accepted for that session. Locked rooms and full rooms refuse everybody but
+//   administrators, with the reasons the client knows. Video connections authenticate the same
+//   way.
+// - Join: the joining client gets the room's data ("loadRoomDataEvent"), every client of the
+//   room the arrival ("onlineNotifyEvent"); a closed connection is reported to the others as a
+//   leave ("leaveNotifyEvent").
+// - Events: "onAs3EventListener" records are relayed to the room as "onRed5EventListener"
+//   calls. The server vouches for the sender: operator and chat sender fields are stamped from
+//   the connection's account, management events from users without the right are dropped, and
+//   no password ever leaves the server.
+// - Whiteboards: each room has its own shared objects.
+class RoomApplication : public QObject, public serverlib::ServerExtension
+{
+    Q_OBJECT
+public:
+    RoomApplication(DevDirectory &directory, QObject *parent = nullptr);
+    ~RoomApplication() override;
+
+    // Takes over the server's connect decisions and calls.
+    void attach(serverlib::RtmpTestServer &server);
+    // The media server's address for the room records ("rtmp://host:port/app/").
+    void setMediaAddress(const QString &address) { m_mediaAddress = address; }
+
+    // The account a connection authenticated as (null when none).
+    const DevAccount *accountOf(const serverlib::TestServerConnection &connection) const;
+    // The members of a room, by client identifier, as the server lists them.
+    QList<platform::Value> members(const QString &roomId) const;
+    serverlib::SharedObjectHost *sharedObjects(const QString &roomId);
+
+    bool handleMessage(serverlib::TestServerConnection &connection, const platform::rtmp::Message &message) override;
+    void connectionClosed(serverlib::TestServerConnection &connection) override;
+
+Q_SIGNALS:
+    void joined(const QString &roomId, const QString &clientID);
+    void left(const QString &roomId, const QString &clientID);
+    void relayed(const QString &roomId, const QString &type);
+    void refused(const QString &type, const QString &account);
+    // A client's answer to a relayed chat line.
+    void receipt(const QString &clientID, const platform::Value &messageSID);
+
+private:
+    struct Identity
+    {
+        QString accountId;
+        QString roomId;         // chat connections only
+        QString clientID;       // set on join
+        platform::Value record; // the user as the room lists it
+    };
+    struct RoomState;
+
+    serverlib::RtmpTestServer::ConnectReply decideConnect(serverlib::TestServerConnection &connection,
+                                                          const platform::rtmp::Command &command);
+    void join(serverlib::TestServerConnection &connection);
+    void onEvent(serverlib::TestServerConnection &connection, const platform::Value &record);
+    void relayMessage(RoomState &room, const Identity &sender, platform::Value record);
+    void relay(RoomState &room, const platform::Value &record,
+               const std::function<bool(const Identity &)> &to = {});
+    void send(serverlib::TestServerConnection &connection, const platform::Value &record);
+    void applyRoomEffects(RoomState &room, const QString &type, const platform::Value &record);
+    RoomState &roomState(const QString &roomId);
+    platform::Value memberRecord(const DevAccount &account, const platform::Value &offered, const QString &clientID) const;
+
+    DevDirectory &m_directory;
+    QPointer<serverlib::RtmpTestServer> m_server;
+    QHash<serverlib::TestServerConnection *, Identity> m_identities;
+    QHash<QString, std::shared_ptr<RoomState>> m_rooms;
+    QString m_mediaAddress;
+    int m_nextClient = 0;
+    int m_nextMessage = 0;
+};
+
+} // namespace devserver

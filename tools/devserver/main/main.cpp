@@ -1,0 +1,59 @@
+// The development classroom server: the web application and the media server on loopback, with
+// the rooms and accounts of a small file. Prints its addresses and runs until it is stopped.
+#include "DevServer.h"
+#include "DevWebApplication.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("classroom-devserver"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Development classroom server: web application and media server on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption assets(QStringLiteral("assets"), QStringLiteral("Folder with webConfig.xml and lang/."),
+                                    QStringLiteral("dir"), QStringLiteral(CLASSROOM_ASSETS_DIR));
+    const QCommandLineOption rooms(QStringLiteral("rooms"), QStringLiteral("Rooms and accounts file (JSON)."),
+                                   QStringLiteral("file"));
+    const QCommandLineOption httpPort(QStringLiteral("http-port"), QStringLiteral("Web application port (0: free)."),
+                                      QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption mediaPort(QStringLiteral("media-port"), QStringLiteral("Media server port (0: free)."),
+                                       QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption tunnel(QStringLiteral("rtmpt"), QStringLiteral("Hand out the media server's RTMPT address."));
+    const QCommandLineOption configOut(QStringLiteral("write-config"),
+                                       QStringLiteral("Write the client's webConfig.xml for this server into a folder."),
+                                       QStringLiteral("dir"));
+    parser.addOptions({assets, rooms, httpPort, mediaPort, tunnel, configOut});
+    parser.process(app);
+
+    const QString assetsDir = parser.value(assets);
+    devserver::DevServer server(assetsDir);
+    QString error;
+    const QString roomsFile = parser.isSet(rooms) ? parser.value(rooms) : QDir(assetsDir).filePath(QStringLiteral("devserver.json"));
+    if (!server.loadDirectory(roomsFile, &error)) {
+        QTextStream(stderr) << "classroom-devserver: " << roomsFile << ": " << error << '\n';
+        return 2;
+    }
+    server.setTunnel(parser.isSet(tunnel));
+    if (!server.start(quint16(parser.value(httpPort).toUInt()), quint16(parser.value(mediaPort).toUInt()), &error)) {
+        QTextStream(stderr) << "classroom-devserver: " << error << '\n';
+        return 1;
+    }
+    if (parser.isSet(configOut)) {
+        QSaveFile file(QDir(parser.value(configOut)).filePath(QStringLiteral("webConfig.xml")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(server.web().webConfig()) < 0 || !file.commit()) {
+            QTextStream(stderr) << "classroom-devserver: cannot write the configuration into " << parser.value(configOut) << '\n';
+            return 1;
+        }
+    }
+    QTextStream out(stdout);
+    out << "web " << server.webUrl() << '\n' << "media " << server.mediaAddress() << '\n';
+    out.flush();
+    return app.exec();
+}
