@@ -145,6 +145,15 @@ public:
     void renewH264Settings();
     bool checkNeedPublishMySelf() const;
 
+    // Camera and microphone set-up (QvliveModelLocatorDevices.cpp).
+    // The camera at `index` (-1: the first usable one), never the screen-capture camera; sets
+    // `camIndex` and `currentCam`.
+    qvlive::CameraPtr getCamera(int index);
+    bool judgeVideoCamera(const QString &name) const;
+    // The echo-cancelling microphone at `index` set up with the configured codec and
+    // processing; sets `micIndex` and `currentMic`. Null (and nothing changed) without one.
+    qvlive::MicrophonePtr getEnhancedMic(int index);
+
     // Chat lines and system notices (QvliveModelLocatorChat.cpp).
     void setMessageItemRenderer(const Message &message, double color = 0);
     void setSystemItemRenderer(const QString &text, double color = 0xFF0000,

@@ -1,15 +1,606 @@
 #include "video/VideoView.h"
 
-VideoView::VideoView(QWidget *parent) : QWidget(parent) {}
+#include "app/Lang.h"
+#include "assets/EmbedUtil.h"
+#include "common/PopUpManager.h"
+#include "event/SynchOperateEvent.h"
+#include "platform/events/EventDispatcher.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/binding/Binding.h"
+#include "platform/device/Timer.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/media/VideoSurface.h"
+#include "platform/net/NetConnection.h"
+#include "platform/net/NetStream.h"
+#include "video/StreamName.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using platform::binding::bind;
+
+QString VideoView::s_zoomSize = QStringLiteral("1");
+QPointer<VideoView> VideoView::s_winVideoView;
+
+namespace {
+
+QvliveModelLocator *model()
+{
+    return QvliveModelLocator::getInstance();
+}
+
+bool isPresenter(const qvlive::UserPtr &user)
+{
+    return user && user->userType() == User::USER_TYPE_ISSERVER();
+}
+
+} // namespace
+
+VideoView::VideoView(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    buildChildren();
+    bindModel();
+    // Creation complete: join the task tick (held weakly, so the list drops the view with it).
+    model()->taskArray()->append(this);
+    if (m_autoPlay)
+        playVideo(false);
+}
+
+VideoView::~VideoView()
+{
+    if (s_winVideoView == this)
+        s_winVideoView = nullptr;
+    m_startDelay.reset();
+    closeStream();
+}
+
+void VideoView::buildChildren()
+{
+    auto *bgBox = new QWidget(this);
+    bgBox->setObjectName(QStringLiteral("bgBox"));
+    bgBox->setProperty("styleName", QStringLiteral("bgGradient coteBox"));
+    auto *bgLayout = new QHBoxLayout(bgBox);
+    bgLayout->setContentsMargins(0, 0, 0, 0);
+    m_bgVideo = new QLabel(bgBox);
+    m_bgVideo->setScaledContents(true);
+    bgLayout->addWidget(m_bgVideo, 0, Qt::AlignCenter);
+
+    m_videoUI = new QWidget(this);
+
+    m_menuBox = new QWidget(this);
+    m_menuBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *menu = new QVBoxLayout(m_menuBox);
+    menu->setContentsMargins(0, 0, 0, 0);
+    menu->setSpacing(0);
+    m_btnBox = new QWidget(m_menuBox);
+    auto *buttons = new QHBoxLayout(m_btnBox);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(4);
+    buttons->addStretch(1);
+    m_soundBox = new QWidget(m_btnBox);
+    m_soundBox->setFixedSize(50, 16);
+    m_soundBox->hide();
+    auto *soundLayout = new QHBoxLayout(m_soundBox);
+    soundLayout->setContentsMargins(0, 0, 0, 0);
+    m_micBackBox = new QWidget(m_soundBox);
+    m_micBackBox->setFixedSize(46, 8);
+    m_micBackBox->setStyleSheet(QStringLiteral("background: rgba(213, 233, 249, 128);"));
+    m_levelBar = new QWidget(m_micBackBox);
+    m_levelBar->setStyleSheet(QStringLiteral("background: #2FC906;"));
+    m_levelBar->setGeometry(0, 0, 0, 8);
+    soundLayout->addWidget(m_micBackBox, 0, Qt::AlignCenter);
+    buttons->addWidget(m_soundBox);
+    menu->addWidget(m_btnBox);
+    menu->addStretch(1);
+    m_nameBox = new QWidget(m_menuBox);
+    m_nameBox->setFixedHeight(22);
+    m_nameBox->hide();
+    auto *nameLayout = new QHBoxLayout(m_nameBox);
+    nameLayout->setContentsMargins(0, 0, 4, 0);
+    m_lblName = new QLabel(m_nameBox);
+    m_lblName->setTextFormat(Qt::PlainText);
+    m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF; font-size: 18px;"));
+    m_lblName->setCursor(Qt::PointingHandCursor);
+    nameLayout->addStretch(1);
+    nameLayout->addWidget(m_lblName);
+    menu->addWidget(m_nameBox);
+
+    m_loadingSWF = new QLabel(this);
+    m_loadingSWF->setStyleSheet(QStringLiteral("color: #08579A;"));
+    m_loadingSWF->hide();
+}
+
+void VideoView::bindModel()
+{
+    auto *m = model();
+    // The level bar and the name follow the model's signed-in user and own level.
+    bind(m, QStringLiteral("localMicActivityLevel"), this, std::function<void()>([this] { refreshOverlay(); }));
+    bind(m, QStringLiteral("currentUser"), this, std::function<void()>([this] { refreshOverlay(); }));
+    if (Lang *lang = Lang::getInstance())
+        connect(lang, &Lang::langChange, this, [this] { refreshOverlay(); });
+    refreshOverlay();
+}
+
+void VideoView::refreshOverlay()
+{
+    const QSize size = this->size();
+    const bool large = size.width() > 250 && size.height() > 230;
+    m_bgVideo->setFixedSize(large ? QSize(200, 200) : QSize(80, 80));
+    const bool bigPicture = size.width() > 200 && size.height() > 200;
+    m_bgVideo->setPixmap((bigPicture ? EmbedUtil::maxVideoBgImage : EmbedUtil::minVideoBgImage).pixmap());
+    m_menuBox->setVisible(m_user != nullptr);
+    m_btnBox->setVisible(m_hasOpearButton);
+    double level = 0;
+    if (m_user) {
+        const auto self = model()->currentUser();
+        level = self && self->id() == m_user->id() ? model()->localMicActivityLevel() : m_micActivityLevel;
+    }
+    const int barWidth = std::isfinite(level) ? std::clamp(int(level), 0, 50) : 0;
+    m_levelBar->setFixedWidth(barWidth);
+    m_levelBar->resize(barWidth, 8);
+    m_lblName->setText(m_user ? m_user->name() : QString());
+    m_lblName->setToolTip(m_lblName->text().toHtmlEscaped());
+    if (Lang *lang = Lang::getInstance())
+        m_loadingSWF->setText(lang->getStrings(QStringLiteral("Public_Loading")));
+    m_loadingSWF->adjustSize();
+    m_loadingSWF->move((width() - m_loadingSWF->width()) / 2, (height() - m_loadingSWF->height()) / 2);
+}
+
+void VideoView::setUser(const qvlive::UserPtr &user)
+{
+    m_user = user;
+    refreshOverlay();
+}
+
+void VideoView::setCurrentUser(const qvlive::UserPtr &user)
+{
+    m_currentUser = user;
+    refreshOverlay();
+}
+
+void VideoView::setHasOpearButton(bool on)
+{
+    m_hasOpearButton = on;
+    refreshOverlay();
+}
+
+bool VideoView::isOwnView() const
+{
+    return m_user && m_currentUser && m_currentUser->id() == m_user->id();
+}
+
+bool VideoView::startPending() const
+{
+    return m_startDelay && m_startDelay->isActive();
+}
+
+void VideoView::ensureSurface()
+{
+    if (!m_surface) {
+        m_surface = new platform::media::VideoSurface(m_videoUI);
+        m_surface->resize(320, 240);
+    }
+    m_surface->setVisible(true);
+    setVideoSize();
+    m_surface->setSmoothing(true);
+    m_surface->setDeblocking(3);
+}
+
+void VideoView::dropSurface()
+{
+    if (!m_surface)
+        return;
+    m_surface->detach();
+    m_surface->clear();
+    delete m_surface;
+    m_surface = nullptr;
+}
 
 void VideoView::playVideo(bool first)
 {
-    m_playing = true;
-    m_lastFirst = first;
     ++m_playCount;
+    m_firstFlag = first;
+    stopVideo();
+    if (!m_user) {
+        m_loadingSWF->hide();
+        return;
+    }
+    auto *m = model();
+    const auto room = m->currentRoom();
+    const auto self = m->currentUser();
+    const bool cell = m_videoType == QLatin1String("video") || m_videoType == QLatin1String("videos");
+    if (cell && room && room->monitoringFlag() == 1 && !isPresenter(self) && !isPresenter(m_user))
+        return;
+    const double mode = room ? room->roomMode() : 0;
+    if ((m_videoType == QLatin1String("video") && mode != QvliveModelLocator::ROOM_MODE_1())
+        || (m_videoType == QLatin1String("videos") && mode != QvliveModelLocator::ROOM_MODE_2()))
+        return;
+    // Sound only: the test never sets the picture back on.
+    if (m->cbBandwidthMode() || m_user->limitVideoFlag() == 1 || m_user->publishVideoFlag() == 1
+        || (m->currentShareScreenUser() && room && room->ssVideoFlag() == 0)
+        || ((m->currentServerHandwrite() || m->currentMicHandwrite()) && room && room->hwVideoFlag() == 0)
+        || m->limitRoomVideoFlag() == QLatin1String("true"))
+        m_showVideo = false;
+
+    if (isOwnView()) {
+        if (m_showVideo) {
+            ensureSurface();
+            if (!m->currentCam())
+                m->getCamera(m->camIndex());
+            m_surface->attachCamera(m->currentCam());
+        } else {
+            dropSurface();
+        }
+        return;
+    }
+    if (!m_netConnection || !m_netConnection->isConnected())
+        return;
+    auto *stream = new platform::net::NetStream(m_netConnection.get(), this);
+    m_inStream = stream;
+    m_player = std::make_unique<platform::media::StreamPlayer>();
+    connect(stream, &platform::net::NetStream::videoReceived, m_player.get(), &platform::media::StreamPlayer::pushVideo);
+    connect(stream, &platform::net::NetStream::audioReceived, m_player.get(), &platform::media::StreamPlayer::pushAudio);
+    connect(stream, &platform::net::NetStream::netStatus, this, &VideoView::netStatusHandler);
+    connect(stream, &platform::net::NetStream::dataReceived, this,
+            [this](const QString &handler, const QList<platform::Value> &arguments) {
+                if (handler == QLatin1String("onMetaData"))
+                    onMetaDataHandler(arguments.value(0));
+            });
+    // A stream whose pictures cannot be decoded shows the no-video picture and keeps playing sound.
+    connect(m_player.get(), &platform::media::StreamPlayer::videoFailedChanged, this, &VideoView::showNoVideo);
+    if (m_showVideo) {
+        ensureSurface();
+        m_surface->attachStream(m_player.get());
+    } else if (m_surface) {
+        m_surface->hide();
+    }
+    stream->setBufferTime(0);
+    m_player->setBufferTime(0);
+    if (m_firstFlag) {
+        m_loadingSWF->show();
+        m_loadingSWF->raise();
+    }
+    m_showTipInsufficientBW = 0;
+    const QString servers = room ? room->rtmptVideo() : QString();
+    const int delay = servers.contains(QLatin1Char(',')) ? 3000 : 1000;
+    // One pending start per view: a new start or a stop replaces or cancels it.
+    m_startDelay = std::make_unique<platform::device::Timer>(delay, true);
+    connect(m_startDelay.get(), &platform::device::Timer::timeout, this, [this] { p(); });
+    m_startDelay->start();
+}
+
+void VideoView::p()
+{
+    if (!m_inStream || !m_user || !m_netConnection)
+        return;
+    if (!m_netConnection->isConnected()) {
+        // The play connection is shared by every player: drop only this view's stream.
+        closeStream();
+        return;
+    }
+    auto *m = model();
+    const auto self = m->currentUser();
+    if (!(self && self->id() == m_user->id()) && m_showAudio) {
+        setSoundValue(m->soundVolume());
+    } else {
+        m_inStream->receiveAudio(false);
+        m_player->receiveAudio(false);
+        setSoundValue(0);
+    }
+    m_inStream->play(StreamName::of(m->webName(), m_user->id(), m_user->videoID()));
+    m_inStream->receiveVideo(m_showVideo);
+    m_player->receiveVideo(m_showVideo);
+    if (!m_showVideo)
+        m_inStream->receiveVideoFps(0);
+}
+
+void VideoView::netStatusHandler(const platform::Value &info)
+{
+    if (info.isNullish())
+        return;
+    const QString code = info.get(QStringLiteral("code")).toString();
+    if (code == QLatin1String("NetStream.Play.InsufficientBW")) {
+        ++m_showTipInsufficientBW;
+        if (m_showTipInsufficientBW >= 9 && !model()->insufficientBWTipFlag()) {
+            model()->setInsufficientBWTipFlag(true);
+            m_showTipInsufficientBW = 0;
+        }
+    } else if (code == QLatin1String("NetStream.InvalidArg")) {
+        playVideo(false);
+    } else if (code == QLatin1String("NetStream.Play.Start")) {
+        m_loadingSWF->hide();
+    } else if (code == QLatin1String("NetStream.Play.PublishNotify")) {
+        m_loadingSWF->hide();
+        if (model()->rtmptVideoType() == QLatin1String("1"))
+            playVideo(false);
+    }
+}
+
+void VideoView::onMetaDataHandler(const platform::Value &info)
+{
+    const int level = StreamName::levelFrom(info, m_micActivityLevel);
+    if (level == m_micActivityLevel)
+        return;
+    m_micActivityLevel = level;
+    refreshOverlay();
+}
+
+void VideoView::closeStream()
+{
+    if (m_surface)
+        m_surface->detach();
+    if (m_inStream) {
+        m_inStream->disconnect(this);
+        m_inStream->close();
+        m_inStream->deleteLater();
+        m_inStream = nullptr;
+    }
+    m_player.reset();
 }
 
 void VideoView::stopVideo()
 {
-    m_playing = false;
+    m_startDelay.reset();
+    if (m_inStream)
+        closeStream();
+    if (m_surface && (!m_user || m_firstFlag)) {
+        dropSurface();
+    } else if (m_surface) {
+        m_surface->detach();    // a restart keeps the last picture until the new stream comes
+    }
+    m_loadingSWF->hide();
+}
+
+void VideoView::showNoVideo()
+{
+    if (m_surface)
+        m_surface->hide();
+}
+
+void VideoView::switchVideo(bool on)
+{
+    if (!m_inStream)
+        return;
+    if (m_surface) {
+        if (on)
+            m_surface->attachStream(m_player.get());
+        else
+            m_surface->detach();
+    }
+    m_inStream->receiveVideo(on);
+    m_player->receiveVideo(on);
+    if (on) {
+        if (!m_showVideo) {
+            m_showVideo = true;
+            playVideo(false);
+        } else {
+            m_inStream->receiveVideoFps(-1);   // the full rate (the server's default)
+        }
+    } else {
+        m_showVideo = false;
+        m_inStream->receiveVideoFps(0);
+    }
+}
+
+void VideoView::setSoundValue(double volume)
+{
+    if (!m_inStream || !m_player)
+        return;
+    m_inStream->setVolume(volume);
+    m_player->setVolume(volume);
+}
+
+void VideoView::setBufferTime(double seconds)
+{
+    m_bufferTime = seconds;
+    if (!m_inStream)
+        return;
+    if (m_inStream->bufferTime() < seconds) {
+        m_inStream->pause();
+        m_player->pause();
+        m_inStream->setBufferTime(seconds);
+        m_player->setBufferTime(seconds);
+        m_inStream->resume();
+        m_player->resume();
+    } else {
+        m_inStream->setBufferTime(seconds);
+        m_player->setBufferTime(seconds);
+    }
+}
+
+void VideoView::setVideoSize()
+{
+    if (!m_surface)
+        return;
+    const int w = width();
+    const int h = height();
+    QSize area = w / 4.0 > h / 3.0 ? QSize(w, w * 3 / 4) : QSize(h * 4 / 3, h);
+    m_videoUI->setGeometry((w - area.width()) / 2, (h - area.height()) / 2, area.width(), area.height());
+    m_surface->setGeometry(0, 0, area.width(), area.height());
+}
+
+void VideoView::resizeEvent(QResizeEvent *)
+{
+    findChild<QWidget *>(QStringLiteral("bgBox"))->setGeometry(rect());
+    m_menuBox->setGeometry(rect());
+    if (!m_surface)
+        m_videoUI->setGeometry(rect());
+    setVideoSize();
+    refreshOverlay();
+}
+
+// ---- zoom pop-up ----
+
+void VideoView::openZoomVideo(const QString &size, bool audio)
+{
+    if (size == QLatin1String("max") && model()->cbBandwidthMode())
+        return;
+    if (!curVideoSprite)
+        curVideoSprite = this;
+    m_showAudio = audio;
+    openZoomVideoView(size, curVideoSprite, nullptr);
+    if (s_winVideoView) {
+        s_winVideoView->hasMaxButton = false;
+        s_winVideoView->hasSoundButton = false;
+    }
+}
+
+void VideoView::openZoomVideoView(const QString &size, VideoView *source, QWidget *parent)
+{
+    QWidget *app = PopUpManager::application();
+    if (!parent)
+        parent = app;
+    if (size == s_zoomSize || !source)
+        return;
+    VideoView *win = s_winVideoView;
+    if (!win) {
+        win = new VideoView;
+        s_winVideoView = win;
+        PopUpManager::addPopUp(win, parent, false);
+        PopUpManager::centerPopUp(win);
+    }
+    win->m_nameBox->show();
+    win->m_soundBox->show();
+    QWidget *stage = parent ? parent->window() : nullptr;
+    if (size == QLatin1String("1.5")) {
+        win->hasMiddleButton = false;
+        win->hasMaxButton = true;
+        win->hasResetButton = true;
+        win->hasSoundButton = true;
+        win->resize(640, 480);
+        if (parent)
+            win->move((parent->width() - 640) / 2, (parent->height() - 480) / 2);
+    } else if (size == QLatin1String("max")) {
+        win->hasMiddleButton = false;
+        win->hasMaxButton = false;
+        win->hasResetButton = true;
+        win->hasSoundButton = true;
+        if (stage) {
+            if (stage->isFullScreen())
+                stage->showNormal();
+            else
+                stage->showFullScreen();
+            stage->removeEventFilter(win);
+            stage->installEventFilter(win);
+        }
+        const QSize screen = app ? app->size() : QSize(640, 480);
+        win->setGeometry(0, 0, screen.width(), screen.height());
+    }
+    s_zoomSize = size;
+    win->setUser(source->m_user);
+    win->setCurrentUser(source->m_currentUser);
+    win->setNetConnection(source->m_netConnection);
+    win->peerID = source->peerID;
+    win->videoToolTip = false;
+    win->curVideoSprite = source;
+    win->setStyleSheet(QStringLiteral("VideoView { border: 1px inset #7CC7FB; background: #FFFFFF; }"));
+    win->show();
+    win->raise();
+    win->setFocus();
+    source->buttonEnable = false;
+    source->stopVideo();
+    win->playVideo(false);
+    auto *m = model();
+    if (win->m_user && m->cbSynchOperate() && m->currentUser()) {
+        platform::Value data = platform::Value::object();
+        data.set(QStringLiteral("userID"), win->m_user->id());
+        data.set(QStringLiteral("winSize"), size);
+        auto event = std::make_shared<SynchOperateEvent>(SynchOperateEvent::SYNCH_OPERATE_EVENT);
+        event->operateUserID = m->currentUser()->id();
+        event->operateCode = QStringLiteral("openZoomVideos");
+        event->operateObj = data;
+        platform::events::EventDispatcher::instance().dispatchEvent(event);
+    }
+}
+
+void VideoView::closeZoomVideoView(VideoView *)
+{
+    VideoView *win = s_winVideoView;
+    if (!win)
+        return;
+    // Escape and the end of full screen close the pop-up: its player stops and the view it
+    // showed plays again.
+    QPointer<VideoView> source = win->curVideoSprite;
+    if (QWidget *stage = win->window(); stage && stage != win) {
+        stage->removeEventFilter(win);
+        if (stage->isFullScreen())
+            stage->showNormal();
+    }
+    win->stopVideo();
+    win->setUser(nullptr);
+    win->hide();
+    PopUpManager::removePopUp(win);
+    s_zoomSize = QStringLiteral("1");
+    if (source && source != win) {
+        source->buttonEnable = true;
+        source->playVideo(false);
+    }
+}
+
+void VideoView::destroyZoomForTesting()
+{
+    delete s_winVideoView.data();
+    s_winVideoView = nullptr;
+    s_zoomSize = QStringLiteral("1");
+}
+
+void VideoView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && s_winVideoView == this) {
+        closeZoomVideoView(nullptr);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool VideoView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (s_winVideoView == this) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            closeZoomVideoView(nullptr);
+            return true;
+        }
+        if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()
+            && !static_cast<QWidget *>(watched)->isFullScreen() && s_zoomSize == QLatin1String("max")) {
+            closeZoomVideoView(nullptr);
+            return false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Drag-to-move of a floating view (the zoom pop-up); it ends inside the application.
+void VideoView::mousePressEvent(QMouseEvent *event)
+{
+    if (s_winVideoView != this || s_zoomSize != QLatin1String("1.5"))
+        return QWidget::mousePressEvent(event);
+    m_dragging = true;
+    m_dragOffset = event->position().toPoint();
+    move(std::max(0, x()), std::max(0, y()));
+}
+
+void VideoView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(mapToParent(event->position().toPoint()) - m_dragOffset);
+}
+
+void VideoView::mouseReleaseEvent(QMouseEvent *)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    const QWidget *app = parentWidget();
+    const QSize area = app ? app->size() : size();
+    int nx = x() < 0 ? 0 : (x() + width() > area.width() ? area.width() - width() : x());
+    int ny = y() < 0 ? 0 : (y() + height() > area.height() ? area.height() - height() : y());
+    move(nx, ny);
 }

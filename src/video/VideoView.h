@@ -1,36 +1,156 @@
 #pragma once
 
 #include "model/QvliveModelTypes.h"
+#include "model/TaskObject.h"
+#include "platform/net/NetStream.h"
 
+#include <QPointer>
 #include <QWidget>
 
-// The player of one participant's stream. This first form keeps what the room logic hands it
-// (the user, the buffer time, play and stop requests); the stream playing itself comes with the
-// video publishing and playing views.
-class VideoView : public QWidget
+#include <memory>
+
+class QLabel;
+namespace platform::device {
+class Timer;
+}
+namespace platform::media {
+class StreamPlayer;
+class VideoSurface;
+}
+
+// The player of one participant: the local camera when the participant is the signed-in user,
+// else their live stream from the media server, with a loading label until it starts, the name
+// and microphone level over the picture (shown by the zoom pop-up), the picture kept at 4:3
+// covering the view, the room's rules on when only sound plays, and the stream's volume and
+// frame delivery as its host asks. Joins the model's task list while it lives.
+//
+// Class-level, it owns the one zoom pop-up: a second player that shows a view's participant
+// enlarged (floating 640 x 480, or full screen).
+class VideoView : public QWidget, public TaskObject
 {
     Q_OBJECT
 public:
     explicit VideoView(QWidget *parent = nullptr);
+    ~VideoView() override;
 
     qvlive::UserPtr user() const { return m_user; }
-    void setUser(const qvlive::UserPtr &user) { m_user = user; }
+    void setUser(const qvlive::UserPtr &user);
+    qvlive::UserPtr currentUser() const { return m_currentUser; }
+    void setCurrentUser(const qvlive::UserPtr &user);
+    qvlive::NetConnectionPtr netConnection() const { return m_netConnection; }
+    void setNetConnection(const qvlive::NetConnectionPtr &connection) { m_netConnection = connection; }
+    QString videoType() const { return m_videoType; }
+    void setVideoType(const QString &type) { m_videoType = type; }
+    bool autoPlay() const { return m_autoPlay; }
+    void setAutoPlay(bool on) { m_autoPlay = on; }
+    bool showVideo() const { return m_showVideo; }
+    void setShowVideo(bool on) { m_showVideo = on; }
+    bool showAudio() const { return m_showAudio; }
+    void setShowAudio(bool on) { m_showAudio = on; }
+    bool hasOpearButton() const { return m_hasOpearButton; }
+    void setHasOpearButton(bool on);
+    // Host configuration flags the view keeps for its host.
+    bool hasSoundButton = false, hasCloseButton = false, hasResetButton = false;
+    bool hasMaxButton = true, hasMinButton = true, hasMiddleButton = true;
+    bool videoToolTip = true, buttonEnable = true;
+    QString peerID;
+    QPointer<VideoView> curVideoSprite;
 
-    // Plays the user's stream; `first` is false for a replay.
+    // (Re)starts the view for `user`; `first` is false for a restart (no loading label).
     void playVideo(bool first);
     void stopVideo();
-    // The play buffer time of the stream, in seconds.
-    void setBufferTime(double seconds) { m_bufferTime = seconds; }
+    void switchVideo(bool on);
+    void setSoundValue(double volume);
+    void setBufferTime(double seconds);
     double bufferTime() const { return m_bufferTime; }
+    void openZoomVideo(const QString &size, bool audio);
+    void executeTask() override {}
 
-    bool playing() const { return m_playing; }
+    bool firstFlag() const { return m_firstFlag; }
+    int micActivityLevel() const { return m_micActivityLevel; }
+    void onMetaDataHandler(const platform::Value &info);
+    void netStatusHandler(const platform::Value &info);
+    int showTipInsufficientBW() const { return m_showTipInsufficientBW; }
+
+    platform::net::NetStream *inStream() const { return m_inStream; }
+    platform::media::StreamPlayer *player() const { return m_player.get(); }
+    platform::media::VideoSurface *videoSurface() const { return m_surface; }
+    QWidget *videoUI() const { return m_videoUI; }
+    QWidget *menuBox() const { return m_menuBox; }
+    QWidget *btnBox() const { return m_btnBox; }
+    QWidget *soundBox() const { return m_soundBox; }
+    QWidget *levelBar() const { return m_levelBar; }
+    QWidget *nameBox() const { return m_nameBox; }
+    QLabel *lblName() const { return m_lblName; }
+    QLabel *bgVideo() const { return m_bgVideo; }
+    QLabel *loadingSWF() const { return m_loadingSWF; }
+    bool startPending() const;
+
+    // Counters the room logic's tests read.
+    bool playing() const { return m_inStream != nullptr || (m_surface && isOwnView()); }
     int playCount() const { return m_playCount; }
-    bool lastPlayWasFirst() const { return m_lastFirst; }
+    bool lastPlayWasFirst() const { return m_firstFlag; }
+
+    // The zoom pop-up.
+    static QString zoomSize() { return s_zoomSize; }
+    static VideoView *winVideoView() { return s_winVideoView.data(); }
+    static void openZoomVideoView(const QString &size, VideoView *source, QWidget *parent);
+    // Closes the pop-up: stops its player and plays its source view again.
+    static void closeZoomVideoView(VideoView *view = nullptr);
+    static void destroyZoomForTesting();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildChildren();
+    void bindModel();
+    void refreshOverlay();
+    void p();
+    void setVideoSize();
+    bool isOwnView() const;
+    void ensureSurface();
+    void dropSurface();
+    void closeStream();
+    void showNoVideo();
+
     qvlive::UserPtr m_user;
+    qvlive::UserPtr m_currentUser;
+    qvlive::NetConnectionPtr m_netConnection;
+    QString m_videoType;
+    bool m_autoPlay = false;
+    bool m_showVideo = true;
+    bool m_showAudio = true;
+    bool m_hasOpearButton = true;
+    bool m_firstFlag = false;
+    int m_micActivityLevel = 0;
+    int m_showTipInsufficientBW = 0;
     double m_bufferTime = 0;
-    bool m_playing = false;
-    bool m_lastFirst = false;
     int m_playCount = 0;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+
+    QLabel *m_bgVideo;
+    QWidget *m_videoUI;
+    QWidget *m_menuBox;
+    QWidget *m_btnBox;
+    QWidget *m_soundBox;
+    QWidget *m_micBackBox;
+    QWidget *m_levelBar;
+    QWidget *m_nameBox;
+    QLabel *m_lblName;
+    QLabel *m_loadingSWF;
+    platform::media::VideoSurface *m_surface = nullptr;
+    QPointer<platform::net::NetStream> m_inStream;
+    std::unique_ptr<platform::media::StreamPlayer> m_player;
+    // The one pending delayed start; a stop, a new start or the view's end cancels it.
+    std::unique_ptr<platform::device::Timer> m_startDelay;
+
+    static QString s_zoomSize;
+    static QPointer<VideoView> s_winVideoView;
 };

@@ -7,10 +7,7 @@
 
 namespace platform::media {
 
-VideoSurface::VideoSurface(QWidget *parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+VideoSurface::VideoSurface(QWidget *parent) : QWidget(parent) {}
 
 VideoSurface::~VideoSurface()
 {
@@ -92,11 +89,10 @@ void VideoSurface::showPicture(const QImage &picture)
 
 void VideoSurface::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    if (m_picture.isNull()) {
-        painter.fillRect(rect(), Qt::black);
+    // Before the first picture what lies beneath (the view's placeholder) shows through.
+    if (m_picture.isNull())
         return;
-    }
+    QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
     painter.drawImage(rect(), m_picture);
 }

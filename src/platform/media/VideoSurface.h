@@ -15,7 +15,8 @@ class StreamPlayer;
 // Paints the latest picture of a played stream or of the local camera over its whole area.
 // Pictures arrive already scaled to the surface's size (the stream's decoding thread or the
 // camera's capture thread does it), so painting is a copy; a picture of another size (just
-// after a resize) is scaled while painting until the next one comes.
+// after a resize) is scaled while painting until the next one comes. Without a picture the
+// surface is transparent.
 class VideoSurface : public QWidget
 {
     Q_OBJECT

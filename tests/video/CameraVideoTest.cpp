@@ -1,0 +1,139 @@
+#include "VideoTestFixture.h"
+
+#include "platform/media/Camera.h"
+#include "platform/media/MediaPublisher.h"
+#include "platform/media/Microphone.h"
+#include "platform/net/NetStream.h"
+#include "video/CameraVideo.h"
+
+using testsupport::waitUntil;
+
+namespace {
+
+class CameraVideoTest : public VideoTest
+{
+protected:
+    void SetUp() override
+    {
+        VideoTest::SetUp();
+        model->setWebName("web");
+        self->setUserType("isServer");          // the presenter must always publish
+        publisher.setUser(self);
+    }
+    bool waitForCode(const QString &code)
+    {
+        return waitUntil([&] { return codes.contains(code); }, 10000);
+    }
+    void watch()
+    {
+        QObject::connect(publisher.outStream(), &platform::net::NetStream::netStatus,
+                         [this](const platform::Value &info) { codes.append(info.get("code").toString()); });
+    }
+    CameraVideo publisher;
+    QStringList codes;
+};
+
+struct FlagCase
+{
+    double limitVideo, publishVideo, limitAudio, publishAudio;
+    bool camera, microphone;
+};
+
+TEST_F(CameraVideoTest, UserFlagsDecideWhatIsAttachedAndWhatTheMessageSays)
+{
+    const FlagCase cases[] = {
+        {0, 0, 0, 0, true, true},  {1, 0, 0, 0, false, true}, {0, 1, 0, 0, false, true},
+        {0, 0, 1, 0, true, false}, {0, 0, 0, 1, true, false}, {1, 1, 1, 1, false, false},
+    };
+    publisher.setNetConnection(connect());
+    for (const FlagCase &c : cases) {
+        self->setLimitVideoFlag(c.limitVideo);
+        self->setPublishVideoFlag(c.publishVideo);
+        self->setLimitAudioFlag(c.limitAudio);
+        self->setPublishAudioFlag(c.publishAudio);
+        publisher.publishStream();
+        const QString row = QStringLiteral("%1%2%3%4").arg(c.limitVideo).arg(c.publishVideo).arg(c.limitAudio).arg(c.publishAudio);
+        EXPECT_EQ(publisher.cameraAttached(), c.camera) << row.toStdString();
+        // A self-muted or presenter-muted participant sends no sound at all.
+        EXPECT_EQ(publisher.microphoneAttached(), c.microphone) << row.toStdString();
+        EXPECT_EQ(publisher.engine()->microphone() != nullptr, c.microphone) << row.toStdString();
+        EXPECT_EQ(publisher.levelMessage().get("hasCamera"), platform::Value(c.camera)) << row.toStdString();
+        EXPECT_EQ(publisher.levelMessage().get("hasMic"), platform::Value(c.microphone)) << row.toStdString();
+    }
+    EXPECT_EQ(self->hasCamera(), 1);
+    EXPECT_EQ(self->hasMic(), 1);
+}
+
+TEST_F(CameraVideoTest, PublishesUnderItsNameAndSendsTheLevelEveryTick)
+{
+    model->setMicCodec("SPEEX");
+    publisher.setNetConnection(connect());
+    publisher.publishStream();
+    watch();
+    ASSERT_TRUE(waitForCode("NetStream.Publish.Start"));
+    EXPECT_TRUE(relay.isPublished("web7_12"));
+    EXPECT_TRUE(model->rePublishVideoStreamOk());
+    EXPECT_EQ(model->currentCam()->width(), 320);
+    EXPECT_EQ(model->currentMic()->framesPerPacket(), 2);
+    EXPECT_EQ(model->currentMic()->noiseSuppressionLevel(), -30);
+    ASSERT_TRUE(waitUntil([&] { return publisher.engine()->videoTagsSent() > 3 && model->currentMic()->activityLevel() > 0; }, 10000));
+    publisher.executeTask();
+    EXPECT_GT(model->localMicActivityLevel(), 0);
+    EXPECT_LE(model->localMicActivityLevel(), 50);
+    EXPECT_EQ(publisher.levelMessage().get("micActivityLevel").toNumber(), model->localMicActivityLevel());
+    publisher.stopPublishStream();
+    EXPECT_FALSE(publisher.isExecute());
+    EXPECT_EQ(publisher.outStream(), nullptr);
+    const double kept = model->localMicActivityLevel();
+    publisher.executeTask();
+    EXPECT_EQ(model->localMicActivityLevel(), kept);    // idle keeps the last value
+}
+
+TEST_F(CameraVideoTest, RefusedNameRepublishesAfterEightThenEverySixSeconds)
+{
+    auto first = connect();
+    platform::net::NetStream squatter(first.get());
+    squatter.publish("web7_12");
+    ASSERT_TRUE(waitUntil([&] { return relay.isPublished("web7_12"); }, 10000));
+
+    publisher.setNetConnection(connect());
+    publisher.publishStream();
+    watch();
+    ASSERT_TRUE(waitForCode("NetStream.Publish.BadName"));
+    EXPECT_FALSE(model->rePublishVideoStreamOk());
+    EXPECT_EQ(publisher.outStream(), nullptr);
+
+    squatter.close();
+    ASSERT_TRUE(waitUntil([&] { return !relay.isPublished("web7_12"); }, 10000));
+    clock.advance(8000 + 5999);
+    EXPECT_EQ(publisher.outStream(), nullptr);
+    self->setUserType("isUser");                // not needed on stage: the timer ticks on
+    clock.advance(1);
+    EXPECT_EQ(publisher.outStream(), nullptr);
+    self->setUserType("isServer");
+    clock.advance(6000);
+    ASSERT_NE(publisher.outStream(), nullptr);
+    watch();
+    ASSERT_TRUE(waitForCode("NetStream.Publish.Start"));
+    EXPECT_TRUE(model->rePublishVideoStreamOk());
+}
+
+TEST_F(CameraVideoTest, WithoutDevicesOrConnectionNothingIsPublished)
+{
+    publisher.publishStream();                  // no connection
+    EXPECT_EQ(publisher.outStream(), nullptr);
+    platform::media::MediaDevices::setBackend(platform::media::MediaDevices::Backend::None);
+    model->setCurrentCam(nullptr);
+    model->setCurrentMic(nullptr);
+    publisher.setNetConnection(connect());
+    publisher.publishStream();
+    EXPECT_EQ(publisher.outStream(), nullptr);
+    // A camera that appears later is opened at the next publish.
+    platform::media::MediaDevices::setSyntheticDevices({"Late camera"}, {});
+    publisher.publishStream();
+    ASSERT_NE(publisher.outStream(), nullptr);
+    EXPECT_TRUE(publisher.cameraAttached());
+    EXPECT_FALSE(publisher.microphoneAttached());
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "VideoTestFixture.h"
+
+#include "common/PopUpManager.h"
+#include "platform/media/Microphone.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/media/VideoSurface.h"
+#include "support/Pictures.h"
+#include "video/CameraVideo.h"
+#include "video/VideoView.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+using testsupport::waitUntil;
+
+namespace {
+
+class VideoViewTest : public VideoTest
+{
+protected:
+    void SetUp() override
+    {
+        VideoTest::SetUp();
+        other = makeUser("9", "Ann");
+        view.resize(320, 240);
+        view.setCurrentUser(self);
+    }
+    void TearDown() override
+    {
+        VideoView::destroyZoomForTesting();
+        VideoTest::TearDown();
+    }
+    qvlive::UserPtr other;
+    VideoView view;
+};
+
+struct GateCase
+{
+    const char *name;
+    QString videoType;
+    double roomMode;
+    double monitoring;
+    bool selfPresenter;
+    bool otherPresenter;
+    bool bandwidthMode;
+    double limitVideo;
+    bool plays;
+    bool showVideo;
+};
+
+TEST_F(VideoViewTest, RoomRulesDecideWhetherAndHowAStreamPlays)
+{
+    const GateCase cases[] = {
+        {"plain", "", 0, 0, false, false, false, 0, true, true},
+        {"video cell in mode 1", "video", 1, 0, false, false, false, 0, true, true},
+        {"video cell in mode 0", "video", 0, 0, false, false, false, 0, false, true},
+        {"video cell in mode 2", "video", 2, 0, false, false, false, 0, false, true},
+        {"wall cell in mode 2", "videos", 2, 0, false, false, false, 0, true, true},
+        {"wall cell in mode 1", "videos", 1, 0, false, false, false, 0, false, true},
+        {"monitoring hides others", "video", 1, 1, false, false, false, 0, false, true},
+        {"monitoring shows presenter", "video", 1, 1, false, true, false, 0, true, true},
+        {"presenter sees all", "video", 1, 1, true, false, false, 0, true, true},
+        {"bandwidth mode", "", 0, 0, false, false, true, 0, true, false},
+        {"limited video", "", 0, 0, false, false, false, 1, true, false},
+    };
+    const auto connection = connect();
+    for (const GateCase &c : cases) {
+        model->currentRoom()->setRoomMode(c.roomMode);
+        model->currentRoom()->setMonitoringFlag(c.monitoring);
+        self->setUserType(c.selfPresenter ? "isServer" : "isUser");
+        other->setUserType(c.otherPresenter ? "isServer" : "isUser");
+        model->setCbBandwidthMode(c.bandwidthMode);
+        other->setLimitVideoFlag(c.limitVideo);
+        VideoView cell;
+        cell.setCurrentUser(self);
+        cell.setNetConnection(connection);
+        cell.setVideoType(c.videoType);
+        cell.setUser(other);
+        cell.playVideo(true);
+        EXPECT_EQ(cell.inStream() != nullptr, c.plays) << c.name;
+        EXPECT_EQ(cell.showVideo(), c.showVideo) << c.name;
+        EXPECT_EQ(cell.videoSurface() != nullptr, c.plays && c.showVideo) << c.name;
+        EXPECT_EQ(cell.loadingSWF()->isVisibleTo(&cell), c.plays) << c.name;
+    }
+}
+
+TEST_F(VideoViewTest, OneStartPerViewAfterTheDelayAndStatusCodes)
+{
+    view.setNetConnection(connect());
+    view.setUser(other);
+    model->currentRoom()->setRtmptVideo("a,b");
+    view.playVideo(true);
+    view.playVideo(false);                      // replaces the pending start
+    EXPECT_TRUE(view.startPending());
+    clock.advance(2999);
+    EXPECT_TRUE(view.startPending());
+    clock.advance(1);
+    EXPECT_FALSE(view.startPending());
+    ASSERT_TRUE(waitUntil([&] { return relay.players().size() == 1; }, 10000));
+    EXPECT_EQ(relay.players().first().name, "9_12");
+
+    view.playVideo(true);
+    view.stopVideo();                           // a stop cancels the pending start
+    EXPECT_FALSE(view.startPending());
+    clock.advance(5000);
+    EXPECT_EQ(view.inStream(), nullptr);
+
+    view.playVideo(true);
+    EXPECT_TRUE(view.loadingSWF()->isVisibleTo(&view));
+    view.netStatusHandler(platform::Value::object().set("code", "NetStream.Play.Start"));
+    EXPECT_FALSE(view.loadingSWF()->isVisibleTo(&view));
+    for (int i = 0; i < 8; ++i)
+        view.netStatusHandler(platform::Value::object().set("code", "NetStream.Play.InsufficientBW"));
+    EXPECT_FALSE(model->insufficientBWTipFlag());
+    view.netStatusHandler(platform::Value::object().set("code", "NetStream.Play.InsufficientBW"));
+    EXPECT_TRUE(model->insufficientBWTipFlag());
+    EXPECT_EQ(view.showTipInsufficientBW(), 0);
+    const int plays = view.playCount();
+    model->setRtmptVideoType("0");
+    view.netStatusHandler(platform::Value::object().set("code", "NetStream.Play.PublishNotify"));
+    EXPECT_EQ(view.playCount(), plays);
+    model->setRtmptVideoType("1");
+    view.netStatusHandler(platform::Value::object().set("code", "NetStream.Play.PublishNotify"));
+    EXPECT_EQ(view.playCount(), plays + 1);
+    EXPECT_FALSE(view.firstFlag());
+    view.netStatusHandler(platform::Value::object().set("code", "NetStream.InvalidArg"));
+    EXPECT_EQ(view.playCount(), plays + 2);
+}
+
+TEST_F(VideoViewTest, LostConnectionDropsOnlyTheViewsOwnStream)
+{
+    const auto connection = connect();
+    view.setNetConnection(connection);
+    view.setUser(other);
+    view.playVideo(true);
+    connection->close();
+    clock.advance(1000);
+    EXPECT_EQ(view.inStream(), nullptr);
+    EXPECT_EQ(view.netConnection(), connection);    // the shared connection is the model's to manage
+}
+
+TEST_F(VideoViewTest, PictureCoversTheViewAtFourToThree)
+{
+    struct Case { QSize view; QRect area; };
+    const Case cases[] = {{{400, 200}, {0, -50, 400, 300}}, {{200, 300}, {-100, 0, 400, 300}}, {{320, 240}, {0, 0, 320, 240}}};
+    view.show();
+    view.setUser(self);                         // the own view shows the camera
+    view.playVideo(true);
+    ASSERT_NE(view.videoSurface(), nullptr);
+    EXPECT_EQ(view.inStream(), nullptr);
+    for (const Case &c : cases) {
+        view.resize(c.view);
+        EXPECT_EQ(view.videoUI()->geometry(), c.area);
+    }
+    struct BgCase { QSize view; int side; };
+    for (const BgCase &c : {BgCase{{300, 240}, 200}, BgCase{{240, 240}, 80}, BgCase{{180, 180}, 80}}) {
+        view.resize(c.view);
+        EXPECT_EQ(view.bgVideo()->width(), c.side);
+    }
+}
+
+TEST_F(VideoViewTest, PlaysAPublishedStreamWithPictureAndLevel)
+{
+    model->setWebName("web");
+    CameraVideo publisher;
+    publisher.setUser(other);
+    model->setCurrentUser(other);               // the publisher publishes its own user
+    other->setUserType("isServer");
+    publisher.setNetConnection(connect());
+    publisher.publishStream();
+    ASSERT_TRUE(waitUntil([&] { return relay.isPublished("web9_12"); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return publisher.engine() && model->currentMic()->activityLevel() > 0; }, 10000));
+    publisher.executeTask();                    // a level message goes into the stream
+    model->setCurrentUser(self);
+
+    view.setNetConnection(connect());
+    view.setUser(other);
+    view.playVideo(true);
+    testsupport::savePicture(&view, "VideoView_loading");
+    clock.advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return view.videoSurface()->picturesShown() >= 3 && view.micActivityLevel() > 0; }, 15000));
+    EXPECT_FALSE(view.loadingSWF()->isVisibleTo(&view));
+    EXPECT_GT(view.levelBar()->width(), 0);
+    EXPECT_LE(view.levelBar()->width(), 50);
+    testsupport::savePicture(&view, "VideoView_playing");
+
+    view.switchVideo(false);
+    EXPECT_FALSE(view.showVideo());
+    view.switchVideo(true);                     // a sound-only view starts anew at the full rate
+    EXPECT_TRUE(view.showVideo());
+    clock.advance(1000);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto players = relay.players();
+        return players.size() == 1 && players.first().video && players.first().videoFps != 0;
+    }, 10000));
+    publisher.stopPublishStream();
+}
+
+TEST_F(VideoViewTest, ZoomPopUpOpensOverTheApplicationAndEscapeClosesIt)
+{
+    QWidget app;
+    app.resize(1024, 768);
+    PopUpManager::setApplication(&app);
+    view.setParent(&app);
+    view.setNetConnection(connect());
+    view.setUser(other);
+    view.playVideo(false);
+
+    view.openZoomVideo("1", true);              // the current size: nothing opens
+    EXPECT_EQ(VideoView::winVideoView(), nullptr);
+    EXPECT_EQ(view.curVideoSprite, &view);
+    view.openZoomVideo("1.5", false);
+    VideoView *win = VideoView::winVideoView();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->geometry(), QRect(192, 144, 640, 480));
+    EXPECT_FALSE(win->hasMaxButton);
+    EXPECT_FALSE(win->hasSoundButton);
+    EXPECT_TRUE(win->nameBox()->isVisibleTo(win));
+    EXPECT_EQ(win->user(), other);
+    EXPECT_EQ(view.inStream(), nullptr);        // the source stops while the pop-up plays
+    EXPECT_FALSE(view.buttonEnable);
+    EXPECT_NE(win->inStream(), nullptr);
+    view.openZoomVideo("1.5", false);           // the same size again changes nothing
+    EXPECT_EQ(VideoView::winVideoView(), win);
+    testsupport::savePicture(&app, "VideoView_zoom");
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(win, &escape);
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_EQ(win->inStream(), nullptr);
+    EXPECT_EQ(VideoView::zoomSize(), "1");
+    EXPECT_NE(view.inStream(), nullptr);        // the source plays again
+    EXPECT_TRUE(view.buttonEnable);
+    view.setParent(nullptr);
+    PopUpManager::setApplication(nullptr);
+}
+
+} // namespace
