@@ -5,7 +5,7 @@
 
 namespace {
 
-QvliveModelLocator *model()
+QvliveModelLocator *senderModel()
 {
     return QvliveModelLocator::getInstance();
 }
@@ -19,7 +19,7 @@ void AdaptiveSender::setZero()
 
 void AdaptiveSender::check(double r)
 {
-    auto *m = model();
+    auto *m = senderModel();
     if (r <= 10) {
         fpsMaxCount = 0;
         ++fpsMinCount;
@@ -66,7 +66,7 @@ void AdaptiveSender::check(double r)
 
 void AdaptiveSender::liftLimit()
 {
-    auto *m = model();
+    auto *m = senderModel();
     m->setPi(1);
     if (const auto camera = m->currentCam())
         camera->setQuality(0, m->videoQuality());
@@ -76,7 +76,7 @@ void AdaptiveSender::liftLimit()
 
 void AdaptiveSender::setLimit()
 {
-    auto *m = model();
+    auto *m = senderModel();
     m->setPi(0);
     m->setVideoBandwidth(m->getDefaultVideoBandwidth(m->videoModeWitdh()));
     if (const auto camera = m->currentCam())
@@ -87,7 +87,7 @@ void AdaptiveSender::setLimit()
 
 void AdaptiveSender::step(bool up)
 {
-    auto *m = model();
+    auto *m = senderModel();
     const double width = up ? QvliveModelLocator::getUpVideoModeWidth(m->videoModeWitdh())
                             : QvliveModelLocator::getDownVideoModeWidth(m->videoModeWitdh());
     m->setVideoModeWitdh(int(width));

@@ -12,7 +12,7 @@
 
 namespace {
 
-QvliveModelLocator *model()
+QvliveModelLocator *publisherModel()
 {
     return QvliveModelLocator::getInstance();
 }
@@ -24,7 +24,7 @@ CameraVideo::CameraVideo(QWidget *parent)
       m_adaptive([this] { publishStream(); })
 {
     setFixedSize(0, 0);
-    model()->taskArray()->append(this);
+    publisherModel()->taskArray()->append(this);
 }
 
 CameraVideo::~CameraVideo()
@@ -49,7 +49,7 @@ void CameraVideo::executeTask()
     if (!m_isExecute)
         return;
     ++m_cntExcuteTime;
-    if (model()->publicTaskDelay() * m_cntExcuteTime >= m_delay) {
+    if (publisherModel()->publicTaskDelay() * m_cntExcuteTime >= m_delay) {
         m_cntExcuteTime = 0;
         activityStep();
     }
@@ -57,7 +57,7 @@ void CameraVideo::executeTask()
 
 void CameraVideo::openLocalDevice(int camIndex, int micIndex)
 {
-    auto *m = model();
+    auto *m = publisherModel();
     m->setOpenDeviceFlag(true);
     if (!m->currentCam())
         m->getCamera(camIndex);
@@ -83,7 +83,7 @@ void CameraVideo::openLocalDevice(int camIndex, int micIndex)
 
 void CameraVideo::updateFlags()
 {
-    auto *m = model();
+    auto *m = publisherModel();
     const auto self = m->currentUser();
     const auto camera = m->currentCam();
     const auto mic = m->currentMic();
@@ -95,7 +95,7 @@ void CameraVideo::updateFlags()
 
 void CameraVideo::publishStream()
 {
-    auto *m = model();
+    auto *m = publisherModel();
     // A device that failed to open, or that appeared later, is looked for again while none is held.
     if (!m->openDeviceFlag() || !m->currentCam() || !m->currentMic())
         openLocalDevice(m->camIndex(), m->micIndex());
@@ -135,7 +135,7 @@ void CameraVideo::publishStream()
 void CameraVideo::stopPublishStream()
 {
     m_isExecute = false;
-    model()->stopRePublishVideoStream();
+    publisherModel()->stopRePublishVideoStream();
     if (!m_outStream)
         return;
     m_engine->stop();
@@ -151,7 +151,7 @@ void CameraVideo::stopPublishStream()
 
 void CameraVideo::activityStep()
 {
-    auto *m = model();
+    auto *m = publisherModel();
     const auto mic = m->currentMic();
     m->setLocalMicActivityLevel(mic ? mic->activityLevel() * 0.5 : 0);
     updateFlags();
@@ -169,7 +169,7 @@ void CameraVideo::activityStep()
 void CameraVideo::outStreamStatusHandler(const platform::Value &info)
 {
     const QString code = info.get(QStringLiteral("code")).toString();
-    auto *m = model();
+    auto *m = publisherModel();
     if (code == QLatin1String("NetStream.Publish.Start")) {
         m->setRePublishVideoStreamOk(true);
         m->stopRePublishVideoStream();
@@ -183,7 +183,7 @@ void CameraVideo::outStreamStatusHandler(const platform::Value &info)
 void CameraVideo::rePublishVideoStream()
 {
     QPointer<CameraVideo> self(this);
-    model()->startRePublishVideoStream([self] {
+    publisherModel()->startRePublishVideoStream([self] {
         if (self)
             self->publishStreamFun();
     });
@@ -191,7 +191,7 @@ void CameraVideo::rePublishVideoStream()
 
 void CameraVideo::publishStreamFun()
 {
-    auto *m = model();
+    auto *m = publisherModel();
     if (!m->rePublishVideoStreamOk() && m->checkNeedPublishMySelf())
         publishStream();
 }

@@ -31,7 +31,7 @@ QPointer<VideoView> VideoView::s_winVideoView;
 
 namespace {
 
-QvliveModelLocator *model()
+QvliveModelLocator *viewModel()
 {
     return QvliveModelLocator::getInstance();
 }
@@ -49,7 +49,7 @@ VideoView::VideoView(QWidget *parent) : QWidget(parent)
     buildChildren();
     bindModel();
     // Creation complete: join the task tick (held weakly, so the list drops the view with it).
-    model()->taskArray()->append(this);
+    viewModel()->taskArray()->append(this);
     if (m_autoPlay)
         playVideo(false);
 }
@@ -120,7 +120,7 @@ void VideoView::buildChildren()
 
 void VideoView::bindModel()
 {
-    auto *m = model();
+    auto *m = viewModel();
     // The level bar and the name follow the model's signed-in user and own level.
     bind(m, QStringLiteral("localMicActivityLevel"), this, std::function<void()>([this] { refreshOverlay(); }));
     bind(m, QStringLiteral("currentUser"), this, std::function<void()>([this] { refreshOverlay(); }));
@@ -140,8 +140,8 @@ void VideoView::refreshOverlay()
     m_btnBox->setVisible(m_hasOpearButton);
     double level = 0;
     if (m_user) {
-        const auto self = model()->currentUser();
-        level = self && self->id() == m_user->id() ? model()->localMicActivityLevel() : m_micActivityLevel;
+        const auto self = viewModel()->currentUser();
+        level = self && self->id() == m_user->id() ? viewModel()->localMicActivityLevel() : m_micActivityLevel;
     }
     const int barWidth = std::isfinite(level) ? std::clamp(int(level), 0, 50) : 0;
     m_levelBar->setFixedWidth(barWidth);
@@ -213,7 +213,7 @@ void VideoView::playVideo(bool first)
         m_loadingSWF->hide();
         return;
     }
-    auto *m = model();
+    auto *m = viewModel();
     const auto room = m->currentRoom();
     const auto self = m->currentUser();
     const bool cell = m_videoType == QLatin1String("video") || m_videoType == QLatin1String("videos");
@@ -286,7 +286,7 @@ void VideoView::p()
         closeStream();
         return;
     }
-    auto *m = model();
+    auto *m = viewModel();
     const auto self = m->currentUser();
     if (!(self && self->id() == m_user->id()) && m_showAudio) {
         setSoundValue(m->soundVolume());
@@ -309,8 +309,8 @@ void VideoView::netStatusHandler(const platform::Value &info)
     const QString code = info.get(QStringLiteral("code")).toString();
     if (code == QLatin1String("NetStream.Play.InsufficientBW")) {
         ++m_showTipInsufficientBW;
-        if (m_showTipInsufficientBW >= 9 && !model()->insufficientBWTipFlag()) {
-            model()->setInsufficientBWTipFlag(true);
+        if (m_showTipInsufficientBW >= 9 && !viewModel()->insufficientBWTipFlag()) {
+            viewModel()->setInsufficientBWTipFlag(true);
             m_showTipInsufficientBW = 0;
         }
     } else if (code == QLatin1String("NetStream.InvalidArg")) {
@@ -319,7 +319,7 @@ void VideoView::netStatusHandler(const platform::Value &info)
         m_loadingSWF->hide();
     } else if (code == QLatin1String("NetStream.Play.PublishNotify")) {
         m_loadingSWF->hide();
-        if (model()->rtmptVideoType() == QLatin1String("1"))
+        if (viewModel()->rtmptVideoType() == QLatin1String("1"))
             playVideo(false);
     }
 }
@@ -441,7 +441,7 @@ void VideoView::resizeEvent(QResizeEvent *)
 
 void VideoView::openZoomVideo(const QString &size, bool audio)
 {
-    if (size == QLatin1String("max") && model()->cbBandwidthMode())
+    if (size == QLatin1String("max") && viewModel()->cbBandwidthMode())
         return;
     if (!curVideoSprite)
         curVideoSprite = this;
@@ -508,7 +508,7 @@ void VideoView::openZoomVideoView(const QString &size, VideoView *source, QWidge
     source->buttonEnable = false;
     source->stopVideo();
     win->playVideo(false);
-    auto *m = model();
+    auto *m = viewModel();
     if (win->m_user && m->cbSynchOperate() && m->currentUser()) {
         platform::Value data = platform::Value::object();
         data.set(QStringLiteral("userID"), win->m_user->id());

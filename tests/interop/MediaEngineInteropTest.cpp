@@ -8,7 +8,8 @@
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
 
-#include <QDir>
+#include "support/Pictures.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -150,8 +151,7 @@ TEST_P(TheirStreamOnOurSurface, SurfaceShowsTheSourcePatternAndSoundReachesTheSi
     const QImage grabbed = surface.grab().toImage();
     EXPECT_TRUE(showsSmpteBars(grabbed));
     EXPECT_FALSE(player.videoFailed());
-    QDir().mkpath(QStringLiteral("pictures"));
-    grabbed.save(QStringLiteral("pictures/VideoSurface_%1.png").arg(c.name));
+    testsupport::savePicture(&surface, QStringLiteral("VideoSurface_%1").arg(c.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fixtures/RtmpTestServer.h"
-#include "fixtures/StreamRelay.h"
+#include "serverlib/RtmpTestServer.h"
+#include "serverlib/StreamRelay.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/FakeClock.h"
 #include "platform/media/MediaDevices.h"
@@ -65,6 +65,6 @@ protected:
     QTemporaryDir m_dir;
     QvliveModelLocator *model = nullptr;
     qvlive::UserPtr self;
-    fixtures::RtmpTestServer server;
-    fixtures::StreamRelay relay;
+    serverlib::RtmpTestServer server;
+    serverlib::StreamRelay relay;
 };
