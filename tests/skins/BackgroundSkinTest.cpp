@@ -113,9 +113,11 @@ TEST(QVBackgroundRepeatSkin, TilesThePictureFromTheCorner)
     for (QPoint p : {QPoint(0, 0), QPoint(7, 3), QPoint(13, 5), QPoint(55, 35), QPoint(59, 39)})
         EXPECT_EQ(picture.pixelColor(p), t.pixelColor(p.x() % 10, p.y() % 6)) << p.x() << "," << p.y();
 
+    // Without a picture the skin draws nothing: the container looks like one without a skin.
     Box empty("bgRepeat");
     ASSERT_TRUE(empty.skin<QVBackgroundRepeatSkin>());
-    EXPECT_EQ(empty.picture().pixelColor(30, 20), QColor(Qt::white));
+    Box plain(QString{});
+    EXPECT_EQ(empty.picture().pixelColor(30, 20), plain.picture().pixelColor(30, 20));
 }
 
 TEST(QVBackgroundSkin, PlacesAndRepeatsThePicture)
