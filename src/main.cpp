@@ -1,6 +1,7 @@
 // The classroom client: starts the application object in its main window.
 #include "app/AppPlatform.h"
 #include "app/DOZoriDidiro.h"
+#include "app/InvokeLinkChannel.h"
 #include "app/LaunchParameters.h"
 #include "app/ProgramLocation.h"
 #include "assets/AssetLocator.h"
@@ -8,8 +9,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -57,8 +64,32 @@ int main(int argc, char **argv)
     describeOptions(parser);
     parser.process(app);
 
-    if (parser.isSet(QStringLiteral("assets")))
-        AssetLocator::setRoot(parser.value(QStringLiteral("assets")));
+    if (parser.isSet(QStringLiteral("assets"))) {
+        // Without its folder the program has no images, configuration or language files: say
+        // so once instead of once per missing picture.
+        const QString folder = parser.value(QStringLiteral("assets"));
+        if (!QFileInfo(folder).isDir()) {
+            std::fprintf(stderr, "classroom: the assets folder %s does not exist\n", qPrintable(QDir::toNativeSeparators(folder)));
+            return 2;
+        }
+        AssetLocator::setRoot(folder);
+    }
+    QString linkError;
+    QFile input;
+    const bool linkOnInput = parser.value(QString::fromLatin1(LaunchParameters::kLinkOption)) ==
+                             QLatin1String(LaunchParameters::kLinkFromInput);
+    if (linkOnInput)
+        input.open(stdin, QIODevice::ReadOnly);
+    const std::optional<QString> link = LaunchParameters::linkFromCommandLine(
+        parser.value(QString::fromLatin1(LaunchParameters::kLinkOption)), linkOnInput ? &input : nullptr, &linkError);
+    if (!link) {
+        std::fprintf(stderr, "classroom: %s\n", qPrintable(linkError));
+        return 2;
+    }
+    // A client of this user runs already: it takes the link, and this start ends.
+    const QString channelName = InvokeLinkChannel::defaultName();
+    if (!link->isEmpty() && InvokeLinkChannel::forward(channelName, *link))
+        return 0;
     // The web configuration and the language files are the program's own files, next to its
     // images.
     ProgramLocation::setBase(QUrl::fromLocalFile(QDir(AssetLocator::root()).absolutePath() + QLatin1Char('/')));
@@ -67,7 +98,12 @@ int main(int argc, char **argv)
     QtAppPlatform platform;
     DOZoriDidiro application(platform);
     application.setLaunchSource(LaunchParameters::fromCommandLine(parser));
-    application.setInvokeLink(parser.value(QString::fromLatin1(LaunchParameters::kLinkOption)));
+    application.setInvokeLink(*link);
+    InvokeLinkChannel channel;
+    QObject::connect(&channel, &InvokeLinkChannel::linkReceived, &application,
+                     [&application](const QString &received) { application.doInvokeEvent({received}); });
+    if (!channel.listen(channelName))
+        qWarning() << "links of later starts cannot reach this client";
     application.start();
     return app.exec();
 }

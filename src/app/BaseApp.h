@@ -18,6 +18,7 @@ public:
     Lang *lang() const { return m_lang; }
 
     // prefix + "webConfig.xml?rnd=" + a random number, relative to the program's location.
+    // Called again after a failed load, it loads again.
     void initWebConfig(const QString &prefix);
 
 Q_SIGNALS:

@@ -3,6 +3,7 @@
 
 #include "app/AppPlatform.h"
 #include "app/AppWindow.h"
+#include "app/BuiltInTexts.h"
 #include "app/DesktopShell.h"
 #include "app/Lang.h"
 #include "app/LangLoader.h"
@@ -12,6 +13,7 @@
 #include "app/UIMain.h"
 #include "app/WebConfig.h"
 #include "platform/http/HttpClient.h"
+#include "common/IcoTool.h"
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
 #include "common/UIText.h"
@@ -30,21 +32,20 @@
 
 namespace {
 
-// Shown when the language tables cannot give the text of a start-up failure, because the
-// failure is that they could not be loaded.
-constexpr const char *kConfigFaultFallback = "The classroom configuration could not be loaded.";
-
 QString configText(const QString &key)
 {
     return WebConfig::exists() ? WebConfig::getInstance()->key(key) : QString();
 }
 
+// The language tables' text, or the built-in English one where the tables have none (a
+// language file that did not load must not leave a message box without words).
 QString uiText(const QString &key, const QStringList &args)
 {
     QList<platform::Value> values;
     for (const QString &arg : args)
         values.append(platform::Value(arg));
-    return Lang::getInstance()->getStrings(key, values);
+    const QString text = Lang::getInstance()->getStrings(key, values);
+    return text.isEmpty() ? BuiltInTexts::text(key, args) : text;
 }
 
 // Hands key presses to the Back-key rule; a cancelled key goes no further.
@@ -84,6 +85,7 @@ DOZoriDidiro::DOZoriDidiro(AppPlatform &platform, QObject *parent)
       m_qvliveController(std::make_unique<QvliveController>())
 {
     UIText::setLookup(uiText);
+    m_services.install();
     m_desktop = std::make_unique<DesktopShell>(*this);
     m_screenshot = std::make_unique<ScreenshotUpload>(*this);
     connect(this, &BaseApp::webConfigSuccess, this, &DOZoriDidiro::webConfigSuccessHandler);
@@ -119,6 +121,10 @@ void DOZoriDidiro::start()
 
 void DOZoriDidiro::initializeHandler()
 {
+    // The launch options come first, so that whatever the configuration load says (a failure
+    // above all) speaks the language the user asked for.
+    if (m_launchSource)
+        LaunchParameters::readParameters(*m_model, m_launchSource, false);
     initWebConfig(m_configPrefix);
     m_model->setCurrentPlatform(QStringLiteral("0"));
     // Only tests whether a hosting page is there; outside a page the bridge is not available.
@@ -195,18 +201,32 @@ void DOZoriDidiro::webConfigFaultHandler(const QString &reason)
 
 void DOZoriDidiro::reportConfigFault()
 {
-    // Without a configuration there is no language list: load the default language's file
-    // from the default place to say so, and stay on the empty root view.
+    // Without a configuration there is no language list: load the chosen (or default)
+    // language's file from the default place to say so, and offer to try again or to quit.
     if (m_model->currentLang().isEmpty())
         m_model->setCurrentLang(QStringLiteral("zh_CN"));
     auto *loader = new LangLoader(Lang::getInstance(), this);
     connect(loader, &LangLoader::finished, this, [this, loader] {
         loader->deleteLater();
         Lang::getInstance()->init(m_model->currentLang());
-        const QString text = UIText::get(QStringLiteral("Public_WebConfigFault"));
-        UIAlert::showFail(text.isEmpty() ? QString::fromLatin1(kConfigFaultFallback) : text);
+        UIAlert::show(UIText::get(QStringLiteral("Public_WebConfigFault")), QString(), [this] { retryWebConfig(); },
+                      [this] { quitAfterConfigFault(); }, &IcoTool::ICO_INFO_FAILED(), 0, UIText::get(QStringLiteral("Public_Retry")),
+                      UIText::get(QStringLiteral("Public_TrayQuit")), true, false);
     });
     loader->start({m_model->currentLang()}, QStringLiteral("lang/"));
+}
+
+void DOZoriDidiro::retryWebConfig()
+{
+    ++m_configRetries;
+    initWebConfig(m_configPrefix);
+}
+
+void DOZoriDidiro::quitAfterConfigFault()
+{
+    if (m_window)
+        m_window->closeForExit();
+    m_platform.exit(0);
 }
 
 void DOZoriDidiro::applicationCompleteHandler()
@@ -234,6 +254,9 @@ void DOZoriDidiro::init()
     // and touch none of the others.
     QvliveConfigIntake::applyWebConfig(*m_model, config);
     getParameters();
+    // The document goes to the console for developers only, without its secrets.
+    if (m_model->debugFlag() == QLatin1String("true") && WebConfig::exists())
+        qInfo().noquote() << "web configuration:" << WebConfig::getInstance()->redactedText();
     m_model->setMessageWidth(QvliveModelLocator::DEFAULT_RIGHT_WIDTH() - 15);
     if (m_model->currentLang().isEmpty())
         m_model->setCurrentLang(QStringLiteral("zh_CN"));
@@ -346,11 +369,11 @@ void DOZoriDidiro::onLoadComplate()
         m_window->setWindowTitle(UIText::get(QStringLiteral("Public_AppTitle")));
     const int tipSize = QvliveConfigIntake::integer(configText(QStringLiteral("tipSize")));
     m_model->rebuildTipsList(tipSize, [](const QString &key) { return Lang::getInstance()->getStrings(key); });
-    if (m_langLoader && m_langLoader->failedCount() > 0) {
-        const QString text = UIText::get(QStringLiteral("Public_LangFileFault"));
-        if (!text.isEmpty())
-            UIAlert::showFail(text);
-    }
+    // A file that did not arrive, or a language nobody offers a file for, leaves texts
+    // missing: say so (in the built-in English where the tables have nothing to say it with).
+    const bool failed = m_langLoader && m_langLoader->failedCount() > 0;
+    if (failed || !Lang::getInstance()->hasLanguage(m_model->currentLang()))
+        UIAlert::showFail(UIText::get(QStringLiteral("Public_LangFileFault")));
     loadResSwf();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppModelServices.h"
 #include "app/AppWindow.h"
 #include "app/BaseApp.h"
 #include "app/LaunchParameters.h"
@@ -96,6 +97,7 @@ public:
     bool backQuit() const { return m_backQuit; }
     int initCount() const { return m_initCount; }
     int langCount() const { return m_langCount; }
+    int configRetries() const { return m_configRetries; }
     bool langFlag() const { return m_langFlag; }
 
 Q_SIGNALS:
@@ -105,8 +107,12 @@ Q_SIGNALS:
 private:
     void sizeWindow(int width, int height);
     void reportConfigFault();
+    // The answers to a failed configuration load.
+    void retryWebConfig();
+    void quitAfterConfigFault();
 
     AppPlatform &m_platform;
+    AppModelServices m_services{this};
     QvliveModelLocator *m_model;
     Resources *m_res;
     platform::Value m_sysXML;
@@ -126,4 +132,5 @@ private:
     bool m_langFlag = false;
     int m_langCount = 0;
     int m_initCount = 0;
+    int m_configRetries = 0;
 };

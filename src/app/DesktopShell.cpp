@@ -202,7 +202,8 @@ void DesktopShell::closingHandler()
             dockHandler();
         return;
     }
-    // No stored choice yet: ask, and remember the answer.
+    // No stored choice yet: ask, and remember the answer. Closing the question without an
+    // answer (its close area, its own closing) leaves the window as it is and stores nothing.
     if (m_app.appPlatform().trayAvailable()) {
         UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_CloseQuestion")), QString(),
                               [this] {
@@ -210,6 +211,8 @@ void DesktopShell::closingHandler()
                                   leaveRoomAndExit();
                               },
                               [this] {
+                                  if (!UIAlert::answered())
+                                      return;
                                   setExitMinTray(true);
                                   dockHandler();
                               });

@@ -71,7 +71,20 @@ void ScreenshotUpload::onShotComplete(const QImage &picture)
         return;
     const auto request = platform::http::HttpRequest::postBytes(QUrl(room->photographURL()), jpeg);
     platform::http::HttpClient::instance().send(
-        request, this, [this](const platform::http::HttpResult &result) { shotCompleteHandler(result.text()); }, {});
+        request, this, [this](const platform::http::HttpResult &result) { shotCompleteHandler(result.text()); },
+        [](const platform::http::HttpFault &) { showTransportFault(); });
+}
+
+void ScreenshotUpload::showTransportFault()
+{
+    // Until the user closes it: the picture did not reach the server.
+    UIAlert::showAlert(UIText::get(QStringLiteral("Public_RequestFails")), 0, true, false);
+}
+
+void ScreenshotUpload::showRefusal(const QString &reason)
+{
+    // A reply without a reason (or no reply document at all) still says that it failed.
+    UIAlert::showAlert(reason.isEmpty() ? UIText::get(QStringLiteral("Public_RequestFault")) : reason, 2, true, false);
 }
 
 void ScreenshotUpload::shotCompleteHandler(const QString &replyText)
@@ -79,7 +92,7 @@ void ScreenshotUpload::shotCompleteHandler(const QString &replyText)
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
     const QString result = replyField(replyText, "result");
     if (result != QLatin1String("Success")) {
-        UIAlert::showAlert(result, 2, true, false);
+        showRefusal(result);
         return;
     }
     const qvlive::RoomPtr room = model->currentRoom();
@@ -118,8 +131,10 @@ void ScreenshotUpload::saveUploadFile(const std::shared_ptr<ShareFile> &record)
         [record](const QString &reply) {
             bool wellFormed = false;
             const QString result = replyField(reply, "result", &wellFormed);
-            if (!wellFormed)
+            if (!wellFormed) {
+                showRefusal(QString());
                 return;
+            }
             if (result == QLatin1String("Success")) {
                 record->setId(replyField(reply, "id"));
                 auto event = std::make_shared<ShareFileEvent>(ShareFileEvent::SHARE_FILE_ADD_EVENT);
@@ -127,8 +142,8 @@ void ScreenshotUpload::saveUploadFile(const std::shared_ptr<ShareFile> &record)
                 platform::events::EventDispatcher::instance().dispatchEvent(event);
                 UIAlert::showAlert(UIText::get(QStringLiteral("UIRoom_ScreenShotSuccess")), 2, true, false);
             } else {
-                UIAlert::showAlert(replyField(reply, "resultInfo"), 2, true, false);
+                showRefusal(replyField(reply, "resultInfo"));
             }
         },
-        [](const platform::http::HttpFault &) {}, QStringLiteral("POST"), false, this);
+        [](const platform::http::HttpFault &) { showTransportFault(); }, QStringLiteral("POST"), false, this);
 }

@@ -11,7 +11,7 @@ class ShareFile;
 // Turns a desktop screenshot into a shared file of the room: the picture goes as JPEG (quality
 // 100) in the raw body of a POST to the room's photograph address, is then registered with the
 // web application ("saveUploadFile", a POST form, since it carries the user's password) and
-// announced to the room with an "addShareFileEvent".
+// announced to the room with an "addShareFileEvent". Every failure on the way says so.
 class ScreenshotUpload : public QObject
 {
     Q_OBJECT
@@ -30,5 +30,10 @@ public:
     static QString stamp(const QDateTime &time);
 
 private:
+    // A transport failure ("Public_RequestFails") and a refusal (its reason, or the general
+    // request fault when the reply gives none or is no reply document).
+    static void showTransportFault();
+    static void showRefusal(const QString &reason);
+
     DOZoriDidiro &m_app;
 };

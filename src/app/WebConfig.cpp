@@ -5,6 +5,10 @@
 #include "platform/http/HttpClient.h"
 
 #include <QDebug>
+#include <QRegularExpression>
+
+#include <functional>
+#include <sstream>
 
 namespace {
 
@@ -26,6 +30,47 @@ WebConfig *WebConfig::getInstance(ResultCallback onResult, const QString &url, F
 }
 
 bool WebConfig::exists() { return s_instance != nullptr; }
+
+void WebConfig::reload(ResultCallback onResult, const QString &url, FaultCallback onFault)
+{
+    if (!m_xml)
+        onloadConfig(std::move(onResult), url, std::move(onFault));
+}
+
+bool WebConfig::isSecretKey(const QString &name)
+{
+    static const QRegularExpression secret(QStringLiteral("developid|pass|pwd|secret|token|.key$|credential"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return secret.match(name).hasMatch();
+}
+
+QString WebConfig::redactedText() const
+{
+    if (!m_xml)
+        return QString();
+    pugi::xml_document copy;
+    copy.reset(*m_xml);
+    const std::function<void(pugi::xml_node)> redact = [&redact](pugi::xml_node node) {
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            for (pugi::xml_attribute attribute : child.attributes())
+                if (isSecretKey(QString::fromUtf8(attribute.name())))
+                    attribute.set_value("***");
+            if (isSecretKey(QString::fromUtf8(child.name()))) {
+                while (child.first_child())
+                    child.remove_child(child.first_child());
+                child.text().set("***");
+                continue;
+            }
+            redact(child);
+        }
+    };
+    redact(copy);
+    std::ostringstream out;
+    copy.save(out, "  ", pugi::format_default | pugi::format_no_declaration);
+    return QString::fromStdString(out.str());
+}
 
 void WebConfig::destroyInstanceForTesting()
 {
@@ -76,7 +121,9 @@ bool WebConfig::onResult(const platform::http::HttpResult &result, QString *reas
     }
     m_xml = std::move(document);
     Q_EMIT xmlChanged();
-    qInfo().noquote() << utf8("配置文件加载完毕...xml:") << result.text();
+    // The document itself goes to the console only in debug mode, and redacted (the
+    // application prints it once it knows the mode).
+    qInfo().noquote() << utf8("配置文件加载完毕...");
     return true;
 }
 

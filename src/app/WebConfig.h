@@ -32,6 +32,9 @@ public:
                                   FaultCallback onFault = {});
     // Whether the holder exists yet.
     static bool exists();
+    // Starts the load again after a failed one (the user asked to retry); exactly one of the
+    // callbacks runs, as for the first load. Does nothing while a document is set.
+    void reload(ResultCallback onResult, const QString &url, FaultCallback onFault = {});
 
     // The address of the configuration file: prefix, "webConfig.xml?rnd=" and a random number.
     static QString configAddress(const QString &prefix = QString());
@@ -42,6 +45,12 @@ public:
     pugi::xml_node root() const;
     // The text of the root's child `name`, trimmed; empty text when it or the document is absent.
     QString key(const QString &name) const;
+    // The document as text for the console, with the developer identifier and every value whose
+    // key looks like a secret (password, key, token, ...) replaced by "***"; empty without one.
+    QString redactedText() const;
+    // Whether a configuration key names a secret that is never printed.
+    static bool isSecretKey(const QString &name);
+
     // Path-style query over the document (XPath); empty without a document or for a bad query.
     pugi::xpath_node_set select(const QString &xpath) const;
 

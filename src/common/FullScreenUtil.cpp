@@ -94,6 +94,7 @@ void FullScreenUtil::addElement(QWidget *c, bool centerHorizontally, bool center
     place.geometry = c->geometry();
     place.minimumSize = c->minimumSize();
     place.maximumSize = c->maximumSize();
+    place.visible = c->isVisible();
     if (QWidget *parent = c->parentWidget()) {
         int index = 0;
         for (QObject *child : parent->children()) {
@@ -203,9 +204,22 @@ void FullScreenUtil::readdChildred()
 void FullScreenUtil::removeChild(QWidget *c)
 {
     auto it = s_displayObjectMap.find(c);
-    if (it == s_displayObjectMap.end() || !it->parent)
+    if (it == s_displayObjectMap.end())
         return;
     const Placement place = *it;
+    if (!place.parent) {
+        // It had no parent when it was lifted (or its parent is gone): it leaves the layer as a
+        // widget of its own, so it does not go down with the layer.
+        c->setParent(nullptr);
+        c->setMinimumSize(place.minimumSize);
+        c->setMaximumSize(place.maximumSize);
+        c->setGeometry(place.geometry);
+        c->setVisible(place.visible);
+        s_displayObjectMap.erase(it);
+        s_anchorMap.remove(c);
+        s_order.removeAll(c);
+        return;
+    }
     QWidget *parent = place.parent;
     c->setParent(parent);
     c->setMinimumSize(place.minimumSize);

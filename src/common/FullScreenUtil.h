@@ -43,6 +43,7 @@ private:
         int row = -1, column = -1, rowSpan = 1, columnSpan = 1;     // in a grid layout
         Qt::Alignment alignment;
         int stretch = 0;
+        bool visible = false;           // shown when lifted (what a parentless one goes back to)
     };
     struct Anchors {
         bool stretchProportional = false;

@@ -29,7 +29,15 @@ constexpr int kHttpSendTimeoutMs = 100'000;
 
 HttpRequest RequestUtil::buildRequest(const QString &url, const platform::Value &params, const QString &method)
 {
-    const platform::http::FormFields form = HttpRequest::formFromValue(params);
+    // Every web request ends with its random value, whatever order its fields were set in.
+    platform::Value ordered = params;
+    const QString random = QStringLiteral("rnd");
+    if (ordered.isObject() && ordered.has(random)) {
+        const platform::Value value = ordered.get(random);
+        ordered.remove(random);
+        ordered.set(random, value);
+    }
+    const platform::http::FormFields form = HttpRequest::formFromValue(ordered);
     const QUrl address(url);
     return method == QLatin1String("GET") ? HttpRequest::get(address, form) : HttpRequest::postForm(address, form);
 }

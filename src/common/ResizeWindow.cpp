@@ -6,8 +6,11 @@
 #include "common/PointerTracker.h"
 #include "common/PopUpManager.h"
 #include "common/ResizeZones.h"
+#include "skins/AppStyleSheet.h"
+#include "skins/StyleClass.h"
 
 #include <QApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -62,6 +65,32 @@ void ResizeWindow::setHeaderHeight(int height)
     m_headerHeight = height < 0 ? 0 : height;
     m_titleBar->setVisible(m_headerHeight > 0);
     resizeEvent(nullptr);
+}
+
+void ResizeWindow::setFlag(bool &field, bool value, const char *name)
+{
+    if (field == value)
+        return;
+    const bool old = field;
+    field = value;
+    platform::binding::PropertyChangeEvent change;
+    change.source = this;
+    change.property = QString::fromLatin1(name);
+    change.oldValue = old;
+    change.newValue = value;
+    Q_EMIT propertyChange(change);
+}
+
+bool ResizeWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == StyleClass::kProperty) {
+        bool ok = false;
+        const int height = AppStyleSheet::resolve(StyleClass::get(this), {}, QStringLiteral("headerHeight")).toInt(&ok);
+        if (ok)
+            setHeaderHeight(height);
+    }
+    return QFrame::event(event);
 }
 
 void ResizeWindow::setShowWindowButtons(bool show)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/binding/PropertyChangeEvent.h"
+
 #include <QFrame>
 #include <QPointF>
 #include <QPointer>
@@ -24,18 +26,21 @@ public:
 
     bool showWindowButtons() const { return m_showWindowButtons; }
     void setShowWindowButtons(bool show);
+    // The four flags are observable: a change is announced by propertyChange (as "minButton",
+    // "maxButton", "closeButton" and "resize"); they touch neither the buttons nor the listeners.
     bool minButton() const { return m_minButton; }
-    void setMinButton(bool on) { m_minButton = on; }
+    void setMinButton(bool on) { setFlag(m_minButton, on, "minButton"); }
     bool maxButton() const { return m_maxButton; }
-    void setMaxButton(bool on) { m_maxButton = on; }
+    void setMaxButton(bool on) { setFlag(m_maxButton, on, "maxButton"); }
     bool closeButton() const { return m_closeButton; }
-    void setCloseButton(bool on) { m_closeButton = on; }
+    void setCloseButton(bool on) { setFlag(m_closeButton, on, "closeButton"); }
     bool resizeEnabled() const { return m_resize; }
-    void setResizeEnabled(bool on) { m_resize = on; }
+    void setResizeEnabled(bool on) { setFlag(m_resize, on, "resize"); }
     double windowMinSize() const { return m_windowMinSize; }
     void setWindowMinSize(double size) { m_windowMinSize = size; }
 
-    // The title bar's height; 0 hides it (the "resizeWindow" style).
+    // The title bar's height; 0 hides it. A style class that sets a header height (the
+    // "resizeWindow" style sets 0) sets it when the window takes the class.
     int headerHeight() const { return m_headerHeight; }
     void setHeaderHeight(int height);
     QWidget *titleBar() const { return m_titleBar; }
@@ -61,6 +66,7 @@ Q_SIGNALS:
     void minWindow();
     void maxWindow();
     void closeWindow();
+    void propertyChange(const platform::binding::PropertyChangeEvent &event);
 
 protected:
     virtual void setTitleStyle() {}
@@ -69,8 +75,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    void setFlag(bool &field, bool value, const char *name);
     QToolButton *makeButton(const class AssetImage &up, const class AssetImage &over, void (ResizeWindow::*signal)());
     void oMouseMove(const QPointF &rootPos);
     void oMouseDown();

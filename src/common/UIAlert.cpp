@@ -23,6 +23,7 @@
 QPointer<UIAlert> UIAlert::s_win;
 UIAlert::Callback UIAlert::s_yesResult;
 UIAlert::Callback UIAlert::s_noResult;
+bool UIAlert::s_answeredNo = false;
 const AssetImage *UIAlert::s_ico = nullptr;
 
 UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::device::Timer>(0, true))
@@ -108,7 +109,7 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     column->addWidget(body, 1);
 
     connect(m_btnOk, &UIButton::clicked, this, [] { UIAlert::ok(); });
-    connect(m_btnClose, &UIButton::clicked, this, [] { UIAlert::close(); });
+    connect(m_btnClose, &UIButton::clicked, this, [] { UIAlert::no(); });
     connect(m_autoClose.get(), &platform::device::Timer::timeout, this, [] { UIAlert::close(); });
     bindViews();
 }
@@ -240,6 +241,18 @@ void UIAlert::close()
     s_yesResult = {};
     if (answer)
         answer();
+}
+
+void UIAlert::no()
+{
+    s_answeredNo = true;
+    close();
+    s_answeredNo = false;
+}
+
+bool UIAlert::answered()
+{
+    return s_answeredNo;
 }
 
 void UIAlert::ok()

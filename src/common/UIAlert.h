@@ -50,6 +50,10 @@ public:
                              Callback noResult = {}, int autoCloseSeconds = 0, bool closeFlag = true, bool modal = false);
     static void close();
     static void ok();
+    // The second button: closes like close(), but as an answer. While its `noResult` runs,
+    // answered() is true; closing by the close area, the delayed close or close() is no answer.
+    static void no();
+    static bool answered();
 
     static UIAlert *win() { return s_win.data(); }
     static const AssetImage *ico() { return s_ico; }
@@ -92,5 +96,6 @@ private:
     static QPointer<UIAlert> s_win;
     static Callback s_yesResult;
     static Callback s_noResult;
+    static bool s_answeredNo;
     static const AssetImage *s_ico;
 };

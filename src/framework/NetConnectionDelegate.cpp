@@ -23,6 +23,12 @@ std::shared_ptr<platform::net::NetConnection> NetConnectionDelegate::connectStar
         service->addEventListener(RemoteObjectFMS::NET_STATUS,
                                   [report](const platform::events::EventPtr &e) { report(e->data()); });
     }
+    // A refused connection is a fault of the connect request, not a status.
+    if (!service->hasEventListener(RemoteObjectFMS::SECURITY_ERROR)) {
+        auto report = m_onFault;
+        service->addEventListener(RemoteObjectFMS::SECURITY_ERROR,
+                                  [report](const platform::events::EventPtr &e) { report(e->data()); });
+    }
     qInfo() << "connecting" << event.url << "for user" << event.obj.get(QStringLiteral("id")).toString();
     netConnection = service->gatewayConnection(event.url, {event.obj});
     service->setClient(m_client);

@@ -13,7 +13,8 @@ class NetConnection;
 }
 
 // Opens a connection through the remote-object service named by a connect request and reports
-// its status events to its responder; the responder becomes the connection's client object.
+// its status events to the responder's result and its security errors to the responder's
+// fault; the responder becomes the connection's client object.
 class NetConnectionDelegate
 {
 public:

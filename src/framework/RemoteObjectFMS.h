@@ -22,12 +22,14 @@ class NetConnection;
 // A remote-object proxy over one media-server connection (AMF0): any method called on it is a
 // remote call of that name with a call token; answers come back as "result" or "fault" events
 // from the proxy and from the declaration of the same name in `methods`. The connection's
-// status events are dispatched again from the proxy as "netStatus" events carrying the info.
+// status events are dispatched again from the proxy as "netStatus" events carrying the info,
+// and a refused connection attempt as a "securityError" event.
 class RemoteObjectFMS : public QObject, public IListener
 {
     Q_OBJECT
 public:
     static inline const QString NET_STATUS = QStringLiteral("netStatus");
+    static inline const QString SECURITY_ERROR = QStringLiteral("securityError");
 
     RemoteObjectFMS();
     ~RemoteObjectFMS() override;

@@ -23,6 +23,13 @@ public:
         }
         return false;
     }
+    // The index the stack behind `mainView` shows; without such a view, the index last asked for.
+    static int shown(const QPointer<QWidget> &mainView)
+    {
+        if (auto *stack = dynamic_cast<RootViewStack *>(mainView.data()))
+            return stack->selectedIndex();
+        return s_lastRequested;
+    }
     // The index last asked for (-1 before any), for a main view that comes later and for tests.
     static int lastRequested() { return s_lastRequested; }
     static void resetLastRequested() { s_lastRequested = -1; }

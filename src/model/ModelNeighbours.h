@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ModelServices.h"
 #include "platform/value/Value.h"
 
 #include <QList>
@@ -9,13 +10,19 @@
 #include <functional>
 
 // What the room model's room logic asks of the rest of the program: configuration keys,
-// language texts, the hosting page, the application's exit and file download, fetching an
-// address ahead of use and ring tones. Each reaches the part of the program that owns it; the
-// hooks let the shell plug in what only it has and let tests watch what happened.
+// language texts, the hosting page, the application's exit and file download, the web
+// application's requests, fetching an address ahead of use and ring tones. The application
+// installs its services at start-up; the hooks let the shell plug in what only it has and let
+// tests watch what happened.
 class ModelNeighbours
 {
 public:
     ModelNeighbours() = delete;
+
+    // The application's services (not owned; null uninstalls). Without them there is no
+    // configuration, every text is empty, exit and download do nothing and requests fail.
+    static void install(ModelServices *services);
+    static ModelServices *services();
 
     // A web configuration key as text: empty when the key or the document is missing, and
     // "null"/"undefined" read as empty.
@@ -23,15 +30,17 @@ public:
     // A language text by key, and with "{0}", "{1}", ... replaced by the values.
     static QString lang(const QString &key);
     static QString langs(const QString &key, const QList<platform::Value> &values);
+    // Makes `code` the language of every text.
+    static void changeLanguage(const QString &code);
 
     // Replaces the web configuration for lookups (tests; the application leaves it empty).
     static inline std::function<QString(const QString &key)> configLookup;
     // Calls a function of the hosting web page; false where there is no page.
     static inline std::function<bool(const QString &function, const QString &argument)> pageCall;
-    // Ends the application (the application object's exit by default).
+    // Ends the application (the application's exit by default).
     static inline std::function<void()> exitClient;
-    // Offers to save `url` under the suggested name (the application object's download by
-    // default); false when nothing was offered.
+    // Offers to save `url` under the suggested name (the application's download by default);
+    // false when nothing was offered.
     static inline std::function<bool(const QUrl &url, const QString &fileName)> saveFile;
     // Fetches an address ahead of its use and keeps nothing of it.
     static inline std::function<void(const QUrl &url)> prefetch;
@@ -49,6 +58,15 @@ public:
     static void fetchAhead(const QUrl &url);
     static void ring(const QUrl &url, int loop);
 
-    // Empties every hook (tests).
+    // A request to the web application; exactly one of the handlers runs (the fault one, at
+    // once, without installed services).
+    static void httpLoader(const QString &url, const platform::Value &params, ModelServices::ResultHandler onResult,
+                           ModelServices::FaultHandler onFault, const QString &method = QStringLiteral("POST"),
+                           bool busyCursor = false, QObject *context = nullptr);
+    // Opens `url` in a browser window; false when nothing was opened.
+    static bool forwardURL(const QString &url, const platform::Value &data = platform::Value::null(),
+                           const QString &method = QStringLiteral("GET"), const QString &window = QStringLiteral("_blank"));
+
+    // Empties every hook (tests); the installed services stay.
     static void reset();
 };

@@ -18,6 +18,11 @@ int toInteger(double value)
 
 } // namespace
 
+double QvliveConfigIntake::pictureSide(double value)
+{
+    return std::isnan(value) ? value : std::clamp(value, 0.0, kMaxPictureSide);
+}
+
 double QvliveConfigIntake::number(const QString &text)
 {
     return platform::Value(QvliveModelLocator::replaceNull(text)).toNumber();
@@ -62,6 +67,7 @@ void QvliveConfigIntake::applyWebConfig(QvliveModelLocator &model, const Lookup 
         const int value = integer(text(key));
         return value == 0 ? fallbackWhenZero : value;
     };
+    const auto side = [](double value) { return pictureSide(value); };
 
     // Requests to the web application and shared documents.
     model.setActionName(textOr("actionName", QStringLiteral("action")));
@@ -96,20 +102,20 @@ void QvliveConfigIntake::applyWebConfig(QvliveModelLocator &model, const Lookup 
     model.setServerUpdateTime(integer(text("serverUpdateTime")));
 
     // Limits, cameras and download addresses.
-    model.setMessageMaxChars(toInteger(numberOr("messageMaxChars", 100)));
+    model.setMessageMaxChars(std::clamp(toInteger(numberOr("messageMaxChars", 100)), 0, kMaxMessageChars));
     model.setCamSSName(textOr("camSSName", QStringLiteral("VQVScrCap")));
-    model.setCamSSWidth(number(text("camSSWidth")));
-    model.setCamSSHeight(number(text("camSSHeight")));
+    model.setCamSSWidth(side(number(text("camSSWidth"))));
+    model.setCamSSHeight(side(number(text("camSSHeight"))));
     model.setCamHWNames(text("camHWNames"));
-    model.setCamHWMinWidth(numberOr("camHWMinWidth", 160));
+    model.setCamHWMinWidth(side(numberOr("camHWMinWidth", 160)));
     // The minimum capture height is a whole number: text that is no number gives 0, not NaN.
     const QString minHeight = text("camHWMinHeight");
-    model.setCamHWMinHeight(minHeight.isEmpty() ? 120 : integer(minHeight));
-    model.setCamHWWidth(number(text("camHWWidth")));
-    model.setCamHWHeight(number(text("camHWHeight")));
+    model.setCamHWMinHeight(minHeight.isEmpty() ? 120 : int(side(integer(minHeight))));
+    model.setCamHWWidth(side(number(text("camHWWidth"))));
+    model.setCamHWHeight(side(number(text("camHWHeight"))));
     model.setCamHWBuyUrl(text("camHWBuyUrl"));
-    model.setCamPhotoWidth(number(text("camPhotoWidth")));
-    model.setCamPhotoHeight(number(text("camPhotoHeight")));
+    model.setCamPhotoWidth(side(number(text("camPhotoWidth"))));
+    model.setCamPhotoHeight(side(number(text("camPhotoHeight"))));
     model.setModifyFileTitleFlag(number(text("modifyFileTitleFlag")));
     model.setUserDeployFlag(number(text("userDeployFlag")));
     model.setLimitEditRoomFlag(number(text("limitEditRoomFlag")));
@@ -122,25 +128,25 @@ void QvliveConfigIntake::applyWebConfig(QvliveModelLocator &model, const Lookup 
     model.setMessageWidth(QvliveModelLocator::DEFAULT_RIGHT_WIDTH() - 15);
 
     // Media, live address, playback and recording.
-    model.setVideoModeFPS(integerOr("defaultVideoModeFPS", 15));
+    model.setVideoModeFPS(std::clamp(integerOr("defaultVideoModeFPS", 15), 1, kMaxFrameRate));
     model.setDefaultVideoBandwidth(integer(text("defaultVideoBandwidth")));
     model.setMaxMessageWinFlag(text("maxMessageWinFlag").toLower() == QLatin1String("true"));
     model.setLiveUrl(text("http_live"));
-    model.setLiveWidth(integerOr("live_w", 320));
-    model.setLiveHeight(integerOr("live_h", 240));
+    model.setLiveWidth(int(side(integerOr("live_w", 320))));
+    model.setLiveHeight(int(side(integerOr("live_h", 240))));
     model.setBufferTime(numberOr("bufferTime", 0));
     model.setFrameRate(toInteger(numberOr("frameRate", 100)));
     const QString platform = model.currentPlatform();
     const bool mobile = platform == QLatin1String("2") || platform == QLatin1String("3");
     model.setRecordScreen(mobile ? 0 : integer(text("recordScreen")));
-    model.setRecordScreenWidth(integerOr("recordScreenWidth", 1080));
-    model.setRecordScreenHeight(integerOr("recordScreenHeight", 720));
+    model.setRecordScreenWidth(int(side(integerOr("recordScreenWidth", 1080))));
+    model.setRecordScreenHeight(int(side(integerOr("recordScreenHeight", 720))));
     model.setMixingUrl(textOr("mixingUrl", QString::fromLatin1(kDefaultMixingUrl)));
     model.setStartClassFlag(text("startClassFlag"));
 
     // Document windows.
-    model.setDocumentWidth(number(text("documentWidth")));
-    model.setDocumentHeight(number(text("documentHeight")));
+    model.setDocumentWidth(side(number(text("documentWidth"))));
+    model.setDocumentHeight(side(number(text("documentHeight"))));
 }
 
 void QvliveConfigIntake::applyRoomInfo(QvliveModelLocator &model, const RoomInfo &info, const Lookup &config)

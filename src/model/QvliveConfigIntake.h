@@ -37,6 +37,14 @@ public:
     // spacing.
     static void applyBrowser(QvliveModelLocator &model, const QString &browser);
 
+    // Configuration numbers that size pictures, loops and lists are kept in sane ranges, so a
+    // mistyped value cannot make the client draw a gigapixel picture or loop for minutes.
+    static constexpr double kMaxPictureSide = 8192;     // capture, document and live sizes
+    static constexpr int kMaxFrameRate = 120;           // frames per second
+    static constexpr int kMaxMessageChars = 10000;      // characters of one chat message
+    // A size within [0, kMaxPictureSide]; NaN (no value) stays NaN.
+    static double pictureSide(double value);
+
     // Conversions of configuration text.
     static double number(const QString &text);
     static int integer(const QString &text);

@@ -1,5 +1,6 @@
 #include "model/QvliveModelLocator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -25,6 +26,14 @@ QvliveModelLocator::QvliveModelLocator(const SingletonEnforcer *enforcer)
     // Every property already holds its declared initial value (lists, task list and grey filter
     // included); what is left is what depends on other values.
     createTimers();
+    // Clearing the reconnect flag (another login, removal, dissolution, the end of listening)
+    // ends every reconnection at once: no tick is left to ask the web application or the
+    // server again.
+    connect(this, &platform::binding::ObservableObject::propertyChange, this,
+            [this](const platform::binding::PropertyChangeEvent &event) {
+                if (event.property == QLatin1String("reconnectFlag") && !reconnectFlag())
+                    stopReconnecting();
+            });
     setReduceVideosWidth(DEFAULT_RIGHT_WIDTH());
     setReduceVideosHeight(DEFAULT_ROOM_TITLE_HEIGHT() + DEFAULT_ROOM_NOTE_HEIGHT());
 }
@@ -123,8 +132,20 @@ void QvliveModelLocator::stopTimer(const qvlive::TimerPtr &timer)
         timer->stop();
 }
 
+void QvliveModelLocator::stopReconnecting()
+{
+    stopChatReconnected();
+    stopVideoReconnected();
+    stopPublishVideoReconnected();
+    stopWaitChatConnectOk();
+    stopWaitPublishChatConnectOk();
+}
+
 void QvliveModelLocator::startChatReconnected(const std::function<void()> &handler)
 {
+    // Without the reconnect flag nothing comes back: the timer is not even started.
+    if (!reconnectFlag())
+        return;
     startTimer(chatReconnectTimer(), handler);
 }
 
@@ -133,7 +154,8 @@ void QvliveModelLocator::stopChatReconnected() { stopTimer(chatReconnectTimer())
 void QvliveModelLocator::startPublishVideoReconnected(const std::function<void()> &handler)
 {
     setPublishVideoReconnectFlag(true);
-    startTimer(publishVideoReconnectTimer(), handler);
+    if (reconnectFlag())
+        startTimer(publishVideoReconnectTimer(), handler);
 }
 
 void QvliveModelLocator::stopPublishVideoReconnected() { stopTimer(publishVideoReconnectTimer()); }
@@ -141,7 +163,8 @@ void QvliveModelLocator::stopPublishVideoReconnected() { stopTimer(publishVideoR
 void QvliveModelLocator::startVideoReconnected(const std::function<void()> &handler)
 {
     setVideoReconnectFlag(true);
-    startTimer(videoReconnectTimer(), handler);
+    if (reconnectFlag())
+        startTimer(videoReconnectTimer(), handler);
 }
 
 void QvliveModelLocator::stopVideoReconnected() { stopTimer(videoReconnectTimer()); }
@@ -187,7 +210,10 @@ void QvliveModelLocator::setPlayerWH(int width, int height)
 
 void QvliveModelLocator::rebuildTipsList(int tipSize, const LanguageLookup &languageText)
 {
+    // The tips are a handful of language texts: a huge configured count would only fill
+    // memory with empty texts.
     QStringList tips;
+    tipSize = std::min(tipSize, MAX_TIPS);
     for (int i = 1; i < tipSize + 1; ++i)
         tips.append(languageText ? languageText(QStringLiteral("Tip%1").arg(i)) : QString());
     setTipsList(tips);

@@ -68,12 +68,15 @@ public:
 
     // Retry and wait timers: a start gives the timer `handler` as its tick listener unless it
     // already has one, then starts it unless it runs; a stop stops it and keeps the listener.
+    // The reconnection timers run only while `reconnectFlag` is set: starting does nothing
+    // without it, and clearing it stops them all (stopReconnecting).
     void startChatReconnected(const std::function<void()> &handler);
     void stopChatReconnected();
     void startPublishVideoReconnected(const std::function<void()> &handler);
     void stopPublishVideoReconnected();
     void startVideoReconnected(const std::function<void()> &handler);
     void stopVideoReconnected();
+    void stopReconnecting();
     void startWaitChatConnectOk(const std::function<void()> &handler);
     void stopWaitChatConnectOk();
     void startWaitPublishChatConnectOk(const std::function<void()> &handler);
@@ -86,7 +89,8 @@ public:
     // its slot or invokable `resetSizeVideo()`.
     void setPlayerWH(int width, int height);
 
-    // Rebuilds `tipsList` from the language texts "Tip1" .. "Tip<tipSize>".
+    // Rebuilds `tipsList` from the language texts "Tip1" .. "Tip<tipSize>", at most MAX_TIPS.
+    static constexpr int MAX_TIPS = 100;
     void rebuildTipsList(int tipSize, const LanguageLookup &languageText);
 
     // Sets the client area and recomputes the heights of the room's areas from it.

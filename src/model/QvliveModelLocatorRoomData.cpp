@@ -4,9 +4,9 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/http/HttpRequest.h"
 
-#include "common/RequestUtil.h"
 #include "common/UIAlert.h"
 #include "model/ModelNeighbours.h"
+#include "platform/http/HttpOutcome.h"
 #include "model/WebReply.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -91,7 +91,7 @@ void QvliveModelLocator::enterRoom(const QString &roomID)
     platform::Value params = webRequestForm(QStringLiteral("roomInfo"));
     params.set(QStringLiteral("roomID"), roomID);
     params.set(QStringLiteral("userParameter"), userParameter());
-    RequestUtil::httpLoader(
+    ModelNeighbours::httpLoader(
         httpUrl(), params,
         [this](const QString &data) {
             const WebReply reply(data);

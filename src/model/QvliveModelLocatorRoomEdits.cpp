@@ -3,12 +3,12 @@
 
 #include "model/QvliveModelLocator.h"
 
-#include "common/RequestUtil.h"
 #include "common/UIAlert.h"
 #include "event/DissolveEvent.h"
 #include "event/EditRoomEvent.h"
 #include "event/KickEvent.h"
 #include "model/ModelNeighbours.h"
+#include "platform/http/HttpOutcome.h"
 #include "model/WebReply.h"
 #include "platform/events/EventDispatcher.h"
 #include "vo/Room.h"
@@ -64,7 +64,7 @@ void QvliveModelLocator::httpDissolveProxy(double lock, const QString &msg)
     params.set(QStringLiteral("password"), user ? user->password() : QString());
     params.set(QStringLiteral("msg"), encodeChinese(msg));
     // The request carries the user's password, so it always goes as a POST form.
-    RequestUtil::httpLoader(
+    ModelNeighbours::httpLoader(
         httpUrl(), params,
         [this, lock, msg](const QString &data) {
             const WebReply reply(replaceXmlData(data));
@@ -91,7 +91,7 @@ void QvliveModelLocator::httpEditRoom(const QString &editType, const QString &ed
     params.set(QStringLiteral("editType"), editType);
     params.set(QStringLiteral("editData"), editData);
     // The request carries the user's password (and may carry the new room password): a POST form.
-    RequestUtil::httpLoader(
+    ModelNeighbours::httpLoader(
         httpUrl(), params,
         [editType, editData](const QString &data) {
             const WebReply reply(data);

@@ -4,11 +4,9 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/http/WebUrl.h"
 
-#include "app/Lang.h"
 #include "assets/EmbedUtil.h"
 #include "common/Scale9Bitmap.h"
 #include "common/UIToolTip.h"
-#include "common/RequestUtil.h"
 #include "model/ModelNeighbours.h"
 #include "platform/device/Clock.h"
 
@@ -42,7 +40,7 @@ QString baseFileName(QString name)
 void QvliveModelLocator::changeLang(const QString &lang)
 {
     setCurrentLang(lang);
-    Lang::getInstance()->changeLan(lang);
+    ModelNeighbours::changeLanguage(lang);
     rebuildTipsList(platform::Value(ModelNeighbours::config(QStringLiteral("tipSize"))).toInt(),
                     [](const QString &key) { return ModelNeighbours::lang(key); });
 }
@@ -100,7 +98,7 @@ bool QvliveModelLocator::openUrl(const QString &url, const QString &target)
 {
     if (isEmptyForm(url) || !platform::http::isWebUrl(QUrl(url)))
         return false;
-    return RequestUtil::forwardURL(url, platform::Value::null(), QStringLiteral("GET"), target);
+    return ModelNeighbours::forwardURL(url, platform::Value::null(), QStringLiteral("GET"), target);
 }
 
 bool QvliveModelLocator::downloadUrl(const QString &url, const QString &fileName, const QString &target)

@@ -113,8 +113,10 @@ void ConnectCommand::red5ConnectionSuccess()
             ShareObjUtil::setLocalShareObj(m_model->settingLocalSOName(), settings);
         }
     }
-    // The first success enters the room; after a reconnection the room view is there already.
-    if (!m_model->uiRoom())
+    // The first success enters the room. After a reconnection the room view is there already,
+    // but the connection-error view may stand in front of it (a forced disconnect that was not
+    // final): the user is back in the room for everybody else, so they see the room again.
+    if (!m_model->uiRoom() || ConnectionSupport::showsConnectErrorView(m_model))
         ConnectionSupport::showRoomView(m_model);
 }
 

@@ -77,6 +77,11 @@ void ConnectionSupport::showConnectErrorView(QvliveModelLocator *model)
     RootViewStack::show(model->uiMain(), int(QvliveModelLocator::STATE_VIEW_CONNECTERROR()));
 }
 
+bool ConnectionSupport::showsConnectErrorView(QvliveModelLocator *model)
+{
+    return RootViewStack::shown(model->uiMain()) == int(QvliveModelLocator::STATE_VIEW_CONNECTERROR());
+}
+
 void ConnectionSupport::republishOwnVideo(QvliveModelLocator *model)
 {
     LocalVideoPublisher *publisher = LocalVideoPublisher::current();

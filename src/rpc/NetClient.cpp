@@ -48,9 +48,12 @@ Value NetClient::onRed5EventListener(const Value &notification)
     }
     Value receipt = Value::object();
     if (type == QLatin1String("messageEvent")) {
+        // A chat message without its message record has nothing to acknowledge: no receipt,
+        // as for a notification whose handling failed.
         const Value message = notification.get(QStringLiteral("message"));
-        if (message.isObject())
-            receipt.set(QStringLiteral("messageSID"), message.get(QStringLiteral("messageSID")));
+        if (message.isNullish())
+            return Value::undefined();
+        receipt.set(QStringLiteral("messageSID"), message.get(QStringLiteral("messageSID")));
     }
     return receipt;
 }

@@ -186,11 +186,20 @@ QString AppStyleSheet::resolve(const QString &styleName, const QStringList &kind
 
 QString AppStyleSheet::qtStyleSheet()
 {
-    QString sheet;
-    for (const StyleRule &r : kRules) {
-        const QStringList decls = declarations(r, false);
-        if (!decls.isEmpty())
-            sheet += qtSelector(r) + QStringLiteral(" { ") + decls.join(QStringLiteral("; ")) + QStringLiteral("; }\n");
+    // The font list first: the application's own font, then one with CJK glyphs for the
+    // Chinese texts (the setup script installs it), then whatever the system offers.
+    QString sheet = QStringLiteral("%1 { font-family: %2; }\n").arg(QString::fromLatin1(kApplicationRoot), fontFamilies());
+    // Class rules rank above type rules. Qt weighs a class selector and the type selector of the
+    // bordered container alike and lets the later one win, so every type rule is written
+    // before every class rule.
+    for (const bool classRules : {false, true}) {
+        for (const StyleRule &r : kRules) {
+            if (r.isClassRule() != classRules)
+                continue;
+            const QStringList decls = declarations(r, false);
+            if (!decls.isEmpty())
+                sheet += qtSelector(r) + QStringLiteral(" { ") + decls.join(QStringLiteral("; ")) + QStringLiteral("; }\n");
+        }
     }
     // The gradient skin draws the fill colours of the class that comes with "bgGradient"; in Qt
     // that is one rule per pair, after the single rules so that it wins.
@@ -209,6 +218,14 @@ QString AppStyleSheet::qtStyleSheet()
     // "bgGradient coteBox borderBox": the border class, registered later, keeps its border.
     sheet += QStringLiteral("*[styleClass~=\"bgGradient\"][styleClass~=\"borderBox\"] { border: 1px solid #088ccd; }\n");
     return sheet;
+}
+
+QString AppStyleSheet::fontFamilies()
+{
+    QStringList quoted;
+    for (const char *family : kFontFamilies)
+        quoted << QStringLiteral("\"%1\"").arg(QString::fromLatin1(family));
+    return quoted.join(QStringLiteral(", ")) + QStringLiteral(", sans-serif");
 }
 
 bool AppStyleSheet::registerOnce(QApplication &app)

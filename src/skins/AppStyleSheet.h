@@ -18,6 +18,10 @@ public:
     // Kind names of the type rules, as Qt widget classes (the bare framework names that reach no
     // component stay as they are and match nothing).
     static constexpr const char *kApplicationRoot = "AppWindow";
+    // The application's font list, most wanted first; the second has the CJK glyphs that the
+    // Chinese texts need.
+    static constexpr const char *kFontFamilies[] = {"Arial", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
+    static QString fontFamilies();
 
     static const QList<StyleRule> &rules();
     static const StyleRule *rule(const QString &selector);

@@ -5,7 +5,8 @@
 // One participant as the server describes it: identity, account, role and the two device
 // flags. `password` is part of the record (toValue() keeps it for the connect arguments) but it
 // is a secret: debugString() and the debug stream mask it and toEventValue() leaves it out.
-#define BASE_USER_PROPERTIES(P)                                                                    \
+// The identity fields, which the media player's user record (PlaybackUser) has as well.
+#define BASE_USER_IDENTITY_PROPERTIES(P)                                                           \
     P(QString, id, setId, QString())                                                               \
     P(QString, account, setAccount, QString())                                                     \
     P(QString, name, setName, QString())                                                           \
@@ -13,7 +14,10 @@
     P(double, status, setStatus, 10)                                                               \
     P(QString, clientID, setClientID, QStringLiteral(""))                                          \
     P(QString, userType, setUserType, QString())                                                   \
-    P(QString, validateKey, setValidateKey, QString())                                             \
+    P(QString, validateKey, setValidateKey, QString())
+
+#define BASE_USER_PROPERTIES(P)                                                                    \
+    BASE_USER_IDENTITY_PROPERTIES(P)                                                               \
     P(double, hasCamera, setHasCamera, 0)                                                          \
     P(double, hasMic, setHasMic, 0)
 

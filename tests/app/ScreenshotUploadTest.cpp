@@ -107,6 +107,36 @@ TEST_F(ScreenshotUploadTest, RefusalsAreShownAndNothingIsAnnounced)
     EXPECT_TRUE(events.isEmpty());
 }
 
+// Every failure says so: a transport fault with the transport text until the user closes it,
+// a reply that is no reply document (upload or registration) with the general request text.
+TEST_F(ScreenshotUploadTest, TransportFaultsAndBrokenRepliesAreShown)
+{
+    struct Case { int status; const char *photo; const char *app; const char *shown; };
+    const Case cases[] = {
+        {500, "", "", "[Public_RequestFails]"},                                              // upload fails
+        {200, "<html>oops</html>", "", "[Public_RequestFault]"},                          // upload reply not ours
+        {200, "<r><result>Success</result><fileName>c.jpg</fileName></r>", "not xml", "[Public_RequestFault]"},
+        {200, "<r><result>Success</result><fileName>c.jpg</fileName></r>", "<r><result>Fail</result></r>",
+         "[Public_RequestFault]"},                                                          // no reason given
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.photo);
+        UIAlert::close();
+        server.respond("/photo", c.status, c.photo);
+        server.respond("/app", 200, c.app);
+        app->screenshotUpload()->onShotComplete(QImage(8, 8, QImage::Format_RGB32));
+        ASSERT_TRUE(waitUntil([] { return UIAlert::isShowing(); }));
+        EXPECT_EQ(UIAlert::win()->message()->text(), c.shown);
+    }
+    // The registration's own transport failure.
+    UIAlert::close();
+    server.respond("/app", 503, "");
+    app->screenshotUpload()->shotCompleteHandler("<r><result>Success</result><fileName>d.jpg</fileName></r>");
+    ASSERT_TRUE(waitUntil([] { return UIAlert::isShowing(); }));
+    EXPECT_EQ(UIAlert::win()->message()->text(), "[Public_RequestFails]");
+    EXPECT_TRUE(events.isEmpty());
+}
+
 TEST_F(ScreenshotUploadTest, NoRoomSendsNothingAndTheStampHasTwelveDigits)
 {
     QvliveModelLocator::getInstance()->setCurrentRoom(nullptr);

@@ -60,6 +60,33 @@ TEST(ShippedProgram, HelpNeedsNoDisplay)
         EXPECT_TRUE(out.contains(QLatin1String(option))) << option << " missing from:\n" << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1String("--password")));
 }
+
+// Command lines the program refuses at once, with one line that says why: a missing assets
+// folder, and a link with a password where every user of the machine can read it.
+TEST(ShippedProgram, RefusesAMissingAssetsFolderAndAPasswordOnTheCommandLine)
+{
+    const struct {
+        QStringList arguments;
+        const char *says;
+    } cases[] = {
+        {{"--assets", "/nonexistent/classroom-assets"}, "does not exist"},
+        {{"--link", "qv://open?roomID=4&password=secret"}, "--link -"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(CLASSROOM_PROGRAM), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError()).trimmed();
+        EXPECT_EQ(program.exitCode(), 2);
+        EXPECT_TRUE(err.contains(QLatin1String(c.says))) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1String("classroom:")), 1) << err.toStdString();
+        EXPECT_FALSE(err.contains(QLatin1String("secret")));
+    }
+}
 #endif
 
 TEST(ShippedLanguageFiles, HoldEveryKeyTheShellAndCommonWidgetsAskFor)

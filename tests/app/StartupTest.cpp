@@ -4,6 +4,7 @@
 #include "app/DOZoriDidiro.h"
 #include "app/DesktopShell.h"
 #include "app/Lang.h"
+#include "app/InvokeLinkChannel.h"
 #include "app/LaunchParameters.h"
 #include "app/ProgramLocation.h"
 #include "app/UIMain.h"
@@ -11,11 +12,15 @@
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
+#include "model/ModelNeighbours.h"
 #include "model/QvliveConfigIntake.h"
 #include "model/QvliveModelLocator.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -150,6 +155,102 @@ TEST_F(StartupTest, AFailedConfigurationSaysSoAndStaysOnTheEmptyRoot)
     EXPECT_TRUE(a.backQuit());                          // the first Back press leaves at once
     EXPECT_FALSE(a.handleKeys(Qt::Key_Back));
     EXPECT_EQ(platform.exits, 1);
+}
+
+// The launch language speaks the failure; the user may retry, and a retry that finds the file
+// completes the start-up.
+TEST_F(StartupTest, AFailedConfigurationSpeaksTheLaunchLanguageAndOffersRetry)
+{
+    SampleSite site("<tipSize>1</tipSize>", {"en_US"});
+    const QByteArray config = [&] {
+        QFile file(site.path() + "/webConfig.xml");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(config.isEmpty());
+    QFile::remove(site.path() + "/webConfig.xml");
+    site.writeLanguage("en_US", "<node key=\"Public_WebConfigFault\" value=\"no configuration\"/>"
+                                "<node key=\"Public_Retry\" value=\"Again\"/>");
+    DOZoriDidiro &a = make();
+    a.setLaunchSource([](const QString &name) -> std::optional<QString> {
+        return name == "lang" ? std::optional<QString>("en_US") : std::nullopt;
+    });
+    a.start();
+    ASSERT_TRUE(waitFor([] { return UIAlert::isShowing(); }));
+    EXPECT_EQ(UIAlert::win()->message()->text(), "no configuration");
+    EXPECT_EQ(UIAlert::yesLabel(), "Again");
+    EXPECT_EQ(UIAlert::noLabel(), "Quit");                  // built in where the file has no text
+
+    QFile file(site.path() + "/webConfig.xml");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(config);
+    file.close();
+    QSignalSpy finished(&a, &DOZoriDidiro::startupFinished);
+    UIAlert::ok();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(a.configRetries(), 1);
+    EXPECT_EQ(a.initCount(), 1);
+    EXPECT_EQ(model()->currentLang(), "en_US");
+    EXPECT_EQ(platform.exits, 0);
+}
+
+// Without any language file the failure still speaks, in the built-in English; quitting ends
+// the program.
+TEST_F(StartupTest, AFailedConfigurationWithoutLanguageFilesSpeaksEnglishAndQuits)
+{
+    SampleSite site("", {});
+    QFile::remove(site.path() + "/webConfig.xml");
+    DOZoriDidiro &a = make();
+    a.start();
+    ASSERT_TRUE(waitFor([] { return UIAlert::isShowing(); }));
+    EXPECT_TRUE(UIAlert::win()->message()->text().contains("could not be loaded"));
+    EXPECT_EQ(UIAlert::yesLabel(), "Retry");
+    UIAlert::close();
+    EXPECT_EQ(platform.exits, 1);
+    EXPECT_EQ(a.configRetries(), 0);
+}
+
+// A language nobody offers a file for, or a file that is no language file, is said in words.
+TEST_F(StartupTest, AnUnknownLanguageOrABrokenFileIsReported)
+{
+    for (const char *broken : {"", "garbage"}) {
+        SCOPED_TRACE(broken);
+        app.reset();
+        resetApplicationState();
+        SampleSite site("<tipSize>0</tipSize>", {});
+        if (*broken) {
+            QDir().mkpath(site.path() + "/lang/zh_CN");
+            QFile file(site.path() + "/lang/zh_CN/zh_CN.xml");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("<html><body>Not found");
+        }
+        DOZoriDidiro &a = make();
+        a.setLaunchSource([broken](const QString &name) -> std::optional<QString> {
+            return name == "lang" && !*broken ? std::optional<QString>("xx") : std::nullopt;
+        });
+        QSignalSpy finished(&a, &DOZoriDidiro::startupFinished);
+        a.start();
+        ASSERT_TRUE(finished.wait(5000));
+        ASSERT_TRUE(UIAlert::isShowing());
+        EXPECT_EQ(UIAlert::win()->message()->text(), "Some language files could not be loaded.");
+    }
+}
+
+// A desktop start names no launch values: the model keeps its own.
+TEST_F(StartupTest, ADesktopStartWithoutOptionsKeepsTheModelsValues)
+{
+    SampleSite site("<tipSize>0</tipSize>");
+    DOZoriDidiro &a = make();
+    a.setLaunchSource([](const QString &name) -> std::optional<QString> {
+        return name == "roomID" ? std::optional<QString>("42") : std::nullopt;
+    });
+    QSignalSpy finished(&a, &DOZoriDidiro::startupFinished);
+    a.start();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(model()->roomID(), "42");
+    EXPECT_EQ(model()->visitorFlag(), 0);
+    EXPECT_EQ(model()->encryptPwdFlag(), 0);
+    EXPECT_EQ(model()->account(), "");
+    EXPECT_FALSE(model()->account().isNull());
 }
 
 TEST_F(StartupTest, PlatformDetection)
@@ -292,13 +393,14 @@ TEST(LaunchParameters, InvokeLinkTable)
         {{"qvlive://open?roomID=42&lang=en_US&colour=red"},
          [](auto &m) { return m.roomID() == "42" && m.currentLang() == "en_US"; }},
         {{"roomID=7"}, [](auto &m) { return m.roomID() == "7"; }},                       // no "?"
-        {{"x?account=a%20b"}, [](auto &m) { return m.account() == "a%20b"; }},           // not decoded
+        {{"x?account=a%20b%26c"}, [](auto &m) { return m.account() == "a b&c"; }},     // decoded
+        {{"x?password=p%3Dq=r"}, [](auto &m) { return m.password() == "p=q=r"; }},     // first "=" only
         {{"x?visitorFlag"}, [](auto &m) { return std::isnan(m.visitorFlag()); }},
         {{"x?visitorFlag="}, [](auto &m) { return m.visitorFlag() == 0; }},
         {{"x?roomID=1&roomID=2"}, [](auto &m) { return m.roomID() == "2"; }},
         {{"x?RoomID=9"}, [](auto &m) { return m.roomID().isEmpty(); }},                 // case-sensitive
-        {{"x?roomID=5=6"}, [](auto &m) { return m.roomID() == "5"; }},
-        {{"x?roomID=1", "account=z"}, [](auto &m) { return m.roomID() == "1,account"; }},
+        {{"x?roomID=5=6"}, [](auto &m) { return m.roomID() == "5=6"; }},
+        {{"x?roomID=1", "account=z"}, [](auto &m) { return m.roomID() == "1,account=z"; }},
         {{"x?userParameter=null"}, [](auto &m) { return m.userParameter().isEmpty(); }},
     };
     for (const Case &c : cases) {
@@ -331,6 +433,48 @@ TEST(LaunchParameters, ParametersFromASource)
     resetModels();
 }
 
+// The desktop's command line names only some values: the others keep what the model holds, and
+// only a userParameter of exactly "debug" turns debug mode on.
+TEST(LaunchParameters, ACommandLineLeavesWhatItDoesNotNameAlone)
+{
+    resetModels();
+    QvliveModelLocator *m = QvliveModelLocator::getInstance();
+    m->setVisitorFlag(0);
+    m->setEncryptPwdFlag(1);
+    m->setAccount(QStringLiteral("kept"));
+    const auto source = [](const QHash<QString, QString> &given) {
+        return [given](const QString &n) -> std::optional<QString> {
+            return given.contains(n) ? std::optional<QString>(given.value(n)) : std::nullopt;
+        };
+    };
+    LaunchParameters::readParameters(*m, source({{"roomID", "42"}, {"userParameter", "debug"}}), false);
+    EXPECT_EQ(m->roomID(), "42");
+    EXPECT_EQ(m->visitorFlag(), 0);
+    EXPECT_EQ(m->encryptPwdFlag(), 1);
+    EXPECT_EQ(m->account(), "kept");
+    EXPECT_EQ(m->debugFlag(), "true");
+    resetModels();
+    m = QvliveModelLocator::getInstance();
+    m->setDebugFlag(QStringLiteral("false"));
+    LaunchParameters::readParameters(*m, source({{"userParameter", "DEBUG"}}), false);
+    EXPECT_EQ(m->debugFlag(), "false");
+    resetModels();
+}
+
+// A link with a password is taken only where other users cannot read it.
+TEST(LaunchParameters, APasswordLinkComesOnlyFromStandardInput)
+{
+    QString error;
+    EXPECT_EQ(LaunchParameters::linkFromCommandLine("qv://open?roomID=4", nullptr, &error), QString("qv://open?roomID=4"));
+    EXPECT_FALSE(LaunchParameters::linkFromCommandLine("qv://open?roomID=4&password=s%3D1", nullptr, &error));
+    EXPECT_TRUE(error.contains("--link -"));
+    EXPECT_EQ(LaunchParameters::linkFromCommandLine("qv://open?password=", nullptr, &error), QString("qv://open?password="));
+    QBuffer input;
+    input.setData("qv://open?roomID=4&password=secret\nignored\n");
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    EXPECT_EQ(LaunchParameters::linkFromCommandLine("-", &input, &error), QString("qv://open?roomID=4&password=secret"));
+}
+
 TEST_F(StartupTest, ClosingTheWindowFollowsTheStoredChoiceOrAsks)
 {
     DOZoriDidiro &a = make();
@@ -359,6 +503,30 @@ TEST_F(StartupTest, ClosingTheWindowFollowsTheStoredChoiceOrAsks)
     shell->closingHandler();                             // tray chosen, no tray here: minimised
     EXPECT_EQ(platform.exits, 3);
     EXPECT_TRUE(a.window()->isMinimized() || a.window()->windowState().testFlag(Qt::WindowMinimized));
+}
+
+// Only an answer to the closing question is remembered: closing the question by its close area
+// or by its own closing keeps the window and stores nothing.
+TEST_F(StartupTest, TheClosingQuestionRemembersOnlyAnAnswer)
+{
+    platform.tray = true;
+    DOZoriDidiro &a = make();
+    a.start();
+    DesktopShell *shell = a.desktopShell();
+    model()->setCurrentUser(std::make_shared<User>());
+    model()->setCurrentRoom(std::make_shared<Room>());
+    shell->closingHandler();
+    ASSERT_TRUE(UIAlert::isShowing());
+    UIAlert::close();                                    // the close area
+    EXPECT_EQ(model()->notAlert(), 0);
+    EXPECT_TRUE(a.window()->isVisible());
+    shell->closingHandler();                             // asked again
+    ASSERT_TRUE(UIAlert::isShowing());
+    emit UIAlert::win()->btnClose()->clicked();          // "keep it in the tray"
+    EXPECT_EQ(model()->notAlert(), 1);
+    EXPECT_EQ(model()->exitType(), 0);
+    EXPECT_FALSE(a.window()->isVisible());
+    EXPECT_EQ(platform.exits, 0);
 }
 
 TEST_F(StartupTest, TheRoomFollowsTheWindowSize)
@@ -415,6 +583,22 @@ TEST_F(StartupTest, ServicesDependOnThePlatform)
     EXPECT_EQ(platform.exits, 1);
 }
 
+// The application hands the room model its services when it is made, and takes them back when
+// it goes.
+TEST_F(StartupTest, TheApplicationInstallsTheModelsServices)
+{
+    SampleSite site("<domain>school.example</domain>");
+    DOZoriDidiro &a = make();
+    a.start();
+    ASSERT_NE(ModelNeighbours::services(), nullptr);
+    ASSERT_TRUE(waitUntil([] { return ModelNeighbours::config("domain") == "school.example"; }));
+    model()->setCurrentPlatform("1");
+    ModelNeighbours::exitApplication();
+    EXPECT_EQ(platform.exits, 1);
+    app.reset();
+    EXPECT_EQ(ModelNeighbours::services(), nullptr);
+}
+
 TEST_F(StartupTest, BackKeyAsksOnceThenLeaves)
 {
     DOZoriDidiro &a = make();
@@ -427,6 +611,27 @@ TEST_F(StartupTest, BackKeyAsksOnceThenLeaves)
     model()->setCurrentPlatform("2");
     EXPECT_FALSE(a.handleKeys(Qt::Key_Back));
     EXPECT_EQ(platform.exits, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A later start hands its link to the running client over this user's local socket, password
+// included; with nobody listening the hand-over fails and the later start runs by itself.
+TEST(InvokeLinkChannelTest, ALaterStartHandsItsLinkToTheRunningClient)
+{
+    const QString name = InvokeLinkChannel::defaultName() + QStringLiteral("-test-") +
+                         QString::number(QCoreApplication::applicationPid());
+    EXPECT_FALSE(InvokeLinkChannel::forward(name, QStringLiteral("qv://open?roomID=1"), 200));
+    InvokeLinkChannel channel;
+    ASSERT_TRUE(channel.listen(name));
+    QSignalSpy received(&channel, &InvokeLinkChannel::linkReceived);
+    const QString link = QStringLiteral("qv://open?roomID=7&password=s%26cret");
+    // The hand-over blocks until written; the running side reads it from its event loop.
+    EXPECT_TRUE(InvokeLinkChannel::forward(name, link, 2000));
+    ASSERT_TRUE(received.count() == 1 || received.wait(5000));
+    EXPECT_EQ(received.first().first().toString(), link);
 }
 
 } // namespace

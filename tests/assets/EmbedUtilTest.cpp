@@ -54,6 +54,24 @@ TEST(EmbedUtil, EveryShippedImageLoads)
     EXPECT_EQ(EmbedUtil::btn_24_default.image().size(), QSize(40, 24));
 }
 
+// Views lay themselves out by these sizes: each shipped picture measures what its catalogue
+// line says, and the lines that the documents fix say what the documents say.
+TEST(EmbedUtil, EveryImageHasItsCatalogueSize)
+{
+    QList<const AssetImage *> images = EmbedUtil::all();
+    images += AssetCatalogue::all();
+    for (const AssetImage *image : images) {
+        EXPECT_EQ(image->image().size(), image->initialSize()) << image->name().toStdString();
+    }
+    const struct { const AssetImage &image; QSize size; } fixed[] = {
+        {EmbedUtil::ICO_BG_NUM, {15, 15}}, {EmbedUtil::ICO_NUM_1, {15, 15}}, {EmbedUtil::ICO_NUM_5, {15, 15}},
+        {EmbedUtil::ICO_KEY, {10, 10}},    {EmbedUtil::DOC, {16, 16}},       {EmbedUtil::HTML, {16, 16}},
+        {EmbedUtil::ICO_16, {16, 16}},
+    };
+    for (const auto &f : fixed)
+        EXPECT_EQ(f.image.initialSize(), f.size) << f.image.name().toStdString();
+}
+
 TEST(EmbedUtil, MovieAnimatesAndSharesItsBytes)
 {
     std::unique_ptr<QMovie> first(EmbedUtil::SWF_LOADING.createMovie());

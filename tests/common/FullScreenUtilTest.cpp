@@ -1,6 +1,8 @@
 #include "common/FullScreenUtil.h"
 #include "common/PopUpManager.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -73,6 +75,29 @@ TEST(FullScreenUtil, StretchKeepsTheRatioOnLaterResizes)
     EXPECT_FALSE(FullScreenUtil::isFullScreen());
     FullScreenUtil::addElement(video, true, true, true, -1, -1, -1, -1);   // not full screen: nothing
     EXPECT_EQ(video->parentWidget(), &app);
+    PopUpManager::setApplication(nullptr);
+}
+
+// A component that had no parent when it was lifted leaves the layer as a widget of its own and
+// outlives the layer.
+TEST(FullScreenUtil, AParentlessComponentSurvivesLeavingFullScreen)
+{
+    QWidget app;
+    app.resize(800, 600);
+    PopUpManager::setApplication(&app);
+    app.show();
+    QPointer<QWidget> orphan = new QWidget;
+    orphan->setGeometry(5, 6, 120, 90);
+    FullScreenUtil::goFullScreen(0);
+    FullScreenUtil::addElement(orphan, true, true, false, -1, -1, -1, -1);
+    EXPECT_EQ(orphan->parentWidget(), FullScreenUtil::theCanvas());
+    FullScreenUtil::exitFullScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(orphan.isNull());
+    EXPECT_EQ(orphan->parentWidget(), nullptr);
+    EXPECT_EQ(orphan->size(), QSize(120, 90));
+    EXPECT_FALSE(orphan->isVisible());
+    delete orphan.data();
     PopUpManager::setApplication(nullptr);
 }
 

@@ -2,6 +2,7 @@
 #include "common/ResizeManagerUtil.h"
 #include "common/ResizeWindow.h"
 #include "common/ResizeZones.h"
+#include "skins/StyleClass.h"
 
 #include <QApplication>
 #include <QToolButton>
@@ -137,6 +138,32 @@ TEST(ResizeWindow, WindowButtonsSitInFixedSlots)
     w->setShowWindowButtons(true);
     EXPECT_EQ(w->windowCloseButton(), nullptr);
     EXPECT_NE(w->windowMinButton(), nullptr);
+}
+
+// The "resizeWindow" style class sets the title bar's height from the style (0: no title bar),
+// and the four flags announce their changes.
+TEST(ResizeWindow, TheStyleClassSetsTheTitleHeightAndTheFlagsAnnounceChanges)
+{
+    ResizeWindow w;
+    w.resize(200, 100);
+    EXPECT_EQ(w.headerHeight(), 30);
+    StyleClass::set(&w, QStringLiteral("resizeWindow"));
+    EXPECT_EQ(w.headerHeight(), 0);
+    EXPECT_FALSE(w.titleBar()->isVisibleTo(&w));
+    StyleClass::set(&w, QStringLiteral("borderBox"));         // no header height: unchanged
+    EXPECT_EQ(w.headerHeight(), 0);
+
+    QStringList seen;
+    QObject::connect(&w, &ResizeWindow::propertyChange, [&](const platform::binding::PropertyChangeEvent &e) {
+        seen << e.property + QLatin1Char(':') + e.oldValue.toString() + QLatin1Char('>') + e.newValue.toString();
+    });
+    w.setMinButton(true);
+    w.setMaxButton(true);
+    w.setCloseButton(false);
+    w.setResizeEnabled(true);
+    w.setResizeEnabled(true);                                   // no change: no announcement
+    EXPECT_EQ(seen, QStringList({"minButton:false>true", "maxButton:false>true", "closeButton:true>false",
+                                 "resize:false>true"}));
 }
 
 TEST(ResizeWindow, EdgeResizeUsesTheClassWideStateAndTheMinimumSize)

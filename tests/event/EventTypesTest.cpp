@@ -272,3 +272,21 @@ TEST(EventTypes, EveryActionTypeIsAnsweredByItsNotificationType)
                                    DisconnectHandlerEvent::DISCONNECT_HANDLEREVENT};
     EXPECT_EQ(answered + serverOnly.size(), notifications.size());
 }
+
+// A copy of a notification event is the same notification: the handler that changes the record
+// through one copy is seen through every other.
+TEST(BaseRed5EventTest, CopiesShareTheServerRecord)
+{
+    platform::Value record = platform::Value::object();
+    record.set(QStringLiteral("red5Type"), QStringLiteral("messageEvent"));
+    auto first = std::make_shared<BaseRed5Event>(BaseRed5Event::handlerType(QStringLiteral("messageEvent")), record);
+    auto copy = std::static_pointer_cast<BaseRed5Event>(first->clone());
+    EXPECT_EQ(copy->type(), QStringLiteral("messageHandlerEvent"));
+    EXPECT_EQ(copy->red5Type, QStringLiteral("messageHandlerEvent"));
+    EXPECT_EQ(copy->serverRecord.get(QStringLiteral("red5Type")).toString(), QStringLiteral("messageEvent"));
+    copy->serverRecord.set(QStringLiteral("seen"), true);
+    EXPECT_TRUE(first->serverRecord.get(QStringLiteral("seen")).toBool());
+    auto second = std::static_pointer_cast<BaseRed5Event>(copy->clone());
+    first->serverRecord.set(QStringLiteral("seen"), false);
+    EXPECT_FALSE(second->serverRecord.get(QStringLiteral("seen")).toBool());
+}

@@ -8,6 +8,9 @@
 #include "framework/ConnectSharedObjectEvent.h"
 #include "framework/ConnectStatusEvent.h"
 #include "framework/ConnectionListenerManager.h"
+#include "framework/NetConnectionDelegate.h"
+#include "framework/RemoteObjectFMS.h"
+#include "platform/net/NetConnection.h"
 #include "framework/ServiceLocator.h"
 #include "framework/ShareObjectListVO.h"
 #include "framework/ShareObjectListenerManager.h"
@@ -200,4 +203,24 @@ TEST(ConnectSharedObjectCommand, SyncEventsBecomeCompleteOrChange)
     command->onResult(Value::array({change("change")}));
     EXPECT_EQ(seen, (QStringList{"complete", "change"}));
     ShareObjectListenerManager::getInstance()->removeListener(QStringLiteral("so"));
+}
+
+// The delegate hands the service's status events to the result side and its security errors
+// to the fault side, each listener registered once however often the connection starts.
+TEST(NetConnectionDelegateTest, StatusGoesToTheResultAndSecurityErrorsToTheFault)
+{
+    auto service = std::make_shared<RemoteObjectFMS>();
+    ServiceLocator::getInstance()->registerService(QStringLiteral("delegateTest"), service);
+    QStringList seen;
+    NetConnectionDelegate delegate([&](const Value &v) { seen << "result:" + v.toString(); },
+                                   [&](const Value &v) { seen << "fault:" + v.toString(); }, nullptr);
+    const ConnectFMSEvent request(ConnectFMSEvent::CONNECT_FMS_EVENT, QStringLiteral("delegateTest"), Value::null(),
+                                  QStringLiteral("rtmp://127.0.0.1:1/none"));
+    delegate.connectStart(request);
+    delegate.connectStart(request);
+    service->dispatchEvent(std::make_shared<platform::events::Event>(RemoteObjectFMS::NET_STATUS, Value("status")));
+    service->dispatchEvent(std::make_shared<platform::events::Event>(RemoteObjectFMS::SECURITY_ERROR, Value("refused")));
+    EXPECT_EQ(seen, (QStringList{"result:status", "fault:refused"}));
+    if (delegate.netConnection)
+        delegate.netConnection->close();
 }

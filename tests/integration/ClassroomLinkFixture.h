@@ -5,6 +5,7 @@
 // timers fire only when a test advances it.
 
 #include "support/WaitUntil.h"
+#include "app/AppModelServices.h"
 #include "control/QvliveController.h"
 #include "event/ConnectEvent.h"
 #include "serverlib/RtmpTestServer.h"
@@ -78,6 +79,7 @@ protected:
 
         config = {{QStringLiteral("domain"), QStringLiteral("school.example")},
                   {QStringLiteral("name"), QStringLiteral("web1")}};
+        services.install();
         ModelNeighbours::configLookup = [this](const QString &key) { return config.value(key); };
         ConnectionSupport::langLookup = [](const QString &key) { return QStringLiteral("text:") + key; };
         ConnectCommand::queueCountFetcher = [this](const QString &url, std::function<void(std::optional<QString>)> done) {
@@ -140,6 +142,7 @@ protected:
     QvliveModelLocator *model = nullptr;
     std::unique_ptr<QvliveController> controller;
     QHash<QString, QString> config;
+    AppModelServices services;
     std::optional<QString> queueReply = QStringLiteral("0|0");
     QStringList queueRequests;
 };

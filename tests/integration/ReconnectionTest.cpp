@@ -90,9 +90,14 @@ TEST_F(ReconnectionTest, NoAttemptsOnceTheReconnectFlagIsCleared)
     ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK() && model->videoConnectOK(); }));
     dropChat();
     dropLast(kVideo, [&] { return !model->videoConnectOK(); });
+    ASSERT_TRUE(model->chatReconnectTimer()->isActive());
     model->setReconnectFlag(false);
+    // The ticks stop with the flag, timers included: not even the queue is asked again.
+    EXPECT_FALSE(model->chatReconnectTimer()->isActive());
+    EXPECT_FALSE(model->videoReconnectTimer()->isActive());
     clock.advance(60000);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(queueRequests.isEmpty());
     EXPECT_EQ(connectionsTo(kChat).size(), 1);
     EXPECT_EQ(connectionsTo(kVideo).size(), 1);
     // Connect requests are refused as well.
@@ -152,4 +157,37 @@ TEST_F(ReconnectionTest, PeerToPeerFallbackRetriesEachVideoConnectionItself)
     // One attempt each: neither retry opened the other's connection again.
     EXPECT_EQ(connectionsTo(kVideo).size(), 4);
     EXPECT_EQ(connectionsTo(kChat).size(), 1);
+}
+
+// A forced disconnect that the error view explains as final stops reconnecting for good; for
+// any other reason a reconnection brings the room view back instead of leaving the user in the
+// room, for everybody else, behind the error view.
+TEST_F(ReconnectionTest, AfterAForcedDisconnectTheUserIsNeverInTheRoomBehindTheErrorView)
+{
+    QWidget roomView;
+    for (const char *reason : {"repeatLogin", "serverRestart"}) {
+        SCOPED_TRACE(reason);
+        releaseRoom();
+        prepareRoom();
+        queueRequests.clear();
+        model->setUiRoom(&roomView);
+        enterChat();
+        platform::Value record = platform::Value::object();
+        record.set(QStringLiteral("red5Type"), QStringLiteral("disconnectEvent"));
+        record.set(QStringLiteral("errorClass"), QString::fromLatin1(reason));
+        connectionsTo(kChat).last()->callClient(QStringLiteral("onRed5EventListener"), {record});
+        ASSERT_TRUE(waitUntil([&] { return !model->red5NetConnection(); }));
+        EXPECT_EQ(RootViewStack::lastRequested(), int(QvliveModelLocator::STATE_VIEW_CONNECTERROR()));
+        clock.advance(12000);
+        QCoreApplication::processEvents();
+        if (QLatin1String(reason) == QLatin1String("repeatLogin")) {
+            EXPECT_TRUE(queueRequests.isEmpty());
+            EXPECT_EQ(connectionsTo(kChat).size(), 1);
+            EXPECT_EQ(RootViewStack::lastRequested(), int(QvliveModelLocator::STATE_VIEW_CONNECTERROR()));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+            EXPECT_EQ(RootViewStack::lastRequested(), int(QvliveModelLocator::STATE_VIEW_ROOM()));
+        }
+        model->setUiRoom(nullptr);
+    }
 }

@@ -213,6 +213,37 @@ TEST_F(ConfigTest, TipsFromTheLanguageTexts)
     EXPECT_EQ(model->tipsList(), (QStringList{"text of Tip1", "text of Tip2", "text of Tip3"}));
     model->rebuildTipsList(0, texts);
     EXPECT_TRUE(model->tipsList().isEmpty());
+    // A runaway count stops at the cap instead of filling memory.
+    model->rebuildTipsList(2000000000, texts);
+    EXPECT_EQ(model->tipsList().size(), QvliveModelLocator::MAX_TIPS);
+}
+
+// Numbers that size pictures, frame rates and texts stay in sane ranges; missing ones keep their
+// meaning (NaN, fallbacks).
+TEST_F(ConfigTest, HugeOrNegativeSizesAreClamped)
+{
+    QvliveConfigIntake::applyWebConfig(*model, config({
+        {"camSSWidth", "2000000000"},
+        {"camHWHeight", "-40"},
+        {"camPhotoWidth", "1e300"},
+        {"documentWidth", "99999"},
+        {"live_w", "2000000000"},
+        {"recordScreenHeight", "-5"},
+        {"defaultVideoModeFPS", "100000"},
+        {"messageMaxChars", "2000000000"},
+        {"camHWMinHeight", "50000"},
+    }));
+    const double side = QvliveConfigIntake::kMaxPictureSide;
+    EXPECT_EQ(model->camSSWidth(), side);
+    EXPECT_EQ(model->camHWHeight(), 0);
+    EXPECT_EQ(model->camPhotoWidth(), side);
+    EXPECT_EQ(model->documentWidth(), side);
+    EXPECT_EQ(model->liveWidth(), int(side));
+    EXPECT_EQ(model->recordScreenHeight(), 0);
+    EXPECT_EQ(model->videoModeFPS(), QvliveConfigIntake::kMaxFrameRate);
+    EXPECT_EQ(model->messageMaxChars(), QvliveConfigIntake::kMaxMessageChars);
+    EXPECT_EQ(model->camHWMinHeight(), side);
+    EXPECT_TRUE(std::isnan(QvliveConfigIntake::pictureSide(std::nan(""))));
 }
 
 } // namespace

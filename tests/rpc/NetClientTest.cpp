@@ -30,13 +30,18 @@ TEST(NetClient, DispatchesUnderTheHandlerTypeAndAnswersByKind)
     Value result;
     // A chat message without its message record is dispatched, without a receipt.
     ASSERT_TRUE(client.invoke(QStringLiteral("onRed5EventListener"), {record("messageEvent")}, result));
-    EXPECT_TRUE(result.isObject());
-    EXPECT_FALSE(result.has(QStringLiteral("messageSID")));
+    EXPECT_TRUE(result.isUndefined());
+    Value withNull = record("messageEvent");
+    withNull.set(QStringLiteral("message"), Value::null());
+    result = Value::object();
+    ASSERT_TRUE(client.invoke(QStringLiteral("onRed5EventListener"), {withNull}, result));
+    EXPECT_TRUE(result.isUndefined());
     // The server's removal goes to its notification type, not to the local disconnect request.
     client.invoke(QStringLiteral("onRed5EventListener"), {record("disconnectEvent")}, result);
     client.invoke(QStringLiteral("onRed5EventListener"), {record("ping")}, result);
     client.invoke(QStringLiteral("onRed5EventListener"), {record("fooEventEvent")}, result);
-    EXPECT_EQ(seen, (QStringList{"messageHandlerEvent", "disconnectHandlerEvent", "ping", "fooHandlerEventEvent"}));
+    EXPECT_EQ(seen, (QStringList{"messageHandlerEvent", "messageHandlerEvent", "disconnectHandlerEvent", "ping",
+                                 "fooHandlerEventEvent"}));
 
     // Without a type, or without a record, nothing is dispatched.
     seen.clear();

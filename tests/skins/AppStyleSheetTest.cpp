@@ -100,3 +100,48 @@ TEST(AppStyleSheet, RegistersOnceAndStylesWidgetsByStyleClass)
 }
 
 } // namespace
+
+namespace {
+
+// A class rule ranks above a type rule: each filled or bordered class shows its own colours on a
+// plain QFrame (whose type rule makes bordered containers transparent) as on a QWidget.
+TEST(AppStyleSheet, ClassRulesWinOverTypeRulesOnFramesAndWidgets)
+{
+    struct Case { const char *styleClass; QPoint at; QColor expected; };
+    const Case cases[] = {
+        {"bcBox", {20, 20}, QColor(0x08, 0x8C, 0xCD)},
+        {"noteBox", {20, 20}, QColor(0xC4, 0xEA, 0xFF)},
+        {"tipsBox", {20, 20}, QColor(0xDC, 0xF3, 0xFF)},
+        {"tipsBox", {1, 20}, QColor(0x92, 0xB0, 0xC6)},     // its 4-pixel border
+        {"borderBox", {0, 20}, QColor(0x08, 0x8C, 0xCD)},
+        {"bg", {20, 20}, QColor(0xC4, 0xEA, 0xFF)},
+        {"voBox", {20, 20}, QColor(0xEE, 0xF1, 0xF2)},
+        {"rightSpacerBox", {20, 20}, QColor(0x56, 0xB5, 0xEE)},
+    };
+    for (const bool frame : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.styleClass) + (frame ? " on a QFrame" : " on a QWidget"));
+            QWidget root;
+            root.setStyleSheet(AppStyleSheet::qtStyleSheet() + QStringLiteral("QWidget#root { background: white; }"));
+            root.setObjectName(QStringLiteral("root"));
+            root.setAttribute(Qt::WA_StyledBackground);
+            root.resize(60, 60);
+            QWidget *box = frame ? new QFrame(&root) : new QWidget(&root);
+            box->setAttribute(Qt::WA_StyledBackground);
+            box->setGeometry(0, 0, 40, 40);
+            StyleClass::set(box, QString::fromLatin1(c.styleClass));
+            root.ensurePolished();
+            box->ensurePolished();
+            EXPECT_EQ(root.grab().toImage().pixelColor(c.at), c.expected);
+        }
+    }
+}
+
+// The style sheet names a font with CJK glyphs, so Chinese texts do not show as boxes.
+TEST(AppStyleSheet, TheFontListNamesACjkFont)
+{
+    EXPECT_TRUE(AppStyleSheet::qtStyleSheet().startsWith(
+        QStringLiteral("AppWindow { font-family: \"Arial\", \"WenQuanYi Micro Hei\"")));
+}
+
+} // namespace

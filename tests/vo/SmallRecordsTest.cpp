@@ -1,4 +1,5 @@
 #include "vo/LineOption.h"
+#include "vo/PlaybackUser.h"
 #include "vo/ShareFile.h"
 #include "vo/Vote.h"
 #include "vo/VoteOption.h"
@@ -63,4 +64,26 @@ TEST(SmallRecords, VoteOptionAndLineOption)
     const auto line = LineOption::parseObject(Value::object());
     EXPECT_TRUE(std::isnan(line->bytesLoaded()));
     EXPECT_TRUE(line->title().isNull());
+}
+
+// The media player's user record: a fresh "osmf" identity for each connection attempt, the
+// same text as id, account and name, and nothing else set.
+TEST(PlaybackUserRecord, EachAttemptNamesANewOsmfUser)
+{
+    const auto first = PlaybackUser::forConnectAttempt();
+    const auto second = PlaybackUser::forConnectAttempt();
+    EXPECT_TRUE(first->id().startsWith(QLatin1String("osmf")));
+    EXPECT_GT(first->id().size(), 4);
+    EXPECT_NE(first->id(), second->id());
+    EXPECT_EQ(first->account(), first->id());
+    EXPECT_EQ(first->name(), first->id());
+    EXPECT_TRUE(first->password().isNull());
+    EXPECT_TRUE(first->userType().isNull());
+    EXPECT_EQ(first->status(), 10);
+    EXPECT_EQ(first->clientID(), QString(QLatin1String("")));
+    const platform::Value argument = first->connectArgument();
+    EXPECT_EQ(argument.get(QStringLiteral("id")).toString(), first->id());
+    EXPECT_EQ(argument.get(QStringLiteral("status")).toNumber(), 10);
+    const PlaybackUser fresh;
+    EXPECT_TRUE(fresh.id().isNull());
 }

@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace platform::http {
 
 HttpCall::HttpCall(QObject *parent, const QString &method, const QString &loggableUrl)
@@ -19,8 +21,10 @@ QString HttpCall::withLoggableAddress(QString text) const
     if (!m_reply)
         return text;
     for (const QUrl &url : {m_reply->url(), m_reply->request().url()}) {
-        for (const QUrl::ComponentFormattingOptions format : {QUrl::PrettyDecoded, QUrl::FullyEncoded, QUrl::FullyDecoded}) {
-            const QString named = url.toString(format);
+        // Every form Qt may have written the address in. A whole address cannot be
+        // reconstructed "fully decoded" (Qt warns), so that form is decoded from the encoded one.
+        const QString encoded = url.toString(QUrl::FullyEncoded);
+        for (const QString &named : {url.toString(QUrl::PrettyDecoded), encoded, QUrl::fromPercentEncoding(encoded.toUtf8())}) {
             if (!named.isEmpty())
                 text.replace(named, m_loggableUrl);
         }
@@ -28,11 +32,18 @@ QString HttpCall::withLoggableAddress(QString text) const
     return text;
 }
 
-void HttpCall::attach(QNetworkReply *reply, int timeoutMs)
+void HttpCall::attach(QNetworkReply *reply, int timeoutMs, qint64 maxReplyBytes)
 {
     m_reply = reply;
+    m_maxReplyBytes = maxReplyBytes;
     connect(reply, &QNetworkReply::finished, this, &HttpCall::onFinished);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (m_reply)
+            exceedsLimit(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (exceedsLimit(std::max(received, total)))
+            return;
         onActivity();
         Q_EMIT progress(received, total);
     });
@@ -42,6 +53,17 @@ void HttpCall::attach(QNetworkReply *reply, int timeoutMs)
     m_silence = new platform::device::Timer(timeoutMs, true, this);
     connect(m_silence, &platform::device::Timer::timeout, this, &HttpCall::onTimeout);
     m_silence->start();
+}
+
+bool HttpCall::exceedsLimit(qint64 bytes)
+{
+    if (m_ended || m_maxReplyBytes <= 0 || bytes <= m_maxReplyBytes)
+        return false;
+    HttpFault fault;
+    fault.reason = HttpFault::Reason::TooLarge;
+    fault.message = QStringLiteral("the reply is larger than %1 bytes").arg(m_maxReplyBytes);
+    end(nullptr, &fault);
+    return true;
 }
 
 void HttpCall::failLater(const HttpFault &fault)
@@ -80,9 +102,11 @@ void HttpCall::onFinished()
         end(nullptr, &fault);
         return;
     }
+    if (exceedsLimit(m_reply->bytesAvailable()))
+        return;
     HttpResult result;
     result.status = status;
-    result.body = m_reply->readAll();
+    result.body = m_reply->read(m_maxReplyBytes > 0 ? m_maxReplyBytes : m_reply->bytesAvailable());
     result.url = m_reply->url();
     end(&result, nullptr);
 }

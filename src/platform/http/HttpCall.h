@@ -30,7 +30,9 @@ Q_SIGNALS:
 private:
     friend class HttpClient;
     HttpCall(QObject *parent, const QString &method, const QString &loggableUrl);
-    void attach(QNetworkReply *reply, int timeoutMs);
+    void attach(QNetworkReply *reply, int timeoutMs, qint64 maxReplyBytes);
+    // Ends the call with a fault when the reply announces or reaches more than the limit.
+    bool exceedsLimit(qint64 bytes);
     void failLater(const HttpFault &fault);
     void onFinished();
     void onActivity();
@@ -42,6 +44,7 @@ private:
     QString m_label;                    // method and loggable address, for console lines
     QPointer<QNetworkReply> m_reply;
     platform::device::Timer *m_silence = nullptr;
+    qint64 m_maxReplyBytes = 0;
     bool m_ended = false;
 };
 

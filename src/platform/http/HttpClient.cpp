@@ -56,7 +56,8 @@ HttpCall *HttpClient::send(const HttpRequest &request)
     } else {
         reply = m_manager->get(netRequest);
     }
-    call->attach(reply, request.timeoutMs > 0 ? request.timeoutMs : m_defaultTimeoutMs);
+    call->attach(reply, request.timeoutMs > 0 ? request.timeoutMs : m_defaultTimeoutMs,
+                 request.maxReplyBytes > 0 ? request.maxReplyBytes : kDefaultMaxReplyBytes);
     return call;
 }
 

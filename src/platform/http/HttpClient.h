@@ -20,6 +20,9 @@ class HttpClient : public QObject
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeoutMs = 30'000;
+    // The default reply size limit: the largest language file or room list is a few hundred
+    // kilobytes, so this leaves room to spare while no reply can fill memory.
+    static constexpr qint64 kDefaultMaxReplyBytes = 8 * 1024 * 1024;
 
     explicit HttpClient(QObject *parent = nullptr);
     ~HttpClient() override;

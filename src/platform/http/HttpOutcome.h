@@ -24,6 +24,7 @@ struct HttpFault
         Network,        // no connection, connection lost, no such file, ...
         HttpStatus,     // the server answered with an error status
         Timeout,        // the transfer stayed silent too long
+        TooLarge,       // the reply grew beyond the request's size limit
     };
     Reason reason = Reason::Network;
     int status = 0;                     // the HTTP status for HttpStatus

@@ -33,6 +33,9 @@ struct HttpRequest
     bool allowLocalFiles = false;
     // Longest silence of the transfer before it fails; 0 takes the client's default.
     int timeoutMs = 0;
+    // Largest reply body accepted; a longer reply is a fault, not a string of any size. 0 takes
+    // the client's default.
+    qint64 maxReplyBytes = 0;
 
     static HttpRequest get(const QUrl &url, const FormFields &form = {});
     // A fresh random value for the "rnd" field the web application's requests carry, so that no

@@ -4,6 +4,7 @@
 // a web configuration of the test's own, a store folder of its own, a fake clock, and the chat
 // panel registered. Hooks of the model's neighbours record what the room logic asked of them.
 
+#include "app/AppModelServices.h"
 #include "app/Lang.h"
 #include "common/RequestUtil.h"
 #include "common/UIAlert.h"
@@ -55,6 +56,7 @@ protected:
         self->setClientID(QStringLiteral("c1"));
         model->setCurrentUser(self);
 
+        services.install();
         loadLanguage();
         config = {{QStringLiteral("domain"), QStringLiteral("school.example")}};
         ModelNeighbours::configLookup = [this](const QString &key) { return config.value(key); };
@@ -147,6 +149,7 @@ protected:
     std::shared_ptr<Room> room;
     std::shared_ptr<User> self;
     QHash<QString, QString> config;
+    AppModelServices services;
     std::unique_ptr<UIMessage> chat;
     QStringList pageCalls;
     QStringList downloads;

@@ -176,3 +176,29 @@ TEST_F(RoomLogicTest, KickHandleAsksFirst)
     EXPECT_EQ(kick->operatorType, QStringLiteral("isServer"));
     EXPECT_EQ(kick->userID, QStringLiteral("u9"));
 }
+
+// Each web request lists its variables in one fixed order, the random value last.
+TEST_F(RoomRequestsTest, RequestVariablesComeInTheirOrderWithTheRandomValueLast)
+{
+    const auto names = [this](int index) {
+        const auto &request = web.requests().at(index);
+        const QByteArray target = request.target;
+        const QString query = request.method == "GET" ? QString::fromUtf8(target.mid(target.indexOf('?') + 1))
+                                                      : QString::fromUtf8(request.body);
+        QStringList out;
+        for (const auto &item : QUrlQuery(query).queryItems())
+            out << item.first;
+        return out;
+    };
+    web.respond("/app", 200, "<root><result>Fail</result></root>");
+    model->enterRoom(QStringLiteral("42"));
+    ASSERT_TRUE(waitUntil([&] { return web.requests().size() == 1; }));
+    EXPECT_EQ(names(0), QStringList({"action", "lang", "roomID", "userParameter", "rnd"}));
+    model->httpDissolveProxy(1, QStringLiteral("bye"));
+    ASSERT_TRUE(waitUntil([&] { return web.requests().size() == 2; }));
+    EXPECT_EQ(names(1), QStringList({"action", "lang", "roomID", "userID", "account", "password", "msg", "rnd"}));
+    model->httpEditRoom(QStringLiteral("roomName"), QStringLiteral("x"));
+    ASSERT_TRUE(waitUntil([&] { return web.requests().size() == 3; }));
+    EXPECT_EQ(names(2),
+              QStringList({"action", "lang", "roomID", "userID", "account", "password", "editType", "editData", "rnd"}));
+}

@@ -257,3 +257,34 @@ TEST(HttpRequestTest, FormFromAValueKeepsOrderAndTextForms)
     EXPECT_EQ(form, (FormFields{{"rnd", "0.25"}, {"roomID", "1001"}, {"flag", "true"}, {"none", "null"}}));
     EXPECT_EQ(HttpRequest::encodeForm(form), "rnd=0.25&roomID=1001&flag=true&none=null");
 }
+
+// A reply is read up to the request's limit: beyond it the call is a fault, whether the size was
+// announced or only found while reading.
+TEST_F(HttpClientTest, RepliesLargerThanTheLimitAreFaults)
+{
+    m_server.respond("/big", 200, QByteArray(5000, 'x'));
+    HttpRequest small = HttpRequest::get(QUrl(m_server.url("/big")));
+    small.maxReplyBytes = 1000;
+    const Outcomes refused = run(small);
+    ASSERT_EQ(refused.count(), 1);
+    ASSERT_EQ(refused.faults.size(), 1);
+    EXPECT_EQ(refused.faults[0].reason, HttpFault::Reason::TooLarge);
+
+    HttpRequest enough = HttpRequest::get(QUrl(m_server.url("/big")));
+    enough.maxReplyBytes = 5000;
+    const Outcomes taken = run(enough);
+    ASSERT_EQ(taken.results.size(), 1);
+    EXPECT_EQ(taken.results[0].body.size(), 5000);
+    EXPECT_GE(HttpClient::kDefaultMaxReplyBytes, 1024 * 1024);
+}
+
+// A failed request leaves its own line on the console, and no complaint of Qt's about how the
+// address was written out.
+TEST_F(HttpClientTest, AFailedRequestLeavesNoQtWarning)
+{
+    ConsoleCapture console;
+    const Outcomes missing = run(HttpRequest::get(QUrl(m_server.url("/nothing-here?room=%E4%B8%AD"))));
+    ASSERT_EQ(missing.faults.size(), 1);
+    EXPECT_FALSE(console.all().contains(QLatin1String("not permitted"))) << console.all().toStdString();
+    EXPECT_FALSE(console.all().contains(QLatin1String("FullyDecoded"))) << console.all().toStdString();
+}
