@@ -3,6 +3,8 @@
 #include "platform/amf/Amf0Marker.h"
 #include "platform/amf/Amf3Writer.h"
 
+#include <algorithm>
+
 namespace platform::amf {
 
 using platform::Value;
@@ -76,9 +78,14 @@ bool Amf0Writer::writeAmf3(const Value &value, int depth)
 
 bool Amf0Writer::writeProperties(const Object &object, int depth)
 {
-    for (const auto &[name, member] : object.fields)
+    for (const auto &[name, member] : object.fields) {
+        // An empty name followed by the end marker ends the object: a member of that name
+        // cannot be written, so it is left out (as in AMF3, where it would end the members).
+        if (name.isEmpty())
+            continue;
         if (!writeName(name) || !writeValue(member, depth + 1))
             return false;
+    }
     m_out.u16(0);
     m_out.u8(quint8(Amf0Marker::ObjectEnd));
     return true;
@@ -116,7 +123,8 @@ bool Amf0Writer::writeComplex(const Value &value, int depth)
     }
     if (object->ecmaArray) {
         m_out.u8(quint8(Amf0Marker::EcmaArray));
-        m_out.u32(quint32(object->fields.size()));
+        m_out.u32(quint32(std::count_if(object->fields.begin(), object->fields.end(),
+                                        [](const auto &field) { return !field.first.isEmpty(); })));
     } else if (!object->className.isEmpty()) {
         m_out.u8(quint8(Amf0Marker::TypedObject));
         if (!writeName(object->className))

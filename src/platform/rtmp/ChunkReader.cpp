@@ -24,15 +24,21 @@ void ChunkReader::fail(const QString &why)
     m_buffer.clear();
     m_pos = 0;
     m_streams.clear();
+    m_held = 0;
+}
+
+void ChunkReader::release(StreamState &st)
+{
+    m_held -= st.partial.capacity();
+    st.partial = QByteArray();
+    st.assembling = false;
 }
 
 void ChunkReader::abort(quint32 chunkStreamId)
 {
     auto it = m_streams.find(chunkStreamId);
-    if (it != m_streams.end()) {
-        it->partial.clear();
-        it->assembling = false;
-    }
+    if (it != m_streams.end())
+        release(*it);
 }
 
 std::optional<Message> ChunkReader::next()
@@ -141,21 +147,32 @@ bool ChunkReader::readChunk(std::optional<Message> &done)
             st.timestamp = previousTimestamp + field;
             break;
         default:
-            st.timestamp = previousTimestamp + previousDelta;
+            // The header carries no delta of its own, except in the extended field when the
+            // previous header used one: that field is this message's delta.
+            if (extended)
+                st.delta = field;
+            st.timestamp = previousTimestamp + (extended ? field : previousDelta);
             break;
         }
         st.length = length;
         st.type = type;
         st.streamId = streamId;
         st.extended = extended;
-        st.partial.clear();
+        release(st);
         // Room for the announced length only up to a bound: a peer could announce large
         // messages on many chunk streams and never send them.
         st.partial.reserve(qMin<quint32>(length, 256 * 1024));
+        m_held += st.partial.capacity();
         st.assembling = true;
     }
+    const qsizetype roomBefore = st.partial.capacity();
     st.partial.append(reinterpret_cast<const char *>(p + at), piece);
+    m_held += st.partial.capacity() - roomBefore;
     m_pos += at + piece;
+    if (m_held > m_limits.maxHeldBytes) {
+        fail(QStringLiteral("part-assembled messages hold more than %1 bytes").arg(m_limits.maxHeldBytes));
+        return false;
+    }
 
     if (quint32(st.partial.size()) >= st.length) {
         Message message;
@@ -163,6 +180,7 @@ bool ChunkReader::readChunk(std::optional<Message> &done)
         message.streamId = st.streamId;
         message.timestamp = st.timestamp;
         message.chunkStreamId = csid;
+        m_held -= st.partial.capacity();
         message.payload = std::move(st.partial);
         st.partial = QByteArray();
         st.assembling = false;

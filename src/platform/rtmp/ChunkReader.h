@@ -15,6 +15,9 @@ struct Limits
     quint32 maxMessageLength = 16 * 1024 * 1024;
     quint32 maxChunkStreamId = 65599;       // the largest the 3-byte basic header can name
     int maxChunkStreams = 1024;             // chunk streams alive at once
+    // Bytes of part-assembled messages held across all chunk streams together: room for a
+    // couple of the largest messages, far from what every chunk stream could claim.
+    qint64 maxHeldBytes = 48 * 1024 * 1024;
 };
 
 // Reassembles messages from chunks. Bytes go in with `append`; `next` returns the next whole
@@ -40,6 +43,10 @@ public:
     QString error() const { return m_error; }
     // Bytes held but not parsed yet.
     qsizetype buffered() const { return m_buffer.size() - m_pos; }
+    // Room taken by part-assembled messages across all chunk streams.
+    qint64 heldBytes() const { return m_held; }
+    // Whether some chunk stream is in the middle of a message.
+    bool isAssembling() const { return m_held > 0; }
 
 private:
     struct StreamState
@@ -56,6 +63,8 @@ private:
     // Parses one chunk; returns false when it needs more bytes or failed.
     bool readChunk(std::optional<Message> &done);
     void fail(const QString &why);
+    // Drops a chunk stream's part-assembled payload and the room it took.
+    void release(StreamState &st);
 
     Limits m_limits;
     quint32 m_chunkSize = DefaultChunkSize;
@@ -63,6 +72,7 @@ private:
     qsizetype m_pos = 0;
     QHash<quint32, StreamState> m_streams;
     QString m_error;
+    qint64 m_held = 0;
 };
 
 } // namespace platform::rtmp

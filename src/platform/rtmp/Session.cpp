@@ -68,6 +68,7 @@ std::optional<Message> Session::takeMessage()
             acknowledgeIfDue();
             return std::nullopt;
         }
+        ++m_messagesReceived;
         if (!handleControl(*message)) {
             acknowledgeIfDue();
             return message;
@@ -125,10 +126,25 @@ bool Session::handleControl(const Message &message)
             return true;
         }
         // The peer limits our output: it expects to be acknowledged within this window, so
-        // we announce it as our window when it differs from what we told it last.
-        if (*size != m_announcedWindow) {
-            m_announcedWindow = *size;
-            m_writer.write(ControlMessages::windowAckSize(*size), m_outgoing);
+        // we announce the limit in effect as our window when it differs from what we told it
+        // last. Hard sets the limit, Soft lowers it only, and Dynamic counts as Hard after a
+        // Hard limit and is ignored otherwise.
+        quint8 limitType = quint8(message.payload.at(4));
+        if (limitType == BandwidthLimit::Dynamic) {
+            if (m_peerLimitType != BandwidthLimit::Hard)
+                return true;
+            limitType = BandwidthLimit::Hard;
+        }
+        quint32 limit = *size;
+        if (limitType == BandwidthLimit::Soft && m_peerLimit != 0)
+            limit = qMin(limit, m_peerLimit);
+        else if (limitType != BandwidthLimit::Soft && limitType != BandwidthLimit::Hard)
+            return true;        // an unknown type says nothing we can apply
+        m_peerLimit = limit;
+        m_peerLimitType = limitType;
+        if (limit != m_announcedWindow) {
+            m_announcedWindow = limit;
+            m_writer.write(ControlMessages::windowAckSize(limit), m_outgoing);
         }
         return true;
     }

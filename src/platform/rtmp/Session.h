@@ -62,6 +62,10 @@ public:
     quint32 outChunkSize() const { return m_writer.chunkSize(); }
     quint32 peerWindowAckSize() const { return m_peerWindow; }
     quint64 bytesReceived() const { return m_bytesReceived; }
+    // Whole messages received, the protocol's own (pings, acknowledgements) included.
+    quint64 messagesReceived() const { return m_messagesReceived; }
+    // Whether bytes of a message not yet whole are held (a chunk or a message cut short).
+    bool isMidMessage() const { return m_reader.buffered() > 0 || m_reader.isAssembling(); }
     quint64 lastAcknowledgedPeerBytes() const { return m_peerAcked; }
 
 private:
@@ -81,9 +85,12 @@ private:
     QByteArray m_outgoing;
     QList<Message> m_waiting;           // sent before the handshake was done
     quint64 m_bytesReceived = 0;
+    quint64 m_messagesReceived = 0;
     quint64 m_lastAckAt = 0;            // bytes received when we last acknowledged
     quint32 m_peerWindow = 0;           // the peer's Window Acknowledgement Size (0: none yet)
     quint32 m_announcedWindow = 0;      // the window we told the peer
+    quint32 m_peerLimit = 0;            // the output limit the peer set (0: none yet)
+    quint8 m_peerLimitType = 0xff;      // the limit type last applied (none yet)
     quint64 m_peerAcked = 0;            // the sequence number of the peer's last acknowledgement
 };
 

@@ -85,6 +85,25 @@ TEST(Amf0Codec, KindsTheWriterDoesNotProduceStillRead)
     }
 }
 
+TEST(Amf0Codec, MembersWithAnEmptyNameAreLeftOut)
+{
+    // "00 00" then a value would read as the end of the object to a strict reader.
+    const struct {
+        const char *name;
+        Value value;
+        const char *bytes;
+    } cases[] = {
+        {"object", obj({{"", 1.0}, {"b", true}}), "03 0001 62 01 01 0000 09"},
+        {"ECMA array: the count leaves it out too", ecmaArray({{"a", nullptr}, {"", "x"}}),
+         "08 00000001 0001 61 05 0000 09"},
+        {"typed object", obj({{"", nullptr}}, "K"), "10 0001 4b 0000 09"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(amf::encodeAmf0(c.value), hex(c.bytes));
+    }
+}
+
 TEST(Amf0Codec, LongStringBeyondSixteenBitLength)
 {
     const QString text(70000, QLatin1Char('x'));

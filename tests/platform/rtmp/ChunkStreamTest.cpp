@@ -98,7 +98,26 @@ TEST(ChunkStream, GoldenBytesForEveryHeaderType)
             }
             EXPECT_FALSE(reader.hasError());
             EXPECT_EQ(reader.buffered(), 0);
+            EXPECT_EQ(reader.heldBytes(), 0);
         }
+    }
+}
+
+TEST(ChunkStream, AType3HeaderAfterAnExtendedDeltaTakesTheDeltaFromItsExtendedField)
+{
+    // A sender may write another large delta there than the one before.
+    const QByteArray abc = "abc";
+    const QByteArray bytes = QByteArray::fromHex("03" "000000" "000003" "14" "00000000") + abc
+        + QByteArray::fromHex("83" "ffffff" "01000005") + abc
+        + QByteArray::fromHex("c3" "01000009") + abc
+        + QByteArray::fromHex("c3" "01000009") + abc;
+    for (int step : {1, 4096}) {
+        ChunkReader reader;
+        const QList<Message> read = readAll(reader, bytes, step);
+        ASSERT_EQ(read.size(), 4);
+        EXPECT_EQ(read[1].timestamp, 0x01000005u);
+        EXPECT_EQ(read[2].timestamp, 0x0200000eu);
+        EXPECT_EQ(read[3].timestamp, 0x03000017u);
     }
 }
 
@@ -124,7 +143,9 @@ TEST(ChunkStream, AbortDropsThePartMessage)
     ChunkReader reader;
     const QByteArray head = QByteArray::fromHex("04" "000000" "0000c8" "08" "01000000") + QByteArray(128, 'a');
     EXPECT_TRUE(readAll(reader, head, 1000).isEmpty());
+    EXPECT_GE(reader.heldBytes(), 128);
     reader.abort(4);
+    EXPECT_EQ(reader.heldBytes(), 0);
     // The next chunk on the stream starts a new message from a type 3 header.
     const QList<Message> read = readAll(reader, QByteArray::fromHex("c4") + QByteArray(128, 'b')
                                                     + QByteArray::fromHex("c4") + QByteArray(72, 'b'), 1000);

@@ -137,13 +137,31 @@ TEST(Session, AnswersPingsAndPassesStreamEventsUp)
     EXPECT_EQ(server.takeOutgoing().toHex().toStdString(), "02000000000006040000000000" "07" "cafebabe");
 }
 
-TEST(Session, AnswersPeerBandwidthWithItsWindow)
+TEST(Session, AnswersPeerBandwidthWithTheLimitInEffect)
 {
+    // Each step on one session: the limit sent, its type, then the window the client announces
+    // (0: none announced yet).
+    const struct {
+        quint32 size;
+        quint8 type;
+        quint32 announced;
+    } steps[] = {
+        {4000, BandwidthLimit::Dynamic, 0},     // Dynamic with no Hard limit before: ignored
+        {7777, BandwidthLimit::Hard, 7777},
+        {9000, BandwidthLimit::Dynamic, 9000},  // after Hard, Dynamic counts as Hard
+        {5000, BandwidthLimit::Soft, 5000},     // Soft lowers the limit...
+        {8000, BandwidthLimit::Soft, 5000},     // ...and never raises it
+        {6000, BandwidthLimit::Dynamic, 5000},  // after Soft, Dynamic is ignored
+        {6500, BandwidthLimit::Hard, 6500},
+    };
     Pair pair;
     pair.pump();
-    pair.server.send(ControlMessages::setPeerBandwidth(7777, BandwidthLimit::Dynamic));
-    pair.pump();
-    EXPECT_EQ(pair.server.peerWindowAckSize(), 7777u);
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.size);
+        pair.server.send(ControlMessages::setPeerBandwidth(step.size, step.type));
+        pair.pump();
+        EXPECT_EQ(pair.server.peerWindowAckSize(), step.announced);
+    }
 }
 
 TEST(Session, BadInputFailsTheSession)
@@ -164,6 +182,10 @@ TEST(Session, BadInputFailsTheSession)
                                                           "04" "000000" "000001" "14" "00000000" "61"
                                                           "05" "000000" "000001" "14" "00000000" "61"),
          {.maxChunkStreams = 2}},
+        {"part messages across chunk streams held past the limit",
+         QByteArray::fromHex("03" "000000" "0000c8" "14" "00000000") + QByteArray(128, 'a')
+             + QByteArray::fromHex("04" "000000" "0000c8" "14" "00000000") + QByteArray(128, 'b'),
+         {.maxHeldBytes = 300}},
         {"chunk size zero", QByteArray::fromHex("02" "000000" "000004" "01" "00000000" "00000000"), {}},
         {"chunk size with the top bit", QByteArray::fromHex("02" "000000" "000004" "01" "00000000" "80000000"), {}},
         {"short chunk size body", QByteArray::fromHex("02" "000000" "000002" "01" "00000000" "0001"), {}},
