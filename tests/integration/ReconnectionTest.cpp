@@ -3,6 +3,8 @@
 // previous attempt has answered and never once the reconnect flag is cleared.
 #include "ClassroomLinkFixture.h"
 
+#include "event/MessageEvent.h"
+
 class ReconnectionTest : public ClassroomLinkFixture
 {
 protected:
@@ -35,6 +37,27 @@ TEST_F(ReconnectionTest, ChatRetriesEvery12SecondsThroughTheQueueCheck)
     // The same connection object came back; a success stops the timer.
     EXPECT_EQ(model->red5NetConnection(), NetConnectionFactory::chatNetConnection());
     clock.advance(24000);
+    EXPECT_EQ(queueRequests.size(), 1);
+}
+
+TEST_F(ReconnectionTest, AFrozenChatServerIsNoticedAndTheChatReconnects)
+{
+    // The server stops answering while a chat line waits for its answer: the connection pings
+    // it, closes when no answer comes, and the room reconnects as after a drop.
+    enterChat();
+    connectionsTo(kChat).last()->freeze();
+    platform::Value line = platform::Value::object();
+    line.set(QStringLiteral("content"), QStringLiteral("anyone there?"));
+    platform::events::EventDispatcher::instance().dispatchEvent(
+        std::make_shared<MessageEvent>(MessageEvent::MESSAGE_EVENT, line));
+    const platform::net::NetConnection::Timeouts timeouts;
+    clock.advance(timeouts.silenceMs + timeouts.pingAnswerMs - 1);
+    EXPECT_TRUE(model->chatConnectOK());
+    clock.advance(1);
+    ASSERT_TRUE(waitUntil([&] { return !model->chatConnectOK(); }));
+    clock.advance(12000);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    EXPECT_EQ(connectionsTo(kChat).size(), 2);
     EXPECT_EQ(queueRequests.size(), 1);
 }
 

@@ -26,6 +26,9 @@ public:
     // The connection this handler lives on is gone (closed, dropped or failed). Called once per
     // loss, after the connection's final status event.
     virtual void connectionLost() {}
+    // Whether it waits for the server's answer now (a stream's start, a shared object's
+    // answer): a connection that waits on anything watches for a dead server.
+    virtual bool awaitsServer() const { return false; }
 };
 
 } // namespace platform::net

@@ -1,5 +1,6 @@
 #include "platform/net/NetConnection.h"
 
+#include "platform/device/Clock.h"
 #include "platform/device/Timer.h"
 #include "platform/net/RtmptTransport.h"
 #include "platform/net/TcpTransport.h"
@@ -19,10 +20,21 @@ const QString kFailed = QStringLiteral("NetConnection.Connect.Failed");
 const QString kRejected = QStringLiteral("NetConnection.Connect.Rejected");
 const QString kClosed = QStringLiteral("NetConnection.Connect.Closed");
 const QString kCallFailed = QStringLiteral("NetConnection.Call.Failed");
+const QString kConnectPrefix = QStringLiteral("NetConnection.Connect.");
 constexpr double kConnectTransaction = 1;
+// Bytes the transport may hold before messages wait in the connection's own queue.
+constexpr qint64 kTransportRoom = 256 * 1024;
 
 Value failedInfo(const QString &description) { return statusInfo(kFailed, QStringLiteral("error"), description); }
-Value closedInfo() { return statusInfo(kClosed, QStringLiteral("status"), QStringLiteral("Connection closed.")); }
+// The final status of a connection that was up; `cause` says why it ended, when it was not
+// this side's own close.
+Value closedInfo(const QString &cause = QString())
+{
+    return statusInfo(kClosed, QStringLiteral("status"),
+                      cause.isEmpty() ? QStringLiteral("Connection closed.")
+                                      : QStringLiteral("Connection closed: %1.").arg(cause));
+}
+qint64 nowMs() { return device::Clock::instance().monotonicMs(); }
 
 } // namespace
 
@@ -65,6 +77,9 @@ void NetConnection::startAttempt(const ConnectionUrl &url, const QList<Value> &a
     m_url = url;
     m_connectArguments = arguments;
     m_nextTransaction = 2;
+    m_queue.clear();
+    m_pinged = false;
+    m_messagesSeen = 0;
 
     rtmp::Session::Options options;
     options.handshakeSeed = QRandomGenerator::global()->generate();
@@ -76,9 +91,14 @@ void NetConnection::startAttempt(const ConnectionUrl &url, const QList<Value> &a
     QObject::connect(m_transport, &Transport::opened, this, &NetConnection::onTransportOpened);
     QObject::connect(m_transport, &Transport::received, this, &NetConnection::onReceived);
     QObject::connect(m_transport, &Transport::lost, this, &NetConnection::onLost);
+    QObject::connect(m_transport, &Transport::written, this, &NetConnection::drainQueue);
+    m_transport->setRequestTimeout(m_timeouts.tunnelRequestMs);
+    m_transport->setCloseFlushTimeout(m_timeouts.closeFlushMs);
 
-    m_timeout = new device::Timer(m_connectTimeoutMs, true, this);
+    m_timeout = new device::Timer(m_timeouts.connectMs, true, this);
     QObject::connect(m_timeout, &device::Timer::timeout, this, &NetConnection::onTimeout);
+    m_liveness = new device::Timer(0, true, this);
+    QObject::connect(m_liveness, &device::Timer::timeout, this, &NetConnection::onLivenessCheck);
     m_timeout->start();
     m_transport->open(url);
 }
@@ -131,6 +151,101 @@ void NetConnection::flush()
         m_transport->write(m_session->takeOutgoing());
 }
 
+quint64 NetConnection::bytesReceived() const
+{
+    return m_session ? m_session->bytesReceived() : 0;
+}
+
+bool NetConnection::transportHasRoom() const
+{
+    return m_transport && m_transport->pendingBytes() < kTransportRoom;
+}
+
+void NetConnection::drainQueue()
+{
+    while (m_session && !m_queue.isEmpty() && transportHasRoom()) {
+        m_session->send(m_queue.takeFirst());
+        flush();
+    }
+}
+
+bool NetConnection::dispatch(const rtmp::Message &message)
+{
+    if (m_state != State::Connected || !m_session || m_closeScheduled
+        || message.payload.size() > rtmp::ChunkWriter::MaxPayload)
+        return false;
+    if (!m_queue.admit(message))
+        return false;
+    if (m_queue.isEmpty() && transportHasRoom()) {
+        if (!m_session->send(message))
+            return false;
+        flush();
+    } else {
+        m_queue.push(message);
+        if (m_queue.commandsOverLimit()) {
+            // The server has stopped reading. The close comes from the event loop, not from
+            // inside the sender's call; nothing more is taken meanwhile.
+            m_closeScheduled = true;
+            const quint64 generation = m_generation;
+            QMetaObject::invokeMethod(this, [this, generation] {
+                if (generation == m_generation && m_state == State::Connected)
+                    finish(closedInfo(QStringLiteral("the media server has stopped taking data")));
+            }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    armLiveness();
+    return true;
+}
+
+bool NetConnection::awaitsServer() const
+{
+    if (!m_pending.isEmpty() || (m_session && m_session->isMidMessage()))
+        return true;
+    for (const MessageHandler *handler : m_streamHandlers)
+        if (handler->awaitsServer())
+            return true;
+    for (const MessageHandler *handler : m_sharedObjectHandlers)
+        if (handler->awaitsServer())
+            return true;
+    return false;
+}
+
+void NetConnection::armLiveness()
+{
+    if (m_state != State::Connected || !m_liveness || m_liveness->isActive())
+        return;
+    m_waitingSinceMs = nowMs();
+    m_liveness->start(m_timeouts.silenceMs);
+}
+
+void NetConnection::onLivenessCheck()
+{
+    if (m_state != State::Connected || !m_session)
+        return;
+    if (m_pinged) {
+        if (m_messagesSeen == m_messagesAtPing) {
+            finish(closedInfo(QStringLiteral("the media server stopped answering")));
+            return;
+        }
+        m_pinged = false;
+    }
+    // With nothing expected there is nothing to miss; the next send or receive watches again.
+    if (!awaitsServer())
+        return;
+    const qint64 now = nowMs();
+    const qint64 quiet = now - std::max(m_lastMessageMs, m_waitingSinceMs);
+    if (quiet < m_timeouts.silenceMs) {
+        m_liveness->start(int(m_timeouts.silenceMs - quiet));
+        return;
+    }
+    m_pinged = true;
+    m_messagesAtPing = m_messagesSeen;
+    m_session->send(rtmp::ControlMessages::userControl({rtmp::UserControlEvent::PingRequest, quint32(now), 0}));
+    flush();
+    m_liveness->start(m_timeouts.pingAnswerMs);
+}
+
 void NetConnection::onReceived(const QByteArray &bytes)
 {
     if (!m_session)
@@ -141,6 +256,11 @@ void NetConnection::onReceived(const QByteArray &bytes)
     m_session->receive(bytes);
     while (self && generation == m_generation && m_session) {
         std::optional<rtmp::Message> message = m_session->takeMessage();
+        if (m_session->messagesReceived() != m_messagesSeen) {
+            m_messagesSeen = m_session->messagesReceived();
+            m_lastMessageMs = nowMs();
+            m_pinged = false;
+        }
         flush();
         if (!message)
             break;
@@ -151,6 +271,8 @@ void NetConnection::onReceived(const QByteArray &bytes)
     flush();
     if (m_session->hasFailed())
         onLost(QStringLiteral("protocol error: ") + m_session->error());
+    else
+        armLiveness();
 }
 
 void NetConnection::onLost(const QString &reason)
@@ -158,7 +280,7 @@ void NetConnection::onLost(const QString &reason)
     if (m_state == State::Connecting)
         finish(failedInfo(reason));
     else if (m_state == State::Connected)
-        finish(closedInfo());
+        finish(closedInfo(reason));
 }
 
 void NetConnection::onTimeout()
@@ -244,13 +366,29 @@ void NetConnection::handleCommand(const rtmp::Command &command)
         return;
     }
     if (command.name == QLatin1String("onStatus")) {
-        const Value info = command.arguments.value(0);
-        // A server that announces the end of the connection ends it here, so that it is
-        // reported once.
-        if (info.get(QStringLiteral("code")).stringOr() == kClosed)
-            finish(info);
-        else
+        Value info = command.arguments.value(0);
+        const QString code = info.get(QStringLiteral("code")).stringOr();
+        if (!code.startsWith(kConnectPrefix)) {
             Q_EMIT netStatus(info);
+        } else if (code == kSuccess) {
+            // The connection is up already: a second success would tell listeners a new one
+            // began.
+            Q_EMIT asyncError(QStringLiteral("The server announced a connect success again: ")
+                              + info.get(QStringLiteral("description")).stringOr());
+        } else if (code == kClosed) {
+            // A server that announces the end of the connection ends it here, so that it is
+            // reported once.
+            if (!info.isObject())
+                info = Value::object();
+            if (!info.has(QStringLiteral("level")))
+                info.set(QStringLiteral("level"), QStringLiteral("status"));
+            finish(info);
+        } else {
+            // Failed, Rejected, AppShutdown, ...: the server ends the connection with its word.
+            const QString description = info.get(QStringLiteral("description")).stringOr();
+            finish(closedInfo(QStringLiteral("the server sent %1%2")
+                                  .arg(code, description.isEmpty() ? QString() : QStringLiteral(" (") + description + QLatin1Char(')'))));
+        }
         return;
     }
     handleServerCall(command);
@@ -273,11 +411,14 @@ void NetConnection::handleConnectAnswer(const rtmp::Command &command)
             info.set(QStringLiteral("level"), QStringLiteral("status"));
         m_state = State::Connected;
         m_connectInfo = info;
+        m_lastMessageMs = nowMs();
         Q_EMIT netStatus(info);
         return;
     }
-    // A refusal: the server's info as it stands (with its `application`), then the close.
-    if (!info.get(QStringLiteral("code")).isString())
+    // A refusal: the server's info as it stands (with its `application`), then the close. Its
+    // code is a refusal's whatever the server wrote there ("Connect.Success" or
+    // "Connect.Closed" would break the one final status of the attempt).
+    if (info.get(QStringLiteral("code")).stringOr() != kFailed)
         info.set(QStringLiteral("code"), kRejected);
     if (!info.has(QStringLiteral("level")))
         info.set(QStringLiteral("level"), QStringLiteral("error"));
@@ -320,10 +461,7 @@ bool NetConnection::sendCommand(const rtmp::Command &command, quint32 streamId)
     if (m_state != State::Connected || !m_session)
         return false;
     std::optional<rtmp::Message> message = rtmp::CommandCodec::encode(command, m_encoding, streamId);
-    if (!message || !m_session->send(*message))
-        return false;
-    flush();
-    return true;
+    return message && dispatch(*message);
 }
 
 double NetConnection::registerResponder(const Responder &responder)
@@ -357,7 +495,8 @@ bool NetConnection::sendStreamCommand(quint32 streamId, const QString &name, con
         return true;
     m_pending.remove(rtmp::CommandCodec::transactionKey(command.transactionId));
     responder.status(statusInfo(kCallFailed, QStringLiteral("error"),
-                                QStringLiteral("The arguments cannot be encoded.")));
+                                m_closeScheduled ? QStringLiteral("The connection is closing: the server takes no data.")
+                                                 : QStringLiteral("The arguments cannot be encoded.")));
     return false;
 }
 
@@ -376,10 +515,7 @@ bool NetConnection::sendData(quint32 streamId, const QList<Value> &values)
 
 bool NetConnection::sendMessage(const rtmp::Message &message)
 {
-    if (m_state != State::Connected || !m_session || !m_session->send(message))
-        return false;
-    flush();
-    return true;
+    return dispatch(message);
 }
 
 void NetConnection::close()
@@ -391,11 +527,16 @@ void NetConnection::close()
 void NetConnection::teardown()
 {
     ++m_generation;
-    if (m_timeout) {
-        m_timeout->stop();
-        m_timeout->deleteLater();
-        m_timeout = nullptr;
+    for (device::Timer **timer : {&m_timeout, &m_liveness}) {
+        if (*timer) {
+            (*timer)->stop();
+            (*timer)->deleteLater();
+            *timer = nullptr;
+        }
     }
+    m_queue.clear();
+    m_closeScheduled = false;
+    m_pinged = false;
     if (m_transport) {
         m_transport->disconnect(this);
         m_transport->close();

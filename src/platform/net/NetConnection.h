@@ -4,6 +4,7 @@
 #include "platform/net/ClientObject.h"
 #include "platform/net/ConnectionUrl.h"
 #include "platform/net/MessageHandler.h"
+#include "platform/net/OutgoingQueue.h"
 #include "platform/net/Responder.h"
 #include "platform/rtmp/Command.h"
 #include "platform/value/Value.h"
@@ -43,6 +44,22 @@ class Transport;
 // `connect` closes a live attempt and a handler of that Closed connects once more does the
 // outer call stand: the handler's attempt ends silently in its favour.
 //
+// Once connected, the connection's own state decides its statuses: a server's
+// "NetConnection.Connect.*" status after the success never comes out as a second success; a
+// closing code from the server ends the connection with one Closed, and a repeated success is
+// passed on as `asyncError`. The final status's description names the cause (the server's
+// close, a reset, a protocol error, a time-out).
+//
+// Dead servers: while the connection waits for anything from the server (a call's answer, a
+// stream's start, a shared object's answer, the rest of a message), a silence of
+// `Timeouts::silenceMs` with no whole message received sends a ping; when no message comes
+// within `Timeouts::pingAnswerMs` after it, the connection closes ("Connect.Closed"). TCP
+// keepalive covers a peer that vanished with the network.
+//
+// Outgoing data: what the transport cannot take waits in an OutgoingQueue; media is dropped
+// first (video before audio, whole frames up to the next key frame), and a connection whose
+// queued commands pass their limit closes, as the server has stopped reading.
+//
 // Calls: `call` sends a remote call with a new transaction id when it has a responder; the
 // answer reaches the responder's result or status handler. Pending calls get a
 // "NetConnection.Call.Failed" status when the connection goes away.
@@ -61,6 +78,17 @@ class NetConnection : public QObject
 public:
     enum class State { Idle, Connecting, Connected, Closed };
 
+    // Times the connection waits on the server, in milliseconds; they take effect for the next
+    // connect (the silence and ping times at once).
+    struct Timeouts
+    {
+        int connectMs = 20000;          // a connect without its answer fails
+        int silenceMs = 15000;          // nothing received while waiting: ping the server
+        int pingAnswerMs = 10000;       // still nothing after the ping: close
+        int tunnelRequestMs = 15000;    // an RTMPT request without its answer: close
+        int closeFlushMs = 3000;        // what was written before a close may take this long to go
+    };
+
     explicit NetConnection(QObject *parent = nullptr);
     ~NetConnection() override;
 
@@ -70,7 +98,15 @@ public:
     void setClient(std::shared_ptr<ClientObject> client) { m_client = std::move(client); }
     std::shared_ptr<ClientObject> client() const { return m_client; }
     // How long a connect may take before it fails (default 20 s).
-    void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
+    void setConnectTimeout(int ms) { m_timeouts.connectMs = ms; }
+    void setTimeouts(const Timeouts &timeouts) { m_timeouts = timeouts; }
+    Timeouts timeouts() const { return m_timeouts; }
+    // Bounds on what waits while the server takes no data (see OutgoingQueue).
+    void setOutgoingLimits(const OutgoingQueue::Limits &limits) { m_queue.setLimits(limits); }
+    // What waits for the transport now, and what the queue dropped on this connection object.
+    const OutgoingQueue &outgoingQueue() const { return m_queue; }
+    // Bytes received from the server on the current connection.
+    quint64 bytesReceived() const;
     // Adds or replaces a field of the connect command object (pageUrl, swfUrl, ...).
     void setConnectField(const QString &name, const Value &value) { m_extraConnectFields.set(name, value); }
 
@@ -124,6 +160,14 @@ private:
     void onLost(const QString &reason);
     void onTimeout();
     void flush();
+    // Hands queued messages to the session while the transport has room.
+    void drainQueue();
+    bool transportHasRoom() const;
+    // Queues or sends one message; false when it was dropped or the connection ended.
+    bool dispatch(const rtmp::Message &message);
+    bool awaitsServer() const;
+    void armLiveness();
+    void onLivenessCheck();
     void routeMessage(const rtmp::Message &message);
     void handleCommand(const rtmp::Command &command);
     void handleConnectAnswer(const rtmp::Command &command);
@@ -138,7 +182,7 @@ private:
 
     amf::ObjectEncoding m_encoding = amf::ObjectEncoding::Amf0;
     std::shared_ptr<ClientObject> m_client;
-    int m_connectTimeoutMs = 20000;
+    Timeouts m_timeouts;
     Value m_extraConnectFields = Value::object();
 
     State m_state = State::Idle;
@@ -149,6 +193,14 @@ private:
     Transport *m_transport = nullptr;
     std::unique_ptr<rtmp::Session> m_session;
     device::Timer *m_timeout = nullptr;
+    device::Timer *m_liveness = nullptr;
+    qint64 m_lastMessageMs = 0;     // monotonic time of the last whole message received
+    qint64 m_waitingSinceMs = 0;    // when the liveness check last started watching
+    quint64 m_messagesSeen = 0;     // whole messages received, pings answered included
+    bool m_pinged = false;          // a ping is out and unanswered
+    bool m_closeScheduled = false;  // the server stopped taking data: the close is on its way
+    quint64 m_messagesAtPing = 0;
+    OutgoingQueue m_queue;
     QList<Value> m_connectArguments;
     ConnectionUrl m_url;
     double m_nextTransaction = 2;

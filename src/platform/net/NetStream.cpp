@@ -8,6 +8,8 @@
 
 #include <QMetaObject>
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -124,7 +126,10 @@ void NetStream::sendCommand(const QString &name, const QList<Value> &arguments)
 void NetStream::publish(const QString &name, const QString &type)
 {
     m_mode = Mode::Publishing;
-    whenReady([this, name, type] { sendCommand(QStringLiteral("publish"), {name, type}); });
+    whenReady([this, name, type] {
+        sendCommand(QStringLiteral("publish"), {name, type});
+        m_awaitingStart = true;
+    });
 }
 
 void NetStream::play(const QString &name, double startSeconds)
@@ -134,6 +139,7 @@ void NetStream::play(const QString &name, double startSeconds)
     whenReady([this, name, startMs] {
         sendBufferLength();
         sendCommand(QStringLiteral("play"), {name, startMs});
+        m_awaitingStart = true;
     });
 }
 
@@ -155,6 +161,7 @@ void NetStream::close()
     if (m_mode != Mode::Idle)
         sendCommand(QStringLiteral("closeStream"), {});
     m_mode = Mode::Idle;
+    m_awaitingStart = false;
     m_samples.clear();
 }
 
@@ -284,6 +291,7 @@ void NetStream::dispatchData(const QList<Value> &values)
         handler = arguments.takeFirst().stringOr();
     }
     if (handler == QLatin1String("onStatus")) {
+        m_awaitingStart = false;
         const Value info = statusObject(arguments);
         if (info.isObject())
             Q_EMIT netStatus(info);
@@ -306,6 +314,7 @@ void NetStream::dispatchData(const QList<Value> &values)
 void NetStream::receiveMedia(quint8 type, quint32 timestampMs, const QByteArray &body)
 {
     const bool audio = type == rtmp::MessageType::Audio;
+    m_awaitingStart = false;
     if (audio ? !m_audioOn : !m_videoOn)
         return;
     record(audio ? int(body.size()) : 0, audio ? 0 : int(body.size()));
@@ -377,6 +386,9 @@ void NetStream::connectionLost()
     m_waiting.clear();
     m_mode = Mode::Idle;
     m_samples.clear();
+    if (std::exchange(m_awaitingStart, false))
+        emitStatus(QStringLiteral("NetStream.Failed"), QStringLiteral("error"),
+                   QStringLiteral("The connection was lost before the stream started."));
 }
 
 } // namespace platform::net

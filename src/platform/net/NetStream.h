@@ -94,7 +94,9 @@ public:
     Info info() const;
 
     void handleMessage(const rtmp::Message &message) override;
+    // A stream that waits for the start of its publish or play fails ("NetStream.Failed").
     void connectionLost() override;
+    bool awaitsServer() const override { return m_awaitingStart; }
 
 Q_SIGNALS:
     void netStatus(const platform::Value &info);
@@ -130,6 +132,7 @@ private:
     std::shared_ptr<ClientObject> m_client;
     quint32 m_streamId = 0;
     bool m_creating = false;
+    bool m_awaitingStart = false;       // publish or play sent, no status from the server yet
     Mode m_mode = Mode::Idle;
     double m_bufferTime = 0;
     double m_volume = 1;

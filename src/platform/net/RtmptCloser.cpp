@@ -3,24 +3,35 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 
 namespace platform::net {
 
-namespace {
-constexpr int kLastRequestTimeoutMs = 5000;
-}
-
 RtmptCloser::RtmptCloser(QNetworkAccessManager *manager, QNetworkReply *outstanding,
-                         QList<QPair<QUrl, QByteArray>> requests)
-    : QObject(QCoreApplication::instance()), m_manager(manager), m_requests(std::move(requests))
+                         QList<QPair<QUrl, QByteArray>> requests, int stepTimeoutMs)
+    : QObject(QCoreApplication::instance()),
+      m_manager(manager),
+      m_requests(std::move(requests)),
+      m_stepTimeoutMs(stepTimeoutMs)
 {
     m_manager->setParent(this);
     if (outstanding && !outstanding->isFinished()) {
-        // Its answer no longer matters, but the server must see it before the close.
-        connect(outstanding, &QNetworkReply::finished, this, [this, outstanding] {
+        // Its answer no longer matters, but the server must see it before the close. A server
+        // that holds it gets the close anyway once the step's time is up. That limit runs on
+        // real time: the closer outlives its connection and whatever clock was in use.
+        auto *step = new QTimer(this);
+        step->setSingleShot(true);
+        const auto goOn = [this, outstanding, step] {
+            step->stop();
+            outstanding->disconnect(this);
+            if (!outstanding->isFinished())
+                outstanding->abort();
             outstanding->deleteLater();
             next();
-        });
+        };
+        connect(outstanding, &QNetworkReply::finished, this, goOn);
+        connect(step, &QTimer::timeout, this, goOn);
+        step->start(m_stepTimeoutMs);
     } else {
         if (outstanding)
             outstanding->deleteLater();
@@ -45,7 +56,7 @@ void RtmptCloser::next()
     }
     const QPair<QUrl, QByteArray> step = m_requests.takeFirst();
     QNetworkRequest request = makeRequest(step.first);
-    request.setTransferTimeout(kLastRequestTimeoutMs);
+    request.setTransferTimeout(m_stepTimeoutMs);
     QNetworkReply *reply = m_manager->post(request, step.second);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();

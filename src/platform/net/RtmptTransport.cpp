@@ -7,6 +7,8 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace platform::net {
 
 namespace {
@@ -16,12 +18,27 @@ constexpr int kIntervalUnitMs = 16;
 } // namespace
 
 RtmptTransport::RtmptTransport(QObject *parent)
-    : Transport(parent), m_manager(new QNetworkAccessManager(this)), m_pollTimer(new device::Timer(this))
+    : Transport(parent),
+      m_manager(new QNetworkAccessManager(this)),
+      m_pollTimer(new device::Timer(this)),
+      m_requestTimer(new device::Timer(this))
 {
     m_pollTimer->setSingleShot(true);
     connect(m_pollTimer, &device::Timer::timeout, this, [this] {
         m_pollDue = true;
         next();
+    });
+    // A request the server holds blocks the tunnel (only one is out at a time): past its time
+    // the connection is taken for broken.
+    m_requestTimer->setSingleShot(true);
+    connect(m_requestTimer, &device::Timer::timeout, this, [this] {
+        if (QNetworkReply *reply = m_reply) {
+            m_reply = nullptr;
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
+        loseWith(QStringLiteral("a tunnel request got no answer within %1 ms").arg(m_requestTimeoutMs));
     });
 }
 
@@ -61,6 +78,7 @@ void RtmptTransport::close()
         return;
     m_done = true;
     m_pollTimer->stop();
+    m_requestTimer->stop();
     QNetworkReply *outstanding = m_reply;
     m_reply = nullptr;
     if (outstanding)
@@ -77,7 +95,7 @@ void RtmptTransport::close()
         last.append({QUrl(m_base + QStringLiteral("/send/%1/%2").arg(m_sessionId).arg(m_sequence++)), m_pending});
     last.append({QUrl(m_base + QStringLiteral("/close/%1/%2").arg(m_sessionId).arg(m_sequence++)), QByteArray(1, '\0')});
     m_pending.clear();
-    new RtmptCloser(m_manager, outstanding, last);
+    new RtmptCloser(m_manager, outstanding, last, m_closeFlushTimeoutMs);
     m_manager = nullptr;
 }
 
@@ -88,6 +106,12 @@ void RtmptTransport::post(const QString &command, const QByteArray &body)
     m_reply = m_manager->post(RtmptCloser::makeRequest(QUrl(m_base + command)), body);
     QNetworkReply *reply = m_reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+    m_requestTimer->start(m_requestTimeoutMs);
+}
+
+qint64 RtmptTransport::pendingBytes() const
+{
+    return m_pending.size() + m_inFlight;
 }
 
 void RtmptTransport::next()
@@ -98,6 +122,7 @@ void RtmptTransport::next()
         const QByteArray body = std::move(m_pending);
         m_pending.clear();
         m_pollTimer->stop();
+        m_inFlight = body.size();
         post(QStringLiteral("/send/%1/%2").arg(m_sessionId).arg(m_sequence++), body);
     } else if (m_pollDue) {
         m_pollDue = false;
@@ -111,6 +136,8 @@ void RtmptTransport::onReplyFinished(QNetworkReply *reply)
     if (reply != m_reply || m_done)
         return;
     m_reply = nullptr;
+    m_requestTimer->stop();
+    const qint64 sent = std::exchange(m_inFlight, 0);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200) {
         loseWith(reply->error() != QNetworkReply::NoError ? reply->errorString()
@@ -140,6 +167,11 @@ void RtmptTransport::onReplyFinished(QNetworkReply *reply)
     }
     const quint8 interval = quint8(body.at(0));
     const bool gotData = body.size() > 1;
+    if (sent > 0) {
+        Q_EMIT written();
+        if (m_done)
+            return;
+    }
     if (gotData) {
         Q_EMIT received(body.mid(1));
         if (m_done)
@@ -160,6 +192,7 @@ void RtmptTransport::loseWith(const QString &reason)
         return;
     m_done = true;
     m_pollTimer->stop();
+    m_requestTimer->stop();
     Q_EMIT lost(reason);
 }
 

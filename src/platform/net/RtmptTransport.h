@@ -21,7 +21,8 @@ namespace platform::net {
 //
 // Bytes to send go out at once; an answer that brought data is followed by an immediate poll;
 // otherwise the next idle poll waits for the interval the server asked for (a platform device
-// Timer, so a test clock governs it).
+// Timer, so a test clock governs it). Every request has a time to be answered (the request
+// time-out); one that passes it ends the tunnel with `lost`.
 class RtmptTransport : public Transport
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     void open(const ConnectionUrl &url) override;
     void write(const QByteArray &bytes) override;
     void close() override;
+    qint64 pendingBytes() const override;
 
     // The delay before the next poll for a given interval byte, when neither side had data.
     static int pollDelayMs(quint8 interval);
@@ -44,11 +46,13 @@ private:
 
     QNetworkAccessManager *m_manager;
     device::Timer *m_pollTimer;
+    device::Timer *m_requestTimer;      // the time the request out may take
     QPointer<QNetworkReply> m_reply;
     QString m_base;             // http://host:port
     QString m_sessionId;
     quint32 m_sequence = 1;
     QByteArray m_pending;       // bytes waiting for the next send request
+    qint64 m_inFlight = 0;      // bytes of the send request out
     bool m_opening = false;
     bool m_pollDue = false;
     bool m_done = false;

@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 
+#include <utility>
+
 namespace platform::net {
 
 namespace {
@@ -48,7 +50,8 @@ bool SharedObject::connect(NetConnection *connection)
     m_connection = connection;
     m_connected = false;
     connection->addSharedObjectHandler(this);
-    return sendEvents({SharedObjectEvent::of(Type::Use)});
+    m_opening = sendEvents({SharedObjectEvent::of(Type::Use)});
+    return m_opening;
 }
 
 void SharedObject::close()
@@ -64,6 +67,7 @@ void SharedObject::detach()
         m_connection->removeSharedObjectHandler(this);
     m_connection = nullptr;
     m_connected = false;
+    m_opening = false;
     forgetSentWrites();
 }
 
@@ -220,6 +224,7 @@ void SharedObject::apply(const SharedObjectEvent &event, QList<Value> &changes)
     switch (event.type) {
     case Type::UseSuccess:
         m_connected = true;
+        m_opening = false;
         break;
     case Type::Clear:
         m_data = Value::object();
@@ -269,8 +274,12 @@ void SharedObject::deliver(QList<Value> &changes)
 
 void SharedObject::connectionLost()
 {
+    const bool wasConnecting = std::exchange(m_opening, false);
     m_connected = false;
     forgetSentWrites();
+    if (wasConnecting)
+        Q_EMIT netStatus(rtmp::statusInfo(QStringLiteral("SharedObject.Connect.Failed"), QStringLiteral("error"),
+                                          QStringLiteral("The connection was lost before the object was opened.")));
 }
 
 } // namespace platform::net

@@ -78,7 +78,9 @@ public:
     }
 
     void handleMessage(const rtmp::Message &message) override;
+    // An object whose connect was not confirmed yet reports "SharedObject.Connect.Failed".
     void connectionLost() override;
+    bool awaitsServer() const override { return m_opening || !m_awaiting.isEmpty(); }
 
 Q_SIGNALS:
     void sync(const QList<platform::Value> &changeList);
@@ -106,6 +108,7 @@ private:
     bool m_persistent;
     quint32 m_version = 0;
     bool m_connected = false;
+    bool m_opening = false;                 // asked to open, no confirmation yet
     bool m_flushScheduled = false;
     QPointer<NetConnection> m_connection;
     std::shared_ptr<ClientObject> m_client;

@@ -1,15 +1,51 @@
 #include "platform/net/TcpTransport.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+
+#if defined(Q_OS_UNIX)
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 namespace platform::net {
+
+namespace {
+
+// Past this many bytes in the socket's own buffer, a write hands them to the system at once, so
+// that what stays buffered is what the network has not taken.
+constexpr qint64 kFlushAt = 64 * 1024;
+
+// Keepalive probes notice a peer that vanished with the network (no reset ever comes): the
+// first after 15 s of silence, then every 5 s, three unanswered ones end the connection.
+void enableKeepAlive(QTcpSocket *socket)
+{
+    socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+#if defined(Q_OS_UNIX) && defined(TCP_KEEPIDLE) && defined(TCP_KEEPINTVL) && defined(TCP_KEEPCNT)
+    const qintptr fd = socket->socketDescriptor();
+    if (fd < 0)
+        return;
+    const int idle = 15, interval = 5, count = 3;
+    ::setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+#endif
+}
+
+} // namespace
 
 TcpTransport::TcpTransport(QObject *parent) : Transport(parent), m_socket(new QTcpSocket(this))
 {
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         // Commands and pings are small and wait for their answers: do not hold them back.
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        enableKeepAlive(m_socket);
         Q_EMIT opened();
+    });
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+        if (!m_done)
+            Q_EMIT written();
     });
     connect(m_socket, &QTcpSocket::readyRead, this, [this] {
         if (!m_done)
@@ -37,8 +73,16 @@ void TcpTransport::open(const ConnectionUrl &url)
 
 void TcpTransport::write(const QByteArray &bytes)
 {
-    if (!m_done && m_socket && !bytes.isEmpty())
-        m_socket->write(bytes);
+    if (m_done || !m_socket || bytes.isEmpty())
+        return;
+    m_socket->write(bytes);
+    if (m_socket->bytesToWrite() > kFlushAt)
+        m_socket->flush();
+}
+
+qint64 TcpTransport::pendingBytes() const
+{
+    return m_socket ? m_socket->bytesToWrite() : 0;
 }
 
 void TcpTransport::close()
@@ -47,7 +91,9 @@ void TcpTransport::close()
         return;
     m_done = true;
     // The owner usually deletes this transport right away; the socket lives on under the
-    // application until what was written has gone out.
+    // application until what was written has gone out, for a short time at most: a server that
+    // does not read would keep it (and its buffer) for good. The limit runs on real time, as
+    // the socket outlives its connection and whatever clock was in use.
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
     socket->disconnect(this);
@@ -59,7 +105,12 @@ void TcpTransport::close()
         // Not connected yet, or already closed: nothing is waiting to go out.
         socket->abort();
         socket->deleteLater();
+        return;
     }
+    QTimer::singleShot(m_closeFlushTimeoutMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
 }
 
 void TcpTransport::loseWith(const QString &reason)

@@ -17,6 +17,7 @@ public:
     void open(const ConnectionUrl &url) override;
     void write(const QByteArray &bytes) override;
     void close() override;
+    qint64 pendingBytes() const override;
 
 private:
     void loseWith(const QString &reason);

@@ -18,12 +18,25 @@ public:
     virtual void open(const ConnectionUrl &url) = 0;
     virtual void write(const QByteArray &bytes) = 0;
     virtual void close() = 0;
+    // Bytes written and not yet taken by the network (the server not reading keeps them here).
+    virtual qint64 pendingBytes() const = 0;
+
+    // How long the transport may wait on the network: an RTMPT request without its answer, and
+    // the sending of what was written before `close` (the rest is then thrown away).
+    void setRequestTimeout(int ms) { m_requestTimeoutMs = ms; }
+    void setCloseFlushTimeout(int ms) { m_closeFlushTimeoutMs = ms; }
 
 Q_SIGNALS:
     void opened();
     void received(const QByteArray &bytes);
+    // Some of the pending bytes went out.
+    void written();
     // The pipe could not be opened, or broke, or the server closed it.
     void lost(const QString &reason);
+
+protected:
+    int m_requestTimeoutMs = 15000;
+    int m_closeFlushTimeoutMs = 3000;
 };
 
 } // namespace platform::net

@@ -259,6 +259,8 @@ TEST_P(NetConnectionTest, MalformedChunksAfterSuccessCloseTheConnection)
     server.lastConnection()->sendRawBytes(QByteArray::fromHex("d5" "616263"));
     ASSERT_TRUE(waitForStatus(connection, log, 2));
     EXPECT_EQ(log.codes(), (QStringList{"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
+    // The final status says why.
+    EXPECT_TRUE(log.infos[1].get("description").toString().contains("protocol error"));
     EXPECT_FALSE(connection.isConnected());
 }
 

@@ -1,0 +1,421 @@
+// The connection layer against servers that misbehave once the connection is up: silent,
+// stuck mid-message, dribbling, not reading, resetting, holding tunnel requests or sending
+// status codes that do not fit. Each case ends in exactly one final status within the time
+// set, fails what was pending and leaves nothing behind.
+#include "serverlib/RtmpTestServer.h"
+#include "fixtures/SignalWait.h"
+#include "serverlib/TestServerConnection.h"
+#include "platform/device/FakeClock.h"
+#include "platform/net/NetConnection.h"
+#include "platform/net/NetStream.h"
+#include "platform/net/RtmptCloser.h"
+#include "platform/net/SharedObject.h"
+#include "platform/rtmp/ControlMessages.h"
+#include "support/WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+using serverlib::RtmpTestServer;
+using serverlib::TestServerConnection;
+using platform::Value;
+using namespace platform::net;
+namespace rtmp = platform::rtmp;
+
+namespace {
+
+constexpr int kSilenceMs = 15000;
+constexpr int kPingAnswerMs = 10000;
+constexpr int kDeadAfterMs = kSilenceMs + kPingAnswerMs;
+
+struct Log
+{
+    explicit Log(NetConnection &connection)
+    {
+        QObject::connect(&connection, &NetConnection::netStatus, [this](const Value &info) { infos.append(info); });
+        QObject::connect(&connection, &NetConnection::asyncError, [this](const QString &text) { errors.append(text); });
+    }
+    QStringList codes() const
+    {
+        QStringList result;
+        for (const Value &info : infos)
+            result.append(info.get("code").toString());
+        return result;
+    }
+    QString lastDescription() const { return infos.isEmpty() ? QString() : infos.last().get("description").toString(); }
+    QList<Value> infos;
+    QStringList errors;
+};
+
+Value statusRecord(const QString &code, const QString &description = QStringLiteral("server says so"))
+{
+    return rtmp::statusInfo(code, QStringLiteral("error"), description);
+}
+
+// Objects a closed connection may leave under the application while they finish.
+int leftovers()
+{
+    int count = 0;
+    for (QObject *child : QCoreApplication::instance()->children())
+        if (qobject_cast<QTcpSocket *>(child) || dynamic_cast<RtmptCloser *>(child))
+            ++count;
+    return count;
+}
+
+// A connection to the scripted server; the default dead-server times, a short close-flush
+// time. Subclasses pick the transport and the clock.
+class FaultFixture
+{
+protected:
+    void start()
+    {
+        ASSERT_TRUE(server.listen());
+        QObject::connect(&server, &RtmpTestServer::connectionOpened, [this](TestServerConnection *c) {
+            QObject::connect(c, &TestServerConnection::connectReceived, [this, c] { connectSeen = c; });
+        });
+    }
+    void finish()
+    {
+        connection.close();
+        // Whatever a closed connection left behind ends within its close-flush time.
+        EXPECT_TRUE(testsupport::waitUntil([] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return leftovers() == 0;
+        }));
+    }
+    QString url() const { return tunnel ? server.rtmptUrl("app") : server.rtmpUrl("app"); }
+    void connectOk(NetConnection::Timeouts timeouts = {})
+    {
+        timeouts.closeFlushMs = 300;
+        connection.setTimeouts(timeouts);
+        connection.connect(url());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !log.infos.isEmpty(); }));
+        ASSERT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
+        peer = server.lastConnection();
+    }
+    // A call whose failure (or answer) is recorded.
+    void callPending(const QString &name = QStringLiteral("add"))
+    {
+        connection.call(name, Responder([this](const Value &) { ++answers; },
+                                        [this](const Value &info) { failures.append(info.get("code").toString()); }));
+    }
+    // Runs the event loop until the client has taken in more than `before` bytes.
+    bool received(quint64 before)
+    {
+        return testsupport::waitUntil([&] { return connection.bytesReceived() > before; });
+    }
+    bool closedWith(const QString &cause) const
+    {
+        return log.codes() == QStringList{"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}
+            && log.lastDescription().contains(cause) && !connection.isConnected();
+    }
+
+    bool tunnel = false;
+    RtmpTestServer server;
+    NetConnection connection;
+    Log log{connection};
+    TestServerConnection *peer = nullptr;
+    TestServerConnection *connectSeen = nullptr;
+    int answers = 0;
+    QStringList failures;
+};
+
+// On a fake clock: the dead-server times pass exactly.
+class ConnectionFault : public FaultFixture, public ::testing::Test
+{
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override { finish(); }
+    // Moves the fake clock; the connection must stay up until `ms` have passed, and then end.
+    void expectClosedAfter(int ms, const QString &cause)
+    {
+        clock.advance(ms - 1);
+        EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
+        clock.advance(1);
+        EXPECT_TRUE(closedWith(cause)) << log.codes().join(' ').toStdString() << ": " << log.lastDescription().toStdString();
+        clock.advance(60000);
+        EXPECT_EQ(log.infos.size(), 2);
+    }
+
+    platform::device::FakeClock clock;
+    platform::device::ClockScope scope{&clock};
+};
+
+} // namespace
+
+TEST_F(ConnectionFault, AServerSilentWhileACallWaitsIsPingedThenClosed)
+{
+    connectOk();
+    peer->freeze();
+    callPending();
+    expectClosedAfter(kDeadAfterMs, "stopped answering");
+    EXPECT_EQ(failures, QStringList{"NetConnection.Call.Failed"});
+    EXPECT_EQ(answers, 0);
+}
+
+TEST_F(ConnectionFault, NothingAwaitedMeansNoPingAndNoClose)
+{
+    connectOk();
+    peer->freeze();
+    clock.advance(10 * kDeadAfterMs);
+    EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
+    EXPECT_TRUE(connection.isConnected());
+}
+
+TEST_F(ConnectionFault, AServerThatAnswersThePingKeepsTheConnectionWhileAStreamWaits)
+{
+    connectOk();
+    // No relay on this server: a play is never started, but the server is alive.
+    NetStream stream(&connection);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return stream.streamId() != 0; }));
+    stream.play("never");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !peer->calls().isEmpty(); }));
+    // Each silence brings a ping; its answer counts as life, well past the dead-server time.
+    for (int round = 0; round < 3; ++round) {
+        const quint64 before = connection.bytesReceived();
+        clock.advance(kSilenceMs);
+        ASSERT_TRUE(received(before)) << "ping answer, round " << round;
+        EXPECT_TRUE(connection.isConnected());
+    }
+    EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
+}
+
+TEST_F(ConnectionFault, PendingStreamsAndSharedObjectsFailWithTheConnection)
+{
+    connectOk();
+    NetStream stream(&connection);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return stream.streamId() != 0; }));
+    QStringList streamCodes, objectCodes;
+    QObject::connect(&stream, &NetStream::netStatus, [&](const Value &info) { streamCodes.append(info.get("code").toString()); });
+    peer->freeze();
+    stream.publish("cam");
+    SharedObject object("board", url(), false);
+    QObject::connect(&object, &SharedObject::netStatus, [&](const Value &info) { objectCodes.append(info.get("code").toString()); });
+    ASSERT_TRUE(object.connect(&connection));
+    expectClosedAfter(kDeadAfterMs, "stopped answering");
+    EXPECT_EQ(streamCodes, QStringList{"NetStream.Failed"});
+    EXPECT_EQ(objectCodes, QStringList{"SharedObject.Connect.Failed"});
+}
+
+TEST_F(ConnectionFault, AMessageCutShortIsWaitedForOnlyUntilThePingGoesUnanswered)
+{
+    connectOk();
+    peer->freeze();
+    const quint64 before = connection.bytesReceived();
+    // A 200-byte command on chunk stream 3 of which 50 bytes come.
+    peer->sendRawBytes(QByteArray::fromHex("03" "000000" "0000c8" "14" "00000000") + QByteArray(50, 'x'));
+    ASSERT_TRUE(received(before));
+    expectClosedAfter(kDeadAfterMs, "stopped answering");
+}
+
+TEST_F(ConnectionFault, ADribblingServerIsClosedAsIfSilent)
+{
+    connectOk();
+    peer->freeze();
+    callPending();
+    // One byte of a large message every second: bytes keep coming, a whole message never does.
+    const QByteArray message = QByteArray::fromHex("03" "000000" "00ffff" "14" "00000000") + QByteArray(4000, 'x');
+    int elapsed = 0;
+    for (int at = 0; connection.isConnected() && at < message.size(); ++at) {
+        const quint64 before = connection.bytesReceived();
+        peer->sendRawBytes(message.mid(at, 1));
+        ASSERT_TRUE(received(before));
+        clock.advance(1000);
+        elapsed += 1000;
+    }
+    EXPECT_EQ(log.codes(), (QStringList{"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
+    EXPECT_LE(elapsed, kDeadAfterMs + 1000);
+    EXPECT_TRUE(log.lastDescription().contains("stopped answering"));
+    EXPECT_EQ(failures, QStringList{"NetConnection.Call.Failed"});
+}
+
+TEST_F(ConnectionFault, AResetMidChunkNamesTheCause)
+{
+    connectOk();
+    callPending();
+    peer->sendRawBytes(QByteArray::fromHex("03" "000000" "0000c8" "14" "00000000") + QByteArray(50, 'x'));
+    peer->reset();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return log.infos.size() == 2; }));
+    EXPECT_EQ(log.codes().last(), "NetConnection.Connect.Closed");
+    EXPECT_NE(log.lastDescription(), "Connection closed.");
+    EXPECT_TRUE(log.lastDescription().startsWith("Connection closed: ")) << log.lastDescription().toStdString();
+    EXPECT_EQ(failures, QStringList{"NetConnection.Call.Failed"});
+}
+
+TEST_F(ConnectionFault, AServerThatStopsReadingBoundsTheQueueAndClosesOnCommands)
+{
+    OutgoingQueue::Limits limits;
+    limits.mediaBytes = 256 * 1024;
+    limits.commandBytes = 512 * 1024;
+    connection.setOutgoingLimits(limits);
+    connectOk();
+    peer->stopReading();
+
+    // Media first: once the system's buffers are full, frames wait in the queue, the oldest
+    // video goes first and the stream skips to its next key frame.
+    const auto video = [](bool key) {
+        return rtmp::Message{rtmp::MessageType::Video, 1, 0, QByteArray(key ? "\x17" : "\x27") + QByteArray(32 * 1024, 'v'), 0};
+    };
+    for (int frame = 0; frame < 1000; ++frame) {
+        connection.sendMessage(video(frame % 50 == 0));
+        ASSERT_LE(connection.outgoingQueue().mediaBytes(), limits.mediaBytes);
+    }
+    EXPECT_GT(connection.outgoingQueue().droppedVideo(), 0u);
+    EXPECT_TRUE(connection.isConnected());
+
+    // Then commands, which are never dropped: past their limit the connection closes.
+    for (int i = 0; i < 100000; ++i)
+        callPending(QStringLiteral("call%1").arg(i));
+    EXPECT_LE(connection.outgoingQueue().commandBytes(), limits.commandBytes + 1024);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return log.infos.size() == 2; }));
+    EXPECT_EQ(log.codes().last(), "NetConnection.Connect.Closed");
+    EXPECT_TRUE(log.lastDescription().contains("stopped taking data"));
+    EXPECT_EQ(failures.size(), 100000);
+    EXPECT_EQ(connection.outgoingQueue().commandBytes(), 0);
+}
+
+TEST_F(ConnectionFault, AClosedSocketTheServerDoesNotReadIsAbortedAfterTheFlushTime)
+{
+    connectOk();
+    peer->stopReading();
+    // Until the socket holds what the server does not take.
+    for (int i = 0; i < 2000 && connection.outgoingQueue().isEmpty(); ++i)
+        connection.sendMessage(rtmp::Message{rtmp::MessageType::DataAmf0, 1, 0, QByteArray(32 * 1024, 'd'), 0});
+    ASSERT_FALSE(connection.outgoingQueue().isEmpty());
+    connection.close();
+    EXPECT_EQ(leftovers(), 1);      // the socket, still flushing
+    // TearDown waits (real time) for it to go.
+}
+
+// A tunnel whose server holds every request: each request has its time, after which the
+// connection closes, and the closer of the tunnel ends too.
+class TunnelFault : public ConnectionFault
+{
+protected:
+    TunnelFault() { tunnel = true; }
+};
+
+TEST_F(TunnelFault, AHeldRequestClosesTheConnectionAfterTheRequestTime)
+{
+    connectOk();
+    peer->stopReading();
+    callPending();
+    expectClosedAfter(NetConnection::Timeouts{}.tunnelRequestMs, "tunnel request");
+    EXPECT_EQ(failures, QStringList{"NetConnection.Call.Failed"});
+}
+
+TEST_F(TunnelFault, TheCloserOfAHeldTunnelIsFreed)
+{
+    connectOk();
+    peer->stopReading();
+    callPending();
+    connection.close();
+    EXPECT_EQ(log.codes().last(), "NetConnection.Connect.Closed");
+    EXPECT_GE(leftovers(), 1);
+    // TearDown waits (real time, the close-flush time per step) for the closer to end.
+}
+
+// On the real clock with short times: a tunnel keeps polling a server that answers no more.
+class TunnelSilence : public FaultFixture, public ::testing::Test
+{
+protected:
+    TunnelSilence() { tunnel = true; }
+    void SetUp() override { start(); }
+    void TearDown() override { finish(); }
+};
+
+TEST_F(TunnelSilence, AFrozenServerBehindALiveTunnelIsPingedThenClosed)
+{
+    NetConnection::Timeouts timeouts;
+    timeouts.silenceMs = 300;
+    timeouts.pingAnswerMs = 300;
+    connectOk(timeouts);
+    peer->freeze();
+    callPending();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return log.infos.size() == 2; }));
+    EXPECT_TRUE(closedWith("stopped answering")) << log.lastDescription().toStdString();
+    EXPECT_EQ(failures, QStringList{"NetConnection.Call.Failed"});
+}
+
+// Status codes from the server that do not fit the connection's state, on both transports.
+class StatusCodeFault : public FaultFixture, public ::testing::TestWithParam<bool>
+{
+protected:
+    StatusCodeFault() { tunnel = GetParam(); }
+    void SetUp() override { start(); }
+    void TearDown() override { finish(); }
+};
+
+TEST_P(StatusCodeFault, ConnectAnswersWithTheWrongCodeEndAsARefusal)
+{
+    const struct {
+        const char *code;
+        QStringList expected;
+    } cases[] = {
+        {"NetConnection.Connect.Success", {"NetConnection.Connect.Rejected", "NetConnection.Connect.Closed"}},
+        {"NetConnection.Connect.Closed", {"NetConnection.Connect.Rejected", "NetConnection.Connect.Closed"}},
+        {"NetConnection.Connect.InvalidApp", {"NetConnection.Connect.Rejected", "NetConnection.Connect.Closed"}},
+        {"NetConnection.Connect.Failed", {"NetConnection.Connect.Failed"}},
+    };
+    server.ignoreConnects();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        connectSeen = nullptr;
+        NetConnection attempt;
+        Log attemptLog(attempt);
+        attempt.connect(url());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return connectSeen != nullptr; }));
+        rtmp::Command refusal;
+        refusal.name = "_error";
+        refusal.transactionId = 1;
+        refusal.arguments = {statusRecord(QString::fromLatin1(c.code))};
+        connectSeen->sendCommand(refusal);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return attemptLog.infos.size() >= c.expected.size(); }));
+        EXPECT_EQ(attemptLog.codes(), c.expected);
+        EXPECT_FALSE(attempt.isConnected());
+    }
+}
+
+TEST_P(StatusCodeFault, ConnectionCodesFromTheServerAfterSuccessNeverMakeASecondSuccess)
+{
+    const struct {
+        const char *code;
+        bool closes;
+    } cases[] = {
+        {"NetConnection.Connect.Success", false},
+        {"NetConnection.Connect.Failed", true},
+        {"NetConnection.Connect.Rejected", true},
+        {"NetConnection.Connect.AppShutdown", true},
+        {"NetConnection.Connect.Closed", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        NetConnection up;
+        Log upLog(up);
+        up.connect(url());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !upLog.infos.isEmpty(); }));
+        rtmp::Command status;
+        status.name = "onStatus";
+        status.arguments = {statusRecord(QString::fromLatin1(c.code), "the server's words")};
+        server.lastConnection()->sendCommand(status);
+        // A harmless status after it shows that everything before it has been handled.
+        status.arguments = {statusRecord("NetConnection.Custom.Note")};
+        server.lastConnection()->sendCommand(status);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return upLog.infos.size() >= 2; }));
+        if (c.closes) {
+            EXPECT_EQ(upLog.codes(), (QStringList{"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
+            EXPECT_TRUE(upLog.lastDescription().contains("the server's words"));
+            EXPECT_FALSE(up.isConnected());
+        } else {
+            EXPECT_EQ(upLog.codes(), (QStringList{"NetConnection.Connect.Success", "NetConnection.Custom.Note"}));
+            EXPECT_EQ(upLog.errors.size(), 1);
+            EXPECT_TRUE(up.isConnected());
+        }
+        up.close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, StatusCodeFault, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Rtmpt" : "Tcp"; });
