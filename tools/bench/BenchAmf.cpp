@@ -1,5 +1,8 @@
-// Throughput of the AMF codecs on the largest record the media server sends: the room's data
-// with its user list. Prints bytes per record, MB/s and records/s for encoding and decoding.
+// Throughput of the AMF codecs on what the media server and the clients exchange: the room's
+// data with its user list (the largest record), a single chat event with Chinese text and a
+// date, and a shared-object change (the whiteboard's most frequent message). Each measurement
+// is repeated; it prints bytes per record, then the median and the best of the repeats as MB/s
+// and records/s.
 //
 //   bench_amf [seconds per measurement, default 2] [only the measurements whose name contains this]
 
@@ -9,14 +12,17 @@
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/amf/ExternalizableClasses.h"
+#include "platform/rtmp/SharedObjectMessage.h"
 
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 using platform::Value;
 namespace amf = platform::amf;
@@ -71,7 +77,7 @@ Value makeUser(int i)
     u.set("clientType", i % 3 == 0 ? "pc" : "mobile");
     u.set("platform", i % 3 == 0 ? "desktop" : "android");
     u.set("version", "3.2.1");
-    u.set("loginTime", 1765900000000.0 + i * 1000.0);
+    u.set("loginTime", Value::date(1765900000000.0 + i * 1000.0));
     u.set("joinTime", 1765900005000.0 + i * 1000.0);
     u.set("lastActive", 1765900900000.0 + i * 250.0);
     u.set("speed", 850.5 + i);
@@ -119,20 +125,77 @@ Value makeRoomData(amf::ObjectEncoding encoding)
     return record;
 }
 
-// Runs `once` until `seconds` have passed; returns runs per second.
-double measure(double seconds, const std::function<void()> &once)
+// A chat line as the client sends it: the sender, the text (Chinese, as the default language
+// is) and the time it was written.
+Value makeChatEvent()
+{
+    Value user = Value::object();
+    user.set("userID", "u100042");
+    user.set("userName", QStringLiteral("王小明"));
+    user.set("type", "isUser");
+    Value message = Value::object();
+    message.set("messageSID", "m-20251216-000123");
+    message.set("content", QStringLiteral("老师，第三题的答案是不是 42？我算了两遍。"));
+    message.set("fontColor", 3355443);
+    message.set("fontSize", 12);
+    message.set("sendTime", Value::date(1765900123456.0));
+    message.set("toUserID", "0");
+    Value record = Value::object();
+    record.set("red5Type", "messageEvent");
+    record.set("user", user);
+    record.set("message", message);
+    return record;
+}
+
+// One change of a whiteboard slot: a pen stroke with its points.
+platform::rtmp::SharedObjectMessage makeSharedObjectChange()
+{
+    QList<Value> points;
+    for (int i = 0; i < 24; ++i)
+        points.append(Value(double(100 + i * 3)));
+    Value stroke = Value::object();
+    stroke.set("type", "pen");
+    stroke.set("color", 16711680);
+    stroke.set("thickness", 2);
+    stroke.set("points", Value::array(points));
+    stroke.set("author", QStringLiteral("李老师"));
+    platform::rtmp::SharedObjectMessage message;
+    message.name = "wb_page_3";
+    message.version = 117;
+    using Event = platform::rtmp::SharedObjectEvent;
+    message.events = {Event::of(Event::Type::RequestChange, "shape_481", stroke)};
+    return message;
+}
+
+constexpr int kRepeats = 9;
+
+// Runs `once` in `kRepeats` timed batches that together take about `seconds`; returns the
+// seconds per run of each batch, sorted.
+std::vector<double> measure(double seconds, const std::function<void()> &once)
 {
     using Clock = std::chrono::steady_clock;
-    once(); // warm-up
-    long runs = 0;
-    const auto start = Clock::now();
-    double elapsed = 0;
-    do {
-        once();
-        ++runs;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < seconds);
-    return runs / elapsed;
+    // Warm-up, and a first guess of how many runs make a batch.
+    long perBatch = 1;
+    for (;;) {
+        const auto start = Clock::now();
+        for (long i = 0; i < perBatch; ++i)
+            once();
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        if (took >= seconds / kRepeats / 4 || perBatch > (1L << 30)) {
+            perBatch = std::max(1L, long(perBatch * (seconds / kRepeats) / std::max(took, 1e-9)));
+            break;
+        }
+        perBatch *= 2;
+    }
+    std::vector<double> perRun;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        const auto start = Clock::now();
+        for (long i = 0; i < perBatch; ++i)
+            once();
+        perRun.push_back(std::chrono::duration<double>(Clock::now() - start).count() / perBatch);
+    }
+    std::sort(perRun.begin(), perRun.end());
+    return perRun;
 }
 
 QString g_only;
@@ -141,9 +204,33 @@ void run(const char *what, qsizetype bytesPerRecord, double seconds, const std::
 {
     if (!QString::fromLatin1(what).contains(g_only, Qt::CaseInsensitive))
         return;
-    const double recordsPerSecond = measure(seconds, once);
-    std::printf("%-12s %8lld bytes/record %10.1f MB/s %10.1f records/s\n", what, (long long)bytesPerRecord,
-                bytesPerRecord * recordsPerSecond / 1e6, recordsPerSecond);
+    const std::vector<double> perRun = measure(seconds, once);
+    const double median = perRun[perRun.size() / 2];
+    const double best = perRun.front();
+    std::printf("%-22s %8lld bytes/record   median %8.1f MB/s %10.0f records/s   best %8.1f MB/s %10.0f records/s\n",
+                what, (long long)bytesPerRecord, bytesPerRecord / median / 1e6, 1 / median,
+                bytesPerRecord / best / 1e6, 1 / best);
+}
+
+// Encoding and decoding of one record in one encoding.
+template <typename Writer, typename Reader>
+void runCodec(const char *name, const Value &record, double seconds)
+{
+    Writer probe;
+    probe.write(record);
+    const QByteArray bytes = probe.take();
+    volatile qsizetype sink = 0;
+    run(qPrintable(QStringLiteral("%1 encode").arg(QLatin1String(name))), bytes.size(), seconds, [&] {
+        Writer writer;
+        writer.write(record);
+        sink = sink + writer.data().size();
+    });
+    run(qPrintable(QStringLiteral("%1 decode").arg(QLatin1String(name))), bytes.size(), seconds, [&] {
+        Reader reader(bytes);
+        Value v;
+        reader.read(v);
+        sink = sink + v.size();
+    });
 }
 
 } // namespace
@@ -165,28 +252,27 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    volatile qsizetype sink = 0;
-    run("AMF3 encode", amf3.size(), seconds, [&] {
-        amf::Amf3Writer writer;
-        writer.write(record);
-        sink = sink + writer.data().size();
-    });
-    run("AMF3 decode", amf3.size(), seconds, [&] {
-        amf::Amf3Reader reader(amf3);
-        Value v;
-        reader.read(v);
-        sink = sink + v.size();
-    });
-    run("AMF0 encode", amf0.size(), seconds, [&] {
-        amf::Amf0Writer writer;
-        writer.write(record0);
-        sink = sink + writer.data().size();
-    });
-    run("AMF0 decode", amf0.size(), seconds, [&] {
-        amf::Amf0Reader reader(amf0);
-        Value v;
-        reader.read(v);
-        sink = sink + v.size();
-    });
+    runCodec<amf::Amf3Writer, amf::Amf3Reader>("AMF3 room data", record, seconds);
+    runCodec<amf::Amf0Writer, amf::Amf0Reader>("AMF0 room data", record0, seconds);
+    const Value chat = makeChatEvent();
+    runCodec<amf::Amf3Writer, amf::Amf3Reader>("AMF3 chat event", chat, seconds);
+    runCodec<amf::Amf0Writer, amf::Amf0Reader>("AMF0 chat event", chat, seconds);
+
+    const platform::rtmp::SharedObjectMessage change = makeSharedObjectChange();
+    for (const amf::ObjectEncoding encoding : {amf::ObjectEncoding::Amf3, amf::ObjectEncoding::Amf0}) {
+        const auto message = change.encode(encoding);
+        if (!message) {
+            std::fprintf(stderr, "shared-object change cannot be encoded\n");
+            return 1;
+        }
+        const bool amf3 = encoding == amf::ObjectEncoding::Amf3;
+        volatile qsizetype sink = 0;
+        run(amf3 ? "AMF3 SO change encode" : "AMF0 SO change encode", message->payload.size(), seconds, [&] {
+            sink = sink + change.encode(encoding)->payload.size();
+        });
+        run(amf3 ? "AMF3 SO change decode" : "AMF0 SO change decode", message->payload.size(), seconds, [&] {
+            sink = sink + platform::rtmp::SharedObjectMessage::decode(*message).message.events.size();
+        });
+    }
     return 0;
 }

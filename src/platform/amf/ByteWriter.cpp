@@ -5,11 +5,27 @@
 
 namespace platform::amf {
 
+namespace {
+// The size of the last message this thread wrote. Messages of one kind follow each other (a
+// stream of events, of shared-object changes), so the next buffer starts that large and is
+// allocated once instead of growing from a small start through a chain of copies.
+thread_local qsizetype t_lastSize = 0;
+constexpr qsizetype kSmallest = 256;
+} // namespace
+
+ByteWriter::~ByteWriter()
+{
+    if (m_size > 0)
+        t_lastSize = m_size;
+}
+
 char *ByteWriter::grow(qsizetype n)
 {
     const qsizetype at = m_size;
-    if (at + n > m_bytes.size())
-        m_bytes.resize(std::max({qsizetype(256), at + n, 2 * m_bytes.size()}));
+    if (at + n > m_bytes.size()) {
+        const qsizetype first = m_bytes.isEmpty() ? t_lastSize + t_lastSize / 8 : 0;
+        m_bytes.resize(std::max({kSmallest, first, at + n, 2 * m_bytes.size()}));
+    }
     m_size += n;
     return m_bytes.data() + at;
 }
@@ -23,7 +39,11 @@ const QByteArray &ByteWriter::buffer() const
 
 QByteArray ByteWriter::take()
 {
+    t_lastSize = m_size;
     buffer();
+    // A buffer sized for a larger message before gives back what this one does not use.
+    if (m_bytes.capacity() > 2 * m_size + 4096)
+        m_bytes.squeeze();
     m_size = 0;
     return std::exchange(m_bytes, QByteArray());
 }

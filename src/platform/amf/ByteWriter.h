@@ -6,11 +6,13 @@ namespace platform::amf {
 
 // Appends big-endian numbers and raw bytes to a buffer. The buffer grows geometrically ahead of
 // the bytes written and is cut to length when read through buffer(): appending byte by byte
-// through QByteArray's own append costs several times more.
+// through QByteArray's own append costs several times more. A new buffer starts at the size of
+// the last message written on the thread.
 class ByteWriter
 {
 public:
     ByteWriter() = default;
+    ~ByteWriter();
     ByteWriter(const ByteWriter &) = delete;
     ByteWriter &operator=(const ByteWriter &) = delete;
 
