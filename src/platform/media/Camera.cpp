@@ -18,6 +18,10 @@ Camera::Camera(const QString &name, int index, VideoSource *source, QObject *par
 
 Camera::~Camera()
 {
+    if (m_source) {
+        m_source->disconnect(this);
+        MediaThreads::drain(m_source);
+    }
     if (m_source && m_users > 0)
         QMetaObject::invokeMethod(m_source, &VideoSource::stop, Qt::QueuedConnection);
     MediaThreads::dispose(m_source);
@@ -60,6 +64,11 @@ void Camera::setKeyFrameInterval(int frames)
         return;
     m_settings.keyFrameInterval = next;
     Q_EMIT settingsChanged();
+}
+
+void Camera::drain()
+{
+    MediaThreads::drain(m_source);
 }
 
 void Camera::acquire()

@@ -50,6 +50,9 @@ public:
     void acquire();
     void release();
     bool isCapturing() const { return m_users > 0; }
+    // Returns once no picture callback of the capture thread is still running (after a
+    // listener disconnected).
+    void drain();
 
 Q_SIGNALS:
     void frameCaptured(const QImage &picture, qint64 capturedMs);

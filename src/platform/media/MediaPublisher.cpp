@@ -29,6 +29,7 @@ void MediaPublisher::attachCamera(const std::shared_ptr<Camera> &camera)
     if (m_camera) {
         disconnect(m_cameraFrames);
         disconnect(m_cameraSettings);
+        m_camera->drain();
         if (m_running)
             m_camera->release();
     }

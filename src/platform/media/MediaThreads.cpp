@@ -44,6 +44,15 @@ QThread *MediaThreads::next()
     return s_threads[s_turn++ % s_threads.size()];
 }
 
+void MediaThreads::drain(QObject *object)
+{
+    if (!object)
+        return;
+    QThread *thread = object->thread();
+    if (thread && thread->isRunning() && thread != QThread::currentThread())
+        QMetaObject::invokeMethod(object, [] {}, Qt::BlockingQueuedConnection);
+}
+
 void MediaThreads::dispose(QObject *object)
 {
     if (!object)

@@ -14,6 +14,9 @@ public:
     static QThread *next();
     // Deletes `object` on its own thread (at once when that thread no longer runs).
     static void dispose(QObject *object);
+    // Waits until `object`'s thread has finished what it is running now, so that a callback
+    // disconnected just before cannot still be inside its body. No-op on the caller's thread.
+    static void drain(QObject *object);
 };
 
 } // namespace platform::media

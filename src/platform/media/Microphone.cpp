@@ -32,6 +32,7 @@ Microphone::~Microphone()
 {
     if (m_source) {
         disconnect(m_connection);
+        MediaThreads::drain(m_source);
         if (m_users > 0)
             QMetaObject::invokeMethod(m_source, &AudioSource::stop, Qt::QueuedConnection);
     }

@@ -63,6 +63,7 @@ void VideoSurface::detach()
     disconnect(m_connection);
     m_player = nullptr;
     if (m_camera) {
+        m_camera->drain();
         m_camera->release();
         m_camera.reset();
     }
