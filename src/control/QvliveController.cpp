@@ -6,8 +6,11 @@
 #include "command/PendingHandlerCommand.h"
 #include "command/handler/BufferHandlerCommand.h"
 #include "command/handler/CallHandlerCommand.h"
+#include "command/handler/ChangeLayoutHandlerCommand.h"
+#include "command/handler/ChangeModeHandlerCommand.h"
 #include "command/handler/DibblingHandlerCommand.h"
 #include "command/handler/DissolveHandlerCommand.h"
+#include "command/handler/HandwriteHandlerCommand.h"
 #include "command/handler/KickHandlerCommand.h"
 #include "command/handler/LeaveNotifyHanderCommand.h"
 #include "command/handler/ListenHandlerCommand.h"
@@ -15,6 +18,16 @@
 #include "command/handler/LockHandlerCommand.h"
 #include "command/handler/MessageHandlerCommand.h"
 #include "command/handler/OnlineNotifyHanderCommand.h"
+#include "command/handler/PollingHandlerCommand.h"
+#include "command/handler/RollcallHandlerCommand.h"
+#include "command/handler/ScaleHandlerCommand.h"
+#include "command/handler/ScreenCapHandlerCommand.h"
+#include "command/handler/ShareFileHandlerCommand.h"
+#include "command/handler/SynchHandlerCommand.h"
+#include "command/handler/SynchOperateHandlerCommand.h"
+#include "command/handler/VoteHandlerCommand.h"
+#include "command/handler/WhiteBoardHandlerCommand.h"
+#include "command/handler/WhiteBoardTabHandlerCommand.h"
 #include "rpc/ConnectCommand.h"
 #include "rpc/ConnectP2PCommand.h"
 #include "rpc/ConnectPublishVideoCommand.h"
@@ -139,31 +152,31 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {MessageEvent::MESSAGE_EVENT, make<MessageCommand>()},
         {MessageHandlerEvent::MESSAGE_HANDLEREVENT, make<MessageHandlerCommand>()},
         {SynchEvent::SYNCH_EVENT, make<SynchCommand>()},
-        {SynchHandlerEvent::SYNCH_HANDLEREVENT, pending("SynchHandlerCommand")},
+        {SynchHandlerEvent::SYNCH_HANDLEREVENT, make<SynchHandlerCommand>()},
         {SynchOperateEvent::SYNCH_OPERATE_EVENT, make<SynchOperateCommand>()},
-        {SynchOperateHandlerEvent::SYNCH_OPERATE_HANDLEREVENT, pending("SynchOperateHandlerCommand")},
+        {SynchOperateHandlerEvent::SYNCH_OPERATE_HANDLEREVENT, make<SynchOperateHandlerCommand>()},
         {ChangeModeEvent::CHANGE_MODE_EVENT, make<ChangeModeCommand>()},
-        {ChangeModeHandlerEvent::CHANGE_MODE_HANDLEREVENT, pending("ChangeModeHandlerCommand")},
+        {ChangeModeHandlerEvent::CHANGE_MODE_HANDLEREVENT, make<ChangeModeHandlerCommand>()},
         {ChangeLayoutEvent::CHANGE_LAYOUT_EVENT, make<ChangeLayoutCommand>()},
-        {ChangeLayoutHandlerEvent::CHANGE_LAYOUT_HANDLEREVENT, pending("ChangeLayoutHandlerCommand")},
+        {ChangeLayoutHandlerEvent::CHANGE_LAYOUT_HANDLEREVENT, make<ChangeLayoutHandlerCommand>()},
         {ChangeLayoutEvent::CHANGE_VIDEOS_LAYOUT_EVENT, make<ChangeLayoutCommand>()},
-        {ChangeLayoutHandlerEvent::CHANGE_VIDEOS_LAYOUT_HANDLEREVENT, pending("ChangeLayoutHandlerCommand")},
+        {ChangeLayoutHandlerEvent::CHANGE_VIDEOS_LAYOUT_HANDLEREVENT, make<ChangeLayoutHandlerCommand>()},
         {ScreenCapEvent::SCREENCAP_EVENT, make<ScreenCapCommand>()},
-        {ScreenCapHandlerEvent::SCREENCAP_HANDLEREVENT, pending("ScreenCapHandlerCommand")},
+        {ScreenCapHandlerEvent::SCREENCAP_HANDLEREVENT, make<ScreenCapHandlerCommand>()},
         {ScreenCapEvent::PHOTOGRAPH_SCREENCAP_EVENT, make<ScreenCapCommand>()},
-        {ScreenCapHandlerEvent::PHOTOGRAPH_SCREENCAP_HANDLEREVENT, pending("ScreenCapHandlerCommand")},
+        {ScreenCapHandlerEvent::PHOTOGRAPH_SCREENCAP_HANDLEREVENT, make<ScreenCapHandlerCommand>()},
         {ScreenCapEvent::SAVE_SCREENCAP_EVENT, make<ScreenCapCommand>()},
-        {ScreenCapHandlerEvent::SAVE_SCREENCAP_HANDLEREVENT, pending("ScreenCapHandlerCommand")},
+        {ScreenCapHandlerEvent::SAVE_SCREENCAP_HANDLEREVENT, make<ScreenCapHandlerCommand>()},
         {ScreenCapEvent::ERROR_SCREENCAP_EVENT, make<ScreenCapCommand>()},
-        {ScreenCapHandlerEvent::ERROR_SCREENCAP_HANDLEREVENT, pending("ScreenCapHandlerCommand")},
+        {ScreenCapHandlerEvent::ERROR_SCREENCAP_HANDLEREVENT, make<ScreenCapHandlerCommand>()},
         {HandwriteEvent::HANDWRITE_EVENT, make<HandwriteCommand>()},
-        {HandwriteHandlerEvent::HANDWRITE_HANDLEREVENT, pending("HandwriteHandlerCommand")},
+        {HandwriteHandlerEvent::HANDWRITE_HANDLEREVENT, make<HandwriteHandlerCommand>()},
         {HandwriteEvent::PHOTOGRAPH_HANDWRITE_EVENT, make<HandwriteCommand>()},
-        {HandwriteHandlerEvent::PHOTOGRAPH_HANDWRITE_HANDLEREVENT, pending("HandwriteHandlerCommand")},
+        {HandwriteHandlerEvent::PHOTOGRAPH_HANDWRITE_HANDLEREVENT, make<HandwriteHandlerCommand>()},
         {HandwriteEvent::SAVE_HANDWRITE_EVENT, make<HandwriteCommand>()},
-        {HandwriteHandlerEvent::SAVE_HANDWRITE_HANDLEREVENT, pending("HandwriteHandlerCommand")},
+        {HandwriteHandlerEvent::SAVE_HANDWRITE_HANDLEREVENT, make<HandwriteHandlerCommand>()},
         {HandwriteEvent::ERROR_HANDWRITE_EVENT, make<HandwriteCommand>()},
-        {HandwriteHandlerEvent::ERROR_HANDWRITE_HANDLEREVENT, pending("HandwriteHandlerCommand")},
+        {HandwriteHandlerEvent::ERROR_HANDWRITE_HANDLEREVENT, make<HandwriteHandlerCommand>()},
         {AutoMicEvent::Auto_MIC_EVENT, make<AutoMicCommand>()},
         {AutoMicHandlerEvent::AUTO_MIC_HANDLEREVENT, pending("AutoMicHandlerCommand")},
         {QueueMicEvent::QUEUE_MIC_EVENT, make<QueueMicCommand>()},
@@ -226,38 +239,38 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {ShareFileEvent::SHARE_FILE_EDIT_EVENT, make<ShareFileCommand>()},
         {ShareFileEvent::SHARE_FILE_ADD_CURRENT_EVENT, make<ShareFileCommand>()},
         {ShareFileEvent::SHARE_FILE_REMOVE_CURRENT_EVENT, make<ShareFileCommand>()},
-        {ShareFileHandlerEvent::SHARE_FILE_ADD_CURRENT_HANDLEREVENT, pending("ShareFileHandlerCommand")},
-        {ShareFileHandlerEvent::SHARE_FILE_REMOVE_CURRENT_HANDLEREVENT, pending("ShareFileHandlerCommand")},
-        {ShareFileHandlerEvent::SHARE_FILE_ADD_HANDLEREVENT, pending("ShareFileHandlerCommand")},
-        {ShareFileHandlerEvent::SHARE_FILE_REMOVE_HANDLEREVENT, pending("ShareFileHandlerCommand")},
-        {ShareFileHandlerEvent::SHARE_FILE_PRIVATE_HANDLEREVENT, pending("ShareFileHandlerCommand")},
-        {ShareFileHandlerEvent::SHARE_FILE_PUBLIC_HANDLEREVENT, pending("ShareFileHandlerCommand")},
-        {ShareFileHandlerEvent::SHARE_FILE_EDIT_HANDLEREVENT, pending("ShareFileHandlerCommand")},
+        {ShareFileHandlerEvent::SHARE_FILE_ADD_CURRENT_HANDLEREVENT, make<ShareFileHandlerCommand>()},
+        {ShareFileHandlerEvent::SHARE_FILE_REMOVE_CURRENT_HANDLEREVENT, make<ShareFileHandlerCommand>()},
+        {ShareFileHandlerEvent::SHARE_FILE_ADD_HANDLEREVENT, make<ShareFileHandlerCommand>()},
+        {ShareFileHandlerEvent::SHARE_FILE_REMOVE_HANDLEREVENT, make<ShareFileHandlerCommand>()},
+        {ShareFileHandlerEvent::SHARE_FILE_PRIVATE_HANDLEREVENT, make<ShareFileHandlerCommand>()},
+        {ShareFileHandlerEvent::SHARE_FILE_PUBLIC_HANDLEREVENT, make<ShareFileHandlerCommand>()},
+        {ShareFileHandlerEvent::SHARE_FILE_EDIT_HANDLEREVENT, make<ShareFileHandlerCommand>()},
         {WhiteBoardTabEvent::ADD_TAB_EVENT, make<WhiteBoardTabCommand>()},
         {WhiteBoardTabEvent::DELETE_TAB_EVENT, make<WhiteBoardTabCommand>()},
         {WhiteBoardTabEvent::SELECT_TAB_EVENT, make<WhiteBoardTabCommand>()},
-        {WhiteBoardTabHandlerEvent::ADD_TAB_HANDEREVENT, pending("WhiteBoardTabHandlerCommand")},
-        {WhiteBoardTabHandlerEvent::DELETE_TAB_HANDEREVENT, pending("WhiteBoardTabHandlerCommand")},
-        {WhiteBoardTabHandlerEvent::SELECT_TAB_HANDEREVENT, pending("WhiteBoardTabHandlerCommand")},
-        {WhiteBoardEvent::WHITEBOARD_SHAPECHANGE_HANDLEREVENT, pending("WhiteBoardHandlerCommand")},
+        {WhiteBoardTabHandlerEvent::ADD_TAB_HANDEREVENT, make<WhiteBoardTabHandlerCommand>()},
+        {WhiteBoardTabHandlerEvent::DELETE_TAB_HANDEREVENT, make<WhiteBoardTabHandlerCommand>()},
+        {WhiteBoardTabHandlerEvent::SELECT_TAB_HANDEREVENT, make<WhiteBoardTabHandlerCommand>()},
+        {WhiteBoardEvent::WHITEBOARD_SHAPECHANGE_HANDLEREVENT, make<WhiteBoardHandlerCommand>()},
         {BufferEvent::BUFFER_EVENT, make<BufferCommand>()},
         {BufferHandlerEvent::BUFFER_HANDLEREVENT, make<BufferHandlerCommand>()},
         {VoteEvent::VOTE_EVENT, make<VoteCommand>()},
-        {VoteHandlerEvent::VOTE_HANDLEREVENT, pending("VoteHandlerCommand")},
+        {VoteHandlerEvent::VOTE_HANDLEREVENT, make<VoteHandlerCommand>()},
         {VoteEvent::SEND_VOTE_EVENT, make<VoteCommand>()},
-        {VoteHandlerEvent::SEND_VOTE_HANDLEREVENT, pending("VoteHandlerCommand")},
+        {VoteHandlerEvent::SEND_VOTE_HANDLEREVENT, make<VoteHandlerCommand>()},
         {VoteEvent::RESULT_VOTE_EVENT, make<VoteCommand>()},
-        {VoteHandlerEvent::RESULT_VOTE_HANDLEREVENT, pending("VoteHandlerCommand")},
+        {VoteHandlerEvent::RESULT_VOTE_HANDLEREVENT, make<VoteHandlerCommand>()},
         {VoteEvent::END_VOTE_EVENT, make<VoteCommand>()},
-        {VoteHandlerEvent::END_VOTE_HANDLEREVENT, pending("VoteHandlerCommand")},
+        {VoteHandlerEvent::END_VOTE_HANDLEREVENT, make<VoteHandlerCommand>()},
         {RollcallEvent::ROLLCALL_EVENT, make<RollcallCommand>()},
-        {RollcallHandlerEvent::ROLLCALL_HANDLEREVENT, pending("RollcallHandlerCommand")},
+        {RollcallHandlerEvent::ROLLCALL_HANDLEREVENT, make<RollcallHandlerCommand>()},
         {RollcallEvent::SEND_ROLLCALL_EVENT, make<RollcallCommand>()},
-        {RollcallHandlerEvent::SEND_ROLLCALL_HANDLEREVENT, pending("RollcallHandlerCommand")},
+        {RollcallHandlerEvent::SEND_ROLLCALL_HANDLEREVENT, make<RollcallHandlerCommand>()},
         {RollcallEvent::SAVE_ROLLCALL_EVENT, make<RollcallCommand>()},
-        {RollcallHandlerEvent::SAVE_ROLLCALL_HANDLEREVENT, pending("RollcallHandlerCommand")},
+        {RollcallHandlerEvent::SAVE_ROLLCALL_HANDLEREVENT, make<RollcallHandlerCommand>()},
         {RollcallEvent::END_ROLLCALL_EVENT, make<RollcallCommand>()},
-        {RollcallHandlerEvent::END_ROLLCALL_HANDLEREVENT, pending("RollcallHandlerCommand")},
+        {RollcallHandlerEvent::END_ROLLCALL_HANDLEREVENT, make<RollcallHandlerCommand>()},
         {LeaveNotifyHandlerEvent::LEAVE_NOTIFY_HANDLEREVENT, make<LeaveNotifyHanderCommand>()},
         {DisconnectEvent::DISCONNECT_EVENT, make<DisconnectCommand>()},
         {DisconnectHandlerEvent::DISCONNECT_HANDLEREVENT, make<DisconnectHandlerCommand>()},
@@ -268,13 +281,13 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {ListenEvent::LISTEN_EVENT, make<ListenCommand>()},
         {ListenHandlerEvent::LISTEN_HANDLEREVENT, make<ListenHandlerCommand>()},
         {PollingEvent::POLLING_EVENT, make<PollingCommand>()},
-        {PollingHandlerEvent::POLLING_HANDLEREVENT, pending("PollingHandlerCommand")},
+        {PollingHandlerEvent::POLLING_HANDLEREVENT, make<PollingHandlerCommand>()},
         {PollingEvent::START_POLLING_EVENT, make<PollingCommand>()},
-        {PollingHandlerEvent::START_POLLING_HANDLEREVENT, pending("PollingHandlerCommand")},
+        {PollingHandlerEvent::START_POLLING_HANDLEREVENT, make<PollingHandlerCommand>()},
         {PollingEvent::END_POLLING_EVENT, make<PollingCommand>()},
-        {PollingHandlerEvent::END_POLLING_HANDLEREVENT, pending("PollingHandlerCommand")},
+        {PollingHandlerEvent::END_POLLING_HANDLEREVENT, make<PollingHandlerCommand>()},
         {ScaleEvent::SCALE_EVENT, make<ScaleCommand>()},
-        {ScaleHandlerEvent::SCALE_HANDLEREVENT, pending("ScaleHandlerCommand")},
+        {ScaleHandlerEvent::SCALE_HANDLEREVENT, make<ScaleHandlerCommand>()},
     };
     return table;
 }

@@ -197,7 +197,8 @@ void QvliveModelLocator::setPlayerWH(int width, int height)
     const int controlHeight = cut(playerControlHeight());
     const int availableHeight = height - 50 - controlHeight;
     int pictureWidth = std::min(width, 640);
-    const int heightLimit = std::min(availableHeight, 480);
+    // A player area lower than the control bar and the margin leaves no picture, not a negative one.
+    const int heightLimit = std::clamp(availableHeight, 0, 480);
     if (cut(pictureWidth * 3 / 4.0) >= heightLimit)
         pictureWidth = cut(heightLimit * 4 / 3.0);
     setPlayerWidth(pictureWidth);

@@ -12,6 +12,7 @@
 #include <memory>
 
 class AssetImage;
+class UIWhiteBoard;
 class Message;
 class QComboBox;
 class QGraphicsEffect;
@@ -239,4 +240,35 @@ public:
     static void trMouseOver(QLabel *image, QLabel *label, const AssetImage &icon);
     static void trMouseOut(QLabel *image, QLabel *label, const AssetImage &icon);
     // ==== end of the room logic block ====
+
+    // ==== Room logic: modes, synchronised operations, whiteboard tabs and shared files. ====
+public:
+    // Room modes and layouts (QvliveModelLocatorModes.cpp).
+    // Cells of the stage layout: `LAYOUT_MIN_NUM` while the room names none.
+    int getLayoutNum() const;
+    // After a mode or layout change and each polling step: every user-list entry becomes a
+    // fresh record with the microphone queue emptied, marked by whether the current grid shows
+    // it; with `publishOwn` the own camera starts when the own user has a cell, and with
+    // `refreshWindows` the pickers and the polling window take the rows.
+    void refreshGridUserList(bool publishOwn, bool refreshWindows);
+
+    // Synchronised operations (QvliveModelLocatorSynch.cpp).
+    void setSynchOperate(bool on);
+    // The one gate through which views send their synchronised operations. Sends are dropped
+    // while a received operation is being applied (see SynchOperateScope).
+    void dispatcherSynchOperateEvent(const QString &operateUserID, const QString &operateCode,
+                                     const platform::Value &operateObj);
+    void setVideoDisplayModeHandle(int mode);
+
+    // Whiteboard tabs and shared files (QvliveModelLocatorShareFiles.cpp).
+    // The whiteboard of a tab number, or null.
+    UIWhiteBoard *getTabWhiteBoard(double tab) const;
+    void openShareFile(const platform::Value &item);
+    qvlive::ShareFilePtr getShareFile(const QString &id) const;
+    void closeShareFileMenu();
+    QString replaceSuffix(const QString &converType, const QString &url, const QString &fileType, int count,
+                          int currentCount) const;
+    QString replaceVideoSuffix(const QString &url, const QString &fileType) const;
+    QString replaceFserverUrl(const QString &url) const;
+    // ==== end of the second room logic block ====
 };

@@ -7,8 +7,11 @@
 #include "command/PendingHandlerCommand.h"
 #include "command/handler/BufferHandlerCommand.h"
 #include "command/handler/CallHandlerCommand.h"
+#include "command/handler/ChangeLayoutHandlerCommand.h"
+#include "command/handler/ChangeModeHandlerCommand.h"
 #include "command/handler/DibblingHandlerCommand.h"
 #include "command/handler/DissolveHandlerCommand.h"
+#include "command/handler/HandwriteHandlerCommand.h"
 #include "command/handler/KickHandlerCommand.h"
 #include "command/handler/LeaveNotifyHanderCommand.h"
 #include "command/handler/ListenHandlerCommand.h"
@@ -16,6 +19,16 @@
 #include "command/handler/LockHandlerCommand.h"
 #include "command/handler/MessageHandlerCommand.h"
 #include "command/handler/OnlineNotifyHanderCommand.h"
+#include "command/handler/PollingHandlerCommand.h"
+#include "command/handler/RollcallHandlerCommand.h"
+#include "command/handler/ScaleHandlerCommand.h"
+#include "command/handler/ScreenCapHandlerCommand.h"
+#include "command/handler/ShareFileHandlerCommand.h"
+#include "command/handler/SynchHandlerCommand.h"
+#include "command/handler/SynchOperateHandlerCommand.h"
+#include "command/handler/VoteHandlerCommand.h"
+#include "command/handler/WhiteBoardHandlerCommand.h"
+#include "command/handler/WhiteBoardTabHandlerCommand.h"
 #include "control/QvliveController.h"
 #include "framework/ConnectFMSCommand.h"
 #include "framework/ConnectSharedObjectCommand.h"
@@ -210,6 +223,19 @@ QString commandName(const platform::events::CommandPtr &command)
     KNOWN(LockHandlerCommand)
     KNOWN(MessageHandlerCommand)
     KNOWN(OnlineNotifyHanderCommand)
+    KNOWN(ChangeLayoutHandlerCommand)
+    KNOWN(ChangeModeHandlerCommand)
+    KNOWN(HandwriteHandlerCommand)
+    KNOWN(PollingHandlerCommand)
+    KNOWN(RollcallHandlerCommand)
+    KNOWN(ScaleHandlerCommand)
+    KNOWN(ScreenCapHandlerCommand)
+    KNOWN(ShareFileHandlerCommand)
+    KNOWN(SynchHandlerCommand)
+    KNOWN(SynchOperateHandlerCommand)
+    KNOWN(VoteHandlerCommand)
+    KNOWN(WhiteBoardHandlerCommand)
+    KNOWN(WhiteBoardTabHandlerCommand)
     KNOWN(BufferCommand)
     KNOWN(CallCommand)
     KNOWN(ChangeLayoutCommand)

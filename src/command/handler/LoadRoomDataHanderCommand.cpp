@@ -14,15 +14,6 @@
 
 namespace {
 
-// A new observable list over the elements of a server array (empty for anything else).
-qvlive::ListPtr listOf(const platform::Value &array, const qvlive::ValueList::Sort &sort = {})
-{
-    auto list = std::make_shared<qvlive::ValueList>(array.isArray() ? array.items() : QList<platform::Value>());
-    if (!sort.isEmpty())
-        list->setSort(sort);
-    return list;
-}
-
 qvlive::UserPtr userOf(const platform::Value &entry)
 {
     return User::parseObject(FieldSource(entry));

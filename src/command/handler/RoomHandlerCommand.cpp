@@ -1,9 +1,16 @@
 #include "command/handler/RoomHandlerCommand.h"
 
 #include "event/BaseRed5Event.h"
+#include "framework/LocalVideoPublisher.h"
 #include "framework/RootViewStack.h"
 #include "model/QvliveModelLocator.h"
+#include "video/UIVideo.h"
+#include "video/layout/UIVideoLayoutArea.h"
+#include "video/layout/UIVideosLayoutArea.h"
+#include "view/right/UIRight.h"
+#include "view/room/UIRoom.h"
 #include "vo/FieldSource.h"
+#include "vo/Room.h"
 #include "vo/User.h"
 
 RoomHandlerCommand::RoomHandlerCommand() : m_model(QvliveModelLocator::getInstance()) {}
@@ -54,4 +61,64 @@ void RoomHandlerCommand::showConnectError(const QString &reason) const
 {
     m_model->setRed5ConnectError(reason);
     RootViewStack::show(m_model->uiMain(), int(QvliveModelLocator::STATE_VIEW_CONNECTERROR()));
+}
+
+qvlive::ListPtr RoomHandlerCommand::listOf(const platform::Value &array, const qvlive::ValueList::Sort &sort)
+{
+    auto list = std::make_shared<qvlive::ValueList>(array.isArray() ? array.items() : QList<platform::Value>());
+    if (!sort.isEmpty())
+        list->setSort(sort);
+    return list;
+}
+
+UIRoom *RoomHandlerCommand::roomView() const
+{
+    return qobject_cast<UIRoom *>(m_model->uiRoom().data());
+}
+
+UIRight *RoomHandlerCommand::rightPanel() const
+{
+    return qobject_cast<UIRight *>(m_model->uiRight().data());
+}
+
+UIVideoLayoutArea *RoomHandlerCommand::stageArea() const
+{
+    return qobject_cast<UIVideoLayoutArea *>(m_model->uiVideoLayoutArea().data());
+}
+
+UIVideosLayoutArea *RoomHandlerCommand::wallArea() const
+{
+    return qobject_cast<UIVideosLayoutArea *>(m_model->uiVideosLayoutArea().data());
+}
+
+void RoomHandlerCommand::publishOwnCamera() const
+{
+    if (!roomView())
+        return;
+    if (LocalVideoPublisher *publisher = UIRoom::localVideo())
+        publisher->publishStream();
+}
+
+void RoomHandlerCommand::stopOwnCamera() const
+{
+    if (!roomView())
+        return;
+    if (LocalVideoPublisher *publisher = UIRoom::localVideo())
+        publisher->stopPublishStream();
+}
+
+void RoomHandlerCommand::replayRoomVideos() const
+{
+    const auto room = m_model->currentRoom();
+    if (!room)
+        return;
+    if (room->roomMode() == QvliveModelLocator::ROOM_MODE_0()) {
+        if (UIRight *right = rightPanel()) {
+            right->serverVideoView()->playVideo(false);
+            right->micVideoView()->playVideo(false);
+        }
+    } else if (room->roomMode() == QvliveModelLocator::ROOM_MODE_1()) {
+        if (UIVideoLayoutArea *stage = stageArea())
+            stage->replayVideos();
+    }
 }

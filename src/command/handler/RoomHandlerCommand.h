@@ -1,11 +1,16 @@
 #pragma once
 
+#include "model/QvliveModelTypes.h"
 #include "platform/events/Command.h"
 #include "platform/value/Value.h"
 
 #include <QString>
 
 class QvliveModelLocator;
+class UIRight;
+class UIRoom;
+class UIVideoLayoutArea;
+class UIVideosLayoutArea;
 
 // The base of the handler commands that apply a server notification to the room: it takes the
 // room model when it is made and reads the notification's record by field name with the
@@ -36,6 +41,22 @@ protected:
     QString selfId() const;
     // Ends this client's stay: the connection-error view with `reason`.
     void showConnectError(const QString &reason) const;
+
+    // A new observable list over the elements of a server array (empty for anything else).
+    static qvlive::ListPtr listOf(const platform::Value &array, const qvlive::ValueList::Sort &sort = {});
+
+    // The views the room logic drives; null while the view does not exist.
+    UIRoom *roomView() const;
+    UIRight *rightPanel() const;
+    UIVideoLayoutArea *stageArea() const;
+    UIVideosLayoutArea *wallArea() const;
+    // The room view's local publisher starts or stops the own camera; nothing without a room
+    // view.
+    void publishOwnCamera() const;
+    void stopOwnCamera() const;
+    // The room's videos play again after a share ended: the right-hand panel's two videos in
+    // teaching mode, the stage's in discussion mode.
+    void replayRoomVideos() const;
 
     QvliveModelLocator *m_model;
 };

@@ -1,6 +1,7 @@
 #include "view/message/UIMessage.h"
 
 #include "model/QvliveModelLocator.h"
+#include "vo/User.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,4 +54,15 @@ void UIMessage::clearChatContent()
     while (lineCount() > 0)
         removeLineAt(0);
     QvliveModelLocator::getInstance()->setCntMessage(0);
+}
+
+void UIMessage::setDefaultLayout()
+{
+    ++m_defaultLayoutCount;
+    auto *model = QvliveModelLocator::getInstance();
+    if (!model->cbSynchOperate())
+        return;
+    const auto self = model->currentUser();
+    model->dispatcherSynchOperateEvent(self ? self->id() : QString(), QStringLiteral("setDefaultLayout"),
+                                       platform::Value::null());
 }

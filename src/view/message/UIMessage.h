@@ -21,6 +21,9 @@ public:
     void removeLineAt(int index);
     // Removes every line and starts the model's line count again from 0.
     void clearChatContent();
+    // Returns the panel to its default layout; with synchronisation on, the others are told.
+    void setDefaultLayout();
+    int defaultLayoutCount() const { return m_defaultLayoutCount; }
 
     QWidget *msgBox() const { return m_msgBox; }
 
@@ -28,4 +31,5 @@ private:
     QScrollArea *m_scroller;
     QWidget *m_msgBox;
     QVBoxLayout *m_lines;
+    int m_defaultLayoutCount = 0;
 };

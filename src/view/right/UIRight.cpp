@@ -2,7 +2,12 @@
 
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
+#include "event/OnMicEvent.h"
+#include "platform/events/EventDispatcher.h"
 #include "video/UIVideo.h"
+#include "vo/FieldSource.h"
+#include "vo/Room.h"
+#include "vo/User.h"
 
 UIRight::UIRight(QWidget *parent)
     : QWidget(parent), m_serverVideoView(new UIVideo(this)), m_micVideoView(new UIVideo(this))
@@ -15,3 +20,34 @@ UIRight::UIRight(QWidget *parent)
 }
 
 UIRight::~UIRight() = default;
+
+void UIRight::goOnMic()
+{
+    auto *model = QvliveModelLocator::getInstance();
+    const auto room = model->currentRoom();
+    const auto self = model->currentUser();
+    if (!room || !self || room->roomMode() != QvliveModelLocator::ROOM_MODE_0() || room->autoMic() == 0
+        || model->currentMicUser())
+        return;
+    for (const platform::Value &entry : model->userList()->items()) {
+        if (entry.get(QStringLiteral("onMic")).toNumber() != 1
+            || FieldSource::toText(entry.get(QStringLiteral("id"))) != self->id())
+            continue;
+        auto up = std::make_shared<OnMicEvent>(OnMicEvent::ON_MIC_UP_EVENT);
+        up->user = User::parseObject(FieldSource(entry))->toEventValue();
+        platform::events::EventDispatcher::instance().dispatchEvent(up);
+        return;
+    }
+}
+
+void UIRight::switchVideo(bool switched)
+{
+    auto *model = QvliveModelLocator::getInstance();
+    model->setSwitchVideoFlag(switched);
+    if (!model->cbSynchOperate())
+        return;
+    platform::Value operation = platform::Value::object();
+    operation.set(QStringLiteral("switchVideoFlag"), switched);
+    const auto self = model->currentUser();
+    model->dispatcherSynchOperateEvent(self ? self->id() : QString(), QStringLiteral("setSwitchVideo"), operation);
+}

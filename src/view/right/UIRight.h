@@ -17,6 +17,13 @@ public:
     UIVideo *serverVideoView() const { return m_serverVideoView; }
     UIVideo *micVideoView() const { return m_micVideoView; }
 
+    // In teaching mode with the automatic microphone on and nobody speaking, the own
+    // participant whose hand is up in the user list takes the floor.
+    void goOnMic();
+    // Makes the speaker's video the large one (true) or the presenter's; with synchronisation
+    // on, the others follow.
+    void switchVideo(bool switched);
+
 private:
     UIVideo *m_serverVideoView;
     UIVideo *m_micVideoView;

@@ -1,0 +1,46 @@
+#include "command/handler/RollcallHandlerCommand.h"
+
+#include "event/RollcallHandlerEvent.h"
+#include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
+#include "view/rollcall/UIRollcallInfoWin.h"
+#include "view/rollcall/UIRollcallWin.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+void RollcallHandlerCommand::execute(const platform::events::EventPtr &event)
+{
+    const platform::Value data = record(event);
+    const auto room = m_model->currentRoom();
+    if (!room)
+        return;
+    const QString type = event->type();
+    const QString starter = text(data, QStringLiteral("sendUserID"));
+    if (type == RollcallHandlerEvent::SEND_ROLLCALL_HANDLEREVENT) {
+        const QString starterName = text(data, QStringLiteral("sendUserName"));
+        m_model->setRollcallFileName(QStringLiteral(""));
+        room->setRollcallID(starter);
+        room->setRollcallName(starterName);
+        const auto self = m_model->currentUser();
+        if (self && self->userType() == QLatin1String("isUser"))
+            UIRollcallWin::show(starter, data.get(QStringLiteral("countdown")).toInt());
+        notice(ModelNeighbours::langs(QStringLiteral("RollcallHandlerCommand_SendSignTime"),
+                                      {starterName, text(data, QStringLiteral("sendSignTime"))}));
+    } else if (type == RollcallHandlerEvent::SAVE_ROLLCALL_HANDLEREVENT) {
+        m_model->setRollcallFileName(text(data, QStringLiteral("fileName")));
+        room->setRollcallID(QStringLiteral(""));
+        room->setRollcallName(QStringLiteral(""));
+    } else if (type == RollcallHandlerEvent::END_ROLLCALL_HANDLEREVENT) {
+        UIRollcallWin::close();
+        if (!room->rollcallID().isEmpty() && room->rollcallID() == starter) {
+            m_model->setRollcallTotal(data.get(QStringLiteral("rollcallTotal")).toInt());
+            m_model->setRollcallSignTotal(data.get(QStringLiteral("rollcallSignTotal")).toInt());
+            if (UIRollcallInfoWin::isShown())
+                UIRollcallInfoWin::win()->createRollcall();
+        } else {
+            UIRollcallInfoWin::close(false);
+        }
+        room->setRollcallID(QStringLiteral(""));
+        room->setRollcallName(QStringLiteral(""));
+    }
+}

@@ -1,0 +1,64 @@
+// Room logic: the stage's cell count and the user list's renewal after the grid changed.
+
+#include "model/QvliveModelLocator.h"
+
+#include "framework/LocalVideoPublisher.h"
+#include "video/layout/UIVideoLayoutArea.h"
+#include "video/layout/UIVideosLayoutArea.h"
+#include "view/picker/UIPollingWin.h"
+#include "view/picker/UIUserListWin.h"
+#include "view/picker/UIUsersListWin.h"
+#include "view/room/UIRoom.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+int QvliveModelLocator::getLayoutNum() const
+{
+    const auto room = currentRoom();
+    const QString layout = room ? room->roomLayout() : QString();
+    if (layout.isEmpty())
+        return LAYOUT_MIN_NUM();
+    return platform::Value(layout).toInt();
+}
+
+void QvliveModelLocator::refreshGridUserList(bool publishOwn, bool refreshWindows)
+{
+    const auto room = currentRoom();
+    const bool wall = room && room->roomMode() == ROOM_MODE_2();
+    const auto *stage = qobject_cast<UIVideoLayoutArea *>(uiVideoLayoutArea().data());
+    const auto *wallArea = qobject_cast<UIVideosLayoutArea *>(uiVideosLayoutArea().data());
+    const auto self = currentUser();
+    const bool presenter = self && self->userType() == QLatin1String("isServer");
+
+    QList<platform::Value> copies;
+    for (const platform::Value &entry : userList()->items()) {
+        const auto copy = User::parseObject(FieldSource(entry));
+        copy->setOnMic(0);
+        copy->setMicNO(MAX_INT());
+        const platform::Value shown = wall ? (wallArea ? wallArea->getVideosUser(copy->id()) : platform::Value::null())
+                                           : (stage ? stage->getVideoUser(copy->id()) : platform::Value::null());
+        if (shown.isObject()) {
+            if (publishOwn && self && copy->id() == self->id() && uiRoom()) {
+                if (LocalVideoPublisher *publisher = UIRoom::localVideo())
+                    publisher->publishStream();
+                self->setVideoFlag(1);
+                self->setOnMic(2);
+            }
+            copy->setVideoFlag(1);
+            copy->setPollingTime(FieldSource::toText(shown.get(QStringLiteral("pollingTime"))));
+        } else {
+            copy->setVideoFlag(0);
+            copy->setPollingTime(QStringLiteral(""));
+        }
+        copies << copy->toEventValue();
+        if (!refreshWindows)
+            continue;
+        if (wall && UIUsersListWin::isShown())
+            UIUsersListWin::win()->changeSelectAndPollingTime(copy->id(), false, copy->pollingTime());
+        else if (!wall && UIUserListWin::isShown())
+            UIUserListWin::win()->changeSelectAndPollingTime(copy->id(), false, copy->pollingTime());
+        if (presenter && UIPollingWin::isShown())
+            UIPollingWin::win()->changePollingTime(copy->id(), copy->pollingTime());
+    }
+    userList()->setItems(copies);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/SingleWindow.h"
+
+#include <QString>
+#include <QWidget>
+
+// The zoomed-video window: one window showing one participant's video large. This first form
+// keeps whose video it shows; the video itself comes with the video views.
+class UIVideoWin : public QWidget, public SingleWindow<UIVideoWin>
+{
+    Q_OBJECT
+public:
+    static UIVideoWin *show(const QString &userID, QWidget *parent = nullptr);
+    using SingleWindow<UIVideoWin>::win;
+    // Closes the shown window and stops its video; with synchronisation on, the others close
+    // theirs too.
+    static void close();
+
+    QString userID() const { return m_userID; }
+
+private:
+    friend class SingleWindow<UIVideoWin>;
+    explicit UIVideoWin(QWidget *parent) : QWidget(parent) {}
+    QString m_userID;
+};

@@ -1,0 +1,42 @@
+#include "view/rollcall/UIRollcallInfoWin.h"
+
+#include "event/RollcallEvent.h"
+#include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/events/EventDispatcher.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+namespace {
+
+QString selfId()
+{
+    const auto self = QvliveModelLocator::getInstance()->currentUser();
+    return self ? self->id() : QString();
+}
+
+} // namespace
+
+void UIRollcallInfoWin::close(bool flag)
+{
+    SingleWindow<UIRollcallInfoWin>::close();
+    const auto room = QvliveModelLocator::getInstance()->currentRoom();
+    if (!flag || !room || room->rollcallID().isEmpty() || room->rollcallID() != selfId())
+        return;
+    auto end = std::make_shared<RollcallEvent>(RollcallEvent::END_ROLLCALL_EVENT);
+    end->sendUserID = selfId();
+    platform::events::EventDispatcher::instance().dispatchEvent(end);
+}
+
+void UIRollcallInfoWin::createRollcall()
+{
+    const auto *model = QvliveModelLocator::getInstance();
+    auto save = std::make_shared<RollcallEvent>(RollcallEvent::SAVE_ROLLCALL_EVENT);
+    save->sendUserID = selfId();
+    save->result = ModelNeighbours::langs(QStringLiteral("UIRollcallInfoWin_RollcallResult"),
+                                          {model->rollcallTotal(), model->rollcallSignTotal()});
+    save->signTimeTitle = ModelNeighbours::lang(QStringLiteral("UIRollcallInfoWin_SignTimeTitle"));
+    save->accountTitle = ModelNeighbours::lang(QStringLiteral("UIRollcallInfoWin_AccountTitle"));
+    save->nameTitle = ModelNeighbours::lang(QStringLiteral("UIRollcallInfoWin_NameTitle"));
+    platform::events::EventDispatcher::instance().dispatchEvent(save);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/SingleWindow.h"
+
+#include <QStringList>
+#include <QWidget>
+
+// The results window of a vote: one window, opened and closed through the class-level
+// operations. This first form keeps its rows as text ("<NO> <option>: <count>"); the bars and
+// the publishing come with the vote views.
+class UIVoteResultWin : public QWidget, public SingleWindow<UIVoteResultWin>
+{
+    Q_OBJECT
+public:
+    static UIVoteResultWin *show(QWidget *parent = nullptr);
+    using SingleWindow<UIVoteResultWin>::close;
+    using SingleWindow<UIVoteResultWin>::win;
+
+    // Rebuilds the rows from the model's `currentVote` and `voteOptionList`.
+    void getVote(bool flag);
+    const QStringList &rows() const { return m_rows; }
+
+private:
+    friend class SingleWindow<UIVoteResultWin>;
+    explicit UIVoteResultWin(QWidget *parent) : QWidget(parent) {}
+    QStringList m_rows;
+};

@@ -1,0 +1,279 @@
+// Room modes, layouts and video polling applied on one client: what each grid shows, the own
+// camera, the one notice of a mode change and the renewed user list.
+#include "command/handler/RoomFlowFixture.h"
+
+#include "command/handler/ChangeLayoutHandlerCommand.h"
+#include "command/handler/ChangeModeHandlerCommand.h"
+#include "command/handler/PollingHandlerCommand.h"
+#include "video/UIVideoListItem.h"
+#include "video/layout/UIVideoLayoutArea.h"
+#include "video/layout/UIVideosLayoutArea.h"
+#include "view/picker/UIPollingWin.h"
+#include "view/picker/UIUserListWin.h"
+#include "view/right/UIRight.h"
+#include "view/room/UIRoom.h"
+
+namespace {
+
+QString shownIn(const VideoCellArea &area, int cell)
+{
+    const UIVideoListItem *item = area.getListItem(cell);
+    return item ? item->userId() : QStringLiteral("<no cell>");
+}
+
+} // namespace
+
+class ModeFlowTest : public RoomFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        RoomFlowTest::SetUp();
+        model->userList()->append(userRecord(QStringLiteral("u1"), QStringLiteral("c1"), QStringLiteral("isUser"), 1, 1));
+        model->userList()->append(userRecord(QStringLiteral("u2"), QStringLiteral("c2"), QStringLiteral("isUser"), 1, 2));
+        model->userList()->append(userRecord(QStringLiteral("t1"), QStringLiteral("c0"), QStringLiteral("isServer")));
+        room->setRoomLayout(QStringLiteral("4"));
+        room->setVideosLayout(QStringLiteral("6"));
+        roomView = std::make_unique<UIRoom>();
+        right = std::make_unique<UIRight>();
+        stagePtr = std::make_unique<UIVideoLayoutArea>();
+        wallPtr = std::make_unique<UIVideosLayoutArea>();
+    }
+
+    void TearDown() override
+    {
+        wallPtr.reset();
+        stagePtr.reset();
+        right.reset();
+        roomView.reset();
+        RoomFlowTest::TearDown();
+    }
+
+    void changeMode(double mode, const QString &layout, const platform::Value &videoUsers, const QString &operatorID = QStringLiteral("t1"))
+    {
+        runHandler<ChangeModeHandlerCommand>(QStringLiteral("changeModeHandlerEvent"),
+                                             record({{"operatorID", operatorID}, {"operatorType", QStringLiteral("isServer")},
+                                                     {"roomMode", mode}, {"layout", layout}, {"users", videoUsers}}));
+    }
+
+    std::unique_ptr<UIRoom> roomView;
+    std::unique_ptr<UIRight> right;
+    std::unique_ptr<UIVideoLayoutArea> stagePtr;
+    std::unique_ptr<UIVideosLayoutArea> wallPtr;
+    UIVideoLayoutArea &stage() { return *stagePtr; }
+    UIVideosLayoutArea &wall() { return *wallPtr; }
+};
+
+TEST_F(ModeFlowTest, ModeChangesBuildTheirGridAndRenewTheUserList)
+{
+    model->setCurrentMicUser(self);
+    changeMode(1, QStringLiteral("9"), users({videoUser(QStringLiteral("u1"), 2), videoUser(QStringLiteral("u2"), 9, QStringLiteral("0"))}));
+
+    EXPECT_EQ(room->roomMode(), 1);
+    EXPECT_EQ(room->roomLayout(), QStringLiteral("9"));
+    EXPECT_EQ(stage().cellCount(), 9);
+    EXPECT_EQ(shownIn(stage(), 2), QStringLiteral("u1"));
+    EXPECT_EQ(shownIn(stage(), 9), QStringLiteral("u2"));
+    EXPECT_FALSE(model->currentMicUser());
+    // The old mode's camera stopped, the speaker left the floor, and the own cell publishes again.
+    EXPECT_EQ(published, (QStringList{QStringLiteral("stop"), QStringLiteral("publish")}));
+    EXPECT_EQ(self->videoFlag(), 1);
+    EXPECT_EQ(self->onMic(), 2);
+    EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=1", "u2=1", "t1=0"}));
+    EXPECT_EQ(listed("onMic"), (QStringList{"u1=0", "u2=0", "t1=0"}));
+    EXPECT_EQ(listed("micNO"), (QStringList{"u1=999999999", "u2=999999999", "t1=999999999"}));
+    EXPECT_EQ(listed("pollingTime"), (QStringList{"u1=5", "u2=0", "t1="}));
+    ASSERT_EQ(chat->lineCount(), 1);
+    EXPECT_TRUE(chatLines().first().startsWith(
+        QStringLiteral("<Public_System><ChangeModeHandlerCommand_ChangeMode>[<Public_ServerTitle>|<Public_ModeTitle1>]")));
+
+    // The wall: the stage is emptied, the wall shows its layout.
+    changeMode(2, QStringLiteral("2"), users({videoUser(QStringLiteral("t1"), 1)}));
+    EXPECT_EQ(stage().countVideoUsers(), 0);
+    EXPECT_EQ(wall().cellCount(), 2);
+    EXPECT_EQ(shownIn(wall(), 1), QStringLiteral("t1"));
+    EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=0", "u2=0", "t1=1"}));
+    EXPECT_EQ(chat->lineCount(), 2);
+}
+
+TEST_F(ModeFlowTest, TheWallOpensThePollingWindowOnlyForTheSwitcherWhilePollingRuns)
+{
+    room->setPollingFlag(1);
+    changeMode(2, QStringLiteral("4"), users({}), QStringLiteral("t1"));
+    EXPECT_FALSE(UIPollingWin::isShown());
+    changeMode(2, QStringLiteral("4"), users({}), QStringLiteral("u1"));
+    EXPECT_TRUE(UIPollingWin::isShown());
+    delete UIPollingWin::win();
+}
+
+TEST_F(ModeFlowTest, ThePresenterRepublishesInTeachingModeLaterInACluster)
+{
+    self->setUserType(QStringLiteral("isServer"));
+    changeMode(0, QString(), users({}));
+    EXPECT_EQ(published, (QStringList{QStringLiteral("stop"), QStringLiteral("publish")}));
+
+    published.clear();
+    model->setIsCluster(true);
+    changeMode(0, QString(), users({}));
+    EXPECT_EQ(published, (QStringList{QStringLiteral("stop"), QStringLiteral("stop")}));
+    clock.advance(2999);
+    EXPECT_EQ(published.size(), 2);
+    clock.advance(1);
+    EXPECT_EQ(published.last(), QStringLiteral("publish"));
+    EXPECT_TRUE(chatLines().last().contains(QStringLiteral("<Public_ModeTitle0>")));
+}
+
+TEST_F(ModeFlowTest, LayoutChangesFollowTheRoomsModeAndPostNothing)
+{
+    room->setRoomMode(1);
+    stage().changeVideoLayout();
+    UIUserListWin::show();
+    runHandler<ChangeLayoutHandlerCommand>(
+        QStringLiteral("changeVideosLayoutHandlerEvent"),
+        record({{"layout", QStringLiteral("9")},
+                {"users", users({videoUser(QStringLiteral("u2"), 6), videoUser(QStringLiteral("t1"), 1, QStringLiteral("0"))})}}));
+    EXPECT_EQ(room->roomLayout(), QStringLiteral("9"));
+    EXPECT_EQ(room->videosLayout(), QStringLiteral("6"));
+    EXPECT_EQ(shownIn(stage(), 6), QStringLiteral("u2"));
+    EXPECT_EQ(wall().countVideosUsers(), 0);
+    EXPECT_EQ(chat->lineCount(), 0);
+    // The picker's rows take the polling times; only fixed videos are ticked.
+    EXPECT_FALSE(UIUserListWin::win()->row(QStringLiteral("u2")).selected);
+    EXPECT_EQ(UIUserListWin::win()->row(QStringLiteral("u2")).pollingTime, QStringLiteral("5"));
+    EXPECT_TRUE(UIUserListWin::win()->row(QStringLiteral("t1")).selected);
+    delete UIUserListWin::win();
+}
+
+TEST_F(ModeFlowTest, ALayoutChangeInTeachingModeGivesTheSpeakerTheCameraBack)
+{
+    room->setRoomMode(0);
+    model->setCurrentMicUser(self);
+    runHandler<ChangeLayoutHandlerCommand>(QStringLiteral("changeLayoutHandlerEvent"),
+                                           record({{"layout", QStringLiteral("9")}, {"users", users({})}}));
+    EXPECT_EQ(room->roomLayout(), QStringLiteral("4"));
+    EXPECT_EQ(published, (QStringList{QStringLiteral("stop"), QStringLiteral("publish")}));
+    EXPECT_EQ(listed("micNO"), (QStringList{"u1=999999999", "u2=999999999", "t1=999999999"}));
+
+    published.clear();
+    model->setCurrentMicUser(nullptr);
+    runHandler<ChangeLayoutHandlerCommand>(QStringLiteral("changeLayoutHandlerEvent"), record({{"layout", QStringLiteral("9")}}));
+    EXPECT_EQ(published, QStringList{QStringLiteral("stop")});
+}
+
+TEST_F(ModeFlowTest, StageCellCount)
+{
+    room->setRoomLayout(QString());
+    EXPECT_EQ(model->getLayoutNum(), 6);
+    room->setRoomLayout(QStringLiteral("9"));
+    EXPECT_EQ(model->getLayoutNum(), 9);
+    room->setRoomLayout(QStringLiteral("many"));
+    EXPECT_EQ(model->getLayoutNum(), 0);
+}
+
+class PollingFlowTest : public ModeFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        ModeFlowTest::SetUp();
+        room->setRoomMode(1);
+        stage().changeVideoLayout();
+    }
+
+    void step(const platform::Value &videoUsers)
+    {
+        runHandler<PollingHandlerCommand>(QStringLiteral("pollingHandlerEvent"), record({{"users", videoUsers}}));
+    }
+};
+
+TEST_F(PollingFlowTest, StartPostsItsNoticeAndChangesNoCell)
+{
+    stage().addVideoUser(videoUser(QStringLiteral("u2"), 1));
+    runHandler<PollingHandlerCommand>(QStringLiteral("startPollingHandlerEvent"), record({{"pollingLength", 30}}));
+    EXPECT_EQ(room->pollingFlag(), 1);
+    EXPECT_EQ(room->pollingLength(), 30);
+    EXPECT_EQ(shownIn(stage(), 1), QStringLiteral("u2"));
+    EXPECT_EQ(listed("micNO"), (QStringList{"u1=1", "u2=2", "t1=999999999"}));
+    EXPECT_TRUE(chatLines().first().startsWith(QStringLiteral("<Public_System><PollingHandlerCommand_StartPolling>")));
+}
+
+TEST_F(PollingFlowTest, AStepKeepsUnchangedCellsAndExchangesTheOthers)
+{
+    stage().addVideoUser(videoUser(QStringLiteral("t1"), 1, QStringLiteral("0")));
+    stage().addVideoUser(videoUser(QStringLiteral("u2"), 2));
+    const UIVideoListItem *kept = stage().getUIVideoListItem(1);
+
+    // t1 stays (other fields changed), u2 moves from cell 2 to 3, the own user enters cell 4.
+    platform::Value renamed = videoUser(QStringLiteral("t1"), 1, QStringLiteral("0"));
+    renamed.set(QStringLiteral("name"), QStringLiteral("new name"));
+    step(users({renamed, videoUser(QStringLiteral("u2"), 3), videoUser(QStringLiteral("u1"), 4)}));
+    EXPECT_EQ(stage().getUIVideoListItem(1), kept);
+    EXPECT_FALSE(kept->user().has(QStringLiteral("name")));
+    EXPECT_EQ(shownIn(stage(), 2), QString());
+    EXPECT_EQ(shownIn(stage(), 3), QStringLiteral("u2"));
+    EXPECT_EQ(shownIn(stage(), 4), QStringLiteral("u1"));
+    EXPECT_EQ(published, QStringList{QStringLiteral("publish")});
+    EXPECT_EQ(self->onMic(), 2);
+    EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=1", "u2=1", "t1=1"}));
+
+    // The own user leaves: the camera stops; an empty step empties fixed cells too.
+    step(users({}));
+    EXPECT_EQ(published, (QStringList{QStringLiteral("publish"), QStringLiteral("stop")}));
+    EXPECT_EQ(self->onMic(), 0);
+    EXPECT_EQ(stage().countVideoUsers(), 0);
+    EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=0", "u2=0", "t1=0"}));
+}
+
+TEST_F(PollingFlowTest, TheOwnUserEnteringAFixedCellDoesNotPublish)
+{
+    step(users({videoUser(QStringLiteral("u1"), 2, QStringLiteral("0"))}));
+    EXPECT_EQ(shownIn(stage(), 2), QStringLiteral("u1"));
+    EXPECT_TRUE(published.isEmpty());
+}
+
+TEST_F(PollingFlowTest, TheEndRemovesPolledVideosAndRefreshesThePollingWindow)
+{
+    self->setUserType(QStringLiteral("isServer"));
+    UIPollingWin::show();
+    stage().addVideoUser(videoUser(QStringLiteral("t1"), 1, QStringLiteral("0")));
+    stage().addVideoUser(videoUser(QStringLiteral("u2"), 2));
+    room->setPollingFlag(1);
+    runHandler<PollingHandlerCommand>(QStringLiteral("endPollingHandlerEvent"), record({}));
+    EXPECT_EQ(room->pollingFlag(), 0);
+    EXPECT_EQ(shownIn(stage(), 1), QStringLiteral("t1"));
+    EXPECT_EQ(shownIn(stage(), 2), QString());
+    EXPECT_EQ(UIPollingWin::win()->row(QStringLiteral("t1")).pollingTime, QStringLiteral("0"));
+    EXPECT_EQ(UIPollingWin::win()->row(QStringLiteral("u2")).pollingTime, QString());
+    EXPECT_TRUE(chatLines().last().startsWith(QStringLiteral("<Public_System><PollingHandlerCommand_EndPolling>")));
+    delete UIPollingWin::win();
+}
+
+TEST_F(PollingFlowTest, StepsOutsideDiscussionChangeNoCellButRenewTheList)
+{
+    stage().addVideoUser(videoUser(QStringLiteral("u2"), 2));
+    room->setRoomMode(0);
+    step(users({videoUser(QStringLiteral("u1"), 1)}));
+    EXPECT_EQ(shownIn(stage(), 2), QStringLiteral("u2"));
+    EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=0", "u2=1", "t1=0"}));
+    EXPECT_EQ(listed("onMic"), (QStringList{"u1=0", "u2=0", "t1=0"}));
+
+    room->setRoomMode(2);
+    wall().addVideosUser(videoUser(QStringLiteral("t1"), 1));
+    step(users({}));
+    EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=0", "u2=0", "t1=1"}));
+}
+
+TEST(PollingLookups, UserByCellAndSameCell)
+{
+    const QList<platform::Value> cells{record({{"id", "a"}, {"videoIndex", 2}}), record({{"id", "b"}, {"videoIndex", 3}})};
+    ASSERT_TRUE(PollingHandlerCommand::getUserByVideoIndex(3, cells));
+    EXPECT_EQ(PollingHandlerCommand::getUserByVideoIndex(3, cells)->id(), QStringLiteral("b"));
+    EXPECT_FALSE(PollingHandlerCommand::getUserByVideoIndex(1, cells));
+    User a;
+    a.setId(QStringLiteral("a"));
+    a.setVideoIndex(2);
+    EXPECT_TRUE(PollingHandlerCommand::checkExistUser(a, cells));
+    a.setVideoIndex(3);
+    EXPECT_FALSE(PollingHandlerCommand::checkExistUser(a, cells));
+    EXPECT_FALSE(PollingHandlerCommand::checkExistUser(a, {}));
+}

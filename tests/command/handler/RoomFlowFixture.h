@@ -1,0 +1,69 @@
+#pragma once
+
+// The room-logic fixture with a local publisher that records what it was asked, and the
+// helpers the tests of modes, polling, synchronised operations and sharing share.
+
+#include "command/handler/HandlerTestSupport.h"
+
+#include "framework/LocalVideoPublisher.h"
+
+class RoomFlowTest : public RoomLogicTest
+{
+protected:
+    struct RecordingPublisher : LocalVideoPublisher {
+        QStringList *log;
+        explicit RecordingPublisher(QStringList *l) : log(l) {}
+        void stopPublishStream() override { *log << QStringLiteral("stop"); }
+        void publishStream() override { *log << QStringLiteral("publish"); }
+    };
+
+    void SetUp() override
+    {
+        RoomLogicTest::SetUp();
+        LocalVideoPublisher::setCurrent(&publisher);
+        // Texts name their keys; those with placeholders show them in brackets.
+        QString xml = QStringLiteral("<lang value=\"en\">");
+        for (const char *key : {"Public_System", "Public_ServerTitle", "Public_AdminTitle", "Public_ManagerTitle",
+                                "Public_ModeTitle0", "Public_ModeTitle1", "Public_ModeTitle2",
+                                "PollingHandlerCommand_StartPolling", "PollingHandlerCommand_EndPolling",
+                                "ScreenCapHandlerCommand_YouCancelSharing", "UIRollcallInfoWin_SignTimeTitle",
+                                "UIRollcallInfoWin_AccountTitle", "UIRollcallInfoWin_NameTitle"})
+            xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;\"/>").arg(QString::fromLatin1(key));
+        for (const char *key : {"ChangeModeHandlerCommand_ChangeMode", "ScreenCapHandlerCommand_SharingDesktop",
+                                "RollcallHandlerCommand_SendSignTime", "UIRollcallInfoWin_RollcallResult"})
+            xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;[{0}|{1}]\"/>").arg(QString::fromLatin1(key));
+        xml += QStringLiteral("</lang>");
+        Lang::getInstance()->clearForTesting();
+        ASSERT_TRUE(Lang::getInstance()->addLang(xml.toUtf8()));
+    }
+
+    void TearDown() override
+    {
+        LocalVideoPublisher::setCurrent(nullptr);
+        RoomLogicTest::TearDown();
+    }
+
+    // A video user of a grid: identifier, cell and polling time.
+    static platform::Value videoUser(const QString &id, int cell, const QString &pollingTime = QStringLiteral("5"))
+    {
+        return record({{"id", id}, {"videoIndex", cell}, {"pollingTime", pollingTime}});
+    }
+
+    static platform::Value users(std::initializer_list<platform::Value> entries)
+    {
+        return platform::Value::array(QList<platform::Value>(entries));
+    }
+
+    // Field `name` of every user-list entry, in list order, as "id=value".
+    QStringList listed(const char *name) const
+    {
+        QStringList out;
+        for (const platform::Value &entry : model->userList()->items())
+            out << entry.get(QStringLiteral("id")).toString() + QLatin1Char('=')
+                       + entry.get(QString::fromLatin1(name)).toString();
+        return out;
+    }
+
+    QStringList published;
+    RecordingPublisher publisher{&published};
+};
