@@ -6,6 +6,7 @@
 #include "app/ProgramLocation.h"
 #include "assets/AssetLocator.h"
 #include "skins/AppStyleSheet.h"
+#include "view/RootViews.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
     // images.
     ProgramLocation::setBase(QUrl::fromLocalFile(QDir(AssetLocator::root()).absolutePath() + QLatin1Char('/')));
     AppStyleSheet::registerOnce(app);
+    RootViews::install();
 
     QtAppPlatform platform;
     DOZoriDidiro application(platform);

@@ -32,7 +32,17 @@ def base_name(name):
     return re.sub(r'(_HOVER|_SELECT|_CLOSE|_hover|_default|_\d+)$', '', name)
 
 
+# Backgrounds that text is drawn on: white text on the room's blue bars, black text on the light
+# navigation and tool strips.
+FIXED_COLOURS = {
+    'top_bg_center': (8, 140, 205), 'base_bg_center': (8, 120, 185),
+    'navi_bg_center': (233, 248, 255), 'tab_head_bg': (222, 242, 252), 'navi_bg_line': (150, 200, 230),
+}
+
+
 def colour_of(name):
+    if name in FIXED_COLOURS:
+        return FIXED_COLOURS[name]
     h = hashlib.sha1(base_name(name).encode()).digest()
     hue = h[0] / 255.0
     # Soft blues and greens by default, so the placeholders sit well on the light-blue room.

@@ -206,6 +206,9 @@ public:
     // Room data (QvliveModelLocatorRoomData.cpp); `user` is the login reply's user element.
     void initializeUser(const pugi::xml_node &user);
     void enterRoom(const QString &roomID);
+    // The room's record and file addresses from a roomInfo reply's `room` element, each from the
+    // configuration where the reply gives none; a file root from the file server's address.
+    static void completeRoomFiles(Room &room, const pugi::xml_node &element);
     // The fields every request to the web application starts with: the action under the
     // configured parameter name, the current language and a fresh random value.
     platform::Value webRequestForm(const QString &action) const;
@@ -271,4 +274,12 @@ public:
     QString replaceVideoSuffix(const QString &url, const QString &fileType) const;
     QString replaceFserverUrl(const QString &url) const;
     // ==== end of the second room logic block ====
+
+    // Microphone and video-list calls of the room frame (QvliveModelLocatorFrameCalls.cpp).
+    // Asks the server for the microphone for the current user.
+    void queueMic();
+    // Gives the microphone of that user up.
+    void downMic(const QString &userID);
+    // Whether the room's video list names that user.
+    bool getVideoFlag(const QString &userID) const;
 };

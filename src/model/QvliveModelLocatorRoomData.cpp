@@ -77,6 +77,26 @@ void QvliveModelLocator::initializeUser(const pugi::xml_node &reply)
     restartTaskTick();
 }
 
+void QvliveModelLocator::completeRoomFiles(Room &room, const pugi::xml_node &element)
+{
+    room.setHttpRecord(replaceNull(childText(element, "httpRecord")));
+    if (room.httpRecord().isEmpty())
+        room.setHttpRecord(ModelNeighbours::config(QStringLiteral("httpRecord")));
+    room.setFileServer(replaceNull(childText(element, "fileServer")));
+    room.setFileRootDir(replaceNull(childText(element, "fileRootDir")));
+    if (room.fileServer().isEmpty()) {
+        room.setFileServer(ModelNeighbours::config(QStringLiteral("fileServer")));
+        if (room.fileRootDir().isEmpty())
+            room.setFileRootDir(ModelNeighbours::config(QStringLiteral("fileRootDir")));
+    } else if (room.fileRootDir().isEmpty()) {
+        QString root = room.fileServer();
+        const int at = root.indexOf(QLatin1String("/fserver/run"));
+        if (at >= 0)
+            root.replace(at, 12, QStringLiteral("/fserver/"));
+        room.setFileRootDir(root);
+    }
+}
+
 platform::Value QvliveModelLocator::webRequestForm(const QString &action) const
 {
     platform::Value params = platform::Value::object();
@@ -101,22 +121,7 @@ void QvliveModelLocator::enterRoom(const QString &roomID)
             }
             const pugi::xml_node element = reply.element("room");
             auto room = Room::parseObject(FieldSource(element));
-            room->setHttpRecord(replaceNull(childText(element, "httpRecord")));
-            if (room->httpRecord().isEmpty())
-                room->setHttpRecord(ModelNeighbours::config(QStringLiteral("httpRecord")));
-            room->setFileServer(replaceNull(childText(element, "fileServer")));
-            room->setFileRootDir(replaceNull(childText(element, "fileRootDir")));
-            if (room->fileServer().isEmpty()) {
-                room->setFileServer(ModelNeighbours::config(QStringLiteral("fileServer")));
-                if (room->fileRootDir().isEmpty())
-                    room->setFileRootDir(ModelNeighbours::config(QStringLiteral("fileRootDir")));
-            } else if (room->fileRootDir().isEmpty()) {
-                QString root = room->fileServer();
-                const int at = root.indexOf(QLatin1String("/fserver/run"));
-                if (at >= 0)
-                    root.replace(at, 12, QStringLiteral("/fserver/"));
-                room->setFileRootDir(root);
-            }
+            completeRoomFiles(*room, element);
             room->setWbScale(-1);
             room->setSsScale(-1);
             room->setListenFlag(0);

@@ -25,6 +25,9 @@ CameraVideo::CameraVideo(QWidget *parent)
 {
     setFixedSize(0, 0);
     publisherModel()->taskArray()->append(this);
+    // The first publisher stays the room's one.
+    if (!LocalVideoPublisher::current())
+        LocalVideoPublisher::setCurrent(this);
 }
 
 CameraVideo::~CameraVideo()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/LocalVideoPublisher.h"
 #include "model/QvliveModelTypes.h"
 #include "model/TaskObject.h"
 #include "platform/net/NetStream.h"
@@ -18,8 +19,9 @@ class MediaPublisher;
 // The one publisher of the client: opens the local camera and microphone and publishes them as
 // the participant's live stream, sends the microphone level into the stream every 500 ms, lets
 // the adaptive sender adjust the camera every second, and republishes by itself after the server
-// refused the stream's name. Shows nothing (the room view holds it at 0 x 0).
-class CameraVideo : public QWidget, public TaskObject
+// refused the stream's name. Shows nothing (the room view holds it at 0 x 0). It is the room's
+// `LocalVideoPublisher` while it exists.
+class CameraVideo : public QWidget, public TaskObject, public LocalVideoPublisher
 {
     Q_OBJECT
 public:
@@ -42,8 +44,8 @@ public:
     QString screenCapURL;
     bool cameraToolTip = true;
 
-    void publishStream();
-    void stopPublishStream();
+    void publishStream() override;
+    void stopPublishStream() override;
     void openLocalDevice(int camIndex, int micIndex);
     void executeTask() override;
     void rePublishVideoStream();

@@ -101,6 +101,14 @@ int VideoCellArea::countUsers() const
     return count;
 }
 
+int VideoCellArea::countPollingVideos() const
+{
+    int count = 0;
+    for (const UIVideoListItem *cell : m_cells)
+        count += cell->isEmpty() || cell->pollingTime() != QLatin1String("0") ? 1 : 0;
+    return count;
+}
+
 platform::Value VideoCellArea::getUser(const QString &id) const
 {
     for (const UIVideoListItem *cell : m_cells)

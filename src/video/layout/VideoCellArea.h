@@ -34,6 +34,9 @@ public:
     void removeAllPollingVideos();
     bool checkExistUser(const QString &id) const;
     int countUsers() const;
+    // Cells the videos polling may fill: empty ones and those whose user is not placed by hand
+    // (polling time other than "0").
+    int countPollingVideos() const;
     // The user a cell shows, or null.
     platform::Value getUser(const QString &id) const;
     // The cell of a 1-based cell number, or null.

@@ -1,38 +1,613 @@
 #include "view/room/UIRoom.h"
 
-#include "event/OnMicEvent.h"
+#include "app/Lang.h"
+#include "assets/AssetCatalogue.h"
+#include "assets/EmbedUtil.h"
+#include "common/ImageFillBox.h"
+#include "common/PopUpManager.h"
+#include "common/RequestUtil.h"
+#include "event/PollingEvent.h"
 #include "framework/LocalVideoPublisher.h"
+#include "framework/RootViewStack.h"
+#include "model/ModelNeighbours.h"
+#include "model/QvliveListSorts.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/device/Clock.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/http/HttpRequest.h"
+#include "skins/StyleClass.h"
+#include "video/CameraVideo.h"
+#include "video/UIVideo.h"
+#include "video/VideoView.h"
+#include "video/layout/UIVideoLayoutArea.h"
+#include "video/layout/UIVideos.h"
+#include "video/layout/UIVideosLayoutArea.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+#include "view/listen/UIListeningWin.h"
+#include "view/player/UIPlayer.h"
+#include "view/right/UIRight.h"
+#include "view/room/UIAppMenu.h"
+#include "view/room/UIBase.h"
+#include "view/room/UITop.h"
+#include "view/share/UIHandwrite.h"
+#include "view/share/UISSScaleMenu.h"
+#include "view/share/UIShareScreen.h"
+#include "view/whiteboard/UITabNavigator.h"
+#include "vo/Message.h"
+#include "vo/Room.h"
 #include "vo/User.h"
 
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-UIRoom::UIRoom(QWidget *parent)
-    : QWidget(parent), m_tabStack(new QStackedWidget(this)), m_whiteBoardArea(new QWidget),
-      m_shareScreenArea(new QWidget), m_handwriteArea(new QWidget), m_playerArea(new QWidget)
+#include <iterator>
+
+#include <pugixml.hpp>
+
+#include <cmath>
+
+namespace {
+
+using ViewSupport::model;
+using ViewSupport::text;
+
+struct NaviSpec
 {
-    for (QWidget *panel : {m_whiteBoardArea, m_shareScreenArea, m_handwriteArea, m_playerArea})
-        m_tabStack->addWidget(panel);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tabStack);
-    QvliveModelLocator::getInstance()->setUiRoom(this);
+    const AssetImage *icon;
+    const AssetImage *hover;
+    const char *labelKey;
+    const char *tipKey;
+    void (UIRoom::*action)();
+};
+
+// The navigation bar: the four panels in the order of the panel stack, then the applications.
+const NaviSpec kNavi[] = {
+    {&EmbedUtil::ICO_WHITEBOARD, &EmbedUtil::ICO_WHITEBOARD_HOVER, "UIRoom_Whiteboard", "UIRoom_WhiteboardTip",
+     &UIRoom::showWhiteboard},
+    {&EmbedUtil::ICO_SCREEN, &EmbedUtil::ICO_SCREEN_HOVER, "UIRoom_Desktop", "UIRoom_DesktopTip",
+     &UIRoom::showScreenShare},
+    {&EmbedUtil::ICO_HANDWRITE, &EmbedUtil::ICO_HANDWRITE_HOVER, "UIRoom_Handwrite", "UIRoom_HandwriteTip",
+     &UIRoom::showHandwrite},
+    {&EmbedUtil::ICO_PLAYER, &EmbedUtil::ICO_PLAYER_HOVER, "UIRoom_Multimedia", "UIRoom_MultimediaTip",
+     &UIRoom::showPlayer},
+    {&EmbedUtil::ICO_APP, &EmbedUtil::ICO_APP_HOVER, "UIRoom_App", "UIRoom_AppTip", &UIRoom::showAppMenu},
+};
+constexpr int kPanelCount = 4;
+constexpr int kAppEntry = 4;
+
+// Panel codes of the synchronised operations, in the order of `UIRoom::Panel`; also the room's
+// `currentNavigator`.
+const char *const kPanelCodes[kPanelCount] = {"selectWhiteBoard", "selectShareScreen", "selectHandwrite",
+                                              "selectPlayer"};
+
+QWidget *panelArea(QWidget *parent, const QString &name)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(name);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return box;
+}
+
+bool sameId(const platform::Value &entry, const QString &id)
+{
+    return entry.get(QStringLiteral("id")).toString() == id;
+}
+
+} // namespace
+
+UIRoom::UIRoom(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("UIRoom"));
+    model()->setUiRoom(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_uiTop = new UITop(this);
+    column->addWidget(m_uiTop);
+
+    m_middleBand = new QWidget(this);
+    m_middleBand->setObjectName(QStringLiteral("middleBand"));
+    auto *band = new QHBoxLayout(m_middleBand);
+    band->setContentsMargins(0, 0, 0, 0);
+    band->setSpacing(0);
+    m_mStack = new QStackedWidget(m_middleBand);
+    m_mStack->setObjectName(QStringLiteral("mStack"));
+    band->addWidget(m_mStack, 1);
+
+    m_leftBox = panelArea(m_mStack, QStringLiteral("leftBox"));
+    m_leftBox->layout()->addWidget(buildNaviBar(m_leftBox));
+    m_tabStack = new QStackedWidget(m_leftBox);
+    m_tabStack->setObjectName(QStringLiteral("tabStack"));
+    m_leftBox->layout()->addWidget(m_tabStack);
+    m_whiteBoardArea = panelArea(m_tabStack, QStringLiteral("whiteBoardArea"));
+    m_tabNavigator = new UITabNavigator(m_whiteBoardArea);
+    m_whiteBoardArea->layout()->addWidget(m_tabNavigator);
+    m_shareScreenArea = panelArea(m_tabStack, QStringLiteral("shareScreenArea"));
+    m_shareScreenArea->layout()->addWidget(buildShareScreenToolbar(m_shareScreenArea));
+    m_uiShareScreenArea = new UIShareScreen(m_shareScreenArea);
+    m_shareScreenArea->layout()->addWidget(m_uiShareScreenArea);
+    m_handwriteArea = panelArea(m_tabStack, QStringLiteral("handwriteArea"));
+    m_uiHandwriteArea = new UIHandwrite(m_handwriteArea);
+    m_handwriteArea->layout()->addWidget(m_uiHandwriteArea);
+    m_playerArea = panelArea(m_tabStack, QStringLiteral("playerArea"));
+    m_uiPlayerArea = new UIPlayer(m_playerArea);
+    m_playerArea->layout()->addWidget(m_uiPlayerArea);
+    for (QWidget *page : {m_whiteBoardArea, m_shareScreenArea, m_handwriteArea, m_playerArea})
+        m_tabStack->addWidget(page);
+    m_mStack->addWidget(m_leftBox);
+    QWidget *wall = panelArea(m_mStack, QStringLiteral("videosBox"));
+    m_uiVideos = new UIVideos(wall);
+    wall->layout()->addWidget(m_uiVideos);
+    m_mStack->addWidget(wall);
+
+    m_rightBox = new UIRight(m_middleBand);
+    m_rightBox->setObjectName(QStringLiteral("rightBox"));
+    m_rightBox->setFixedWidth(QvliveModelLocator::DEFAULT_RIGHT_WIDTH());
+    band->addWidget(m_rightBox);
+    column->addWidget(m_middleBand, 1);
+
+    m_uiBase = new UIBase(this);
+    column->addWidget(m_uiBase);
+    m_localVideo = new CameraVideo(this);
+    m_localVideo->setFixedSize(0, 0);
+    column->addWidget(m_localVideo);
+
+    connect(m_tabStack, &QStackedWidget::currentChanged, this, &UIRoom::followTabStack);
+    m_leftBox->installEventFilter(this);
+    bindModel();
+    followTabStack();
+    QMetaObject::invokeMethod(this, &UIRoom::init, Qt::QueuedConnection);
+}
+
+UIRoom::~UIRoom() = default;
+
+QWidget *UIRoom::buildNaviBar(QWidget *parent)
+{
+    m_naviBar = new ImageFillBox(AssetCatalogue::views_navi_bg_center, parent);
+    m_naviBar->setObjectName(QStringLiteral("naviBar"));
+    m_naviBar->setFixedHeight(45);
+    auto *row = new QHBoxLayout(m_naviBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (int i = 0; i < int(std::size(kNavi)); ++i) {
+        if (i > 0) {
+            auto *separator = new ImageFillBox(AssetCatalogue::views_navi_bg_line, m_naviBar);
+            separator->setFixedSize(2, 43);
+            row->addWidget(separator, 0, Qt::AlignVCenter);
+        }
+        Entry entry;
+        entry.entry = new QWidget(m_naviBar);
+        entry.entry->setObjectName(QStringLiteral("naviEntry%1").arg(i));
+        entry.entry->setFixedSize(110, 45);
+        entry.entry->setCursor(Qt::PointingHandCursor);
+        if (i < kPanelCount) {
+            entry.highlight = new ImageFillBox(EmbedUtil::NAVI_BG_SELECT, entry.entry);
+            entry.highlight->setGeometry(0, 0, 110, 45);
+            entry.highlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+            entry.highlight->setGraphicsEffect(new QGraphicsOpacityEffect(entry.highlight));
+        }
+        auto *content = new QWidget(entry.entry);
+        content->setGeometry(0, 0, 110, 45);
+        content->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *contentRow = new QHBoxLayout(content);
+        contentRow->setContentsMargins(0, 0, 0, 0);
+        contentRow->setSpacing(0);
+        contentRow->addStretch(1);
+        entry.image = new QLabel(content);
+        entry.image->setPixmap(kNavi[i].icon->pixmap());
+        contentRow->addWidget(entry.image);
+        contentRow->addStretch(1);
+        entry.label = new QLabel(content);
+        entry.label->setTextFormat(Qt::PlainText);
+        entry.label->setStyleSheet(QStringLiteral("font-size: 14px; color: #000000;"));
+        auto *shadow = new QGraphicsDropShadowEffect(entry.label);
+        shadow->setOffset(0, 1);
+        shadow->setBlurRadius(0);
+        shadow->setColor(QColor(255, 255, 255, 191));
+        entry.label->setGraphicsEffect(shadow);
+        contentRow->addWidget(entry.label);
+        contentRow->addStretch(1);
+        entry.entry->installEventFilter(this);
+        row->addWidget(entry.entry);
+        if (i == kAppEntry) {
+            m_acBox = content;
+            m_acBox->setObjectName(QStringLiteral("acBox"));
+        }
+        m_entries << entry;
+    }
+    row->addStretch(1);
+    return m_naviBar;
+}
+
+QWidget *UIRoom::buildShareScreenToolbar(QWidget *parent)
+{
+    auto *toolbar = new ImageFillBox(AssetCatalogue::views_tab_head_bg, parent);
+    toolbar->setObjectName(QStringLiteral("shareScreenToolbar"));
+    toolbar->setFixedHeight(39);
+    auto *row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sharerLabel = new QLabel(toolbar);
+    m_sharerLabel->setObjectName(QStringLiteral("sharerLabel"));
+    m_sharerLabel->setTextFormat(Qt::PlainText);
+    m_sharerLabel->setAlignment(Qt::AlignCenter);
+    row->addWidget(m_sharerLabel, 1);
+    m_sBox = new QFrame(toolbar);
+    m_sBox->setObjectName(QStringLiteral("sBox"));
+    m_sBox->setMinimumSize(60, 30);
+    m_sBox->setCursor(Qt::PointingHandCursor);
+    m_sBox->setStyleSheet(QStringLiteral("QFrame#sBox { background-color: #FFFFFF; border: 1px solid #088CCD; }"));
+    auto *scaleRow = new QHBoxLayout(m_sBox);
+    scaleRow->setContentsMargins(2, 0, 5, 0);
+    m_scaleLabel = new QLabel(m_sBox);
+    m_scaleLabel->setObjectName(QStringLiteral("scaleLabel"));
+    m_scaleLabel->setTextFormat(Qt::PlainText);
+    StyleClass::set(m_scaleLabel, QStringLiteral("lw"));
+    m_scaleLabel->setStyleSheet(QStringLiteral("font-family: Arial;"));
+    scaleRow->addWidget(m_scaleLabel);
+    scaleRow->addStretch(1);
+    auto *arrow = new QLabel(m_sBox);
+    arrow->setPixmap(EmbedUtil::ICO_DOWN_ARROW.pixmap());
+    scaleRow->addWidget(arrow);
+    m_sBox->installEventFilter(this);
+    row->addWidget(m_sBox, 0, Qt::AlignVCenter);
+    row->addSpacing(2);
+    return toolbar;
+}
+
+void UIRoom::bindModel()
+{
+    using namespace ViewBinding;
+    QvliveModelLocator *m = model();
+    onModel(this, {QStringLiteral("roomMainHeight")}, [this, m] {
+        if (m->roomMainHeight() > 0)
+            m_middleBand->setFixedHeight(int(m->roomMainHeight()));
+    });
+    onModel(this, {QStringLiteral("roomWidth")}, [this, m] {
+        const double width = m->roomWidth() - QvliveModelLocator::DEFAULT_RIGHT_WIDTH();
+        if (width > 0)
+            m_mStack->setFixedWidth(int(width));
+        placeAppEntry();
+    });
+    onRoom(this, {QStringLiteral("roomMode")}, [this, m] {
+        if (const auto room = m->currentRoom())
+            m_mStack->setCurrentIndex(room->roomMode() == QvliveModelLocator::ROOM_MODE_2() ? 1 : 0);
+    });
+    onLang(this, [this] {
+        for (int i = 0; i < m_entries.size(); ++i) {
+            m_entries[i].label->setText(text(QString::fromLatin1(kNavi[i].labelKey)));
+            m_entries[i].entry->setToolTip(text(QString::fromLatin1(kNavi[i].tipKey)));
+        }
+    });
+    const auto sharer = [this, m] {
+        const auto user = m->currentShareScreenUser();
+        m_sharerLabel->setText(user ? Lang::getInstance()->getStrings(QStringLiteral("UIShareScreen_WhoSharing"),
+                                                                       user->name())
+                                    : QString());
+    };
+    onRecord(this, QStringLiteral("currentShareScreenUser"),
+             [m] { return static_cast<platform::binding::ObservableObject *>(m->currentShareScreenUser().get()); },
+             {QStringLiteral("name")}, sharer);
+    onLang(this, sharer);
+    onRoom(this, {QStringLiteral("ssScale")}, [this, m] {
+        const auto room = m->currentRoom();
+        if (!room)
+            return;
+        const double scale = room->ssScale();
+        const QString key = scale == -1   ? QStringLiteral("Public_AdaptiveWidth")
+                            : scale == -2 ? QStringLiteral("Public_AdaptiveSize")
+                                          : QStringLiteral("Public_OriginalSize");
+        m_scaleLabel->setText(Lang::getInstance()->getString(key));
+    });
+    const auto connection = [this, m] {
+        const auto chosen = m->rtmptVideoType() == QLatin1String("1") ? m->publishVideoNetConnection()
+                                                                      : m->videoNetConnection();
+        m_localVideo->setNetConnection(chosen);
+        m_uiShareScreenArea->setNetConnection(chosen);
+    };
+    onModel(this,
+            {QStringLiteral("rtmptVideoType"), QStringLiteral("publishVideoNetConnection"),
+             QStringLiteral("videoNetConnection")},
+            connection);
+    m_localVideo->screenCapURL = ModelNeighbours::config(QStringLiteral("screenCapURL"));
+    onUser(this, {QStringLiteral("peerID")}, [this, m] {
+        m_localVideo->setUser(m->currentUser());
+        if (const auto user = m->currentUser())
+            m_localVideo->peerID = user->peerID();
+    });
+    onModel(this,
+            {QStringLiteral("videoBandwidth"), QStringLiteral("videoQuality"), QStringLiteral("videoModeWitdh"),
+             QStringLiteral("videoModeHeigth"), QStringLiteral("videoModeFPS"), QStringLiteral("videoKeyFrame")},
+            [this, m] {
+                m_localVideo->videoBandwidth = m->videoBandwidth();
+                m_localVideo->videoQuality = m->videoQuality();
+                m_localVideo->videoModeWitdh = m->videoModeWitdh();
+                m_localVideo->videoModeHeigth = m->videoModeHeigth();
+                m_localVideo->videoModeFPS = m->videoModeFPS();
+                m_localVideo->videoKeyFrame = m->videoKeyFrame();
+            });
+}
+
+void UIRoom::followTabStack()
+{
+    for (int i = 0; i < kPanelCount; ++i)
+        static_cast<QGraphicsOpacityEffect *>(m_entries[i].highlight->graphicsEffect())
+            ->setOpacity(m_tabStack->currentIndex() == i ? 1 : 0);
+}
+
+double UIRoom::highlightOpacity(int index) const
+{
+    const Entry &entry = m_entries.at(index);
+    return entry.highlight ? static_cast<QGraphicsOpacityEffect *>(entry.highlight->graphicsEffect())->opacity() : 0;
+}
+
+void UIRoom::placeAppEntry()
+{
+    // The applications entry only where the left box leaves it room; its separator stays.
+    const int width = m_mStack->minimumWidth() == m_mStack->maximumWidth() ? m_mStack->maximumWidth()
+                                                                           : m_leftBox->width();
+    m_entries[kAppEntry].entry->setVisible(width > 560);
+}
+
+void UIRoom::init()
+{
+    if (m_initDone)
+        return;
+    m_initDone = true;
+    QvliveModelLocator *m = model();
+    m->setUiRoom(this);
+    m->setSystemItemRenderer(m->currentVersion(), 0xFF0000, QStringLiteral("[System]"));
+    m->setSystemItemRenderer(text(QStringLiteral("UIRoom_ConnectedVideoServer")), 0xFF0000, QStringLiteral("[System]"));
+    initRoomData();
 }
 
 void UIRoom::initRoomData()
 {
-    auto *model = QvliveModelLocator::getInstance();
-    model->setInitRoomFlag(true);
-    if (model->loadRoomDataFlag())
+    QvliveModelLocator *m = model();
+    m->setInitRoomFlag(true);
+    if (m->loadRoomDataFlag())
         reInit();
 }
 
 void UIRoom::reInit()
 {
     ++m_reInitCount;
+    QvliveModelLocator *m = model();
+    const auto user = m->currentUser();
+    const auto room = m->currentRoom();
+    // A reason kept from an earlier ending does not belong to the next one.
+    m->setRed5ConnectError(QString());
+    m->applyRoomViewCaps();
+    if (user && user->limitMessageFlag() == 1)
+        m->setSystemItemRenderer(text(QStringLiteral("UIMessage_BanWordChat")), 0xFF0000, QStringLiteral("[System]"));
+
+    if (auto *tabs = qobject_cast<UITabNavigator *>(m->uiTabNavigator().data())) {
+        tabs->removeAllPages();
+        tabs->loadWbTab();
+        if (room)
+            if (QWidget *page = tabs->page(QString::number(room->wbCurrentTab())))
+                tabs->qvRichTabNavigator()->setCurrentWidget(page);
+    }
+    if (const auto sharer = m->currentShareScreenUser())
+        if (auto *viewer = qobject_cast<UIShareScreen *>(m->uiShareScreen().data())) {
+            if (user && sharer->id() == user->id())
+                viewer->publishShareScreen();
+            else
+                viewer->playShareScreen();
+        }
+    if (user && user->userType() == QLatin1String("isServer")) {
+        m->setSynchOperate(true);
+        // Once: a second entry would poll twice per tick.
+        m->taskArray()->append(this);
+    }
+    const QString navigator = room ? room->currentNavigator() : QString();
+    int panel = 0;
+    for (int i = 1; i < kPanelCount; ++i)
+        if (navigator == QLatin1String(kPanelCodes[i]))
+            panel = i;
+    m_tabStack->setCurrentIndex(panel);
+
+    if (!(ModelNeighbours::config(QStringLiteral("limitShareFile")) == QLatin1String("1") && user
+          && user->roomAdmin() == 0))
+        loadShareFileData();
+    if (ModelNeighbours::config(QStringLiteral("enterOnMic")) == QLatin1String("1") && user
+        && user->userType() == QLatin1String("isUser") && room && room->roomMode() == 0 && room->roomMaxUsers() == 2
+        && room->autoMic() == 1)
+        m->queueMic();
+    if (user && room && user->visitor() == 1 && room->listenFlag() == 1)
+        UIListeningWin::show(std::isfinite(room->listenTime()) ? int(room->listenTime()) : 0, nullptr);
+
+    if (room && room->roomMode() != QvliveModelLocator::ROOM_MODE_0()) {
+        if (auto *right = qobject_cast<UIRight *>(m->uiRight().data())) {
+            right->micVideoView()->minVideo()->stopVideo();
+            right->serverVideoView()->minVideo()->stopVideo();
+        }
+        const auto users = m->userList();
+        for (int i = 0; users && i < users->size(); ++i) {
+            platform::Value entry = users->at(i);
+            const QString id = entry.get(QStringLiteral("id")).toString();
+            entry.set(QStringLiteral("onMic"), 0);
+            entry.set(QStringLiteral("micNO"), QvliveModelLocator::MAX_INT());
+            const bool shown = m->getVideoFlag(id);
+            entry.set(QStringLiteral("videoFlag"), shown ? 1 : 0);
+            if (shown && user && id == user->id())
+                if (LocalVideoPublisher *publisher = localVideo())
+                    publisher->publishStream();
+            users->replace(i, entry);
+        }
+        if (room->roomMode() == QvliveModelLocator::ROOM_MODE_1()) {
+            if (auto *stage = qobject_cast<UIVideoLayoutArea *>(m->uiVideoLayoutArea().data())) {
+                stage->changeVideoLayout();
+                if (user && stage->checkExistVideoUser(user->id())) {
+                    user->setVideoFlag(1);
+                    user->setOnMic(2);
+                }
+            }
+        } else if (room->roomMode() == QvliveModelLocator::ROOM_MODE_2()) {
+            if (auto *wall = qobject_cast<UIVideosLayoutArea *>(m->uiVideosLayoutArea().data())) {
+                wall->changeVideosLayout();
+                if (user && wall->checkExistVideosUser(user->id())) {
+                    user->setVideoFlag(1);
+                    user->setOnMic(2);
+                }
+            }
+        }
+    }
+    showMessageList();
     emit reInitialised();
+}
+
+void UIRoom::loadShareFileData()
+{
+    QvliveModelLocator *m = model();
+    const auto room = m->currentRoom();
+    platform::Value params = platform::Value::object();
+    params.set(m->actionName().isEmpty() ? QStringLiteral("action") : m->actionName(), QStringLiteral("listUploadFile"));
+    params.set(QStringLiteral("lang"), m->currentLang());
+    params.set(QStringLiteral("roomID"), room ? room->id() : QString());
+    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
+    RequestUtil::httpLoader(
+        m->httpUrl(), params,
+        [](const QString &reply) {
+            const auto self = QvliveModelLocator::getInstance()->currentUser();
+            applyShareFileList(reply, self ? std::optional<QString>(self->id()) : std::nullopt,
+                               self && self->userType() == QLatin1String("isAdmin"));
+        },
+        {}, QvliveModelLocator::REQUEST_METHOD(), true, this);
+}
+
+bool UIRoom::applyShareFileList(const QString &reply, const std::optional<QString> &selfId, bool admin)
+{
+    QvliveModelLocator *m = QvliveModelLocator::getInstance();
+    // Parsed first: a reply that is no list leaves the list as it was.
+    pugi::xml_document document;
+    const QByteArray bytes = m->replaceXmlData(reply).toUtf8();
+    if (!document.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return false;
+    const pugi::xml_node files = document.document_element().child("uploadFileList");
+    if (!files)
+        return false;
+    QList<platform::Value> admitted;
+    for (pugi::xml_node file = files.child("uploadFile"); file; file = file.next_sibling("uploadFile")) {
+        const QString owner = QString::fromUtf8(file.child("userID").text().get());
+        const double publicFile = platform::Value(QString::fromUtf8(file.child("publicFile").text().get())).toNumber();
+        if (!(publicFile == 1 || owner == QLatin1String("0") || (selfId && owner == *selfId) || admin))
+            continue;
+        platform::Value entry = platform::Value::object();
+        for (pugi::xml_node field = file.first_child(); field; field = field.next_sibling())
+            if (field.type() == pugi::node_element)
+                entry.set(QString::fromUtf8(field.name()), QString::fromUtf8(field.text().get()));
+        admitted << entry;
+    }
+    auto list = m->shareFileList();
+    list->setSort(QvliveListSorts::shareFileList());
+    list->setItems(admitted);
+    list->refresh();
+    return true;
+}
+
+void UIRoom::showMessageList()
+{
+    QvliveModelLocator *m = model();
+    if (m->showMessageDataFlag())
+        return;
+    const auto messages = m->messageList();
+    const int count = messages ? messages->size() : 0;
+    for (int i = 0; i < count; ++i)
+        m->setMessageItemRenderer(Message::parseObject(messages->at(i)), 0);
+    m->setShowMessageDataFlag(true);
+}
+
+void UIRoom::closeLocalDevice()
+{
+    if (LocalVideoPublisher *publisher = localVideo())
+        publisher->stopPublishStream();
+    QvliveModelLocator *m = model();
+    const auto user = m->currentUser();
+    const auto speaker = m->currentMicUser();
+    if (user && speaker && speaker->id() == user->id())
+        m->downMic(user->id());
+}
+
+void UIRoom::closeNetConnection()
+{
+    QvliveModelLocator *m = model();
+    m->setReconnectFlag(false);
+    m->disconnect(QString());
+    RootViewStack::show(m->uiMain(), int(QvliveModelLocator::STATE_VIEW_CONNECTERROR()));
+}
+
+void UIRoom::executeTask()
+{
+    const auto room = model()->currentRoom();
+    if (!room || room->pollingFlag() == 0) {
+        if (m_cntExcuteTime > 0)
+            m_cntExcuteTime = 0;
+        return;
+    }
+    if (m_cntExcuteTime == 0)
+        polling();
+    ++m_cntExcuteTime;
+    if (double(model()->publicTaskDelay()) * m_cntExcuteTime >= room->pollingLength() * 1000)
+        m_cntExcuteTime = 0;
+}
+
+void UIRoom::polling()
+{
+    QvliveModelLocator *m = model();
+    const auto room = m->currentRoom();
+    if (!room || room->roomMode() == QvliveModelLocator::ROOM_MODE_0())
+        return;
+    const QString stamp = QString::number(platform::device::Clock::instance().currentTimeMs());
+    const bool stage = room->roomMode() == QvliveModelLocator::ROOM_MODE_1();
+    auto *stageArea = qobject_cast<UIVideoLayoutArea *>(m->uiVideoLayoutArea().data());
+    auto *wallArea = qobject_cast<UIVideosLayoutArea *>(m->uiVideosLayoutArea().data());
+    if (stage ? !stageArea : !wallArea)
+        return;
+    const int cells = (stage ? room->roomLayout() : room->videosLayout()).toInt();
+    const auto candidates = m->tmpPollingList();
+    const int n = candidates ? candidates->size() : 0;
+    QList<int> chosen;
+    if (n <= cells) {
+        for (int i = 0; i < n; ++i)
+            chosen << i;
+    } else {
+        int free = stage ? stageArea->countPollingVideos() : wallArea->countPollingVideos();
+        for (int i = 0; i < n && free >= 1; ++i) {
+            const platform::Value candidate = candidates->at(i);
+            const QString id = candidate.get(QStringLiteral("id")).toString();
+            if (!stage && candidate.get(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))
+                continue;
+            if (stage ? stageArea->checkExistVideoUser(id) : wallArea->checkExistVideosUser(id))
+                continue;
+            chosen << i;
+            --free;
+        }
+    }
+    if (chosen.isEmpty())
+        return;
+    QList<platform::Value> users;
+    for (int index : chosen) {
+        const QString id = candidates->at(index).get(QStringLiteral("id")).toString();
+        const int first = candidates->indexWhere([&id](const platform::Value &entry) { return sameId(entry, id); });
+        platform::Value stamped = candidates->at(first);
+        stamped.set(QStringLiteral("pollingTime"), stamp);
+        candidates->replace(first, stamped);
+        users << stamped;
+    }
+    auto event = std::make_shared<PollingEvent>(PollingEvent::POLLING_EVENT);
+    event->users = platform::Value::array(users);
+    event->pollingLength = 0;
+    platform::events::EventDispatcher::instance().dispatchEvent(event);
 }
 
 QWidget *UIRoom::panelWidget(Panel panel) const
@@ -63,22 +638,101 @@ UIRoom::Panel UIRoom::shownPanel() const
     return Panel::WhiteBoard;
 }
 
+void UIRoom::showPanel(Panel panel)
+{
+    selectPanel(panel);
+    QvliveModelLocator *m = model();
+    if (m->cbSynchOperate()) {
+        const auto user = m->currentUser();
+        m->dispatcherSynchOperateEvent(user ? user->id() : QString(), QString::fromLatin1(kPanelCodes[int(panel)]),
+                                       platform::Value::null());
+    }
+}
+
+void UIRoom::showWhiteboard() { showPanel(Panel::WhiteBoard); }
+void UIRoom::showScreenShare() { showPanel(Panel::ShareScreen); }
+void UIRoom::showHandwrite() { showPanel(Panel::Handwrite); }
+void UIRoom::showPlayer() { showPanel(Panel::Player); }
+
 LocalVideoPublisher *UIRoom::localVideo()
 {
     return LocalVideoPublisher::current();
 }
 
-void UIRoom::closeLocalDevice()
+void UIRoom::showAppMenu()
 {
-    if (LocalVideoPublisher *publisher = localVideo())
-        publisher->stopPublishStream();
-    auto *model = QvliveModelLocator::getInstance();
-    const auto self = model->currentUser();
-    const auto speaker = model->currentMicUser();
-    if (!self || !speaker || speaker->id() != self->id())
-        return;
-    // The own participant leaves the floor.
-    auto down = std::make_shared<OnMicEvent>(OnMicEvent::ON_MIC_DOWN_EVENT);
-    down->userID = self->id();
-    platform::events::EventDispatcher::instance().dispatchEvent(down);
+    QvliveModelLocator *m = model();
+    auto *menu = qobject_cast<UIAppMenu *>(m->uiAppMenu().data());
+    if (!menu) {
+        menu = new UIAppMenu;
+        m->setUiAppMenu(menu);
+        menu->setVisible(false);
+        PopUpManager::addPopUp(menu, this, false);
+    }
+    if (QWidget *host = menu->parentWidget()) {
+        const QPoint corner = host->mapFromGlobal(m_acBox->mapToGlobal(QPoint(0, 0)));
+        menu->move(corner.x(), corner.y() + m_acBox->height());
+    }
+    menu->setVisible(true);
+    PopUpManager::bringToFront(menu);
+}
+
+void UIRoom::showSSScaleMenu(QWidget *box)
+{
+    QvliveModelLocator *m = model();
+    QWidget *menu = m->uiSSScaleMenu();
+    if (!menu) {
+        menu = new UISSScaleMenu;
+        m->setUiSSScaleMenu(menu);
+        menu->setVisible(false);
+        PopUpManager::addPopUp(menu, this, false);
+    }
+    if (QWidget *host = menu->parentWidget()) {
+        const QPoint corner = host->mapFromGlobal(box->mapToGlobal(QPoint(0, 0)));
+        menu->move(corner.x(), corner.y() + box->height() - 1);
+    }
+    menu->resize(box->width(), menu->height());
+    menu->setVisible(true);
+    PopUpManager::bringToFront(menu);
+}
+
+void UIRoom::setRightWidth(int width)
+{
+    m_rightBox->setFixedWidth(width != 0 ? 0 : QvliveModelLocator::DEFAULT_RIGHT_WIDTH());
+    QvliveModelLocator *m = model();
+    if (m->cbSynchOperate()) {
+        platform::Value object = platform::Value::object();
+        object.set(QStringLiteral("width"), width);
+        const auto user = m->currentUser();
+        m->dispatcherSynchOperateEvent(user ? user->id() : QString(), QStringLiteral("setRightWidth"), object);
+    }
+}
+
+void UIRoom::naviMouseOver(int, QLabel *image, QLabel *, const AssetImage &picture)
+{
+    image->setPixmap(picture.pixmap());
+}
+
+void UIRoom::naviMouseOut(int, QLabel *image, QLabel *, const AssetImage &picture)
+{
+    image->setPixmap(picture.pixmap());
+}
+
+bool UIRoom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_leftBox && event->type() == QEvent::Resize)
+        placeAppEntry();
+    if (watched == m_sBox && event->type() == QEvent::MouseButtonRelease)
+        showSSScaleMenu(m_sBox);
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (watched != m_entries[i].entry)
+            continue;
+        if (event->type() == QEvent::MouseButtonRelease)
+            (this->*kNavi[i].action)();
+        else if (event->type() == QEvent::Enter)
+            naviMouseOver(i, m_entries[i].image, m_entries[i].label, *kNavi[i].hover);
+        else if (event->type() == QEvent::Leave)
+            naviMouseOut(i, m_entries[i].image, m_entries[i].label, *kNavi[i].icon);
+    }
+    return QWidget::eventFilter(watched, event);
 }

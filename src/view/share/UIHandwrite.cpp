@@ -6,5 +6,6 @@
 UIHandwrite::UIHandwrite(QWidget *parent)
     : QWidget(parent), m_serverHandwriteView(new UIHandwriteVideo(this)), m_micHandwriteView(new UIHandwriteVideo(this))
 {
+    setObjectName(QStringLiteral("uiHandwriteArea"));
     QvliveModelLocator::getInstance()->setUiHandwrite(this);
 }

@@ -6,6 +6,7 @@
 
 UIShareScreen::UIShareScreen(QWidget *parent) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("uiShareScreenArea"));
     QvliveModelLocator::getInstance()->setUiShareScreen(this);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/QvliveModelTypes.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -20,11 +22,16 @@ public:
     // The own screen is published by the sharing client's capture, not by the viewer.
     void publishShareScreen() {}
 
+    // The connection it plays on.
+    qvlive::NetConnectionPtr netConnection() const { return m_netConnection; }
+    void setNetConnection(const qvlive::NetConnectionPtr &connection) { m_netConnection = connection; }
+
     // The stream name played now, empty when none.
     QString playingStream() const { return m_playing; }
     int stopAllCount() const { return m_stopAllCount; }
 
 private:
+    qvlive::NetConnectionPtr m_netConnection;
     QString m_playing;
     int m_stopAllCount = 0;
 };

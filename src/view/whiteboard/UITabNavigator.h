@@ -18,6 +18,12 @@ public:
     QStackedWidget *qvRichTabNavigator() const { return m_tabs; }
     // A new whiteboard with that `wbID`, on a new page of that name.
     UIWhiteBoard *addWhiteBoard(const QString &name);
+    // Adds one whiteboard page per entry of the model's `wbPageList`, in list order.
+    void loadWbTab();
+    // Takes every page out.
+    void removeAllPages();
+    // The page named `name`, or null.
+    QWidget *page(const QString &name) const;
     // Puts the model's selected drawing tool on the shown whiteboard again.
     void wbInitTool() { ++m_initToolCount; }
     int initToolCount() const { return m_initToolCount; }

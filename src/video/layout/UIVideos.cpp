@@ -1,0 +1,16 @@
+#include "video/layout/UIVideos.h"
+
+#include "model/QvliveModelLocator.h"
+#include "video/layout/UIVideosLayoutArea.h"
+
+#include <QVBoxLayout>
+
+UIVideos::UIVideos(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("uiVideos"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_layoutArea = new UIVideosLayoutArea(this);
+    column->addWidget(m_layoutArea);
+    QvliveModelLocator::getInstance()->setUiVideos(this);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+// Tells a drop-down menu that the pointer went down outside it while it is shown, as the pop-up
+// layer does for its pop-ups. The press itself goes on to whatever lies beneath.
+class PressOutside : public QObject
+{
+public:
+    PressOutside(QWidget *menu, std::function<void()> onPress);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_menu;
+    std::function<void()> m_onPress;
+};

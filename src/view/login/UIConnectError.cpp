@@ -1,0 +1,111 @@
+#include "view/login/UIConnectError.h"
+
+#include "app/Lang.h"
+#include "assets/AssetCatalogue.h"
+#include "common/UIButton.h"
+#include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+using ViewSupport::model;
+using ViewSupport::text;
+
+QLabel *reasonTextLine(QWidget *parent)
+{
+    auto *line = new QLabel(parent);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("font-size: 14px; color: #000000;"));
+    return line;
+}
+}
+
+UIConnectError::UIConnectError(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("UIConnectError"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setAlignment(Qt::AlignCenter);
+    auto *messageBox = new QWidget(this);
+    messageBox->setObjectName(QStringLiteral("messageBox"));
+    messageBox->setFixedSize(400, 146);
+    outer->addWidget(messageBox, 0, Qt::AlignCenter);
+    auto *column = new QVBoxLayout(messageBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *topRow = new QWidget(messageBox);
+    topRow->setFixedHeight(80);
+    auto *top = new QHBoxLayout(topRow);
+    top->setAlignment(Qt::AlignCenter);
+    auto *icon = new QLabel(topRow);
+    icon->setObjectName(QStringLiteral("connectErrorIco"));
+    icon->setPixmap(AssetCatalogue::views_connectErrorIco.pixmap());
+    top->addWidget(icon);
+    auto *texts = new QWidget(topRow);
+    texts->setFixedHeight(60);
+    auto *textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(0);
+    textColumn->setAlignment(Qt::AlignVCenter);
+    m_reason = reasonTextLine(texts);
+    m_reason->setObjectName(QStringLiteral("reasonLine"));
+    textColumn->addWidget(m_reason);
+    m_closing = reasonTextLine(texts);
+    m_closing->setObjectName(QStringLiteral("closingLine"));
+    m_closing->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    textColumn->addWidget(m_closing);
+    top->addWidget(texts, 1);
+    column->addWidget(topRow);
+
+    m_buttonRow = new QWidget(messageBox);
+    m_buttonRow->setObjectName(QStringLiteral("buttonRow"));
+    m_buttonRow->setFixedHeight(60);
+    auto *buttons = new QHBoxLayout(m_buttonRow);
+    buttons->setContentsMargins(2, 0, 2, 0);
+    buttons->setSpacing(8);
+    m_closeButton = new UIButton(m_buttonRow);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    buttons->addWidget(m_closeButton, 0, Qt::AlignCenter);
+    column->addWidget(m_buttonRow);
+    connect(m_closeButton, &UIButton::clicked, this, &UIConnectError::closePage);
+
+    ViewBinding::onModel(this, {QStringLiteral("red5ConnectError")}, [this] {
+        // Where the ending gave no reason of its own, the general one stands in.
+        const QString reason = model()->red5ConnectError();
+        m_reason->setText(reason.isEmpty() ? text(QStringLiteral("UIConnectError_Disconnected")) : reason);
+    });
+    ViewBinding::onLang(this, [this] {
+        m_closing->setText(text(QStringLiteral("UIConnectError_ExitSystem")));
+        m_closeButton->setText(text(QStringLiteral("UIConnectError_ClosePage")));
+        if (model()->red5ConnectError().isEmpty())
+            m_reason->setText(text(QStringLiteral("UIConnectError_Disconnected")));
+    });
+    ViewBinding::onModel(this, {QStringLiteral("currentPlatform")}, [this] {
+        m_buttonRow->setVisible(model()->currentPlatform() != QLatin1String("3"));
+    });
+    QSizePolicy keep = m_closeButton->sizePolicy();
+    keep.setRetainSizeWhenHidden(false);
+    m_closeButton->setSizePolicy(keep);
+    m_closeButton->setVisible(platform::Value(ModelNeighbours::config(QStringLiteral("hideClosePage"))).toNumber() != 1);
+    QMetaObject::invokeMethod(this, &UIConnectError::init, Qt::QueuedConnection);
+}
+
+void UIConnectError::init()
+{
+    if (m_initDone)
+        return;
+    m_initDone = true;
+    model()->setUiConnectError(this);
+}
+
+void UIConnectError::closePage()
+{
+    // Outside a web page there is nothing to close; the call's failure is of no concern.
+    ModelNeighbours::callPage(QStringLiteral("closePage"));
+}

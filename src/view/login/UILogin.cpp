@@ -1,0 +1,658 @@
+#include "view/login/UILogin.h"
+
+#include "app/Lang.h"
+#include "assets/AssetCatalogue.h"
+#include "assets/EmbedUtil.h"
+#include "common/UIAlert.h"
+#include "common/UIButton.h"
+#include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
+#include "skins/AppStyleSheet.h"
+#include "skins/StyleClass.h"
+#include "view/RemoteImage.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+#include "view/login/RememberedLogin.h"
+#include "view/login/UIInitialize.h"
+#include "vo/Room.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using ViewSupport::model;
+using ViewSupport::setShownInLayout;
+using ViewSupport::text;
+
+bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+constexpr int kHeaderRise = 16;      // the header pictures reach this far above the panel
+
+} // namespace
+
+UILogin::UILogin(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("UILogin"));
+    if (!AppStyleSheet::rule(QStringLiteral(".bw")))
+        setStyleSheet(QStringLiteral("*[styleClass~=\"bw\"] { font-size: 25px; }"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_uiBox = new QWidget(this);
+    m_uiBox->setObjectName(QStringLiteral("uiBox"));
+    outer->addStretch(2);
+    outer->addWidget(m_uiBox, 96);
+    outer->addStretch(2);
+    auto *uiColumn = new QVBoxLayout(m_uiBox);
+    uiColumn->setContentsMargins(0, 0, 0, 0);
+    m_loginPanel = new QWidget(m_uiBox);
+    m_loginPanel->setObjectName(QStringLiteral("loginPanel"));
+    uiColumn->addWidget(m_loginPanel, 0, Qt::AlignCenter);
+
+    m_loginBox = new QFrame(m_loginPanel);
+    m_loginBox->setObjectName(QStringLiteral("loginBox"));
+    StyleClass::set(m_loginBox, QStringLiteral("bgGradient titleBox"));
+    auto *columns = new QHBoxLayout(m_loginBox);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+
+    auto *logoColumn = new QWidget(m_loginBox);
+    logoColumn->setObjectName(QStringLiteral("logoColumn"));
+    logoColumn->setFixedWidth(310);
+    auto *logoLayout = new QVBoxLayout(logoColumn);
+    logoLayout->setAlignment(Qt::AlignCenter);
+    m_sideImage = new RemoteImage(logoColumn);
+    m_sideImage->setObjectName(QStringLiteral("sideImage"));
+    logoLayout->addWidget(m_sideImage, 0, Qt::AlignCenter);
+    columns->addWidget(logoColumn);
+
+    auto *dividerColumn = new QWidget(m_loginBox);
+    dividerColumn->setObjectName(QStringLiteral("dividerColumn"));
+    dividerColumn->setFixedWidth(1);
+    auto *dividerLayout = new QVBoxLayout(dividerColumn);
+    dividerLayout->setContentsMargins(0, 15, 0, 0);
+    auto *divider = new QLabel(dividerColumn);
+    divider->setObjectName(QStringLiteral("dividerImage"));
+    divider->setPixmap(AssetCatalogue::views_login_line.pixmap());
+    dividerLayout->addWidget(divider, 0, Qt::AlignCenter);
+    columns->addWidget(dividerColumn);
+
+    auto *skBox = new QWidget(m_loginBox);
+    skBox->setObjectName(QStringLiteral("skBox"));
+    auto *rows = new QVBoxLayout(skBox);
+    rows->setContentsMargins(0, 100, 0, 0);
+    rows->setSpacing(10);
+    rows->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->addWidget(skBox, 1);
+
+    m_roomIdRow = makeRow(skBox, &m_roomIdLabel, QStringLiteral("roomIdRow"));
+    m_tiRoomID = makeInput(m_roomIdRow, QStringLiteral("tiRoomID"));
+    m_accountRow = makeRow(skBox, &m_accountLabel, QStringLiteral("accountRow"));
+    m_tiAccount = makeInput(m_accountRow, QStringLiteral("tiAccount"));
+    m_passwordRow = makeRow(skBox, &m_passwordLabel, QStringLiteral("passwordRow"));
+    m_tiPassword = makeInput(m_passwordRow, QStringLiteral("tiPassword"));
+    m_tiPassword->setEchoMode(QLineEdit::Password);
+
+    m_languageRow = makeRow(skBox, &m_languageLabel, QStringLiteral("languageRow"));
+    m_landBox = new QWidget(m_languageRow);
+    m_landBox->setObjectName(QStringLiteral("landBox"));
+    m_landLayout = new QHBoxLayout(m_landBox);
+    m_landLayout->setContentsMargins(0, 0, 0, 0);
+    m_landLayout->setSpacing(8);
+    m_landLayout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_languageRow->layout()->addWidget(m_landBox);
+    static_cast<QHBoxLayout *>(m_languageRow->layout())->setStretchFactor(m_landBox, 1);
+    m_userReg = new QLabel(m_languageRow);
+    m_userReg->setObjectName(QStringLiteral("user_reg"));
+    m_userReg->setTextFormat(Qt::PlainText);
+    m_userReg->setCursor(Qt::PointingHandCursor);
+    QFont underlined = m_userReg->font();
+    underlined.setUnderline(true);
+    m_userReg->setFont(underlined);
+    m_userReg->installEventFilter(this);
+    m_languageRow->layout()->addWidget(m_userReg);
+    m_langRbg = new QButtonGroup(this);
+    m_langRbg->setObjectName(QStringLiteral("langRbg"));
+    connect(m_langRbg, &QButtonGroup::buttonClicked, this,
+            [this](QAbstractButton *button) { rb_itemClickHandler(button->property("data").toString()); });
+
+    m_optionRow = new QWidget(skBox);
+    m_optionRow->setObjectName(QStringLiteral("optionRow"));
+    auto *options = new QHBoxLayout(m_optionRow);
+    options->setContentsMargins(0, 0, 0, 0);
+    m_optionIndent = new QWidget(m_optionRow);
+    m_optionIndent->setFixedHeight(1);
+    options->addWidget(m_optionIndent);
+    m_cbRememberLogin = new QCheckBox(m_optionRow);
+    m_cbRememberLogin->setObjectName(QStringLiteral("cbRememberLogin"));
+    m_cbRememberLogin->setCursor(Qt::PointingHandCursor);
+    options->addWidget(m_cbRememberLogin);
+    m_cbAutomaticLogin = new QCheckBox(m_optionRow);
+    m_cbAutomaticLogin->setObjectName(QStringLiteral("cbAutomaticLogin"));
+    m_cbAutomaticLogin->setCursor(Qt::PointingHandCursor);
+    options->addWidget(m_cbAutomaticLogin);
+    options->addStretch(1);
+    rows->addWidget(m_optionRow);
+
+    m_buttonRow = new QWidget(skBox);
+    m_buttonRow->setObjectName(QStringLiteral("buttonRow"));
+    auto *buttons = new QHBoxLayout(m_buttonRow);
+    buttons->setContentsMargins(0, 5, 0, 5);
+    m_buttonIndent = new QWidget(m_buttonRow);
+    m_buttonIndent->setFixedHeight(1);
+    buttons->addWidget(m_buttonIndent);
+    m_btnStack = new QStackedWidget(m_buttonRow);
+    m_btnStack->setObjectName(QStringLiteral("btnStack"));
+    buttons->addWidget(m_btnStack, 1);
+    rows->addWidget(m_buttonRow);
+    const auto makePage = [this](const QString &name, int mw, int h, int fs, UIButton **user, UIButton **visitor) {
+        auto *page = new QWidget(m_btnStack);
+        page->setObjectName(name);
+        auto *row = new QHBoxLayout(page);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        for (UIButton **slot : {user, visitor}) {
+            auto *button = new UIButton(page);
+            button->setMw(mw);
+            button->setH(h);
+            button->setFs(fs);
+            row->addWidget(button);
+            *slot = button;
+        }
+        connect(*user, &UIButton::clicked, this, [this, button = *user] { buttonClicked(button, 0); });
+        connect(*visitor, &UIButton::clicked, this, [this, button = *visitor] { buttonClicked(button, 1); });
+        m_btnStack->addWidget(page);
+    };
+    makePage(QStringLiteral("normalButtonPage"), 80, 35, 14, &m_userLogin, &m_visitorLogin);
+    makePage(QStringLiteral("largeButtonPage"), 120, 65, 25, &m_userLogin2, &m_visitorLogin2);
+    m_userLogin->setObjectName(QStringLiteral("userLogin"));
+    m_visitorLogin->setObjectName(QStringLiteral("visitorLogin"));
+    m_userLogin2->setObjectName(QStringLiteral("userLogin2"));
+    m_visitorLogin2->setObjectName(QStringLiteral("visitorLogin2"));
+    rows->addStretch(1);
+
+    buildHeader();
+    m_loginPanel->installEventFilter(this);
+    bindModel();
+    QMetaObject::invokeMethod(this, &UILogin::init, Qt::QueuedConnection);
+}
+
+QWidget *UILogin::makeRow(QWidget *parent, QLabel **label, const QString &name)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(name);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    *label = new QLabel(row);
+    (*label)->setTextFormat(Qt::PlainText);
+    (*label)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(*label);
+    static_cast<QVBoxLayout *>(parent->layout())->addWidget(row);
+    return row;
+}
+
+QLineEdit *UILogin::makeInput(QWidget *row, const QString &name)
+{
+    auto *frame = new QFrame(row);
+    StyleClass::set(frame, QStringLiteral("borderBox"));
+    frame->setAutoFillBackground(true);
+    frame->setStyleSheet(QStringLiteral("QFrame { background-color: #FFFFFF; }"));
+    auto *box = new QVBoxLayout(frame);
+    box->setContentsMargins(1, 1, 1, 1);
+    auto *input = new QLineEdit(frame);
+    input->setObjectName(name);
+    input->setFrame(false);
+    input->setAttribute(Qt::WA_MacShowFocusRect, false);
+    box->addWidget(input);
+    row->layout()->addWidget(frame);
+    static_cast<QHBoxLayout *>(row->layout())->setStretchFactor(frame, 1);
+    input->installEventFilter(this);
+    return input;
+}
+
+void UILogin::buildHeader()
+{
+    // The header lies above the panel and reaches above its upper edge; only its pictures and
+    // the close box take the pointer, the rest of the panel beneath stays usable.
+    m_hBox = new QWidget(this);
+    m_hBox->setObjectName(QStringLiteral("hBox"));
+    m_headLeft = new QLabel(m_hBox);
+    m_headLeft->setObjectName(QStringLiteral("headLeft"));
+    m_headLeft->setPixmap(AssetCatalogue::views_login_head_left.pixmap());
+    m_headLeft->adjustSize();
+    m_headBox = new QFrame(m_hBox);
+    m_headBox->setObjectName(QStringLiteral("headBox"));
+    m_headBox->setFixedSize(310, 62);
+    m_headBox->setStyleSheet(QStringLiteral("QFrame#headBox { border: 2px solid #088CCD; border-radius: 2px; }"));
+    m_imgLogin = new RemoteImage(m_headBox);
+    m_imgLogin->setObjectName(QStringLiteral("imgLogin"));
+    m_imgLogin->setFill(true);
+    m_imgLogin->setGeometry(2, 2, 306, 58);
+    m_headRight = new QLabel(m_hBox);
+    m_headRight->setObjectName(QStringLiteral("headRight"));
+    m_headRight->setPixmap(AssetCatalogue::views_login_head_right.pixmap());
+    m_headRight->adjustSize();
+    m_closeBox = new QWidget(m_hBox);
+    m_closeBox->setObjectName(QStringLiteral("closeBox"));
+    m_closeBox->setFixedSize(30, 30);
+    m_closeBox->setCursor(Qt::PointingHandCursor);
+    auto *closeLayout = new QHBoxLayout(m_closeBox);
+    closeLayout->setContentsMargins(0, 0, 0, 0);
+    m_imgClose = new QLabel(m_closeBox);
+    m_imgClose->setObjectName(QStringLiteral("imgClose"));
+    m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
+    m_imgClose->setAttribute(Qt::WA_TransparentForMouseEvents);
+    closeLayout->addWidget(m_imgClose, 0, Qt::AlignCenter);
+    m_closeBox->installEventFilter(this);
+    m_roomNameBox = new QWidget(m_hBox);
+    m_roomNameBox->setObjectName(QStringLiteral("roomNameBox"));
+    auto *nameLayout = new QHBoxLayout(m_roomNameBox);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    m_roomNameLabel = new QLabel(m_roomNameBox);
+    m_roomNameLabel->setObjectName(QStringLiteral("roomNameLabel"));
+    m_roomNameLabel->setTextFormat(Qt::PlainText);
+    m_roomNameLabel->setStyleSheet(QStringLiteral("color: #000000; font-weight: bold;"));
+    nameLayout->addWidget(m_roomNameLabel, 0, Qt::AlignCenter);
+    m_hBox->raise();
+}
+
+void UILogin::bindModel()
+{
+    using namespace ViewBinding;
+    QvliveModelLocator *m = model();
+    onModel(this, {QStringLiteral("roomHeight")}, [this] { applyLayoutSize(); });
+    onLang(this, [this] {
+        m_roomIdLabel->setText(text(QStringLiteral("UILogin_RoomID")));
+        m_accountLabel->setText(text(QStringLiteral("UILogin_Account")));
+        m_passwordLabel->setText(text(QStringLiteral("UILogin_Password")));
+        m_languageLabel->setText(text(QStringLiteral("UILogin_Lang")));
+        m_userReg->setText(text(QStringLiteral("UILogin_UserRegister")));
+        m_cbRememberLogin->setText(text(QStringLiteral("UILogin_RememberLogin")));
+        m_cbAutomaticLogin->setText(text(QStringLiteral("UILogin_AutomaticLogin")));
+        for (UIButton *button : {m_userLogin, m_userLogin2})
+            button->setText(text(QStringLiteral("UILogin_UserLogin")));
+        for (UIButton *button : {m_visitorLogin, m_visitorLogin2})
+            button->setText(text(QStringLiteral("UILogin_VisitorLogin")));
+    });
+    onModel(this, {QStringLiteral("currentPlatform")}, [this, m] {
+        const QString platform = m->currentPlatform();
+        setShownInLayout(m_cbAutomaticLogin, platform == QLatin1String("1"), platform == QLatin1String("1"));
+        m_closeBox->setVisible(platform != QLatin1String("3"));
+    });
+    onModel(this, {QStringLiteral("resDir")},
+            [this, m] { m_sideImage->setSource(m->resDir() + QStringLiteral("bg_login.png")); });
+    onModel(this, {QStringLiteral("showRoomID")},
+            [this, m] { setShownInLayout(m_roomIdRow, m->showRoomID(), m->showRoomID()); });
+    const auto languages = [this, m] {
+        const bool several = m->langList() && m->langList()->size() > 1;
+        setShownInLayout(m_languageRow, several, several);
+    };
+    // The row follows the list and what is added to it or taken from it.
+    auto *listWatch = new QObject(this);
+    onModel(this, {QStringLiteral("langList")}, [this, m, languages, listWatch] {
+        qDeleteAll(listWatch->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly));
+        languages();
+        if (auto list = m->langList()) {
+            auto *watch = new QObject(listWatch);
+            using platform::binding::ObservableListBase;
+            connect(list.get(), &ObservableListBase::reset, watch, languages);
+            connect(list.get(), &ObservableListBase::itemsAdded, watch, languages);
+            connect(list.get(), &ObservableListBase::itemsRemoved, watch, languages);
+        }
+    });
+    // The title: the login title until a room number is known, then the room's name.
+    const auto title = [this, m] {
+        if (m->roomID().isEmpty())
+            m_roomNameLabel->setText(text(QStringLiteral("UILogin_Title")));
+        else if (const auto room = m->currentRoom())
+            m_roomNameLabel->setText(room->roomName());
+    };
+    onRoom(this, {QStringLiteral("roomName")}, title);
+    onModel(this, {QStringLiteral("roomID")}, title);
+    onLang(this, [this, m] {
+        if (m->roomID().isEmpty())
+            m_roomNameLabel->setText(text(QStringLiteral("UILogin_Title")));
+    });
+    onRoom(this, {QStringLiteral("showReg"), QStringLiteral("visitor")}, [this, m] {
+        const auto room = m->currentRoom();
+        if (ModelNeighbours::config(QStringLiteral("http_reg")).isEmpty())
+            setShownInLayout(m_userReg, false, false);
+        else if (room)
+            setShownInLayout(m_userReg, room->showReg() == 1, room->showReg() == 1);
+        const bool hideVisitor = ModelNeighbours::config(QStringLiteral("hideVisitorLogin")) == QLatin1String("1");
+        for (UIButton *button : {m_visitorLogin, m_visitorLogin2}) {
+            const bool inLayout = room ? room->visitor() == 1 : true;
+            const bool shown = !hideVisitor && (room ? room->visitor() == 1 : true);
+            setShownInLayout(button, shown, inLayout);
+        }
+    });
+    const QString logo = ModelNeighbours::config(QStringLiteral("loginLogo"));
+    m_imgLogin->setSource(logo);
+    setShownInLayout(m_imgLogin, !logo.isEmpty(), !logo.isEmpty());
+    m_headLeft->setVisible(!logo.isEmpty());
+    m_headRight->setVisible(!logo.isEmpty());
+    m_headBox->setVisible(true);
+}
+
+bool UILogin::isLarge() const
+{
+    return model()->roomHeight() > m_bigHeight;
+}
+
+void UILogin::applyLayoutSize()
+{
+    const bool large = isLarge();
+    m_loginPanel->setFixedSize(QvliveModelLocator::DEFAULT_LOGIN_WIDTH() + (large ? m_plusWidth : 0),
+                               QvliveModelLocator::DEFAULT_LOGIN_HEIGHT() + (large ? m_plusHeight : 0));
+    const QString style = large ? QStringLiteral("bw") : QStringLiteral("lw");
+    for (QLabel *label : {m_roomIdLabel, m_accountLabel, m_passwordLabel, m_languageLabel}) {
+        label->setFixedWidth(large ? 160 : 120);
+        StyleClass::set(label, style);
+    }
+    m_optionIndent->setFixedWidth(large ? 160 : 120);
+    m_buttonIndent->setFixedWidth(large ? 160 : 120);
+    for (QLineEdit *input : {m_tiRoomID, m_tiAccount, m_tiPassword}) {
+        input->setFixedHeight(large ? 50 : 30);
+        input->setTextMargins(0, large ? 8 : 2, 0, 0);
+        StyleClass::set(input, style);
+    }
+    m_landBox->setFixedHeight(large ? 50 : 30);
+    m_buttonRow->setFixedHeight(large ? 75 : 45);
+    m_btnStack->setCurrentIndex(large ? 1 : 0);
+    for (QWidget *widget : {static_cast<QWidget *>(m_userReg), static_cast<QWidget *>(m_cbRememberLogin),
+                            static_cast<QWidget *>(m_cbAutomaticLogin), static_cast<QWidget *>(m_roomNameLabel)})
+        StyleClass::set(widget, style);
+}
+
+void UILogin::placeHeader()
+{
+    const QRect panel(m_loginPanel->mapTo(this, QPoint(0, 0)), m_loginPanel->size());
+    m_loginBox->setGeometry(0, m_loginBoxY, panel.width(), panel.height());
+    // hBox follows loginBox's y; its own coordinates start kHeaderRise above the panel.
+    m_hBox->setGeometry(panel.x(), panel.y() + m_loginBoxY - kHeaderRise, panel.width(), panel.height() + kHeaderRise);
+    const int boxX = (panel.width() - m_headBox->width()) / 2;
+    m_headBox->move(boxX, 0);
+    m_headLeft->move(boxX - 18, 0);
+    m_headRight->move(boxX + m_headBox->width() - 1, 0);
+    m_closeBox->move(panel.width() - 40, 15 + kHeaderRise);
+    m_roomNameBox->setGeometry(0, 65 + kHeaderRise, panel.width(), 30);
+    m_roomNameLabel->setMaximumWidth(m_uiBox->width());
+    QRegion region;
+    for (QWidget *child : {static_cast<QWidget *>(m_headLeft), static_cast<QWidget *>(m_headBox),
+                           static_cast<QWidget *>(m_headRight), m_closeBox})
+        if (child->isVisibleTo(m_hBox))
+            region += child->geometry();
+    region += m_roomNameLabel->geometry().translated(m_roomNameBox->pos());
+    m_hBox->setMask(region);
+    m_hBox->raise();
+}
+
+void UILogin::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeHeader();
+}
+
+void UILogin::init()
+{
+    if (m_initDone)
+        return;
+    m_initDone = true;
+    QvliveModelLocator *m = model();
+    m->setUiLogin(this);
+    if (m->currentPlatform() == QLatin1String("2") || m->currentPlatform() == QLatin1String("3")) {
+        m_bigHeight = 500;
+        applyLayoutSize();
+    }
+    if (!m->currentUser()) {
+        const bool accountGiven = !m->account().isEmpty();
+        QPointer<QLineEdit> password = m_tiPassword;
+        const auto record = RememberedLogin::read(this, [password, accountGiven](const QString &secret) {
+            if (password && !accountGiven)
+                password->setText(secret);
+        });
+        if (!record) {
+            m_tiAccount->setText(QvliveModelLocator::replaceNull(m->account()));
+        } else {
+            m_cbRememberLogin->setChecked(true);
+            if (m->roomID().isEmpty())
+                m_tiRoomID->setText(record->roomID.value_or(QString()));
+            m_tiAccount->setText(accountGiven ? m->account() : record->account);
+        }
+    }
+    if (m->roomID().isEmpty()) {
+        m->setShowRoomID(true);
+        if (!m_tiRoomID->text().isEmpty())
+            getRoomInfo();
+    }
+    const bool large = isLarge();
+    m_langFontSize = large ? 25 : 18;
+    if (const auto list = m->langList()) {
+        for (int i = 0; i < list->size(); ++i) {
+            const platform::Value item = list->at(i);
+            auto *button = new QRadioButton(item.get(QStringLiteral("label")).toString(), m_landBox);
+            button->setProperty("data", item.get(QStringLiteral("data")).toString());
+            QFont font = button->font();
+            font.setPixelSize(m_langFontSize);
+            button->setFont(font);
+            button->setChecked(m->currentLang() == item.get(QStringLiteral("data")).toString());
+            m_langRbg->addButton(button);
+            m_landLayout->addWidget(button);
+        }
+    }
+    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this, [this] {
+        QInputMethod *keyboard = QGuiApplication::inputMethod();
+        QWidget *focus = QApplication::focusWidget();
+        if (!keyboard->isVisible())
+            onAfter();
+        else if (focus == m_tiRoomID || focus == m_tiAccount || focus == m_tiPassword)
+            onBefore(keyboard->keyboardRectangle());
+    });
+    placeHeader();
+}
+
+QList<QRadioButton *> UILogin::languageButtons() const
+{
+    return m_landBox->findChildren<QRadioButton *>();
+}
+
+void UILogin::message(const QString &key)
+{
+    UIAlert::showAlert(text(key), 3, true, false);
+}
+
+void UILogin::buttonClicked(UIButton *button, int kind)
+{
+    if (button->e())
+        login(kind);
+}
+
+void UILogin::login(int kind)
+{
+    // One entry at a time: Enter in the password field must not start a second one.
+    if (m_entryInProgress)
+        return;
+    QvliveModelLocator *m = model();
+    const QString typedRoom = m_tiRoomID->text();
+    if (typedRoom.isEmpty()) {
+        if (m->roomID().isEmpty()) {
+            loginEnabled(true);
+            message(QStringLiteral("UILogin_RoomIDNotEmpty"));
+            return;
+        }
+    } else {
+        if (!UIInitialize::isRoomNumber(typedRoom)) {
+            loginEnabled(true);
+            message(QStringLiteral("UILogin_RoomIDInvalid"));
+            return;
+        }
+        m->setRoomID(typedRoom);
+    }
+    if (kind == 0) {
+        if (m_tiAccount->text().isEmpty()) {
+            loginEnabled(true);
+            message(QStringLiteral("UILogin_AccountNotEmpty"));
+            return;
+        }
+        if (m_tiPassword->text().isEmpty()) {
+            loginEnabled(true);
+            message(QStringLiteral("UILogin_PasswordNotEmpty"));
+            return;
+        }
+        m->setPassword(m_tiPassword->text());
+        m->setEncryptPwdFlag(0);
+    }
+    m->setAccount(QvliveModelLocator::replaceNull(m_tiAccount->text()));
+    m->setVisitorFlag(kind);
+    loginEnabled(false);
+    m_entryInProgress = true;
+    rememberLogin();
+    if (!m->reconnectFlag()) {
+        m->setReconnectFlag(true);
+        m->setVideoConnectOK(false);
+        m->setPublishVideoConnectOK(false);
+    }
+    if (auto *entry = qobject_cast<UIInitialize *>(m->uiInitialize().data()))
+        entry->getRoomInfo(0, 0);
+    else
+        loginEnabled(true);
+}
+
+void UILogin::rememberLogin()
+{
+    if (!m_cbRememberLogin->isChecked() && !m_cbAutomaticLogin->isChecked()) {
+        RememberedLogin::remove(this);
+        return;
+    }
+    QvliveModelLocator *m = model();
+    RememberedLogin::Record record;
+    if (m->roomID().isEmpty() || m->showRoomID())
+        record.roomID = m_tiRoomID->text();
+    record.account = m_tiAccount->text();
+    if (m->currentPlatform() == QLatin1String("1") && m_cbAutomaticLogin->isChecked())
+        m->setAutomaticLoginFlag(true);
+    RememberedLogin::write(record, m_tiPassword->text(), this);
+}
+
+void UILogin::loginEnabled(bool enabled)
+{
+    for (UIButton *button : {m_userLogin, m_visitorLogin, m_userLogin2, m_visitorLogin2})
+        button->setE(enabled);
+    if (enabled)
+        m_entryInProgress = false;
+}
+
+void UILogin::getRoomInfo()
+{
+    const QString typed = m_tiRoomID->text();
+    // No look-up beside a running entry, and only for a room number.
+    if (typed.isEmpty() || m_entryInProgress || !UIInitialize::isRoomNumber(typed))
+        return;
+    QvliveModelLocator *m = model();
+    m->setRtmptPublishVideo(QString());
+    m->setRtmptVideo(QString());
+    m->setRoomID(typed);
+    if (auto *entry = qobject_cast<UIInitialize *>(m->uiInitialize().data()))
+        entry->getRoomInfo(-1, 0);
+}
+
+void UILogin::roomIDKeyboarHandler(int key)
+{
+    if (isEnterKey(key))
+        m_tiAccount->setFocus();
+}
+
+void UILogin::accountKeyboarHandler(int key)
+{
+    if (isEnterKey(key))
+        m_tiPassword->setFocus();
+}
+
+void UILogin::passwordKeyboarHandler(int key)
+{
+    if (isEnterKey(key))
+        login(0);
+}
+
+void UILogin::rb_itemClickHandler(const QString &code)
+{
+    model()->setCurrentLang(code);
+    model()->changeLang(code);
+}
+
+void UILogin::onBefore(const QRectF &keyboard)
+{
+    if (keyboard.isEmpty())
+        return;
+    QvliveModelLocator *m = model();
+    if (m->softKeyboardRectHeight() == 0) {
+        m->setSoftKeyboardRectWidth(int(keyboard.width()));
+        m->setSoftKeyboardRectHeight(int(keyboard.height()));
+    }
+    m_loginBoxY = -150;
+    placeHeader();
+}
+
+void UILogin::onAfter()
+{
+    m_loginBoxY = 0;
+    placeHeader();
+}
+
+bool UILogin::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (model()->currentPlatform() == QLatin1String("0")) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (watched == m_tiRoomID)
+                roomIDKeyboarHandler(key);
+            else if (watched == m_tiAccount)
+                accountKeyboarHandler(key);
+            else if (watched == m_tiPassword)
+                passwordKeyboarHandler(key);
+        }
+        break;
+    case QEvent::FocusOut:
+        if (watched == m_tiRoomID)
+            getRoomInfo();
+        break;
+    case QEvent::Enter:
+        if (watched == m_closeBox)
+            m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE_HOVER.pixmap());
+        break;
+    case QEvent::Leave:
+        if (watched == m_closeBox)
+            m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == m_closeBox)
+            model()->exitRoom();
+        else if (watched == m_userReg)
+            model()->openUrl(ModelNeighbours::config(QStringLiteral("http_reg")), QStringLiteral("_blank"));
+        break;
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::LayoutRequest:
+        if (watched == m_loginPanel)
+            placeHeader();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

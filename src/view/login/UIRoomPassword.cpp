@@ -1,0 +1,190 @@
+#include "view/login/UIRoomPassword.h"
+
+#include "app/DOZoriDidiro.h"
+#include "app/Lang.h"
+#include "assets/EmbedUtil.h"
+#include "common/ImageFillBox.h"
+#include "common/RequestUtil.h"
+#include "common/UIAlert.h"
+#include "common/UIButton.h"
+#include "model/QvliveModelLocator.h"
+#include "model/WebReply.h"
+#include "platform/http/HttpRequest.h"
+#include "skins/StyleClass.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+#include "vo/Room.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+using ViewSupport::model;
+using ViewSupport::text;
+}
+
+UIRoomPassword::UIRoomPassword(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("UIRoomPassword"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setAlignment(Qt::AlignCenter);
+    m_pwdBox = new QFrame(this);
+    m_pwdBox->setObjectName(QStringLiteral("pwdBox"));
+    m_pwdBox->setFixedWidth(400);
+    StyleClass::set(m_pwdBox, QStringLiteral("wbcBox"));
+    m_pwdBox->setStyleSheet(
+        QStringLiteral("QFrame#pwdBox { background-color: #E9F8FF; border: 1px solid #088CCD; border-radius: 4px; }"));
+    outer->addWidget(m_pwdBox, 0, Qt::AlignCenter);
+    auto *column = new QVBoxLayout(m_pwdBox);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(2);
+
+    // Title bar: left end, repeated middle, right end.
+    auto *title = new QWidget(m_pwdBox);
+    title->setFixedHeight(38);
+    auto *titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(0);
+    auto *left = new ImageFillBox(EmbedUtil::WIN_HEAD_LEFT, title);
+    left->setFixedWidth(1);
+    titleRow->addWidget(left);
+    auto *middle = new ImageFillBox(EmbedUtil::WIN_HEAD_CENTER, title);
+    auto *middleRow = new QHBoxLayout(middle);
+    middleRow->setContentsMargins(10, 0, 5, 0);
+    m_ssLabel = new QLabel(middle);
+    m_ssLabel->setObjectName(QStringLiteral("ssLabel"));
+    m_ssLabel->setTextFormat(Qt::PlainText);
+    StyleClass::set(m_ssLabel, QStringLiteral("headTitle"));
+    auto *shadow = new QGraphicsDropShadowEffect(m_ssLabel);
+    shadow->setOffset(0, 1);
+    shadow->setBlurRadius(0);
+    shadow->setColor(QColor(0, 0, 0, 191));
+    m_ssLabel->setGraphicsEffect(shadow);
+    middleRow->addWidget(m_ssLabel, 0, Qt::AlignCenter);
+    titleRow->addWidget(middle, 1);
+    auto *right = new ImageFillBox(EmbedUtil::WIN_HEAD_RIGHT, title);
+    right->setFixedWidth(1);
+    titleRow->addWidget(right);
+    column->addWidget(title);
+
+    auto *body = new QWidget(m_pwdBox);
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(1, 10, 1, 1);
+    auto *passwordRow = new QWidget(body);
+    passwordRow->setFixedHeight(32);
+    auto *row = new QHBoxLayout(passwordRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addSpacing(5);
+    m_passwordLabel = new QLabel(passwordRow);
+    m_passwordLabel->setTextFormat(Qt::PlainText);
+    m_passwordLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StyleClass::set(m_passwordLabel, QStringLiteral("lw"));
+    row->addWidget(m_passwordLabel);
+    auto *frame = new QFrame(passwordRow);
+    frame->setFixedSize(120, 30);
+    frame->setStyleSheet(QStringLiteral("QFrame { background-color: #FFFFFF; border: 1px solid #088CCD; }"));
+    auto *frameBox = new QVBoxLayout(frame);
+    frameBox->setContentsMargins(1, 1, 1, 1);
+    m_tiRoomPassword = new QLineEdit(frame);
+    m_tiRoomPassword->setObjectName(QStringLiteral("tiRoomPassword"));
+    m_tiRoomPassword->setEchoMode(QLineEdit::Password);
+    m_tiRoomPassword->setFrame(false);
+    m_tiRoomPassword->setStyleSheet(QStringLiteral("border: none;"));
+    StyleClass::set(m_tiRoomPassword, QStringLiteral("lw"));
+    m_tiRoomPassword->installEventFilter(this);
+    frameBox->addWidget(m_tiRoomPassword);
+    row->addWidget(frame);
+    row->addStretch(1);
+    bodyColumn->addWidget(passwordRow);
+    auto *buttonRow = new QWidget(body);
+    buttonRow->setFixedHeight(60);
+    auto *buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(2, 0, 2, 0);
+    buttons->setSpacing(8);
+    m_btnConfirm = new UIButton(buttonRow);
+    m_btnConfirm->setObjectName(QStringLiteral("btnConfirm"));
+    buttons->addWidget(m_btnConfirm, 0, Qt::AlignCenter);
+    bodyColumn->addWidget(buttonRow);
+    column->addWidget(body);
+    connect(m_btnConfirm, &UIButton::clicked, this, &UIRoomPassword::checkRoomPassword);
+
+    ViewBinding::onLang(this, [this] {
+        m_ssLabel->setText(text(QStringLiteral("UIRoomPassword_Title")));
+        m_passwordLabel->setText(text(QStringLiteral("UIRoomPassword_RoomPassword")));
+        m_btnConfirm->setText(text(QStringLiteral("Public_Confirm")));
+    });
+    ViewBinding::onModel(this, {QStringLiteral("roomPassword")},
+                         [this] { m_tiRoomPassword->setText(model()->roomPassword()); });
+    QMetaObject::invokeMethod(this, &UIRoomPassword::init, Qt::QueuedConnection);
+}
+
+void UIRoomPassword::init()
+{
+    if (m_initDone)
+        return;
+    m_initDone = true;
+    model()->setUiRoomPassword(this);
+}
+
+void UIRoomPassword::checkRoomPassword()
+{
+    // Disabled while a check is out and after the acceptance: one acceptance, one connection.
+    if (!m_btnConfirm->isEnabled() || m_accepted)
+        return;
+    QvliveModelLocator *m = model();
+    platform::Value params = platform::Value::object();
+    params.set(m->actionName().isEmpty() ? QStringLiteral("action") : m->actionName(),
+               QStringLiteral("checkRoomPassword"));
+    params.set(QStringLiteral("lang"), m->currentLang());
+    params.set(QStringLiteral("roomID"), m->currentRoom() ? m->currentRoom()->id() : QString());
+    params.set(QStringLiteral("roomPassword"), m_tiRoomPassword->text());
+    params.set(QStringLiteral("userParameter"), m->userParameter());
+    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
+    m_btnConfirm->setEnabled(false);
+    RequestUtil::httpLoader(
+        m->httpUrl(), params, [this](const QString &reply) { resultHander(reply); },
+        [this](const platform::http::HttpFault &) { faultHander(); }, QStringLiteral("POST"), false, this);
+}
+
+void UIRoomPassword::resultHander(const QString &replyText)
+{
+    const WebReply reply(replyText);
+    if (!reply.isXml()) {
+        faultHander();
+        return;
+    }
+    if (reply.succeeded()) {
+        m_accepted = true;
+        m_btnConfirm->setEnabled(false);
+        if (auto *app = qobject_cast<DOZoriDidiro *>(model()->app().data()))
+            app->maximizeWindow();
+        model()->connectVideo(true, QString());
+        return;
+    }
+    m_btnConfirm->setEnabled(true);
+    UIAlert::showAlert(reply.resultInfo(), 3, true, false);
+}
+
+void UIRoomPassword::faultHander()
+{
+    m_btnConfirm->setEnabled(true);
+    UIAlert::showAlert(text(QStringLiteral("Public_RequestFails")), 0, true, false);
+}
+
+void UIRoomPassword::passwordKeyboarHandler(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        checkRoomPassword();
+}
+
+bool UIRoomPassword::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tiRoomPassword && event->type() == QEvent::KeyPress)
+        passwordKeyboarHandler(static_cast<QKeyEvent *>(event)->key());
+    return QWidget::eventFilter(watched, event);
+}

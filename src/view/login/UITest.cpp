@@ -1,0 +1,167 @@
+#include "view/login/UITest.h"
+
+#include "assets/EmbedUtil.h"
+#include "common/RequestUtil.h"
+#include "framework/RootViewStack.h"
+#include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/http/HttpRequest.h"
+#include "view/RemoteImage.h"
+#include "view/ViewSupport.h"
+#include "view/room/UIRoom.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+using ViewSupport::model;
+const QString kSampleRoom = QStringLiteral("99");
+
+void tileBackground(QFrame *tile, const AssetImage &image)
+{
+    QPalette palette = tile->palette();
+    palette.setBrush(QPalette::Window, QBrush(image.pixmap()));
+    tile->setPalette(palette);
+}
+} // namespace
+
+UITest::UITest(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("UITest"));
+    auto *mainRow = new QHBoxLayout(this);
+    mainRow->setContentsMargins(50, 50, 50, 50);
+    mainRow->setAlignment(Qt::AlignTop);
+    QList<QVBoxLayout *> columns;
+    for (int i = 0; i < 3; ++i) {
+        auto *column = new QVBoxLayout;
+        column->setAlignment(Qt::AlignTop);
+        column->addSpacing(50);
+        mainRow->addLayout(column, 1);
+        columns << column;
+    }
+    m_loginTile = makeTile(this, QStringLiteral("boxShareFile"), QStringLiteral("登录界面"));
+    columns[0]->addWidget(m_loginTile);
+    columns[0]->addSpacing(50);
+    m_img = makeTile(this, QStringLiteral("img"), QStringLiteral("主界面"));
+    columns[0]->addWidget(m_img);
+    columns[0]->addSpacing(50);
+    m_btHSlider = new QSlider(Qt::Horizontal, this);
+    m_btHSlider->setObjectName(QStringLiteral("btHSlider"));
+    m_btHSlider->setFixedSize(200, 15);
+    m_btHSlider->setRange(0, 10);        // steps of 5 from 0 to 50
+    m_btHSlider->setCursor(Qt::PointingHandCursor);
+    columns[0]->addWidget(m_btHSlider);
+
+    m_msgScroller = new QScrollArea(this);
+    m_msgScroller->setObjectName(QStringLiteral("msgScroller"));
+    auto *picture = new RemoteImage;
+    picture->setFixedSize(892, 1263);
+    picture->setFill(true);
+    picture->setSource(ModelNeighbours::config(QStringLiteral("fileServer")) + QStringLiteral("sample.jpg"));
+    m_msgScroller->setWidget(picture);
+    columns[1]->addWidget(m_msgScroller, 1);
+
+    m_ti = new QLineEdit(this);
+    m_ti->setObjectName(QStringLiteral("ti"));
+    m_ti->setFixedHeight(40);
+    QFont big = m_ti->font();
+    big.setPixelSize(20);
+    m_ti->setFont(big);
+    columns[2]->addWidget(m_ti);
+    m_ta = new QTextEdit(this);
+    m_ta->setObjectName(QStringLiteral("ta"));
+    m_ta->setAcceptRichText(false);
+    m_ta->setFixedHeight(300);
+    columns[2]->addWidget(m_ta);
+    QMetaObject::invokeMethod(this, &UITest::init, Qt::QueuedConnection);
+}
+
+QFrame *UITest::makeTile(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *tile = new QFrame(parent);
+    tile->setObjectName(name);
+    tile->setFixedSize(61, 45);
+    tile->setFrameShape(QFrame::Box);
+    tile->setAutoFillBackground(true);
+    tileBackground(tile, EmbedUtil::ctrl_bg);
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *label = new QLabel(caption, tile);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(label, 0, Qt::AlignCenter);
+    tile->installEventFilter(this);
+    return tile;
+}
+
+void UITest::init()
+{
+    if (m_initDone)
+        return;
+    m_initDone = true;
+    model()->setUiTest(this);
+}
+
+void UITest::bordercontainer1_clickHandler()
+{
+    RootViewStack::show(model()->uiMain(), int(QvliveModelLocator::STATE_VIEW_LOGIN()));
+}
+
+void UITest::bordercontainer2_clickHandler()
+{
+    RootViewStack::show(model()->uiMain(), int(QvliveModelLocator::STATE_VIEW_ROOM()));
+}
+
+void UITest::bordercontainer3_clickHandler()
+{
+    auto room = std::make_shared<Room>();
+    room->setId(kSampleRoom);
+    room->setRoomName(QStringLiteral("Sample room"));
+    room->setRoomMode(0);
+    room->setRoomLayout(QStringLiteral("1"));
+    room->setVideosLayout(QStringLiteral("1"));
+    model()->setCurrentRoom(room);
+    auto user = std::make_shared<User>();
+    user->setId(kSampleRoom);
+    user->setAccount(kSampleRoom);
+    user->setName(QStringLiteral("Sample user"));
+    model()->setCurrentUser(user);
+    bordercontainer2_clickHandler();
+}
+
+void UITest::loadShareFileData()
+{
+    QvliveModelLocator *m = model();
+    platform::Value params = platform::Value::object();
+    params.set(m->actionName().isEmpty() ? QStringLiteral("action") : m->actionName(), QStringLiteral("listUploadFile"));
+    params.set(QStringLiteral("lang"), m->currentLang());
+    params.set(QStringLiteral("roomID"), kSampleRoom);
+    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
+    RequestUtil::httpLoader(
+        m->httpUrl(), params,
+        [](const QString &reply) { UIRoom::applyShareFileList(reply, std::nullopt, false); }, {},
+        QvliveModelLocator::REQUEST_METHOD(), true, this);
+}
+
+bool UITest::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *tile = qobject_cast<QFrame *>(watched);
+    if (tile && (tile == m_loginTile || tile == m_img)) {
+        if (event->type() == QEvent::Enter)
+            tileBackground(tile, EmbedUtil::ctrl_bg_hover);
+        else if (event->type() == QEvent::Leave)
+            tileBackground(tile, EmbedUtil::ctrl_bg);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            tile == m_loginTile ? bordercontainer1_clickHandler() : bordercontainer2_clickHandler();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,88 @@
+#include "view/room/UIHSoundMenu.h"
+
+#include "common/PopUpManager.h"
+#include "model/QvliveModelLocator.h"
+#include "skins/QVHSlider.h"
+#include "skins/StyleClass.h"
+#include "view/PressOutside.h"
+#include "view/ViewBinding.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+
+UIHSoundMenu::UIHSoundMenu(QWidget *parent) : ResizeWindow(parent)
+{
+    setObjectName(QStringLiteral("UIHSoundMenu"));
+    StyleClass::set(this, QStringLiteral("resizeWindow"));
+    setHeaderHeight(0);
+    setCloseButton(false);
+    auto *column = new QVBoxLayout(content());
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setAlignment(Qt::AlignVCenter);
+    m_sHSlider = new QVHSlider(content());
+    m_sHSlider->setObjectName(QStringLiteral("sHSlider"));
+    m_sHSlider->setMinimum(0);
+    m_sHSlider->setMaximum(1);
+    m_sHSlider->setSnapInterval(0.1);
+    m_sHSlider->setFixedSize(150, 15);
+    m_sHSlider->setShowDataTip(true);
+    m_sHSlider->setDataTipFormatFunction(&UIHSoundMenu::soundHSliderFormatFunction);
+    m_sHSlider->setThumbTop(-8);
+    m_sHSlider->setCornerRadius(6);
+    m_sHSlider->setTrackColor(0x666666);
+    m_sHSlider->setTrackHighLightColor(0x6AC3ED);
+    m_sHSlider->setCursor(Qt::PointingHandCursor);
+    column->addWidget(m_sHSlider);
+    ViewBinding::onModel(this, {QStringLiteral("soundVolume")}, [this] {
+        const double volume = QvliveModelLocator::getInstance()->soundVolume();
+        m_sHSlider->setValue(std::isfinite(volume) ? volume : 0);
+    });
+    connect(m_sHSlider, &QVHSlider::thumbRelease, this, &UIHSoundMenu::thumbRelease);
+    new PressOutside(this, [this] { close(); });
+    setFixedSize(content()->sizeHint() + QSize(0, headerHeight()));
+}
+
+double UIHSoundMenu::value() const
+{
+    return m_sHSlider->value();
+}
+
+void UIHSoundMenu::thumbRelease()
+{
+    // Whole tenths, as the slider snaps to them.
+    QvliveModelLocator::getInstance()->soundHSliderRelease(std::round(value() * 10) / 10);
+}
+
+QString UIHSoundMenu::soundHSliderFormatFunction(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(std::round(QString::number(value).toDouble() * 100), 'f', 0);
+}
+
+UIHSoundMenu *UIHSoundMenu::showAt(QWidget *anchor, QWidget *owner)
+{
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    auto *menu = qobject_cast<UIHSoundMenu *>(model->uiHSoundMenu().data());
+    if (!menu) {
+        menu = new UIHSoundMenu;
+        model->setUiHSoundMenu(menu);
+        menu->setVisible(false);
+        PopUpManager::addPopUp(menu, owner, false);
+    }
+    if (anchor && menu->parentWidget()) {
+        const QPoint corner = menu->parentWidget()->mapFromGlobal(anchor->mapToGlobal(QPoint(0, 0)));
+        menu->move(corner.x(), corner.y() - 16);
+    }
+    menu->setVisible(true);
+    PopUpManager::bringToFront(menu);
+    return menu;
+}
+
+void UIHSoundMenu::close()
+{
+    if (QWidget *menu = QvliveModelLocator::getInstance()->uiHSoundMenu())
+        menu->setVisible(false);
+}

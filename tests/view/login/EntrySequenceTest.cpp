@@ -1,0 +1,306 @@
+// The room entry against a web application on 127.0.0.1: the room completion, the login
+// request, the lock-out after a removal, the mobile rule, stale replies and every way an entry
+// can end short of the room giving the login buttons back.
+
+#include "EntryFixture.h"
+
+#include "common/ShareObjUtil.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// Enters through the login view as a user with the typed room, account and password.
+void typeAndEnter(UILogin &view, const QString &room, const QString &account = QStringLiteral("ann"),
+                  const QString &password = QStringLiteral("s3cret"))
+{
+    view.tiRoomID()->setText(room);
+    view.tiAccount()->setText(account);
+    view.tiPassword()->setText(password);
+    view.login(0);
+}
+
+} // namespace
+
+TEST_F(EntryTest, LookUpCompletesTheRoomAndSendsNoLogin)
+{
+    model->setCurrentPlatform(QStringLiteral("1"));
+    model->setConverType(QStringLiteral("kept"));
+    server.reply("roomInfo", roomReply("5", "<fileServer>http://files/fserver/run/x</fileServer><listenTime>0</listenTime>"
+                                            "<videosTile>4</videosTile><loginImageURL>/pic.png</loginImageURL>"
+                                            "<roomPwd>1</roomPwd><wbScale>3</wbScale><encodeChineseFlag>1</encodeChineseFlag>"));
+    model->setRoomID(QStringLiteral("5"));
+    startViews();
+    entry->getRoomInfo(-1, 0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model->currentRoom() != nullptr; }));
+
+    const auto room = model->currentRoom();
+    EXPECT_EQ(room->fileRootDir(), QStringLiteral("http://files/fserver//x"));
+    EXPECT_EQ(model->fserverServlet(), QStringLiteral("http://files/fserver/"));
+    EXPECT_EQ(room->listenTime(), 60);
+    EXPECT_EQ(room->pollingLength(), 60);
+    EXPECT_EQ(room->videosTile(), 4);
+    EXPECT_EQ(room->wbScale(), 1);
+    EXPECT_EQ(room->ssScale(), -1);
+    EXPECT_EQ(room->rightWidth(), 322);
+    EXPECT_EQ(room->roomLayout(), QStringLiteral("6"));
+    EXPECT_EQ(room->videosLayout(), QStringLiteral("6"));
+    EXPECT_EQ(room->loginImageURL(), QStringLiteral("http://config/room/pic.png"));
+    EXPECT_EQ(model->httpServlet(), QStringLiteral("http://config/servlet"));
+    EXPECT_EQ(model->encodeChineseFlag(), QStringLiteral("1"));
+    EXPECT_EQ(model->converType(), QStringLiteral("kept"));
+    EXPECT_EQ(model->roomPwd(), 1);
+    EXPECT_TRUE(server.requests("login").isEmpty());
+
+    // The same room again changes nothing of the room.
+    server.reply("roomInfo", roomReply("5", "<listenTime>7</listenTime>"));
+    entry->getRoomInfo(-1, 0);
+    ASSERT_TRUE(waitForRequests("roomInfo", 2));
+    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(model->currentRoom(), room);
+    EXPECT_EQ(room->listenTime(), 60);
+}
+
+TEST_F(EntryTest, RoomCompletionTable)
+{
+    struct Case { QByteArray fields; double videosTile; double listenTime; QString fileServer; QString fileRootDir; QString servlet; };
+    const Case cases[] = {
+        {"", 1, 60, "cfg-files", "cfg-root", ""},
+        {"<videosTile>2</videosTile><listenTime>45</listenTime><fileServer>http://f/plain</fileServer>", 2, 45,
+         "http://f/plain", "http://f/plain", ""},
+        {"<listenTime>abc</listenTime><fileServer>http://f/run/</fileServer><fileRootDir>r/</fileRootDir>", 1, 60,
+         "http://f/run/", "r/", "http://f/"},
+    };
+    config.insert(QStringLiteral("fileServer"), QStringLiteral("cfg-files"));
+    config.insert(QStringLiteral("fileRootDir"), QStringLiteral("cfg-root"));
+    startViews();
+    int id = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fields.constData());
+        server.reply("roomInfo", roomReply(QByteArray::number(++id), c.fields));
+        model->setRoomID(QString::number(id));
+        entry->getRoomInfo(-1, 0);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return model->currentRoom() && model->currentRoom()->id() == QString::number(id); }));
+        const auto room = model->currentRoom();
+        EXPECT_EQ(room->videosTile(), c.videosTile);
+        EXPECT_EQ(room->listenTime(), c.listenTime);
+        EXPECT_EQ(room->fileServer(), c.fileServer);
+        EXPECT_EQ(room->fileRootDir(), c.fileRootDir);
+        EXPECT_EQ(model->fserverServlet(), c.servlet);
+    }
+}
+
+TEST_F(EntryTest, LoginGoesAsPostAndNeverPutsThePasswordInTheAddress)
+{
+    server.reply("roomInfo", roomReply("5"));
+    server.reply("login", userReply());
+    startViews();
+    typeAndEnter(*login, QStringLiteral("5"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
+
+    const auto logins = server.requests("login");
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].method, QByteArray("POST"));
+    EXPECT_EQ(logins[0].fields.queryItemValue("password"), QStringLiteral("s3cret"));
+    EXPECT_EQ(logins[0].fields.queryItemValue("encryptPwdFlag"), QStringLiteral("0"));
+    EXPECT_EQ(logins[0].fields.queryItems().constLast().first, QStringLiteral("rnd"));
+    for (const auto &request : server.requests())
+        EXPECT_FALSE(request.target.contains("s3cret")) << request.target.constData();
+    EXPECT_EQ(model->currentUser()->id(), QStringLiteral("u7"));
+    EXPECT_FALSE(buttonsEnabled());        // the room is on its way: the buttons stay off
+}
+
+TEST_F(EntryTest, ListenerLoginSendsNoPasswordAndNoEncryptionFlag)
+{
+    model->setPassword(QStringLiteral("earlier"));
+    model->setEncryptPwdFlag(1);
+    server.reply("roomInfo", roomReply("5"));
+    server.reply("login", userReply());
+    startViews();
+    login->tiRoomID()->setText(QStringLiteral("5"));
+    login->login(1);
+    ASSERT_TRUE(waitForRequests("login", 1));
+    const auto request = server.requests("login").constFirst();
+    EXPECT_FALSE(request.fields.hasQueryItem("password"));
+    EXPECT_FALSE(request.fields.hasQueryItem("encryptPwdFlag"));
+    EXPECT_EQ(request.fields.queryItemValue("visitorFlag"), QStringLiteral("1"));
+    EXPECT_EQ(model->account(), QString());
+    EXPECT_EQ(model->password(), QStringLiteral("earlier"));
+}
+
+TEST_F(EntryTest, RoomPasswordSendsEveryoneButAnAdministratorToThePasswordView)
+{
+    for (const QByteArray type : {"isUser", "isServer", "isAdmin"}) {
+        SCOPED_TRACE(type.constData());
+        model->setCurrentRoom(nullptr);
+        RootViewStack::resetLastRequested();
+        connects = 0;
+        server.reply("roomInfo", roomReply("5", "<roomPwd>1</roomPwd>"));
+        server.reply("login", userReply(type));
+        login.reset();
+        entry.reset();
+        startViews();
+        RootViewStack::resetLastRequested();
+        typeAndEnter(*login, QStringLiteral("5"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return model->currentUser() && model->currentUser()->userType() == type; }));
+        if (type == "isAdmin") {
+            EXPECT_EQ(connects, 1);
+            EXPECT_EQ(RootViewStack::lastRequested(), -1);
+        } else {
+            EXPECT_EQ(connects, 0);
+            EXPECT_EQ(RootViewStack::lastRequested(), 4);
+        }
+        model->setCurrentUser(nullptr);
+    }
+}
+
+// Every way an entry ends short of the room gives the buttons back, with its message.
+TEST_F(EntryTest, EveryFailureGivesTheButtonsBack)
+{
+    struct Case { const char *name; std::function<void()> arrange; QString message; };
+    const Case cases[] = {
+        {"room refused", [&] { server.reply("roomInfo", WebAppServer::refused("&lt;b&gt;closed&lt;/b&gt;")); }, "<b>closed</b>"},
+        {"room fault", [&] { server.drop("roomInfo"); }, "<UIInitialize_LoadError>"},
+        {"room not xml", [&] { server.reply("roomInfo", "<html>oops"); }, "<UIInitialize_LoadError>"},
+        {"login fault", [&] { server.reply("roomInfo", roomReply("5")); server.drop("login"); }, "<Public_RequestFails>"},
+        {"login not xml", [&] { server.reply("roomInfo", roomReply("5")); server.reply("login", "garbage"); }, "<Public_RequestFails>"},
+        {"login refused", [&] { server.reply("roomInfo", roomReply("5")); server.reply("login", WebAppServer::refused("bad password")); }, "bad password"},
+        {"mobile refused", [&] {
+             model->setCurrentPlatform(QStringLiteral("2"));
+             server.reply("roomInfo", roomReply("5", "<mobileFlag>0</mobileFlag>"));
+         }, "<UIInitialize_LimitMobileLogin:5>"},
+        {"locked out", [&] {
+             server.reply("roomInfo", roomReply("5"));
+             server.reply("login", userReply());
+             platform::Value kick = platform::Value::object();
+             kick.set(QStringLiteral("time"), double(clock.currentTimeMs() - 570'000));
+             ShareObjUtil::setLocalShareObj(QStringLiteral("kickLocalSO-school.example-5"), kick);
+         }, "<UIInitialize_KickedOut:<UIInitialize_Second:30>>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setCurrentPlatform(QStringLiteral("1"));
+        model->setCurrentRoom(nullptr);
+        UIAlert::destroyForTesting();
+        login.reset();
+        entry.reset();
+        c.arrange();
+        startViews();
+        typeAndEnter(*login, QStringLiteral("5"));
+        EXPECT_FALSE(buttonsEnabled());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return buttonsEnabled(); }));
+        EXPECT_EQ(alertText(), c.message);
+        EXPECT_FALSE(login->entryInProgress());
+        EXPECT_EQ(connects, 0);
+    }
+}
+
+TEST_F(EntryTest, MobileRefusalAppliesNothingOfTheRoom)
+{
+    model->setCurrentPlatform(QStringLiteral("3"));
+    model->setHttpServlet(QStringLiteral("before"));
+    model->setApkURL(QStringLiteral("apk"));
+    server.reply("roomInfo", roomReply("5", "<mobileFlag>0</mobileFlag><httpServlet>after</httpServlet>"
+                                            "<converType>.jpg</converType>"));
+    startViews();
+    RootViewStack::resetLastRequested();
+    typeAndEnter(*login, QStringLiteral("5"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return buttonsEnabled(); }));
+    EXPECT_EQ(model->currentRoom(), nullptr);
+    EXPECT_EQ(model->httpServlet(), QStringLiteral("before"));
+    EXPECT_EQ(model->converType(), QString());
+    EXPECT_EQ(model->apkURL(), QString());
+    EXPECT_EQ(RootViewStack::lastRequested(), 2);
+    EXPECT_TRUE(server.requests("login").isEmpty());
+
+    // On the desktop the same room lets the entry go on.
+    model->setCurrentPlatform(QStringLiteral("1"));
+    server.reply("login", userReply());
+    typeAndEnter(*login, QStringLiteral("5"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
+    EXPECT_EQ(model->httpServlet(), QStringLiteral("after"));
+}
+
+TEST_F(EntryTest, ALateReplyForAnEarlierRoomIsDropped)
+{
+    server.hold("roomInfo");
+    startViews();
+    login->tiRoomID()->setText(QStringLiteral("11"));
+    login->getRoomInfo();                       // the look-up of the room typed first
+    ASSERT_TRUE(waitForRequests("roomInfo", 1));
+    server.reply("roomInfo", roomReply("22"));
+    server.reply("login", userReply());
+    typeAndEnter(*login, QStringLiteral("22"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
+    server.release("roomInfo", roomReply("11"));
+    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(model->currentRoom()->id(), QStringLiteral("22"));
+    EXPECT_EQ(server.requests("login").size(), 1);
+}
+
+TEST_F(EntryTest, EnterDuringARunningEntryStartsNoSecondOne)
+{
+    server.hold("roomInfo");
+    startViews();
+    model->setCurrentPlatform(QStringLiteral("0"));
+    typeAndEnter(*login, QStringLiteral("5"));
+    ASSERT_TRUE(waitForRequests("roomInfo", 1));
+    login->passwordKeyboarHandler(Qt::Key_Return);
+    login->tiRoomID()->setText(QStringLiteral("6"));
+    login->getRoomInfo();
+    testsupport::waitUntil([] { return false; }, 150);
+    EXPECT_EQ(server.requests("roomInfo").size(), 1);
+}
+
+TEST_F(EntryTest, RemovalLockOutArithmetic)
+{
+    struct Case { qint64 agoMs; const char *type; bool locked; QString message; };
+    const Case cases[] = {
+        {570'000, "isUser", true, "<UIInitialize_KickedOut:<UIInitialize_Second:30>>"},
+        {539'000, "isUser", true, "<UIInitialize_KickedOut:<UIInitialize_Minute:2>>"},
+        {599'999, "isUser", true, "<UIInitialize_KickedOut:<UIInitialize_Second:1>>"},
+        {600'000, "isUser", false, ""},
+        {10'000, "isAdmin", false, ""},
+        {10'000, "isServer", false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.agoMs);
+        SCOPED_TRACE(c.type);
+        UIAlert::destroyForTesting();
+        connects = 0;
+        model->setRoomID(QStringLiteral("5"));
+        model->setReconnectFlag(false);
+        platform::Value kick = platform::Value::object();
+        kick.set(QStringLiteral("time"), double(clock.currentTimeMs() - c.agoMs));
+        const QString store = QStringLiteral("kickLocalSO-school.example-5");
+        ShareObjUtil::setLocalShareObj(store, kick);
+        server.reply("roomInfo", roomReply("5"));
+        server.reply("login", userReply(c.type));
+        login.reset();
+        entry.reset();
+        startViews();
+        typeAndEnter(*login, QStringLiteral("5"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return buttonsEnabled() || connects > 0; }));
+        EXPECT_EQ(alertText(), c.message);
+        EXPECT_EQ(connects > 0, !c.locked);
+        if (std::string(c.type) == "isUser") {
+            EXPECT_EQ(ShareObjUtil::getLocalShareObj(store).isObject(), c.locked);
+        }
+        ShareObjUtil::clearLocalShareObj(store);
+    }
+}
+
+TEST_F(EntryTest, OnlyDigitsMakeARoomNumber)
+{
+    startViews();
+    for (const QString &typed : {QStringLiteral("12a"), QStringLiteral("../5"), QStringLiteral(" 5")}) {
+        SCOPED_TRACE(typed.toStdString());
+        typeAndEnter(*login, typed);
+        EXPECT_TRUE(buttonsEnabled());
+        EXPECT_EQ(alertText(), QStringLiteral("<UILogin_RoomIDInvalid>"));
+    }
+    model->setRoomID(QStringLiteral("x1"));       // a launch value that is no number
+    entry->getRoomInfo(0, 0);
+    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(server.requests().isEmpty());
+}

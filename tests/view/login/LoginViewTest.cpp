@@ -1,0 +1,289 @@
+// The login view: how it fills its inputs at start, its language row and switch, the
+// remembered login with its password in the keyring, and its look.
+
+#include "EntryFixture.h"
+#include "support/Pictures.h"
+
+#include "common/ShareObjUtil.h"
+#include "skins/AppStyleSheet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+namespace {
+const QString kStore = QStringLiteral("rememberLocalSO-school.example");
+
+void remember(platform::device::MemoryCredentialStore &keyring, const QString &room, const QString &account,
+              const QString &password)
+{
+    platform::Value record = platform::Value::object();
+    if (!room.isNull())
+        record.set(QStringLiteral("roomID"), room);
+    record.set(QStringLiteral("account"), account);
+    ShareObjUtil::setLocalShareObj(kStore, record);
+    keyring.write(kStore, password, nullptr);
+}
+} // namespace
+
+// Remembered record x launch room x launch account x a user already signed in.
+TEST_F(EntryTest, FillsItsInputsFromTheRememberedLoginAndTheLaunchValues)
+{
+    struct Case {
+        const char *name;
+        bool record;
+        QString launchRoom, launchAccount;
+        bool signedIn;
+        QString room, account, password;
+        bool remembered, rowShown, lookUp;
+    };
+    const Case cases[] = {
+        {"nothing", false, "", "undefined", false, "", "", "", false, true, false},
+        {"record only", true, "", "", false, "77", "rec", "pw", true, true, true},
+        {"record and launch room", true, "5", "", false, "", "rec", "pw", true, false, false},
+        {"record and launch account", true, "", "given", false, "77", "given", "", true, true, true},
+        {"signed in", true, "", "", true, "", "", "", false, true, false},
+    };
+    server.hold("roomInfo");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShareObjUtil::clearLocalShareObj(kStore);
+        if (c.record)
+            remember(keyring, QStringLiteral("77"), QStringLiteral("rec"), QStringLiteral("pw"));
+        model->setRoomID(c.launchRoom);
+        model->setAccount(c.launchAccount);
+        model->setShowRoomID(false);
+        model->setRtmptVideo(QStringLiteral("old"));
+        model->setCurrentUser(c.signedIn ? std::make_shared<User>() : nullptr);
+        const qsizetype asked = server.requests("roomInfo").size();
+        login.reset();
+        entry.reset();
+        startViews();
+        EXPECT_EQ(login->tiRoomID()->text(), c.room);
+        EXPECT_EQ(login->tiAccount()->text(), c.account);
+        EXPECT_EQ(login->tiPassword()->text(), c.password);
+        EXPECT_EQ(login->cbRememberLogin()->isChecked(), c.remembered);
+        EXPECT_FALSE(login->cbAutomaticLogin()->isChecked());
+        EXPECT_EQ(model->showRoomID(), c.rowShown);
+        EXPECT_EQ(login->roomIdRow()->isVisibleTo(login.get()), c.rowShown);
+        if (c.lookUp) {
+            ASSERT_TRUE(waitForRequests("roomInfo", int(asked) + 1));
+            EXPECT_EQ(model->rtmptVideo(), QString());
+        } else {
+            testsupport::waitUntil([] { return false; }, 50);
+            EXPECT_EQ(server.requests("roomInfo").size(), asked);
+        }
+    }
+}
+
+TEST_F(EntryTest, RemembersThePasswordOnlyInTheKeyring)
+{
+    server.hold("roomInfo");
+    model->setCurrentPlatform(QStringLiteral("1"));
+    startViews();
+    login->cbRememberLogin()->setChecked(true);
+    login->tiRoomID()->setText(QStringLiteral("5"));
+    login->tiAccount()->setText(QStringLiteral("ann"));
+    login->tiPassword()->setText(QStringLiteral("s3cret"));
+    login->login(0);
+
+    const platform::Value stored = ShareObjUtil::getLocalShareObj(kStore);
+    EXPECT_EQ(stored.get(QStringLiteral("account")).toString(), QStringLiteral("ann"));
+    EXPECT_EQ(stored.get(QStringLiteral("roomID")).toString(), QStringLiteral("5"));
+    EXPECT_FALSE(stored.has(QStringLiteral("password")));
+    EXPECT_EQ(keyring.secret(kStore), QStringLiteral("s3cret"));
+    // Nothing on disk holds the password.
+    for (const QString &file : QDir(m_dir.path()).entryList(QDir::Files)) {
+        QFile f(m_dir.path() + QLatin1Char('/') + file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("s3cret")) << file.toStdString();
+    }
+
+    // Unticked: the record and the password go.
+    login->loginEnabled(true);
+    login->cbRememberLogin()->setChecked(false);
+    login->login(0);
+    EXPECT_FALSE(ShareObjUtil::getLocalShareObj(kStore).isObject());
+    EXPECT_FALSE(keyring.contains(kStore));
+
+    // Only the automatic-login box on the desktop: remembered, and the flag set.
+    login->loginEnabled(true);
+    login->cbAutomaticLogin()->setChecked(true);
+    login->login(0);
+    EXPECT_TRUE(ShareObjUtil::getLocalShareObj(kStore).isObject());
+    EXPECT_FALSE(ShareObjUtil::getLocalShareObj(kStore).has(QStringLiteral("automaticLogin")));
+    EXPECT_TRUE(model->automaticLoginFlag());
+}
+
+TEST_F(EntryTest, APasswordInTheStoreMovesToTheKeyring)
+{
+    platform::Value legacy = platform::Value::object();
+    legacy.set(QStringLiteral("roomID"), QStringLiteral("9"));
+    legacy.set(QStringLiteral("account"), QStringLiteral("old"));
+    legacy.set(QStringLiteral("password"), QStringLiteral("plain"));
+    for (bool keyringThere : {true, false}) {
+        SCOPED_TRACE(keyringThere);
+        keyring.setAvailable(true);
+        keyring.remove(kStore, nullptr);
+        keyring.setAvailable(keyringThere);
+        ShareObjUtil::setLocalShareObj(kStore, legacy);
+        login.reset();
+        entry.reset();
+        server.hold("roomInfo");
+        startViews();
+        EXPECT_EQ(login->tiPassword()->text(), QStringLiteral("plain"));
+        EXPECT_FALSE(ShareObjUtil::getLocalShareObj(kStore).has(QStringLiteral("password")));
+        EXPECT_EQ(ShareObjUtil::getLocalShareObj(kStore).get(QStringLiteral("account")).toString(), QStringLiteral("old"));
+        EXPECT_EQ(keyring.contains(kStore), keyringThere);
+    }
+    keyring.setAvailable(true);
+}
+
+TEST_F(EntryTest, WithoutAKeyringThePasswordIsNotRememberedAndLoginStillWorks)
+{
+    keyring.setAvailable(false);
+    server.reply("roomInfo", roomReply("5"));
+    server.reply("login", userReply());
+    startViews();
+    login->cbRememberLogin()->setChecked(true);
+    login->tiRoomID()->setText(QStringLiteral("5"));
+    login->tiAccount()->setText(QStringLiteral("ann"));
+    login->tiPassword()->setText(QStringLiteral("s3cret"));
+    login->login(0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
+    EXPECT_EQ(ShareObjUtil::getLocalShareObj(kStore).get(QStringLiteral("account")).toString(), QStringLiteral("ann"));
+
+    login.reset();
+    entry.reset();
+    model->setCurrentUser(nullptr);
+    model->setRoomID(QString());
+    model->setAccount(QString());
+    server.hold("roomInfo");
+    startViews();
+    EXPECT_EQ(login->tiAccount()->text(), QStringLiteral("ann"));
+    EXPECT_EQ(login->tiPassword()->text(), QString());
+}
+
+TEST_F(EntryTest, InputChecksBeforeAnEntry)
+{
+    struct Case { int kind; QString room, account, password, message; QString roomAfter; };
+    const Case cases[] = {
+        {0, "", "ann", "pw", "<UILogin_RoomIDNotEmpty>", ""},
+        {0, "8", "", "pw", "<UILogin_AccountNotEmpty>", "8"},
+        {0, "8", "ann", "", "<UILogin_PasswordNotEmpty>", "8"},
+    };
+    startViews();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        model->setRoomID(QString());
+        login->tiRoomID()->setText(c.room);
+        login->tiAccount()->setText(c.account);
+        login->tiPassword()->setText(c.password);
+        login->login(c.kind);
+        EXPECT_EQ(alertText(), c.message);
+        EXPECT_TRUE(buttonsEnabled());
+        EXPECT_EQ(model->roomID(), c.roomAfter);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(EntryTest, LanguageRowAndSwitch)
+{
+    loadLanguage(QStringLiteral("fr"));
+    Lang::getInstance()->init(QStringLiteral("en"));
+    for (const char *code : {"en", "fr"}) {
+        platform::Value item = platform::Value::object();
+        item.set(QStringLiteral("label"), QString::fromLatin1(code).toUpper());
+        item.set(QStringLiteral("data"), QString::fromLatin1(code));
+        model->langList()->append(item);
+    }
+    startViews();
+    EXPECT_TRUE(login->languageRow()->isVisibleTo(login.get()));
+    const auto buttons = login->languageButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_TRUE(buttons[0]->isChecked());
+    EXPECT_EQ(login->roomIdLabel()->text(), QStringLiteral("<UILogin_RoomID>"));
+    buttons[1]->click();
+    EXPECT_EQ(model->currentLang(), QStringLiteral("fr"));
+    EXPECT_EQ(login->roomIdLabel()->text(), QStringLiteral("<fr:UILogin_RoomID>"));
+    EXPECT_EQ(login->userLogin()->text(), QStringLiteral("<fr:UILogin_UserLogin>"));
+}
+
+TEST_F(EntryTest, LargeLayoutOnTallPhonesOnly)
+{
+    struct Case { const char *platform; double height; bool large; };
+    const Case cases[] = {{"3", 501, true}, {"3", 500, false}, {"2", 800, true}, {"1", 1000, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.platform);
+        model->setCurrentPlatform(QString::fromLatin1(c.platform));
+        model->setRoomHeight(c.height);
+        login.reset();
+        entry.reset();
+        startViews();
+        EXPECT_EQ(login->isLarge(), c.large);
+        EXPECT_EQ(login->loginPanel()->width(), c.large ? 830 : 650);
+        EXPECT_EQ(login->btnStack()->currentIndex(), c.large ? 1 : 0);
+        EXPECT_EQ(login->tiAccount()->height(), c.large ? 50 : 30);
+        EXPECT_EQ(login->closeBox()->isVisibleTo(login.get()), std::string(c.platform) != "3");
+        EXPECT_EQ(login->cbAutomaticLogin()->isVisibleTo(login.get()), std::string(c.platform) == "1");
+    }
+}
+
+TEST_F(EntryTest, RoomDecidesTitleListenerButtonsAndRegisterLink)
+{
+    server.hold("roomInfo");
+    startViews();
+    EXPECT_EQ(login->roomNameLabel()->text(), QStringLiteral("<UILogin_Title>"));
+    EXPECT_TRUE(login->visitorLogin()->isVisibleTo(login.get()));
+    auto room = std::make_shared<Room>();
+    room->setRoomName(QStringLiteral("<i>Physics</i>"));
+    room->setVisitor(0);
+    room->setShowReg(1);
+    model->setRoomID(QStringLiteral("5"));
+    model->setCurrentRoom(room);
+    EXPECT_EQ(login->roomNameLabel()->text(), QStringLiteral("<i>Physics</i>"));
+    EXPECT_EQ(login->roomNameLabel()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(login->visitorLogin()->isVisibleTo(login.get()));
+    EXPECT_FALSE(login->visitorLogin()->sizePolicy().retainSizeWhenHidden());
+    EXPECT_TRUE(login->user_reg()->isVisibleTo(login->languageRow()));
+    room->setVisitor(1);
+    EXPECT_TRUE(login->visitorLogin()->isVisibleTo(login.get()));
+    room->setShowReg(0);
+    EXPECT_FALSE(login->user_reg()->isVisibleTo(login->languageRow()));
+}
+
+TEST_F(EntryTest, LoginViewPictures)
+{
+    if (!AppStyleSheet::isRegistered())
+        AppStyleSheet::registerOnce(*qApp);
+    model->setCurrentPlatform(QStringLiteral("1"));
+    for (const char *code : {"zh_CN", "en_US"}) {
+        platform::Value item = platform::Value::object();
+        item.set(QStringLiteral("label"), QString::fromLatin1(code));
+        item.set(QStringLiteral("data"), QString::fromLatin1(code));
+        model->langList()->append(item);
+    }
+    QString xml = QStringLiteral("<lang value=\"en\">");
+    const QList<QPair<QString, QString>> texts = {
+        {"UILogin_Title", "Online Classroom"}, {"UILogin_RoomID", "Room"}, {"UILogin_Account", "Account"},
+        {"UILogin_Password", "Password"}, {"UILogin_Lang", "Language"}, {"UILogin_UserRegister", "Register"},
+        {"UILogin_RememberLogin", "Remember me"}, {"UILogin_AutomaticLogin", "Log in automatically"},
+        {"UILogin_UserLogin", "Log in"}, {"UILogin_VisitorLogin", "Listen"}};
+    for (const auto &[key, value] : texts)
+        xml += QStringLiteral("<node key=\"%1\" value=\"%2\"/>").arg(key, value);
+    Lang::getInstance()->clearForTesting();
+    ASSERT_TRUE(Lang::getInstance()->addLang((xml + QStringLiteral("</lang>")).toUtf8()));
+    server.hold("roomInfo");
+    startViews();
+    login->resize(1000, 620);
+    login->show();
+    EXPECT_TRUE(testsupport::savePicture(login.get(), QStringLiteral("UILogin_desktop")));
+    login->tiAccount()->setText(QStringLiteral("ann"));
+    login->tiPassword()->setText(QStringLiteral("secret"));
+    login->loginEnabled(false);
+    login->show();
+    EXPECT_TRUE(testsupport::savePicture(login.get(), QStringLiteral("UILogin_entering")));
+}

@@ -1,0 +1,138 @@
+// The room-password view against the web application on 127.0.0.1, and the connection-error
+// view with its reasons.
+
+#include "EntryFixture.h"
+#include "support/Pictures.h"
+
+#include "skins/AppStyleSheet.h"
+#include "view/login/UIConnectError.h"
+#include "view/login/UIRoomPassword.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+void enterRoom(QvliveModelLocator *model)
+{
+    auto room = std::make_shared<Room>();
+    room->setId(QStringLiteral("5"));
+    model->setCurrentRoom(room);
+}
+} // namespace
+
+TEST_F(EntryTest, RoomPasswordIsCheckedByPostAndOneAcceptanceConnectsOnce)
+{
+    enterRoom(model);
+    server.hold("checkRoomPassword");
+    UIRoomPassword view;
+    view.init();
+    EXPECT_EQ(model->uiRoomPassword(), &view);
+    view.tiRoomPassword()->setText(QStringLiteral("open sesame"));
+    view.checkRoomPassword();
+    view.passwordKeyboarHandler(Qt::Key_Return);      // while the first check is out: nothing
+    view.checkRoomPassword();
+    ASSERT_TRUE(waitForRequests("checkRoomPassword", 1));
+    testsupport::waitUntil([] { return false; }, 100);
+    ASSERT_EQ(server.requests("checkRoomPassword").size(), 1);
+    const auto request = server.requests("checkRoomPassword").constFirst();
+    EXPECT_EQ(request.method, QByteArray("POST"));
+    EXPECT_FALSE(request.target.contains("sesame"));
+    EXPECT_EQ(request.fields.queryItemValue("roomPassword", QUrl::FullyDecoded), QStringLiteral("open sesame"));
+    EXPECT_EQ(request.fields.queryItemValue("roomID"), QStringLiteral("5"));
+
+    server.release("checkRoomPassword", WebAppServer::ok());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
+    EXPECT_FALSE(view.btnConfirm()->isEnabled());
+    view.passwordKeyboarHandler(Qt::Key_Return);
+    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(server.requests("checkRoomPassword").size(), 1);
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(model->roomPassword(), QString());       // the typed password stays in the field only
+}
+
+TEST_F(EntryTest, RoomPasswordRefusalsAndFaultsLeaveTheFieldAndGiveTheButtonBack)
+{
+    enterRoom(model);
+    struct Case { std::function<void()> arrange; QString message; };
+    const Case cases[] = {
+        {[&] { server.reply("checkRoomPassword", WebAppServer::refused("wrong password")); }, "wrong password"},
+        {[&] { server.drop("checkRoomPassword"); }, "<Public_RequestFails>"},
+        {[&] { server.reply("checkRoomPassword", "<html>"); }, "<Public_RequestFails>"},
+    };
+    UIRoomPassword view;
+    view.tiRoomPassword()->setText(QStringLiteral("guess"));
+    int asked = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        UIAlert::destroyForTesting();
+        c.arrange();
+        view.checkRoomPassword();
+        ASSERT_TRUE(waitForRequests("checkRoomPassword", ++asked));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return view.btnConfirm()->isEnabled(); }));
+        EXPECT_EQ(alertText(), c.message);
+        EXPECT_EQ(view.tiRoomPassword()->text(), QStringLiteral("guess"));
+    }
+    EXPECT_EQ(connects, 0);
+}
+
+TEST_F(EntryTest, RoomPasswordViewFollowsTheLanguage)
+{
+    UIRoomPassword view;
+    EXPECT_EQ(view.ssLabel()->text(), QStringLiteral("<UIRoomPassword_Title>"));
+    loadLanguage(QStringLiteral("fr"));
+    Lang::getInstance()->changeLan(QStringLiteral("fr"));
+    EXPECT_EQ(view.ssLabel()->text(), QStringLiteral("<fr:UIRoomPassword_Title>"));
+    EXPECT_EQ(view.btnConfirm()->text(), QStringLiteral("<fr:Public_Confirm>"));
+}
+
+TEST_F(EntryTest, ConnectionErrorShowsTheReasonOrAGeneralOne)
+{
+    UIConnectError view;
+    view.init();
+    EXPECT_EQ(model->uiConnectError(), &view);
+    EXPECT_EQ(view.reasonLine()->text(), QStringLiteral("<UIConnectError_Disconnected>"));
+    model->setRed5ConnectError(QStringLiteral("<b>room full</b>"));
+    EXPECT_EQ(view.reasonLine()->text(), QStringLiteral("<b>room full</b>"));
+    EXPECT_EQ(view.reasonLine()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.closingLine()->text(), QStringLiteral("<UIConnectError_ExitSystem>"));
+    model->setCurrentPlatform(QStringLiteral("3"));
+    EXPECT_FALSE(view.buttonRow()->isVisibleTo(&view));
+    model->setCurrentPlatform(QStringLiteral("0"));
+    EXPECT_TRUE(view.buttonRow()->isVisibleTo(&view));
+
+    QStringList pageCalls;
+    ModelNeighbours::pageCall = [&](const QString &function, const QString &) {
+        pageCalls << function;
+        return false;
+    };
+    view.closePage();
+    EXPECT_EQ(pageCalls, QStringList{QStringLiteral("closePage")});
+
+    config.insert(QStringLiteral("hideClosePage"), QStringLiteral("1"));
+    UIConnectError hidden;
+    EXPECT_TRUE(hidden.buttonRow()->isVisibleTo(&hidden));
+    EXPECT_FALSE(hidden.closeButton()->isVisibleTo(&hidden));
+}
+
+TEST_F(EntryTest, PasswordAndErrorViewPictures)
+{
+    if (!AppStyleSheet::isRegistered())
+        AppStyleSheet::registerOnce(*qApp);
+    Lang::getInstance()->clearForTesting();
+    ASSERT_TRUE(Lang::getInstance()->addLang(QByteArray(
+        "<lang value=\"en\"><node key=\"UIRoomPassword_Title\" value=\"Room password\"/>"
+        "<node key=\"UIRoomPassword_RoomPassword\" value=\"Room password:\"/><node key=\"Public_Confirm\" value=\"OK\"/>"
+        "<node key=\"UIConnectError_ExitSystem\" value=\"You have left the classroom.\"/>"
+        "<node key=\"UIConnectError_ClosePage\" value=\"Close\"/></lang>")));
+    UIRoomPassword password;
+    password.resize(800, 500);
+    password.tiRoomPassword()->setText(QStringLiteral("secret"));
+    password.show();
+    EXPECT_TRUE(testsupport::savePicture(&password, QStringLiteral("UIRoomPassword")));
+    UIConnectError error;
+    error.resize(800, 500);
+    model->setRed5ConnectError(QStringLiteral("The room is full."));
+    error.show();
+    EXPECT_TRUE(testsupport::savePicture(&error, QStringLiteral("UIConnectError")));
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+// A room model with a signed-in user and a room, language texts that name their keys, a
+// configuration of the test's own, a store folder, a fake clock, the chat panel, the web
+// application of WebAppServer, and the events the room frame dispatches recorded by type.
+
+#include "WebAppServer.h"
+
+#include "model/ModelTestFixture.h"
+
+#include "app/AppModelServices.h"
+#include "app/Lang.h"
+#include "common/PopUpManager.h"
+#include "common/UIAlert.h"
+#include "common/UITips.h"
+#include "framework/BaseModelLocator.h"
+#include "framework/RootViewStack.h"
+#include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/device/Clock.h"
+#include "platform/device/FakeClock.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/store/LocalStore.h"
+#include "support/WaitUntil.h"
+#include "view/message/UIMessage.h"
+#include "view/room/UIRoom.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class RoomFrameTest : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        services.install();
+        model->setHttpUrl(server.url());
+        model->setActionName(QStringLiteral("action"));
+        model->setRoomWidth(1000);
+        model->setRoomHeight(700);
+        model->setRoomMainHeight(700 - 66);
+        room = std::make_shared<Room>();
+        room->setId(QStringLiteral("5"));
+        room->setRoomName(QStringLiteral("Physics"));
+        room->setNote(QStringLiteral("Lesson starts at nine"));
+        model->setCurrentRoom(room);
+        self = std::make_shared<User>();
+        self->setId(QStringLiteral("u1"));
+        self->setName(QStringLiteral("Ann"));
+        self->setUserType(QStringLiteral("isUser"));
+        model->setCurrentUser(self);
+        QString xml = QStringLiteral("<lang value=\"en\">");
+        for (const char *key : {"UIRoom_ConnectedVideoServer", "UIMessage_BanWordChat", "UIRoom_Whiteboard", "UIRoom_Desktop",
+                                "UIRoom_Handwrite", "UIRoom_Multimedia", "UIRoom_App", "Public_AdaptiveWidth",
+                                "Public_AdaptiveSize", "Public_OriginalSize", "UIRoom_Vote", "UIRoom_Rollcall",
+                                "UIRoom_Polling", "UIVoteWin_NotVote", "UIRoom_Welcome", "UIRoom_Come",
+                                "UIRoom_ClickEdit", "Public_Save", "Public_UserTitle", "Public_ServerTitle",
+                                "Public_ManagerTitle", "Public_AdminTitle", "Public_System"})
+            xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;\"/>").arg(QString::fromLatin1(key));
+        xml += QStringLiteral("<node key=\"UIShareScreen_WhoSharing\" value=\"{0} shares\"/></lang>");
+        Lang::getInstance()->clearForTesting();
+        ASSERT_TRUE(Lang::getInstance()->addLang(xml.toUtf8()));
+        Lang::getInstance()->init(QStringLiteral("en"));
+        ModelNeighbours::configLookup = [this](const QString &key) { return config.value(key); };
+        RootViewStack::resetLastRequested();
+        chat = std::make_unique<UIMessage>();
+        for (const char *type : {"synchOperateEvent", "synchEvent", "pollingEvent", "queueMicEvent", "onMicDownEvent"})
+            platform::events::EventDispatcher::instance().addEventListener(
+                QString::fromLatin1(type),
+                [this, type](const platform::events::EventPtr &event) { sent[QString::fromLatin1(type)] << event; }, 0,
+                &listenerContext);
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        chat.reset();
+        if (QWidget *menu = model->uiAppMenu())
+            delete menu;
+        if (QWidget *menu = model->uiHSoundMenu())
+            delete menu;
+        UIAlert::destroyForTesting();
+        UITips::close();
+        ModelNeighbours::reset();
+        Lang::getInstance()->clearForTesting();
+        ModelTest::TearDown();
+    }
+
+    // The room view with its creation complete, laid out at the room's size.
+    void makeView()
+    {
+        view = std::make_unique<UIRoom>();
+        view->resize(int(model->roomWidth()), int(model->roomHeight()));
+        view->show();
+        QCoreApplication::processEvents();      // the views' creation complete
+        view->init();
+    }
+
+    // What the room-data handler does once the room's data is applied.
+    void roomDataArrives()
+    {
+        model->setLoadRoomDataFlag(true);
+        if (model->initRoomFlag())
+            if (auto *roomView = qobject_cast<UIRoom *>(model->uiRoom().data()))
+                roomView->reInit();
+    }
+
+    int sentCount(const char *type) const { return int(sent.value(QString::fromLatin1(type)).size()); }
+
+    WebAppServer server;
+    std::shared_ptr<Room> room;
+    std::shared_ptr<User> self;
+    AppModelServices services;
+    QHash<QString, QString> config;
+    std::unique_ptr<UIMessage> chat;
+    std::unique_ptr<UIRoom> view;
+    QHash<QString, QList<platform::events::EventPtr>> sent;
+    QObject listenerContext;
+};

@@ -1,0 +1,337 @@
+// The parts of the room frame: the presenter's video polling, the applications menu, the top
+// bar, the scrolling notice, the sound menu, and pictures of the frame.
+
+#include "RoomFrameFixture.h"
+#include "support/Pictures.h"
+
+#include "event/PollingEvent.h"
+#include "common/UIButton.h"
+#include "skins/AppStyleSheet.h"
+#include "video/VideoView.h"
+#include "video/layout/UIVideoLayoutArea.h"
+#include "video/layout/UIVideos.h"
+#include "video/layout/UIVideosLayoutArea.h"
+#include "view/room/UIAppMenu.h"
+#include "view/room/UIBase.h"
+#include "view/room/UIHSoundMenu.h"
+#include "view/room/UINoteMarquee.h"
+#include "view/room/UITop.h"
+#include "view/vote/UIVoteInfoWin.h"
+#include "view/vote/UIVoteResultWin.h"
+#include "vo/Vote.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include "skins/QVHSlider.h"
+
+namespace {
+
+platform::Value person(const QString &id, const QString &pollingTime = QString())
+{
+    platform::Value user = platform::Value::object();
+    user.set(QStringLiteral("id"), id);
+    user.set(QStringLiteral("pollingTime"), pollingTime);
+    return user;
+}
+
+QStringList idsOf(const platform::events::EventPtr &event)
+{
+    QStringList ids;
+    for (const platform::Value &user : static_cast<const PollingEvent *>(event.get())->users.items())
+        ids << user.get(QStringLiteral("id")).toString();
+    return ids;
+}
+
+} // namespace
+
+TEST_F(RoomFrameTest, PollingCadence)
+{
+    struct Case { double length; QList<int> pollTicks; };
+    // Ticks (from 1) on which a poll is sent, over 8 ticks.
+    const Case cases[] = {{10, {1}}, {1.2, {1, 4, 7}}, {0.5, {1, 2, 3, 4, 5, 6, 7, 8}}, {1, {1, 3, 5, 7}}};
+    room->setRoomMode(1);
+    room->setRoomLayout(QStringLiteral("4"));
+    UIVideoLayoutArea stage;
+    model->tmpPollingList()->append(person(QStringLiteral("u9")));
+    makeView();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.length);
+        room->setPollingFlag(0);
+        view->executeTask();
+        room->setPollingFlag(1);
+        room->setPollingLength(c.length);
+        QList<int> ticks;
+        for (int tick = 1; tick <= 8; ++tick) {
+            const int before = sentCount("pollingEvent");
+            view->executeTask();
+            if (sentCount("pollingEvent") > before)
+                ticks << tick;
+        }
+        EXPECT_EQ(ticks, c.pollTicks);
+    }
+    // Off and on again between two polls: the next tick polls at once.
+    room->setPollingLength(10);
+    room->setPollingFlag(0);
+    view->executeTask();
+    EXPECT_EQ(view->cntExcuteTime(), 0);
+    room->setPollingFlag(1);
+    const int before = sentCount("pollingEvent");
+    view->executeTask();
+    EXPECT_EQ(sentCount("pollingEvent"), before + 1);
+}
+
+TEST_F(RoomFrameTest, PollingOnTheStageSendsEveryoneWhenTheyFit)
+{
+    room->setRoomMode(1);
+    room->setRoomLayout(QStringLiteral("4"));
+    UIVideoLayoutArea stage;
+    for (const char *id : {"a", "b", "c"})
+        model->tmpPollingList()->append(person(QString::fromLatin1(id)));
+    platform::Value shown = person(QStringLiteral("a"));
+    shown.set(QStringLiteral("videoIndex"), 1);
+    stage.addVideoUser(shown);
+    makeView();
+    view->polling();
+    ASSERT_EQ(sentCount("pollingEvent"), 1);
+    EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(model->tmpPollingList()->at(1).get(QStringLiteral("pollingTime")).toString(),
+              QString::number(clock.currentTimeMs()));
+}
+
+TEST_F(RoomFrameTest, PollingOnTheWallFillsTheFreeCellsWithThoseWaitingLongest)
+{
+    room->setRoomMode(2);
+    room->setVideosLayout(QStringLiteral("6"));
+    makeView();
+    auto *wall = view->uiVideos()->layoutArea();
+    // Two by hand ("0"), two polled earlier, two empty cells: four to fill.
+    const QList<QPair<QString, QString>> inCells = {{"h1", "0"}, {"h2", "0"}, {"p1", "100"}, {"p2", "200"}};
+    int cell = 0;
+    for (const auto &[id, time] : inCells) {
+        model->userList()->append(person(id, time));
+        platform::Value shown = person(id, time);
+        shown.set(QStringLiteral("videoIndex"), ++cell);
+        wall->addVideosUser(shown);
+    }
+    for (const QString &id : {"h1", "w1", "z0", "p1", "w2", "w3", "w4", "w5", "w6", "p2"})
+        model->tmpPollingList()->append(person(id, id == QLatin1String("z0") ? QStringLiteral("0") : QString()));
+    view->polling();
+    ASSERT_EQ(sentCount("pollingEvent"), 1);
+    EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), (QStringList{"w1", "w2", "w3", "w4"}));
+
+    // Everyone who could go is already shown: nothing is sent, no stamp changes.
+    model->tmpPollingList()->clear();
+    for (const QString &id : {"h1", "h2", "p1", "p2", "x", "y", "z"})
+        model->tmpPollingList()->append(person(id, QStringLiteral("0")));
+    for (const QString &id : {"e1", "e2"}) {
+        platform::Value shown = person(id, QStringLiteral("0"));
+        shown.set(QStringLiteral("videoIndex"), ++cell);
+        wall->addVideosUser(shown);
+    }
+    view->polling();
+    EXPECT_EQ(sentCount("pollingEvent"), 1);
+
+    // Teaching mode, or no area for the mode: nothing.
+    room->setRoomMode(0);
+    view->polling();
+    room->setRoomMode(1);
+    view->polling();
+    EXPECT_EQ(sentCount("pollingEvent"), 1);
+}
+
+TEST_F(RoomFrameTest, ApplicationsMenuRowsFollowRightsAndTestThemAtThePress)
+{
+    makeView();
+    view->showAppMenu();
+    auto *menu = qobject_cast<UIAppMenu *>(model->uiAppMenu().data());
+    ASSERT_NE(menu, nullptr);
+    view->showAppMenu();
+    EXPECT_EQ(model->uiAppMenu(), menu);            // created once
+    EXPECT_EQ(menu->width(), 130);
+
+    struct Case { const char *type; double roomAdmin; bool vote, rollcall, polling; };
+    const Case cases[] = {{"isUser", 0, false, false, false},
+                          {"isServer", 0, false, false, true},
+                          {"isUser", 1, true, true, false},
+                          {"isServer", 1, true, true, true}};
+    for (const Case &c : cases) {
+        self->setUserType(QString::fromLatin1(c.type));
+        self->setRoomAdmin(c.roomAdmin);
+        EXPECT_EQ(menu->rowGrey(UIAppMenu::Vote), !c.vote);
+        EXPECT_EQ(menu->rowGrey(UIAppMenu::Rollcall), !c.rollcall);
+        EXPECT_EQ(menu->rowGrey(UIAppMenu::Polling), !c.polling);
+    }
+
+    // Drawn active, the right gone by the press: nothing opens, the menu stays.
+    self->setUserType(QStringLiteral("isUser"));
+    self->setRoomAdmin(1);
+    menu->setVisible(true);
+    self->setRoomAdmin(0);
+    menu->clickRow(UIAppMenu::Rollcall);
+    EXPECT_TRUE(menu->isVisible());
+
+    // A manager without an open vote is told so, and the menu hides.
+    self->setRoomAdmin(1);
+    menu->clickRow(UIAppMenu::Vote);
+    EXPECT_EQ(UIAlert::win()->message()->text(), QStringLiteral("<UIVoteWin_NotVote>"));
+    EXPECT_FALSE(menu->isVisible());
+    // The presenter gets the creation window; an open vote gives the result window to anyone.
+    self->setUserType(QStringLiteral("isServer"));
+    menu->clickRow(UIAppMenu::Vote);
+    EXPECT_NE(UIVoteInfoWin::win(), nullptr);
+    model->setCurrentVote(std::make_shared<Vote>());
+    menu->clickRow(UIAppMenu::Vote);
+    EXPECT_NE(UIVoteResultWin::win(), nullptr);
+}
+
+TEST_F(RoomFrameTest, HiddenVoteRowKeepsItsBand)
+{
+    config.insert(QStringLiteral("hideVote"), QStringLiteral("1"));
+    UIAppMenu menu;
+    EXPECT_FALSE(menu.rowClickArea(UIAppMenu::Vote)->isVisibleTo(&menu));
+    EXPECT_TRUE(menu.rowBox(UIAppMenu::Vote)->isVisibleTo(&menu));
+    EXPECT_EQ(menu.rowBox(UIAppMenu::Vote)->height(), 40);
+}
+
+TEST_F(RoomFrameTest, TopBarRenameRule)
+{
+    struct Case { const char *platform; double limit; double roomAdmin; const char *type; bool editable; };
+    const Case cases[] = {
+        {"0", 0, 1, "isUser", true},   {"1", 0, 1, "isAdmin", true}, {"1", 2, 1, "isUser", true},
+        {"1", 1, 1, "isUser", false},  {"2", 0, 1, "isUser", false}, {"3", 0, 1, "isUser", false},
+        {"1", 0, 0, "isServer", false},
+    };
+    makeView();
+    UITop *top = view->uiTop();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.platform);
+        model->setCurrentPlatform(QString::fromLatin1(c.platform));
+        model->setLimitEditRoomFlag(c.limit);
+        self->setUserType(QString::fromLatin1(c.type));
+        self->setRoomAdmin(c.roomAdmin);
+        EXPECT_EQ(UITop::canEditRoomName(), c.editable);
+        EXPECT_EQ(top->tiRoomName()->isReadOnly(), !c.editable);
+        EXPECT_EQ(top->tiRoomName()->toolTip(), c.editable ? QStringLiteral("<UIRoom_ClickEdit>") : QString());
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(top->roomNameBox(), &enter);
+        EXPECT_EQ(top->btnSaveRoomName()->isVisibleTo(top), c.editable);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(top->roomNameBox(), &leave);
+        EXPECT_FALSE(top->btnSaveRoomName()->isVisibleTo(top));
+    }
+}
+
+TEST_F(RoomFrameTest, TopBarSendsARenameOnlyForAnotherName)
+{
+    server.reply("editRoom", WebAppServer::ok());
+    makeView();
+    UITop *top = view->uiTop();
+    EXPECT_EQ(top->tiRoomName()->text(), QStringLiteral("Physics"));
+    EXPECT_EQ(top->lblName()->text(), QStringLiteral("[Ann]"));
+    top->editRoomName();
+    top->tiRoomName()->setText(QStringLiteral(" physics "));
+    top->editRoomName();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.requests("editRoom").size() == 1; }));
+    const auto request = server.requests("editRoom").constFirst();
+    EXPECT_EQ(request.method, QByteArray("POST"));
+    EXPECT_EQ(request.fields.queryItemValue("editData", QUrl::FullyDecoded), QStringLiteral(" physics "));
+    EXPECT_EQ(room->roomName(), QStringLiteral("Physics"));
+
+    model->setDebugFlag(QStringLiteral("true"));
+    EXPECT_TRUE(top->debugBox()->isVisibleTo(top));
+    model->setDebugFlag(QStringLiteral("TRUE"));
+    EXPECT_FALSE(top->debugBox()->isVisibleTo(top));
+    model->setCurrentRoom(nullptr);
+    EXPECT_FALSE(top->roomNameBox()->isVisibleTo(top));
+}
+
+TEST_F(RoomFrameTest, NoticeScrollsTwentyPixelsATickAndWraps)
+{
+    makeView();
+    UINoteMarquee *notice = view->uiBase()->noteMarquee();
+    notice->cs()->resize(100, 31);
+    notice->tiNote()->resize(50, 22);
+    notice->init();
+    notice->tiNote()->move(100, 5);
+    EXPECT_EQ(model->taskArray()->contains(notice), true);
+    notice->executeTask();
+    EXPECT_EQ(notice->tiNote()->x(), 80);
+    notice->tiNote()->move(-30, 5);            // right end at 20: moves to 0, not yet wrapped
+    notice->executeTask();
+    EXPECT_EQ(notice->tiNote()->x(), -50);
+    notice->executeTask();                     // right end below 0: back to the right edge
+    EXPECT_EQ(notice->tiNote()->x(), 100);
+
+    // A new notice goes on from where the old one stood; the font follows the model.
+    notice->executeTask();
+    room->setNote(QStringLiteral("<b>Exam tomorrow</b>"));
+    EXPECT_EQ(notice->tiNote()->x(), 80);
+    EXPECT_EQ(notice->tiNote()->text(), QStringLiteral("<b>Exam tomorrow</b>"));
+    EXPECT_EQ(notice->tiNote()->textFormat(), Qt::PlainText);
+    model->setCurrentFontSize(20);
+    EXPECT_EQ(notice->tiNote()->font().pixelSize(), 20);
+}
+
+TEST_F(RoomFrameTest, SoundMenuSnapsToTenthsAndTheVolumeReachesAPlayingStream)
+{
+    makeView();
+    const std::pair<double, const char *> tips[] = {{0.0, "0"}, {0.1, "10"}, {0.6, "60"}, {1.0, "100"}, {0.3, "30"}};
+    for (const auto &[value, tip] : tips)
+        EXPECT_EQ(UIHSoundMenu::soundHSliderFormatFunction(value), QString::fromLatin1(tip)) << value;
+
+    model->setCurrentPlatform(QStringLiteral("1"));            // the desktop opens it too
+    UIHSoundMenu *menu = UIHSoundMenu::showAt(view->naviEntry(0), view.get());
+    ASSERT_EQ(model->uiHSoundMenu(), menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(UIHSoundMenu::showAt(view->naviEntry(0), view.get()), menu);
+    EXPECT_DOUBLE_EQ(menu->sHSlider()->value(), 0.6);
+    EXPECT_DOUBLE_EQ(menu->value(), 0.6);
+
+    menu->sHSlider()->setValue(0.34);                 // snaps to the nearer tenth
+    menu->thumbRelease();
+    EXPECT_DOUBLE_EQ(model->soundVolume(), 0.3);
+
+    menu->close();
+    EXPECT_FALSE(menu->isVisible());
+    model->setSoundVolume(0.8);                     // loaded elsewhere: the hidden slider follows
+    EXPECT_DOUBLE_EQ(menu->sHSlider()->value(), 0.8);
+}
+
+TEST_F(RoomFrameTest, RoomFramePictures)
+{
+    if (!AppStyleSheet::isRegistered())
+        AppStyleSheet::registerOnce(*qApp);
+    Lang::getInstance()->clearForTesting();
+    QString xml = QStringLiteral("<lang value=\"en\">");
+    const QList<QPair<QString, QString>> texts = {
+        {"UIRoom_Whiteboard", "Whiteboard"}, {"UIRoom_Desktop", "Screen"}, {"UIRoom_Handwrite", "Handwriting"},
+        {"UIRoom_Multimedia", "Media"}, {"UIRoom_App", "Apps"}, {"UIRoom_Welcome", "Welcome, "},
+        {"UIRoom_Come", " "}, {"Public_Save", "Save"}, {"Public_UserTitle", "Student "},
+        {"Public_AdaptiveWidth", "Fit width"}, {"UIShareScreen_WhoSharing", "{0} is sharing the screen"},
+        {"UIRoom_Vote", "Vote"}, {"UIRoom_Rollcall", "Roll call"}, {"UIRoom_Polling", "Video polling"}};
+    for (const auto &[key, value] : texts)
+        xml += QStringLiteral("<node key=\"%1\" value=\"%2\"/>").arg(key, value);
+    ASSERT_TRUE(Lang::getInstance()->addLang((xml + QStringLiteral("</lang>")).toUtf8()));
+    Lang::getInstance()->init(QStringLiteral("en"));
+    self->setRoomAdmin(1);
+    model->setRoomWidth(1100);
+    makeView();
+    view->uiBase()->noteMarquee()->tiNote()->move(300, 5);
+    view->show();
+    EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_whiteboard")));
+    room->setSsScale(-1);
+    auto sharer = std::make_shared<User>();
+    sharer->setName(QStringLiteral("Bob"));
+    model->setCurrentShareScreenUser(sharer);
+    view->showScreenShare();
+    view->show();
+    EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_screenShare")));
+    view->showAppMenu();
+    view->show();
+    EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_appMenu")));
+    static_cast<UIAppMenu *>(model->uiAppMenu().data())->close();
+    UIHSoundMenu::showAt(view->naviEntry(2), view.get());
+    view->show();
+    EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_soundMenu")));
+}
