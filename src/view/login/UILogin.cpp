@@ -32,6 +32,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 using ViewSupport::model;
@@ -463,6 +465,8 @@ void UILogin::init()
             onBefore(keyboard->keyboardRectangle());
     });
     placeHeader();
+    // A launch that names the room, the account and the password goes straight in.
+    enterWithLaunchValues();
 }
 
 QList<QRadioButton *> UILogin::languageButtons() const
@@ -518,9 +522,29 @@ void UILogin::login(int kind)
     }
     m->setAccount(QvliveModelLocator::replaceNull(m_tiAccount->text()));
     m->setVisitorFlag(kind);
+    rememberLogin();
+    startEntry();
+}
+
+bool UILogin::enterWithLaunchValues()
+{
+    QvliveModelLocator *m = model();
+    if (m_entryInProgress || m->currentUser() || !UIInitialize::isRoomNumber(m->roomID()) || m->account().isEmpty()
+        || m->password().isEmpty())
+        return false;
+    if (!std::isfinite(m->visitorFlag()))
+        m->setVisitorFlag(0);
+    if (!std::isfinite(m->encryptPwdFlag()))
+        m->setEncryptPwdFlag(0);
+    startEntry();
+    return true;
+}
+
+void UILogin::startEntry()
+{
+    QvliveModelLocator *m = model();
     loginEnabled(false);
     m_entryInProgress = true;
-    rememberLogin();
     if (!m->reconnectFlag()) {
         m->setReconnectFlag(true);
         m->setVideoConnectOK(false);

@@ -29,6 +29,10 @@ public:
     void init();
     // 0: as a user; 1: as a listener.
     void login(int kind);
+    // Enters with the room number, account and password the launch gave (an opening link or
+    // a hosting page), as they stand; false, and nothing starts, unless all three are given and
+    // the room number is one.
+    bool enterWithLaunchValues();
     void rememberLogin();
     void loginEnabled(bool enabled);
     void getRoomInfo();
@@ -83,6 +87,8 @@ private:
     void applyLayoutSize();
     void placeHeader();
     void buttonClicked(UIButton *button, int kind);
+    // Hands the entry of the model's values over to the room entry.
+    void startEntry();
     static void message(const QString &key);
 
     int m_bigHeight = 10000;

@@ -6,6 +6,7 @@
 
 #include "common/ShareObjUtil.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace {
@@ -108,6 +109,49 @@ TEST_F(EntryTest, LoginGoesAsPostAndNeverPutsThePasswordInTheAddress)
         EXPECT_FALSE(request.target.contains("s3cret")) << request.target.constData();
     EXPECT_EQ(model->currentUser()->id(), QStringLiteral("u7"));
     EXPECT_FALSE(buttonsEnabled());        // the room is on its way: the buttons stay off
+}
+
+TEST_F(EntryTest, ALaunchNamingRoomAccountAndPasswordEntersAtOnce)
+{
+    // What the launch (an opening link) gave: room, account, password, encryption flag.
+    struct Case { const char *room; const char *account; const char *password; double encrypt; bool enters; };
+    const Case cases[] = {
+        {"5", "ann", "s3cret", 1, true},
+        {"5", "ann", "", 0, false},
+        {"5", "", "s3cret", 0, false},
+        {"", "ann", "s3cret", 0, false},
+        {"5x", "ann", "s3cret", 0, false},
+    };
+    server.reply("roomInfo", roomReply("5"));
+    server.reply("login", userReply());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.room) + "/" + c.account + "/" + c.password);
+        model->setCurrentUser(nullptr);
+        model->setRoomID(QString::fromLatin1(c.room));
+        model->setAccount(QString::fromLatin1(c.account));
+        model->setPassword(QString::fromLatin1(c.password));
+        model->setEncryptPwdFlag(c.encrypt);
+        model->setVisitorFlag(std::nan(""));
+        connects = 0;
+        startViews();
+        if (!c.enters) {
+            EXPECT_TRUE(buttonsEnabled());
+            EXPECT_FALSE(login->entryInProgress());
+            continue;
+        }
+        EXPECT_FALSE(buttonsEnabled());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
+        const auto logins = server.requests("login");
+        ASSERT_EQ(logins.size(), 1);
+        EXPECT_EQ(logins[0].fields.queryItemValue("account"), QStringLiteral("ann"));
+        EXPECT_EQ(logins[0].fields.queryItemValue("password"), QStringLiteral("s3cret"));
+        // The password goes as the launch gave it, in the web application's form or not.
+        EXPECT_EQ(logins[0].fields.queryItemValue("encryptPwdFlag"), QStringLiteral("1"));
+        EXPECT_EQ(logins[0].fields.queryItemValue("visitorFlag"), QStringLiteral("0"));
+        // Nothing of the launch is remembered.
+        EXPECT_FALSE(login->cbRememberLogin()->isChecked());
+        EXPECT_EQ(keyring.size(), 0);
+    }
 }
 
 TEST_F(EntryTest, ListenerLoginSendsNoPasswordAndNoEncryptionFlag)
