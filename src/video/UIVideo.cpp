@@ -1,45 +1,449 @@
 #include "video/UIVideo.h"
 
+#include "app/Lang.h"
+#include "assets/EmbedUtil.h"
+#include "common/UIToolTip.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/binding/Binding.h"
+#include "video/UIVideoWin.h"
+#include "video/VideoImageButton.h"
 #include "video/VideoView.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
+#include <QEvent>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
 namespace {
+
+QvliveModelLocator *panelModel()
+{
+    return QvliveModelLocator::getInstance();
+}
 
 bool sameUser(const qvlive::UserPtr &a, const qvlive::UserPtr &b)
 {
     return a && b && a->id() == b->id();
 }
 
+QString langText(const char *key)
+{
+    const Lang *lang = Lang::getInstance();
+    return lang ? lang->getStrings(QString::fromLatin1(key)) : QString();
+}
+
+// A level is a width in pixels: finite and never negative (the level message caps it at 50).
+int levelWidth(double level)
+{
+    return std::isfinite(level) ? std::clamp(int(level), 0, 50) : 0;
+}
+
+QHBoxLayout *buttonRow(QWidget *page)
+{
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return row;
+}
+
 } // namespace
 
-UIVideo::UIVideo(QWidget *parent) : QWidget(parent), m_minVideo(new VideoView(this)) {}
+UIVideo::UIVideo(QWidget *parent) : QWidget(parent)
+{
+    buildChildren();
+    bindModel();
+    init();
+}
+
+UIVideo::~UIVideo()
+{
+    disconnect(m_userWatch);
+    disconnect(m_selfWatch);
+    disconnect(m_roomWatch);
+}
+
+void UIVideo::buildChildren()
+{
+    m_videoCanvas = new QWidget(this);
+    m_videoCanvas->installEventFilter(this);
+
+    m_videoStack = new QStackedWidget(m_videoCanvas);
+    auto *videoPage = new QWidget;
+    auto *videoRow = new QHBoxLayout(videoPage);
+    videoRow->setContentsMargins(0, 0, 0, 0);
+    m_minVideo = new VideoView(videoPage);
+    m_minVideo->setHasOpearButton(false);
+    m_minVideo->hasSoundButton = m_minVideo->hasCloseButton = m_minVideo->hasMinButton = false;
+    m_minVideo->hasMiddleButton = m_minVideo->hasResetButton = m_minVideo->hasMaxButton = false;
+    m_minVideo->videoToolTip = false;
+    m_minVideo->setAutoPlay(false);
+    videoRow->addWidget(m_minVideo);
+    m_videoStack->addWidget(videoPage);
+
+    auto *picturePage = new QWidget;
+    auto *pictureRow = new QHBoxLayout(picturePage);
+    pictureRow->setContentsMargins(0, 0, 0, 0);
+    auto *pictureBox = new QFrame(picturePage);
+    pictureBox->setObjectName(QStringLiteral("pictureBox"));
+    auto *pictureColumn = new QVBoxLayout(pictureBox);
+    pictureColumn->setContentsMargins(0, 0, 0, 0);
+    pictureColumn->setSpacing(0);
+    pictureColumn->setAlignment(Qt::AlignCenter);
+    m_bgAudio = new QLabel(pictureBox);
+    m_bgAudio->setScaledContents(true);
+    m_bgVideo = new QLabel(pictureBox);
+    m_bgVideo->setScaledContents(true);
+    pictureColumn->addWidget(m_bgAudio, 0, Qt::AlignCenter);
+    pictureColumn->addWidget(m_bgVideo, 0, Qt::AlignCenter);
+    pictureRow->addWidget(pictureBox);
+    m_videoStack->addWidget(picturePage);
+
+    m_overlayBox = new QWidget(m_videoCanvas);
+    auto *overlay = new QVBoxLayout(m_overlayBox);
+    overlay->setContentsMargins(0, 2, 0, 0);
+    overlay->setSpacing(0);
+    m_toolbarRow = new QWidget(m_overlayBox);
+    m_toolbarRow->setFixedHeight(24);
+    m_toolbarRow->installEventFilter(this);
+    overlay->addWidget(m_toolbarRow);
+
+    m_boxStack = new QStackedWidget(m_toolbarRow);
+    auto *meterPage = new QWidget;
+    auto *meterRow = new QHBoxLayout(meterPage);
+    meterRow->setContentsMargins(0, 0, 2, 0);
+    meterRow->setSpacing(2);
+    meterRow->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *meterBox = new QWidget(meterPage);
+    meterBox->setFixedSize(48, 24);
+    m_micBackBox = new QWidget(meterBox);
+    m_micBackBox->setGeometry(0, 7, 48, 10);
+    m_micBackBox->setAttribute(Qt::WA_StyledBackground);
+    m_micBackBox->setStyleSheet(QStringLiteral("background: rgba(213, 233, 249, 128);"));
+    m_micLevelBar = new QWidget(m_micBackBox);
+    m_micLevelBar->setAttribute(Qt::WA_StyledBackground);
+    m_micLevelBar->setStyleSheet(QStringLiteral("background: #2FC906;"));
+    m_micLevelBar->setGeometry(0, 0, 0, 10);
+    meterRow->addWidget(meterBox);
+    m_boxStack->addWidget(meterPage);
+
+    auto *buttonPage = new QWidget;
+    auto *buttons = new QHBoxLayout(buttonPage);
+    buttons->setContentsMargins(0, 0, 2, 0);
+    buttons->setSpacing(2);
+    buttons->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_vsStack = new QStackedWidget(buttonPage);
+    m_vsStack->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    auto *ownButtons = new QWidget;
+    QHBoxLayout *ownRow = buttonRow(ownButtons);
+    m_imgPublishVideo = new VideoImageButton(ownButtons);
+    m_imgPublishAudio = new VideoImageButton(ownButtons);
+    ownRow->addWidget(m_imgPublishVideo);
+    ownRow->addWidget(m_imgPublishAudio);
+    m_vsStack->addWidget(ownButtons);
+    auto *remoteButtons = new QWidget;
+    QHBoxLayout *remoteRow = buttonRow(remoteButtons);
+    m_imgVideo = new VideoImageButton(remoteButtons);
+    m_imgSound = new VideoImageButton(remoteButtons);
+    remoteRow->addWidget(m_imgVideo);
+    remoteRow->addWidget(m_imgSound);
+    m_vsStack->addWidget(remoteButtons);
+    buttons->addWidget(m_vsStack);
+    m_imgHide = new VideoImageButton(buttonPage);
+    m_imgHide->setPictures(EmbedUtil::BTN_HIDE_VIDEO, EmbedUtil::BTN_HIDE_VIDEO_HOVER);
+    QSizePolicy hideTakesNoRoom = m_imgHide->sizePolicy();
+    hideTakesNoRoom.setRetainSizeWhenHidden(false);
+    m_imgHide->setSizePolicy(hideTakesNoRoom);
+    buttons->addWidget(m_imgHide);
+    m_boxStack->addWidget(buttonPage);
+    m_boxStack->setCurrentIndex(0);
+
+    // The name lies above the right-aligned meter and buttons, so its tool tip stays reachable.
+    m_nameBox = new QWidget(m_toolbarRow);
+    m_nameBox->setFixedWidth(62);
+    auto *nameRow = new QHBoxLayout(m_nameBox);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    m_lblName = new QLabel(m_nameBox);
+    m_lblName->setTextFormat(Qt::PlainText);
+    m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+    m_lblName->setCursor(Qt::PointingHandCursor);
+    auto *glow = new QGraphicsDropShadowEffect(m_lblName);
+    glow->setOffset(0, 0);
+    glow->setBlurRadius(4);
+    glow->setColor(QColor(0x01, 0x65, 0x97));
+    m_lblName->setGraphicsEffect(glow);
+    nameRow->addWidget(m_lblName);
+    UIToolTip::attach(m_lblName, 120);
+
+    m_boxMe = new QWidget(m_overlayBox);
+    m_boxMe->installEventFilter(this);
+    overlay->addWidget(m_boxMe, 1);
+
+    for (VideoImageButton *image : {m_imgPublishVideo, m_imgPublishAudio, m_imgVideo, m_imgSound, m_imgHide})
+        UIToolTip::attach(image);
+    connect(m_imgHide, &VideoImageButton::clicked, this, [] { panelModel()->setMinVideoFlag(false); });
+    connect(m_imgSound, &VideoImageButton::clicked, this, [this] { setSound(!m_isOpenSound); });
+    connect(m_imgVideo, &VideoImageButton::clicked, this, [this] { setVideo(!m_isOpenVideo, true); });
+}
+
+void UIVideo::bindModel()
+{
+    auto *m = panelModel();
+    for (const char *name : {"cbBandwidthMode", "videoNetConnection", "currentShareScreenUser",
+                             "currentServerHandwrite", "currentMicHandwrite"})
+        platform::binding::bind(m, QString::fromLatin1(name), this, std::function<void()>([this] { refresh(); }));
+    platform::binding::bind(m, QStringLiteral("currentUser"), this, std::function<void()>([this] {
+             watchRecords();
+             refresh();
+         }));
+    platform::binding::bind(m, QStringLiteral("currentRoom"), this, std::function<void()>([this] {
+             watchRecords();
+             refresh();
+         }));
+    platform::binding::bind(m, QStringLiteral("localMicActivityLevel"), this, std::function<void()>([this] { refreshLevel(); }));
+    connect(m_minVideo, &VideoView::micActivityLevelChanged, this, &UIVideo::refreshLevel);
+    if (Lang *lang = Lang::getInstance())
+        connect(lang, &Lang::langChange, this, &UIVideo::refresh);
+}
+
+void UIVideo::watchRecords()
+{
+    auto *m = panelModel();
+    const auto onChange = [this](const platform::binding::PropertyChangeEvent &) { refresh(); };
+    if (m->currentUser() != m_watchedSelf) {
+        disconnect(m_selfWatch);
+        m_watchedSelf = m->currentUser();
+        if (m_watchedSelf)
+            m_selfWatch = connect(m_watchedSelf.get(), &platform::binding::ObservableObject::propertyChange, this, onChange);
+    }
+    if (m->currentRoom() != m_watchedRoom) {
+        disconnect(m_roomWatch);
+        m_watchedRoom = m->currentRoom();
+        if (m_watchedRoom)
+            m_roomWatch = connect(m_watchedRoom.get(), &platform::binding::ObservableObject::propertyChange, this, onChange);
+    }
+}
+
+void UIVideo::init()
+{
+    // The panel made last is the one the model knows.
+    panelModel()->setUiVideo(this);
+    m_initialised = true;
+    setUserListener(m_user);
+}
+
+bool UIVideo::isOwnPanel() const
+{
+    return sameUser(m_user, panelModel()->currentUser());
+}
+
+int UIVideo::videoPage() const
+{
+    auto *m = panelModel();
+    if (!m_user || m->cbBandwidthMode() || m_user->limitVideoFlag() == 1 || m_user->publishVideoFlag() == 1
+        || m_isZoomVideo || !m_isOpenVideo)
+        return 1;
+    const auto room = m->currentRoom();
+    if (m->currentShareScreenUser())
+        return room && room->ssVideoFlag() == 0 ? 1 : 0;
+    if (m->currentServerHandwrite() || m->currentMicHandwrite())
+        return room && room->hwVideoFlag() == 0 ? 1 : 0;
+    return 0;
+}
+
+void UIVideo::refresh()
+{
+    auto *m = panelModel();
+    m_videoStack->setCurrentIndex(videoPage());
+    m_minVideo->setNetConnection(m->videoNetConnection());
+    m_minVideo->setVideoType(m_videoType);
+    m_minVideo->setCurrentUser(m->currentUser());
+    if (m_minVideo->user() != m_user)
+        m_minVideo->setUser(m_user);
+
+    const int w = width();
+    const int h = height();
+    const int side = w > 250 && h > 230 ? 200 : 80;
+    const bool large = w > 200 && h > 200;
+    m_bgAudio->setVisible(m->cbBandwidthMode());
+    m_bgAudio->setFixedSize(side, side);
+    m_bgAudio->setPixmap((large ? EmbedUtil::maxAudioBgImage : EmbedUtil::minAudioBgImage).pixmap());
+    m_bgVideo->setVisible(!m->cbBandwidthMode());
+    m_bgVideo->setFixedSize(side, side);
+    m_bgVideo->setPixmap((large ? EmbedUtil::maxVideoBgImage : EmbedUtil::minVideoBgImage).pixmap());
+
+    m_overlayBox->setVisible(m_user != nullptr);
+    m_toolbarRow->setVisible(m_user != nullptr);
+    m_lblName->setText(m_user ? m_user->name() : QString());
+    m_lblName->setToolTip(m_lblName->text());
+    refreshLevel();
+
+    if (m_user)
+        m_vsStack->setCurrentIndex(isOwnPanel() ? 0 : 1);
+    if (const auto self = m->currentUser()) {
+        const bool cameraOff = self->publishVideoFlag() != 0;
+        m_imgPublishVideo->setToolTip(langText(cameraOff ? "UIUserListItem_OpenCamera" : "UIUserListItem_CloseCamera"));
+        if (cameraOff)
+            m_imgPublishVideo->setPictures(EmbedUtil::CONTROL_VIDEO_CLOSE, EmbedUtil::CONTROL_VIDEO_CLOSE_HOVER);
+        else
+            m_imgPublishVideo->setPictures(EmbedUtil::CONTROL_VIDEO, EmbedUtil::CONTROL_VIDEO_HOVER);
+        const bool micOff = self->publishAudioFlag() != 0;
+        m_imgPublishAudio->setToolTip(
+            langText(micOff ? "UIUserListItem_RestoreMicrophone" : "UIUserListItem_MicrophoneMute"));
+        if (micOff)
+            m_imgPublishAudio->setPictures(EmbedUtil::CONTROL_MIC_CLOSE, EmbedUtil::CONTROL_MIC_CLOSE_HOVER);
+        else
+            m_imgPublishAudio->setPictures(EmbedUtil::CONTROL_MIC, EmbedUtil::CONTROL_MIC_HOVER);
+    }
+    m_imgVideo->setToolTip(langText(m_isOpenVideo ? "UIUserListItem_CloseVideo" : "UIUserListItem_OpenVideo"));
+    if (m_isOpenVideo)
+        m_imgVideo->setPictures(EmbedUtil::CONTROL_VIDEO, EmbedUtil::CONTROL_VIDEO_HOVER);
+    else
+        m_imgVideo->setPictures(EmbedUtil::CONTROL_VIDEO_CLOSE, EmbedUtil::CONTROL_VIDEO_CLOSE_HOVER);
+    m_imgSound->setToolTip(langText(m_isOpenSound ? "UIUserListItem_SpeakerMute" : "UIUserListItem_RestoreSpeaker"));
+    if (m_isOpenSound)
+        m_imgSound->setPictures(EmbedUtil::CONTROL_SOUND, EmbedUtil::CONTROL_SOUND_HOVER);
+    else
+        m_imgSound->setPictures(EmbedUtil::CONTROL_SOUND_CLOSE, EmbedUtil::CONTROL_SOUND_CLOSE_HOVER);
+    m_imgHide->setVisible(m_user && m_isHideButton);
+    m_imgHide->setToolTip(langText("VideoView_HideVideo"));
+}
+
+void UIVideo::refreshLevel()
+{
+    int level = 0;
+    if (m_user)
+        level = levelWidth(isOwnPanel() ? panelModel()->localMicActivityLevel() : m_minVideo->micActivityLevel());
+    m_micLevelBar->resize(level, m_micLevelBar->height());
+}
 
 void UIVideo::setUser(const qvlive::UserPtr &user)
 {
+    if (user == m_user)
+        return;
+    disconnect(m_userWatch);
     m_user = user;
-    m_minVideo->setUser(user);
+    if (m_user)
+        m_userWatch = connect(m_user.get(), &platform::binding::ObservableObject::propertyChange, this,
+                              [this](const platform::binding::PropertyChangeEvent &) { refresh(); });
+    refresh();
+    if (m_initialised)
+        setUserListener(m_user);
+}
+
+void UIVideo::setVideoType(const QString &type)
+{
+    m_videoType = type;
+    refresh();
+}
+
+void UIVideo::setIsHideButton(bool on)
+{
+    m_isHideButton = on;
+    refresh();
+}
+
+void UIVideo::setIsOpenSound(bool on)
+{
+    m_isOpenSound = on;
+    refresh();
+}
+
+void UIVideo::setUserListener(const qvlive::UserPtr &newUser)
+{
+    // A new participant starts heard and seen: the buttons and the player are reset together,
+    // so a sound muted for the previous participant never stays off behind an "on" button.
+    m_isOpenSound = true;
+    m_isOpenVideo = true;
+    m_minVideo->setShowAudio(true);
+    refresh();
+    if (newUser)
+        playVideo(true);
+    else
+        m_minVideo->stopVideo();
 }
 
 void UIVideo::playVideo(bool first)
 {
-    const auto *model = QvliveModelLocator::getInstance();
-    const auto room = model->currentRoom();
-    if (!room || !m_user)
+    auto *m = panelModel();
+    const auto room = m->currentRoom();
+    if (!m_user || !room)
         return;
-    if (sameUser(m_user, model->currentShareScreenUser()) && room->ssVideoFlag() == 0)
+    if (sameUser(m_user, m->currentShareScreenUser()) && room->ssVideoFlag() == 0)
         return;
-    if ((sameUser(m_user, model->currentServerHandwrite()) || sameUser(m_user, model->currentMicHandwrite()))
-        && room->hwVideoFlag() == 0)
+    if (sameUser(m_user, m->currentServerHandwrite()) && room->hwVideoFlag() == 0)
+        return;
+    if (sameUser(m_user, m->currentMicHandwrite()) && room->hwVideoFlag() == 0)
         return;
     if (room->roomMode() != QvliveModelLocator::ROOM_MODE_0())
         return;
+    const UIVideoWin *zoom = UIVideoWin::win();
+    m_isZoomVideo = zoom && zoom->isVisible() && sameUser(zoom->user(), m_user);
+    m_minVideo->setShowVideo(m_isZoomVideo ? false : m_isOpenVideo);
+    refresh();
     m_minVideo->playVideo(first);
+    if (m_user->userType() == User::USER_TYPE_ISSERVER() && m->bufferTime() > 0)
+        m_minVideo->setBufferTime(m->bufferTime());
 }
 
 void UIVideo::rePlayVideo(const QString &userID)
 {
     if (m_user && m_user->id() == userID)
         playVideo(false);
+}
+
+void UIVideo::setVideo(bool open, bool checkZoom)
+{
+    if (checkZoom && m_isZoomVideo)
+        return;
+    m_isOpenVideo = open;
+    refresh();
+    m_minVideo->switchVideo(m_isOpenVideo);
+}
+
+void UIVideo::setSound(bool open)
+{
+    m_minVideo->setSoundValue(open ? panelModel()->soundVolume() : 0);
+    m_isOpenSound = open;
+    refresh();
+    m_minVideo->setShowAudio(m_isOpenSound);
+}
+
+void UIVideo::doubleClickVideo()
+{
+    if (!m_user || isOwnPanel())
+        return;
+    setSound(!m_isOpenSound);
+}
+
+void UIVideo::resizeEvent(QResizeEvent *)
+{
+    m_videoCanvas->setGeometry(rect());
+    m_videoStack->setGeometry(m_videoCanvas->rect());
+    m_overlayBox->setGeometry(m_videoCanvas->rect());
+    refresh();
+}
+
+bool UIVideo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_videoCanvas) {
+        if (event->type() == QEvent::Enter)
+            m_boxStack->setCurrentIndex(1);
+        else if (event->type() == QEvent::Leave)
+            m_boxStack->setCurrentIndex(0);
+    } else if (watched == m_toolbarRow && event->type() == QEvent::Resize) {
+        m_boxStack->setGeometry(m_toolbarRow->rect());
+        m_nameBox->setGeometry(0, 0, 62, m_toolbarRow->height());
+    } else if (watched == m_boxMe && event->type() == QEvent::MouseButtonDblClick) {
+        doubleClickVideo();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

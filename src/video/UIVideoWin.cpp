@@ -3,10 +3,10 @@
 #include "model/QvliveModelLocator.h"
 #include "vo/User.h"
 
-UIVideoWin *UIVideoWin::show(const QString &userID, QWidget *parent)
+UIVideoWin *UIVideoWin::show(const qvlive::UserPtr &user, QWidget *parent)
 {
     UIVideoWin *window = open(parent);
-    window->m_userID = userID;
+    window->m_user = user;
     return window;
 }
 
@@ -19,7 +19,7 @@ void UIVideoWin::close()
     if (!model->cbSynchOperate())
         return;
     platform::Value operation = platform::Value::object();
-    operation.set(QStringLiteral("userID"), win()->m_userID);
+    operation.set(QStringLiteral("userID"), win()->m_user ? win()->m_user->id() : QString());
     const auto self = model->currentUser();
     model->dispatcherSynchOperateEvent(self ? self->id() : QString(), QStringLiteral("closeZoomVideos"), operation);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/SingleWindow.h"
+#include "model/QvliveModelTypes.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,16 +12,16 @@ class UIVideoWin : public QWidget, public SingleWindow<UIVideoWin>
 {
     Q_OBJECT
 public:
-    static UIVideoWin *show(const QString &userID, QWidget *parent = nullptr);
+    static UIVideoWin *show(const qvlive::UserPtr &user, QWidget *parent = nullptr);
     using SingleWindow<UIVideoWin>::win;
     // Closes the shown window and stops its video; with synchronisation on, the others close
     // theirs too.
     static void close();
 
-    QString userID() const { return m_userID; }
+    qvlive::UserPtr user() const { return m_user; }
 
 private:
     friend class SingleWindow<UIVideoWin>;
     explicit UIVideoWin(QWidget *parent) : QWidget(parent) {}
-    QString m_userID;
+    qvlive::UserPtr m_user;
 };

@@ -24,7 +24,6 @@
 
 #include <cmath>
 
-using platform::binding::bind;
 
 QString VideoView::s_zoomSize = QStringLiteral("1");
 QPointer<VideoView> VideoView::s_winVideoView;
@@ -122,8 +121,14 @@ void VideoView::bindModel()
 {
     auto *m = viewModel();
     // The level bar and the name follow the model's signed-in user and own level.
-    bind(m, QStringLiteral("localMicActivityLevel"), this, std::function<void()>([this] { refreshOverlay(); }));
-    bind(m, QStringLiteral("currentUser"), this, std::function<void()>([this] { refreshOverlay(); }));
+    platform::binding::bind(m, QStringLiteral("localMicActivityLevel"), this, std::function<void()>([this] { refreshOverlay(); }));
+    platform::binding::bind(m, QStringLiteral("currentUser"), this, std::function<void()>([this] { refreshOverlay(); }));
+    // The sound menu changes the room's volume while streams play: a stream whose sound is on
+    // follows at once, a muted one stays silent.
+    connect(m, &QvliveModelLocator::propertyChange, this, [this](const platform::binding::PropertyChangeEvent &event) {
+        if (event.property == QLatin1String("soundVolume"))
+            applyRoomVolume();
+    });
     if (Lang *lang = Lang::getInstance())
         connect(lang, &Lang::langChange, this, [this] { refreshOverlay(); });
     refreshOverlay();
@@ -331,6 +336,7 @@ void VideoView::onMetaDataHandler(const platform::Value &info)
         return;
     m_micActivityLevel = level;
     refreshOverlay();
+    emit micActivityLevelChanged();
 }
 
 void VideoView::closeStream()
@@ -396,6 +402,30 @@ void VideoView::setSoundValue(double volume)
         return;
     m_inStream->setVolume(volume);
     m_player->setVolume(volume);
+}
+
+void VideoView::setShowAudio(bool on)
+{
+    if (on == m_showAudio)
+        return;
+    m_showAudio = on;
+    if (!on || !m_inStream || !m_player || startPending() || !m_user)
+        return;
+    const auto self = viewModel()->currentUser();
+    if (self && self->id() == m_user->id())
+        return;
+    m_inStream->receiveAudio(true);
+    m_player->receiveAudio(true);
+}
+
+void VideoView::applyRoomVolume()
+{
+    if (!m_inStream || !m_user || startPending() || !m_showAudio)
+        return;
+    const auto self = viewModel()->currentUser();
+    if (self && self->id() == m_user->id())
+        return;
+    setSoundValue(viewModel()->soundVolume());
 }
 
 void VideoView::setBufferTime(double seconds)

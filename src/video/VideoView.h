@@ -46,7 +46,8 @@ public:
     bool showVideo() const { return m_showVideo; }
     void setShowVideo(bool on) { m_showVideo = on; }
     bool showAudio() const { return m_showAudio; }
-    void setShowAudio(bool on) { m_showAudio = on; }
+    // Switching sound on again also takes the stream's sound back when a start had refused it.
+    void setShowAudio(bool on);
     bool hasOpearButton() const { return m_hasOpearButton; }
     void setHasOpearButton(bool on);
     // Host configuration flags the view keeps for its host.
@@ -99,6 +100,10 @@ public:
     static void closeZoomVideoView(VideoView *view = nullptr);
     static void destroyZoomForTesting();
 
+signals:
+    // The participant's microphone level, from the stream's level messages, changed.
+    void micActivityLevelChanged();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -118,6 +123,7 @@ private:
     void dropSurface();
     void closeStream();
     void showNoVideo();
+    void applyRoomVolume();
 
     qvlive::UserPtr m_user;
     qvlive::UserPtr m_currentUser;

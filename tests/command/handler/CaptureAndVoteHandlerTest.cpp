@@ -32,6 +32,7 @@ protected:
         auto presenter = std::make_shared<User>();
         presenter->setId(QStringLiteral("t1"));
         right->serverVideoView()->setUser(presenter);
+        presenterPlays = right->serverVideoView()->minVideo()->playCount();    // the panel's own start
         model->setCurrentShareFile(std::make_shared<ShareFile>());
     }
 
@@ -64,6 +65,7 @@ protected:
     std::unique_ptr<UIRoom> roomView;
     std::unique_ptr<UIShareScreen> viewer;
     std::unique_ptr<UIRight> right;
+    int presenterPlays = 0;
 };
 
 TEST_F(CaptureFlowTest, AnothersShareIsPlayedTwoSecondsLater)
@@ -104,13 +106,13 @@ TEST_F(CaptureFlowTest, TheOwnShareEndingGivesTheCamerasBack)
     EXPECT_EQ(roomView->shownPanel(), UIRoom::Panel::WhiteBoard);
     EXPECT_EQ(published, QStringList{QStringLiteral("publish")});
     EXPECT_TRUE(chatLines().last().startsWith(QStringLiteral("<Public_System><ScreenCapHandlerCommand_YouCancelSharing>")));
-    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), 1);
+    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), presenterPlays + 1);
 
     // The presenter gets no notice; with the room's videos kept during shares nothing replays.
     room->setSsVideoFlag(1);
     screen(sharer("u1", "isServer"), 0);
     EXPECT_EQ(chat->lineCount(), 1);
-    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), 1);
+    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), presenterPlays + 1);
 }
 
 TEST_F(CaptureFlowTest, PhotographSaveAndErrorChangeNothing)
@@ -138,12 +140,12 @@ TEST_F(CaptureFlowTest, HandwritingPanelStaysUntilBothWritersEnd)
     handwrite(sharer("t1", "isServer"), 0);
     EXPECT_FALSE(model->currentServerHandwrite());
     EXPECT_EQ(roomView->shownPanel(), UIRoom::Panel::Handwrite);
-    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), 0);
+    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), presenterPlays);
 
     model->setCurrentMicUser(self);
     handwrite(sharer("u1"), 0);
     EXPECT_EQ(roomView->shownPanel(), UIRoom::Panel::WhiteBoard);
-    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), 1);
+    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), presenterPlays + 1);
     EXPECT_EQ(published, QStringList{QStringLiteral("publish")});
 }
 

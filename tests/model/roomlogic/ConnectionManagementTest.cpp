@@ -263,17 +263,20 @@ TEST_F(RoomLogicTest, ReplayReachesThePanelsThatShowTheUser)
     right.serverVideoView()->setUser(presenter);
     model->setCurrentMicUser(self);
     room->setRoomMode(0);
+    // A panel plays as soon as it is given its user; the replays count from there.
+    const int serverPlays = right.serverVideoView()->minVideo()->playCount();
+    const int micPlays = right.micVideoView()->minVideo()->playCount();
 
     model->rePlayVideo(QStringLiteral("t1"));
-    EXPECT_EQ(right.serverVideoView()->minVideo()->playCount(), 1);
+    EXPECT_EQ(right.serverVideoView()->minVideo()->playCount(), serverPlays + 1);
     EXPECT_FALSE(right.serverVideoView()->minVideo()->lastPlayWasFirst());
-    EXPECT_EQ(right.micVideoView()->minVideo()->playCount(), 0);
+    EXPECT_EQ(right.micVideoView()->minVideo()->playCount(), micPlays);
     model->rePlayAllVideo();
-    EXPECT_EQ(right.serverVideoView()->minVideo()->playCount(), 2);
-    EXPECT_EQ(right.micVideoView()->minVideo()->playCount(), 1);
+    EXPECT_EQ(right.serverVideoView()->minVideo()->playCount(), serverPlays + 2);
+    EXPECT_EQ(right.micVideoView()->minVideo()->playCount(), micPlays + 1);
 
     // Outside teaching mode the panels play nothing.
     room->setRoomMode(1);
     model->rePlayAllVideo();
-    EXPECT_EQ(right.serverVideoView()->minVideo()->playCount(), 2);
+    EXPECT_EQ(right.serverVideoView()->minVideo()->playCount(), serverPlays + 2);
 }

@@ -1,0 +1,48 @@
+#include "video/VideoImageButton.h"
+
+#include "assets/AssetImage.h"
+
+#include <QMouseEvent>
+
+VideoImageButton::VideoImageButton(QWidget *parent) : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAlignment(Qt::AlignCenter);
+}
+
+void VideoImageButton::setPictures(const AssetImage &normal, const AssetImage &over)
+{
+    m_normalPicture = &normal;
+    m_overPicture = &over;
+    showPicture();
+}
+
+void VideoImageButton::showPicture()
+{
+    const AssetImage *wanted = picture();
+    if (wanted == m_shown)
+        return;
+    m_shown = wanted;
+    setPixmap(wanted ? wanted->pixmap() : QPixmap());
+}
+
+void VideoImageButton::enterEvent(QEnterEvent *event)
+{
+    m_over = true;
+    showPicture();
+    QLabel::enterEvent(event);
+}
+
+void VideoImageButton::leaveEvent(QEvent *event)
+{
+    m_over = false;
+    showPicture();
+    QLabel::leaveEvent(event);
+}
+
+void VideoImageButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+
+class AssetImage;
+
+// A picture that acts as a button on the video views: hand cursor, a click signal, and a pair
+// of registry pictures, the first shown normally and the second while the pointer is over it.
+// Views swap the pair when the state the button shows changes.
+class VideoImageButton : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit VideoImageButton(QWidget *parent = nullptr);
+
+    void setPictures(const AssetImage &normal, const AssetImage &over);
+    const AssetImage *picture() const { return m_over ? m_overPicture : m_normalPicture; }
+    bool isPointerOver() const { return m_over; }
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void showPicture();
+
+    const AssetImage *m_normalPicture = nullptr;
+    const AssetImage *m_overPicture = nullptr;
+    const AssetImage *m_shown = nullptr;
+    bool m_over = false;
+};
