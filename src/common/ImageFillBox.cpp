@@ -4,7 +4,19 @@
 
 #include <QPainter>
 
-ImageFillBox::ImageFillBox(const AssetImage &image, QWidget *parent) : QWidget(parent), m_tile(image.pixmap()) {}
+ImageFillBox::ImageFillBox(const AssetImage &image, QWidget *parent)
+    : QWidget(parent), m_image(&image), m_tile(image.pixmap())
+{
+}
+
+void ImageFillBox::setImage(const AssetImage &image)
+{
+    if (m_image == &image)
+        return;
+    m_image = &image;
+    m_tile = image.pixmap();
+    update();
+}
 
 void ImageFillBox::paintEvent(QPaintEvent *)
 {

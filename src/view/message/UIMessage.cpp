@@ -1,24 +1,258 @@
 #include "view/message/UIMessage.h"
 
+#include "app/Lang.h"
+#include "assets/AssetCatalogue.h"
+#include "common/ImageFillBox.h"
+#include "common/UIButton.h"
+#include "event/MessageEvent.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/binding/Binding.h"
+#include "platform/device/Clock.h"
+#include "platform/events/EventDispatcher.h"
+#include "skins/StyleClass.h"
+#include "view/ModelWatch.h"
+#include "vo/Message.h"
+#include "vo/Room.h"
 #include "vo/User.h"
 
+#include <QDateTime>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-UIMessage::UIMessage(QWidget *parent)
-    : QWidget(parent), m_scroller(new QScrollArea(this)), m_msgBox(new QWidget), m_lines(new QVBoxLayout(m_msgBox))
+#include <cmath>
+
+namespace {
+
+double (*g_randomSource)() = [] { return QRandomGenerator::global()->generateDouble(); };
+
+constexpr int kHeadHeight = 30;
+constexpr int kToolHeight = 50;
+
+QString chatPanelText(const QString &key)
 {
+    return Lang::getInstance()->getStrings(key);
+}
+
+// The caption labels of the title bar: 14 pixels, black, with a light shadow under the text.
+QLabel *captionLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(14);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #000000; background: transparent;"));
+    auto *shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setOffset(0, 1);
+    shadow->setBlurRadius(0);
+    QColor colour(0x92, 0xDE, 0xFE);
+    colour.setAlphaF(0.75);
+    shadow->setColor(colour);
+    label->setGraphicsEffect(shadow);
+    return label;
+}
+
+QLabel *iconLabel(const AssetImage &image, QWidget *parent)
+{
+    auto *icon = new QLabel(parent);
+    icon->setPixmap(image.pixmap());
+    icon->setStyleSheet(QStringLiteral("background: transparent;"));
+    return icon;
+}
+
+// One half of the title bar: an icon and its captions, centred vertically, 1 pixel from the left.
+QWidget *captionHalf(QWidget *parent, const AssetImage &icon, std::initializer_list<QLabel *> labels)
+{
+    auto *half = new QWidget(parent);
+    auto *row = new QHBoxLayout(half);
+    row->setContentsMargins(1, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(iconLabel(icon, half), 0, Qt::AlignVCenter);
+    for (QLabel *label : labels) {
+        label->setParent(half);
+        row->addWidget(label, 0, Qt::AlignVCenter);
+    }
+    row->addStretch(1);
+    return half;
+}
+
+} // namespace
+
+UIMessage::UIMessage(QWidget *parent) : QWidget(parent)
+{
+    buildHeadBar();
+    buildBody();
+    bindModel();
+    QvliveModelLocator::getInstance()->setUiMessage(this);
+}
+
+void UIMessage::buildHeadBar()
+{
+    m_headBar = new QFrame(this);
+    StyleClass::set(m_headBar, QStringLiteral("borderBox"));
+    auto *fill = new ImageFillBox(AssetCatalogue::panel_cote_bg_center, m_headBar);
+    auto *frame = new QHBoxLayout(m_headBar);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(fill);
+    auto *row = new QHBoxLayout(fill);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_lblMsg = captionLabel(fill);
+    m_lblUserList = captionLabel(fill);
+    m_lblUserList->setCursor(Qt::PointingHandCursor);
+    m_lblUserNumber = captionLabel(fill);
+    row->addWidget(captionHalf(fill, AssetCatalogue::panel_ico_chat, {m_lblMsg}), 1);
+    auto *separator = new ImageFillBox(AssetCatalogue::panel_cote_bg_left, fill);
+    separator->setFixedWidth(1);
+    row->addWidget(separator);
+    row->addWidget(captionHalf(fill, AssetCatalogue::panel_ico_list, {m_lblUserList, m_lblUserNumber}), 1);
+}
+
+void UIMessage::buildBody()
+{
+    m_bodyBox = new QWidget(this);
+    m_chatContentBox = new QWidget(m_bodyBox);
+    m_chatContentBox->setAutoFillBackground(true);
+    QPalette white = m_chatContentBox->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_chatContentBox->setPalette(white);
+
+    m_msgScroller = new QScrollArea(m_chatContentBox);
+    m_msgScroller->setFrameShape(QFrame::NoFrame);
+    m_msgScroller->setWidgetResizable(true);
+    m_msgScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_msgScroller->viewport()->setAutoFillBackground(true);
+    m_msgScroller->viewport()->setPalette(white);
+    m_msgBox = new QWidget;
+    m_msgBox->setAutoFillBackground(true);
+    m_msgBox->setPalette(white);
+    m_lines = new QVBoxLayout(m_msgBox);
     m_lines->setContentsMargins(0, 0, 0, 0);
     m_lines->setSpacing(0);
     m_lines->setAlignment(Qt::AlignTop);
-    m_scroller->setWidget(m_msgBox);
-    m_scroller->setWidgetResizable(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroller);
-    QvliveModelLocator::getInstance()->setUiMessage(this);
+    m_msgScroller->setWidget(m_msgBox);
+    auto *scrollerLayout = new QVBoxLayout(m_chatContentBox);
+    scrollerLayout->setContentsMargins(0, 0, 0, 0);
+    scrollerLayout->addWidget(m_msgScroller);
+    // Whatever grows the list (a new line, a picture a line adds) brings its end into view.
+    connect(m_msgScroller->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int max) { m_msgScroller->verticalScrollBar()->setValue(max); });
+
+    m_toolBox = new ImageFillBox(AssetCatalogue::panel_bcote_bg_center, m_bodyBox);
+    auto *row = new QHBoxLayout(m_toolBox);
+    row->setContentsMargins(5, 0, 5, 0);
+    row->setSpacing(0);
+    auto *inputBox = new QFrame(m_toolBox);
+    StyleClass::set(inputBox, QStringLiteral("borderBox"));
+    inputBox->setAutoFillBackground(true);
+    inputBox->setPalette(white);
+    inputBox->setFixedHeight(35);
+    m_content = new QLineEdit(inputBox);
+    m_content->setFrame(false);
+    m_content->setTextMargins(2, 0, 0, 0);
+    auto *inputLayout = new QVBoxLayout(inputBox);
+    inputLayout->setContentsMargins(1, 1, 1, 1);
+    inputLayout->addWidget(m_content);
+    row->addWidget(inputBox, 1, Qt::AlignVCenter);
+    row->addSpacing(5);
+    m_btnSend = new UIButton(m_toolBox);
+    m_btnSend->setMw(80);
+    m_btnSend->setH(35);
+    m_btnSend->setCr(2);
+    m_btnSend->setFs(14);
+    row->addWidget(m_btnSend, 0, Qt::AlignVCenter);
+
+    connect(m_content, &QLineEdit::returnPressed, this, &UIMessage::sendMessage);
+    connect(m_btnSend, &UIButton::clicked, this, &UIMessage::sendMessage);
+}
+
+void UIMessage::bindModel()
+{
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    connect(Lang::getInstance(), &Lang::langChange, this, [this] { refreshTexts(); });
+    refreshTexts();
+    ModelWatch::list(model, QStringLiteral("userList"), [model] { return model->userList().get(); }, this,
+                     [this] { refreshUserNumber(); });
+    ModelWatch::record(model, QStringLiteral("currentRoom"), [model] { return model->currentRoom().get(); },
+                       {QStringLiteral("roomMaxUsers")}, this, [this] { refreshUserNumber(); });
+    for (const char *name : {"currentFontSize", "fontColor", "fontFamily", "fontWeight", "fontItalic", "fontUnderline"})
+        platform::binding::bind(model, QString::fromLatin1(name), this, std::function<void()>([this] { refreshInputFont(); }));
+    platform::binding::bind(model, QStringLiteral("messageMaxChars"), this, std::function<void()>([this, model] {
+             // 0 puts no limit on the input.
+             const int max = model->messageMaxChars();
+             m_content->setMaxLength(max > 0 ? max : 32767);
+         }));
+}
+
+void UIMessage::refreshTexts()
+{
+    m_lblMsg->setText(chatPanelText(QStringLiteral("UIMessage_ChatAreas")));
+    m_lblUserList->setText(chatPanelText(QStringLiteral("UIRoom_UserList")));
+    m_btnSend->setText(chatPanelText(QStringLiteral("UIMessage_Send")));
+    refreshUserNumber();
+}
+
+void UIMessage::refreshUserNumber()
+{
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    const auto users = model->userList();
+    const auto room = model->currentRoom();
+    const double maxUsers = room ? room->roomMaxUsers() : 0;
+    m_lblUserNumber->setText(Lang::getInstance()->getStrings(QStringLiteral("UIRoom_UserNumber"),
+                                                             users ? users->size() : 0,
+                                                             std::isfinite(maxUsers) ? int(maxUsers) : 0));
+}
+
+void UIMessage::refreshInputFont()
+{
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    QFont font = m_content->font();
+    const double size = model->currentFontSize();
+    if (std::isfinite(size) && size > 0)
+        font.setPixelSize(int(size));
+    if (!model->fontFamily().isEmpty())
+        font.setFamilies({model->fontFamily()});
+    font.setBold(model->fontWeight() == 1);
+    font.setItalic(model->fontItalic() == 1);
+    font.setUnderline(model->fontUnderline() == 1);
+    m_content->setFont(font);
+    const double colour = model->fontColor();
+    const QRgb rgb = std::isfinite(colour) && colour >= 0 ? QRgb(quint32(std::fmod(colour, 16777216.0))) : 0;
+    m_content->setStyleSheet(QStringLiteral("color: %1; background: #ffffff;").arg(QColor::fromRgb(rgb).name()));
+}
+
+void UIMessage::setMessageHeight(double height)
+{
+    if (!std::isfinite(height))
+        height = 0;
+    m_messageHeight = height;
+    setFixedHeight(std::max(0, int(height)));
+    layoutBody();
+}
+
+void UIMessage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutBody();
+}
+
+void UIMessage::layoutBody()
+{
+    const int w = width();
+    const int h = int(m_messageHeight);
+    m_headBar->setGeometry(0, 0, w, kHeadHeight);
+    m_bodyBox->setGeometry(0, kHeadHeight, w, std::max(0, h - kHeadHeight));
+    const int listHeight = std::max(0, h - kHeadHeight - kToolHeight);
+    m_chatContentBox->setGeometry(0, 0, w, listHeight);
+    m_toolBox->setGeometry(0, listHeight, w, kToolHeight);
 }
 
 int UIMessage::lineCount() const
@@ -36,9 +270,8 @@ void UIMessage::appendLine(QWidget *line)
 {
     m_lines->addWidget(line);
     line->show();
-    // The newest line is the one to read.
     m_msgBox->adjustSize();
-    m_scroller->verticalScrollBar()->setValue(m_scroller->verticalScrollBar()->maximum());
+    m_msgScroller->verticalScrollBar()->setValue(m_msgScroller->verticalScrollBar()->maximum());
 }
 
 void UIMessage::removeLineAt(int index)
@@ -56,6 +289,77 @@ void UIMessage::clearChatContent()
     QvliveModelLocator::getInstance()->setCntMessage(0);
 }
 
+void UIMessage::setRandomSource(double (*source)())
+{
+    g_randomSource = source ? source : [] { return QRandomGenerator::global()->generateDouble(); };
+}
+
+QString UIMessage::messageRnd(const QString &time, double random)
+{
+    return QStringLiteral("m") + time + QString::number(qint64(std::floor(random * 10000)));
+}
+
+Message UIMessage::getMessage() const
+{
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    const QString time = QDateTime::fromMSecsSinceEpoch(platform::device::Clock::instance().currentTimeMs())
+                             .toLocalTime()
+                             .toString(QStringLiteral("HH:mm:ss"));
+    Message message;
+    message.messageType = model->privateChatFlag() ? Message::MESSAGE_TYPE_PRIVATE : Message::MESSAGE_TYPE_PUBLIC;
+    message.messageAction = Message::MESSAGE_ACTION_SAY;
+    const auto self = model->currentUser();
+    if (self) {
+        message.sendUserID = self->id();
+        message.sendUserName = self->name();
+        message.sendUserType = self->userType();
+        message.sendRoomAdmin = self->roomAdmin();
+        // The sender's address stays out of the record: the server knows it.
+    }
+    const auto all = model->getAll();
+    message.acceptUserID = all->id();
+    message.acceptUserName = all->name();
+    message.acceptUserType = all->userType();
+    message.acceptRoomAdmin = all->roomAdmin();
+    message.content = m_content->text();
+    platform::Value font = platform::Value::object();
+    font.set(QStringLiteral("font"), model->fontFamily());
+    font.set(QStringLiteral("size"), model->fontSize());
+    font.set(QStringLiteral("bold"), model->fontWeight());
+    font.set(QStringLiteral("italic"), model->fontItalic());
+    font.set(QStringLiteral("underline"), model->fontUnderline());
+    font.set(QStringLiteral("color"), model->fontColor());
+    message.fontObj = font;
+    message.time = time;
+    message.messageRnd = messageRnd(time, g_randomSource());
+    const auto room = model->currentRoom();
+    if (self && self->roomAdmin() != 0)
+        message.approvalFlag = 2;
+    else
+        message.approvalFlag = room && room->approvalChatFlag() == 1 ? 0 : 2;
+    return message;
+}
+
+void UIMessage::sendMessage()
+{
+    if (m_content->text().isEmpty())
+        return;
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    const auto self = model->currentUser();
+    const auto room = model->currentRoom();
+    if (!self || self->userType() != User::USER_TYPE_ISSERVER()) {
+        if (room && room->limitAllMessageFlag() == 1)
+            return;
+        if (self && self->limitMessageFlag() == 1)
+            return;
+    }
+    const Message message = getMessage();
+    platform::events::EventDispatcher::instance().dispatchEvent(
+        std::make_shared<MessageEvent>(MessageEvent::MESSAGE_EVENT, message));
+    model->setMessageItemRenderer(message, 0);
+    m_content->clear();
+}
+
 void UIMessage::setDefaultLayout()
 {
     ++m_defaultLayoutCount;
@@ -65,4 +369,19 @@ void UIMessage::setDefaultLayout()
     const auto self = model->currentUser();
     model->dispatcherSynchOperateEvent(self ? self->id() : QString(), QStringLiteral("setDefaultLayout"),
                                        platform::Value::null());
+}
+
+void UIMessage::setFullLayout()
+{
+    auto *model = QvliveModelLocator::getInstance();
+    if (!model->cbSynchOperate())
+        return;
+    const auto self = model->currentUser();
+    model->dispatcherSynchOperateEvent(self ? self->id() : QString(), QStringLiteral("setFullLayout"),
+                                       platform::Value::null());
+}
+
+void UIMessage::insertFace(const QString &)
+{
+    m_content->setFocus();
 }

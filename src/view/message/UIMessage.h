@@ -2,34 +2,90 @@
 
 #include <QWidget>
 
+#include <QFrame>
+class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
+class Message;
+class UIButton;
 
-// The chat panel. This first form holds the list of chat lines (`msgBox`, oldest first) that
-// the room logic fills and the clear operation; the input, the receiver choice and the sending
-// come with the chat views. It registers itself as the model's `uiMessage`.
+// The chat panel: a title bar with the chat caption and the user-list caption with the number
+// of participants, the list of chat lines (`msgBox`, oldest first) that the room model fills,
+// and the input bar that sends a line to everybody. It registers itself as the model's
+// `uiMessage`. Its height is `messageHeight`: 30 for the title bar, 50 for the input bar and
+// the rest for the list.
 class UIMessage : public QWidget
 {
     Q_OBJECT
 public:
     explicit UIMessage(QWidget *parent = nullptr);
 
+    double messageHeight() const { return m_messageHeight; }
+    void setMessageHeight(double height);
+
     // The lines in order, oldest first.
     int lineCount() const;
     QWidget *lineAt(int index) const;
+    // Adds a line at the end and brings the end of the list into view.
     void appendLine(QWidget *line);
     void removeLineAt(int index);
     // Removes every line and starts the model's line count again from 0.
     void clearChatContent();
-    // Returns the panel to its default layout; with synchronisation on, the others are told.
+
+    // Sends the input's text to everybody and shows the own line at once. Refused silently
+    // (the text stays) when the text is empty, or, unless the user is the presenter, while chat
+    // is banned for the room or for the user.
+    void sendMessage();
+    // The record a send would carry now.
+    Message getMessage() const;
+    // "m", the time and the integer part of random × 10000.
+    static QString messageRnd(const QString &time, double random);
+    // Where the random part of `messageRnd` comes from (tests replace it).
+    static void setRandomSource(double (*source)());
+
+    // The presenter's synchronised layouts: sent only with synchronisation on.
     void setDefaultLayout();
+    void setFullLayout();
     int defaultLayoutCount() const { return m_defaultLayoutCount; }
+    // Gives the input the keyboard focus (a picked emoticon).
+    void insertFace(const QString &faceCode);
 
     QWidget *msgBox() const { return m_msgBox; }
+    QScrollArea *msgScroller() const { return m_msgScroller; }
+    QWidget *headBar() const { return m_headBar; }
+    QWidget *chatContentBox() const { return m_chatContentBox; }
+    QWidget *toolBox() const { return m_toolBox; }
+    QLineEdit *content() const { return m_content; }
+    UIButton *btnSend() const { return m_btnSend; }
+    QLabel *lblMsg() const { return m_lblMsg; }
+    QLabel *lblUserList() const { return m_lblUserList; }
+    QLabel *lblUserNumber() const { return m_lblUserNumber; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QScrollArea *m_scroller;
-    QWidget *m_msgBox;
-    QVBoxLayout *m_lines;
+    void buildHeadBar();
+    void buildBody();
+    void bindModel();
+    void refreshTexts();
+    void refreshUserNumber();
+    void refreshInputFont();
+    void layoutBody();
+
+    double m_messageHeight = 0;
     int m_defaultLayoutCount = 0;
+    QFrame *m_headBar = nullptr;
+    QLabel *m_lblMsg = nullptr;
+    QLabel *m_lblUserList = nullptr;
+    QLabel *m_lblUserNumber = nullptr;
+    QWidget *m_bodyBox = nullptr;
+    QWidget *m_chatContentBox = nullptr;
+    QScrollArea *m_msgScroller = nullptr;
+    QWidget *m_msgBox = nullptr;
+    QVBoxLayout *m_lines = nullptr;
+    QWidget *m_toolBox = nullptr;
+    QLineEdit *m_content = nullptr;
+    UIButton *m_btnSend = nullptr;
 };

@@ -1,45 +1,253 @@
 #include "view/message/UIMessageItem.h"
 
+#include "app/Lang.h"
+#include "common/TextUtil.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/binding/Binding.h"
+#include "platform/device/Clock.h"
+#include "view/ModelWatch.h"
+#include "vo/User.h"
+
 #include <QDateTime>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The two link targets of a line; the ids themselves never go into the markup.
+const QString kSendLink = QStringLiteral("send");
+const QString kAcceptLink = QStringLiteral("accept");
+
+QString chatLineText(const QString &key)
+{
+    return Lang::getInstance()->getStrings(key);
+}
+
+QRgb colourOf(double rgb)
+{
+    return std::isfinite(rgb) && rgb >= 0 ? QRgb(quint32(std::fmod(rgb, 16777216.0))) : 0;
+}
+
+QString cssColour(QRgb rgb)
+{
+    return QColor::fromRgb(rgb).name();
+}
+
+// A header word: a link when it can be clicked (then underlined), plain text otherwise.
+QString word(const QString &text, QRgb colour, bool link, const QString &target)
+{
+    const QString span = QStringLiteral("<span style=\"color:%1; text-decoration:%2\">%3</span>")
+                             .arg(cssColour(colour), link ? QStringLiteral("underline") : QStringLiteral("none"),
+                                  text.toHtmlEscaped());
+    if (!link)
+        return span;
+    return QStringLiteral("<a href=\"%1\" style=\"text-decoration:none\">%2</a>").arg(target, span);
+}
+
+QString plainWord(const QString &text)
+{
+    return QStringLiteral("<span>%1</span>").arg(text.toHtmlEscaped());
+}
+
+// The message text's own style from the line's format.
+QString formatStyle(const QTextCharFormat &format)
+{
+    QStringList style;
+    style << QStringLiteral("white-space:pre-wrap");
+    if (format.hasProperty(QTextFormat::FontFamilies)) {
+        const QStringList families = format.fontFamilies().toStringList();
+        if (!families.isEmpty())
+            style << QStringLiteral("font-family:'%1'").arg(families.first().toHtmlEscaped().replace(QLatin1Char('\''), QString()));
+    }
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+        style << QStringLiteral("font-size:%1px").arg(int(format.fontPointSize()));
+    if (format.fontWeight() >= QFont::Bold)
+        style << QStringLiteral("font-weight:bold");
+    if (format.fontItalic())
+        style << QStringLiteral("font-style:italic");
+    if (format.fontUnderline())
+        style << QStringLiteral("text-decoration:underline");
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        style << QStringLiteral("color:%1").arg(format.foreground().color().name());
+    return style.join(QStringLiteral("; "));
+}
+
+} // namespace
 
 UIMessageItem::UIMessageItem(QWidget *parent) : QWidget(parent), m_text(new QLabel(this))
 {
-    m_text->setTextFormat(Qt::PlainText);
+    m_text->setTextFormat(Qt::RichText);
     m_text->setWordWrap(true);
+    m_text->setOpenExternalLinks(false);
+    m_text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
+    connect(m_text, &QLabel::linkActivated, this, [this](const QString &link) {
+        if (link == kSendLink)
+            clickSend();
+        else if (link == kAcceptLink)
+            clickAccept();
+    });
+
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    connect(Lang::getInstance(), &Lang::langChange, this, [this] { render(); });
+    platform::binding::bind(model, QStringLiteral("currentFontSize"), this, std::function<void()>([this] { render(); }));
+    ModelWatch::record(model, QStringLiteral("currentUser"), [model] { return model->currentUser().get(); },
+                       {QStringLiteral("id")}, this, [this] { render(); });
 }
 
-QString UIMessageItem::lineText() const
+void UIMessageItem::setMessage(const Message &message)
 {
-    const QString time = m_message.time.isEmpty() ? QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))
-                                                  : m_message.time;
-    QString line = m_message.sendUserName;
-    if (!m_message.acceptUserName.isEmpty())
-        line += QStringLiteral(" > ") + m_message.acceptUserName;
-    return line + QStringLiteral(": ") + m_message.content + QStringLiteral(" (") + time + QLatin1Char(')');
+    m_message = message;
+    render();
+}
+
+bool UIMessageItem::isOwn(const QString &id) const
+{
+    const auto self = QvliveModelLocator::getInstance()->currentUser();
+    return self && self->id() == id;
+}
+
+UIMessageItem::Header UIMessageItem::header() const
+{
+    Header h;
+    const QString isAdmin = User::USER_TYPE_ISADMIN();
+    const bool adminSender = m_message.sendUserType == isAdmin;
+    const bool ownSender = isOwn(m_message.sendUserID);
+    h.send = ownSender ? chatLineText(QStringLiteral("Public_You")) : m_message.sendUserName;
+    h.sendColor = colourOf(adminSender ? QvliveModelLocator::ADMIN_COLOR()
+                           : ownSender ? QvliveModelLocator::SELF_COLOR()
+                                       : QvliveModelLocator::SEND_COLOR());
+    h.sendLink = !adminSender && !ownSender;
+    const bool toEverybody = m_message.acceptUserID == QLatin1String("0");
+    h.showTo = !toEverybody;
+    const bool quietly = m_message.messageType == Message::MESSAGE_TYPE_PRIVATE && !toEverybody && !adminSender;
+    h.to = (quietly ? chatLineText(QStringLiteral("Public_Quietly")) : QString()) + chatLineText(QStringLiteral("Public_To"));
+    const bool ownReceiver = isOwn(m_message.acceptUserID);
+    h.accept = ownReceiver ? chatLineText(QStringLiteral("Public_You"))
+               : toEverybody ? chatLineText(QStringLiteral("Public_All"))
+                             : m_message.acceptUserName;
+    h.acceptColor = colourOf(ownReceiver ? QvliveModelLocator::SELF_COLOR() : QvliveModelLocator::ACCEPT_COLOR());
+    h.acceptLink = !ownReceiver;
+    h.say = chatLineText(QStringLiteral("Public_Say")) + QChar(0xFF1A);
+    return h;
+}
+
+QList<UIMessageItem::Run> UIMessageItem::emoticonRuns(const QString &content)
+{
+    static const QRegularExpression code(QStringLiteral("\\(:\\|([0-9]+)\\)"));
+    QList<Run> runs;
+    int from = 0;
+    auto text = [&runs](const QString &piece) {
+        if (piece.isEmpty())
+            return;
+        if (!runs.isEmpty() && runs.last().face == 0)
+            runs.last().text += piece;
+        else
+            runs.append({piece, 0});
+    };
+    for (auto it = code.globalMatch(content); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        text(content.mid(from, match.capturedStart() - from));
+        bool ok = false;
+        const quint32 number = match.captured(1).toUInt(&ok);
+        if (ok && number != 0 && !TextUtil::facePath(number).isEmpty())
+            runs.append({match.captured(0), number});
+        else
+            text(match.captured(0));
+        from = int(match.capturedEnd());
+    }
+    text(content.mid(from));
+    return runs;
 }
 
 void UIMessageItem::initialize()
 {
-    QFont font = m_text->font();
-    if (m_format.hasProperty(QTextFormat::FontFamilies))
-        font.setFamilies(m_format.fontFamilies().toStringList());
-    if (m_format.hasProperty(QTextFormat::FontPointSize) && m_format.fontPointSize() > 0)
-        font.setPointSizeF(m_format.fontPointSize());
-    font.setBold(m_format.fontWeight() >= QFont::Bold);
-    font.setItalic(m_format.fontItalic());
-    font.setUnderline(m_format.fontUnderline());
-    m_text->setFont(font);
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, m_format.foreground().color());
-    m_text->setPalette(palette);
-    m_text->setText(lineText());
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    // A line without its own time shows the moment it is laid out.
+    m_time = m_message.time.isNull()
+                 ? QDateTime::fromMSecsSinceEpoch(platform::device::Clock::instance().currentTimeMs())
+                       .toLocalTime()
+                       .toString(QStringLiteral("HH:mm:ss"))
+                 : m_message.time;
     if (m_messageWidth > 0)
-        m_text->setFixedWidth(int(m_messageWidth));
-    setFixedHeight(m_text->heightForWidth(m_text->width()) > 0 ? m_text->heightForWidth(m_text->width())
-                                                                : m_text->sizeHint().height());
+        setFixedWidth(int(m_messageWidth));
+    render();
+}
+
+void UIMessageItem::render()
+{
+    if (!m_initialised)
+        return;
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    const Header h = header();
+    const double fontSize = model->currentFontSize();
+    const int headSize = std::isfinite(fontSize) && fontSize > 0 ? int(fontSize) : 16;
+
+    QString head = word(h.send, h.sendColor, h.sendLink, kSendLink);
+    if (h.showTo)
+        head += plainWord(h.to) + word(h.accept, h.acceptColor, h.acceptLink, kAcceptLink);
+    head += plainWord(h.say);
+
+    const int faceSize = QFontMetrics(m_format.font()).height();
+    QString body;
+    for (const Run &run : emoticonRuns(m_message.content)) {
+        if (run.face == 0) {
+            body += run.text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+            continue;
+        }
+        body += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" style=\"vertical-align: middle\">")
+                    .arg(QUrl::fromLocalFile(TextUtil::facePath(run.face)).toString().toHtmlEscaped())
+                    .arg(faceSize);
+    }
+    body += QStringLiteral(" (") + m_time.toHtmlEscaped() + QLatin1Char(')');
+
+    QString html = QStringLiteral("<span style=\"font-size:%1px\">%2</span><span style=\"%3\">%4</span>")
+                       .arg(headSize)
+                       .arg(head, formatStyle(m_format), body);
+    // A line the room holds back for approval says so until it is approved.
+    if (m_approvalFlag == 0)
+        html += QStringLiteral(" <span style=\"color:#888888; font-style:italic\">%1</span>")
+                    .arg(chatLineText(QStringLiteral("UIMessageItem_AwaitingApproval")).toHtmlEscaped());
+    m_text->setText(html);
+    const int width = m_messageWidth > 0 ? int(m_messageWidth) : std::max(1, this->width());
+    m_text->setFixedWidth(width);
+    const int height = m_text->heightForWidth(width);
+    setFixedHeight(height > 0 ? height : m_text->sizeHint().height());
+}
+
+QString UIMessageItem::lineText() const
+{
+    QTextDocument document;
+    document.setHtml(m_text->text());
+    return document.toPlainText();
+}
+
+void UIMessageItem::clickSend()
+{
+    if (m_message.sendUserType != User::USER_TYPE_ISADMIN() && !isOwn(m_message.sendUserID))
+        clickHandler(m_message.sendUserID);
+}
+
+void UIMessageItem::clickAccept()
+{
+    if (!isOwn(m_message.acceptUserID))
+        clickHandler(m_message.acceptUserID);
+}
+
+void UIMessageItem::clickHandler(const QString &userID)
+{
+    if (isOwn(userID))
+        return;
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    model->selectUser(model->getUser(userID));
 }

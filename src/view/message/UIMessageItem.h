@@ -2,14 +2,18 @@
 
 #include "vo/Message.h"
 
+#include <QList>
+#include <QRgb>
 #include <QTextCharFormat>
 #include <QWidget>
 
 class QLabel;
 
-// One chat line: sender, receiver and text of one message, drawn in the reader's text format.
-// The room logic sets its fields before it adds the line; the line lays itself out when it is
-// added. Everything it shows is plain text.
+// One chat line: a header of up to four words (who speaks, the kind of address, to whom, and
+// "says:"), then the message text with its emoticons and its time, wrapped to the line width
+// and starting on the header's own first line. The room model sets the fields before it adds
+// the line. Every outside text (names, content) is shown literally; a click on another
+// participant's name picks that participant as a chat receiver.
 class UIMessageItem : public QWidget
 {
     Q_OBJECT
@@ -19,23 +23,57 @@ public:
     double approvalFlag() const { return m_approvalFlag; }
     void setApprovalFlag(double flag) { m_approvalFlag = flag; }
     const Message &message() const { return m_message; }
-    void setMessage(const Message &message) { m_message = message; }
+    void setMessage(const Message &message);
     const QTextCharFormat &format() const { return m_format; }
     void setFormat(const QTextCharFormat &format) { m_format = format; }
     double messageWidth() const { return m_messageWidth; }
     void setMessageWidth(double width) { m_messageWidth = width; }
 
-    // Lays the line out from its fields; the chat list calls it when it adds the line.
+    // Lays the message text out once; the chat list calls it when it adds the line. The header
+    // follows the language, the font size and the user from then on.
     void initialize();
 
-    // The line as it reads: sender, receiver and text (and the time).
+    // The header words as the line shows them.
+    struct Header {
+        QString send;
+        QRgb sendColor = 0;
+        bool sendLink = false;      // underlined and clickable
+        bool showTo = false;        // the "to" word and the receiver word are shown
+        QString to;
+        QString accept;
+        QRgb acceptColor = 0;
+        bool acceptLink = false;
+        QString say;
+    };
+    Header header() const;
+
+    // The content split into text and emoticons: only a complete "(:|" digits ")" with a
+    // non-zero number that has a bundled picture becomes an emoticon (`face` set); everything
+    // else, unclosed or invalid codes included, stays text as typed.
+    struct Run {
+        QString text;
+        quint32 face = 0;
+    };
+    static QList<Run> emoticonRuns(const QString &content);
+
+    // The line as it reads, in plain text.
     QString lineText() const;
     QLabel *textLabel() const { return m_text; }
+    // The words' click handlers.
+    void clickSend();
+    void clickAccept();
+    // Picks the participant with that id as a chat receiver (never the user).
+    void clickHandler(const QString &userID);
 
 private:
-    double m_approvalFlag = 1;
+    void render();
+    bool isOwn(const QString &id) const;
+
+    double m_approvalFlag = 0;
     Message m_message;
     QTextCharFormat m_format;
     double m_messageWidth = 0;
+    QString m_time;
+    bool m_initialised = false;
     QLabel *m_text;
 };

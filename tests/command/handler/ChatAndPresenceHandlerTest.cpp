@@ -24,7 +24,8 @@ TEST_F(RoomLogicTest, MessageHandlerSkipsTheOwnEchoAndShowsOthers)
     runHandler<MessageHandlerCommand>(QStringLiteral("messageHandlerEvent"), record({}));
     const QStringList lines = chatLines();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("Bob: hello (09:00:00)"));
+    // The sender, the says word (empty in these tables) and its colon, the text and the time.
+    EXPECT_EQ(lines[0], QStringLiteral("Bob") + QChar(0xFF1A) + QStringLiteral("hello (09:00:00)"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("<Public_System>class starts (")));
 
     model->setShieldSystemInfoFlag(true);

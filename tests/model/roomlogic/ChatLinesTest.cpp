@@ -53,12 +53,12 @@ TEST_F(RoomLogicTest, ChatListKeepsAtMostOneHundredLinesOfBothKinds)
     model->setSystemItemRenderer(QStringLiteral("line 100"));
     EXPECT_EQ(chat->lineCount(), 100);
     EXPECT_EQ(model->cntMessage(), 100);
-    EXPECT_TRUE(chatLines().first().contains(QStringLiteral(": 1 (")));
+    EXPECT_TRUE(chatLines().first().contains(QChar(0xFF1A) + QStringLiteral("1 (")));
 
     model->setMessageItemRenderer(chatMessage(QStringLiteral("line 101")));
     EXPECT_EQ(chat->lineCount(), 100);
     EXPECT_EQ(model->cntMessage(), 100);
-    EXPECT_TRUE(chatLines().first().contains(QStringLiteral(": 2 (")));
+    EXPECT_TRUE(chatLines().first().contains(QChar(0xFF1A) + QStringLiteral("2 (")));
     EXPECT_TRUE(chatLines().last().contains(QStringLiteral("line 101")));
 
     chat->clearChatContent();
@@ -106,6 +106,6 @@ TEST_F(RoomLogicTest, ChatTextIsShownAsPlainText)
     model->setMessageItemRenderer(chatMessage(QStringLiteral("<img src=x>")));
     auto *line = qobject_cast<UIMessageItem *>(chat->lineAt(0));
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->textLabel()->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(line->textLabel()->text().contains(QStringLiteral("<img src=x>")));
+    EXPECT_TRUE(line->lineText().contains(QStringLiteral("<img src=x>")));
+    EXPECT_FALSE(line->textLabel()->text().contains(QStringLiteral("<img src=x>")));
 }

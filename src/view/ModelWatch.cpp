@@ -1,0 +1,66 @@
+#include "view/ModelWatch.h"
+
+#include "platform/binding/ObservableListBase.h"
+#include "platform/binding/PropertyChangeEvent.h"
+
+using platform::binding::ObservableListBase;
+using platform::binding::ObservableObject;
+using platform::binding::PropertyChangeEvent;
+
+ModelWatch::ModelWatch(QObject *context, std::function<void()> fn) : QObject(context), m_fn(std::move(fn)) {}
+
+ModelWatch *ModelWatch::record(ObservableObject *owner, const QString &property, RecordGetter get,
+                               const QStringList &fields, QObject *context, std::function<void()> fn)
+{
+    auto *watch = new ModelWatch(context, std::move(fn));
+    watch->m_property = property;
+    watch->m_fields = fields;
+    watch->m_getRecord = std::move(get);
+    connect(owner, &ObservableObject::propertyChange, watch, [watch](const PropertyChangeEvent &event) {
+        if (event.property != watch->m_property)
+            return;
+        watch->attach();
+        watch->m_fn();
+    });
+    watch->attach();
+    return watch;
+}
+
+ModelWatch *ModelWatch::list(ObservableObject *owner, const QString &property, ListGetter get, QObject *context,
+                             std::function<void()> fn)
+{
+    auto *watch = new ModelWatch(context, std::move(fn));
+    watch->m_property = property;
+    watch->m_getList = std::move(get);
+    connect(owner, &ObservableObject::propertyChange, watch, [watch](const PropertyChangeEvent &event) {
+        if (event.property != watch->m_property)
+            return;
+        watch->attach();
+        watch->m_fn();
+    });
+    watch->attach();
+    return watch;
+}
+
+void ModelWatch::attach()
+{
+    for (auto &connection : m_inner)
+        disconnect(connection);
+    if (m_getRecord) {
+        if (ObservableObject *record = m_getRecord())
+            m_inner[0] = connect(record, &ObservableObject::propertyChange, this, [this](const PropertyChangeEvent &event) {
+                if (m_fields.isEmpty() || m_fields.contains(event.property))
+                    m_fn();
+            });
+        return;
+    }
+    ObservableListBase *list = m_getList ? m_getList() : nullptr;
+    if (!list)
+        return;
+    auto run = [this] { m_fn(); };
+    m_inner[0] = connect(list, &ObservableListBase::itemsAdded, this, run);
+    m_inner[1] = connect(list, &ObservableListBase::itemsRemoved, this, run);
+    m_inner[2] = connect(list, &ObservableListBase::itemReplaced, this, run);
+    m_inner[3] = connect(list, &ObservableListBase::itemMoved, this, run);
+    m_inner[4] = connect(list, &ObservableListBase::reset, this, run);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// A fresh room model on a fake clock with a signed-in participant and a room, the shipped
+// English texts, the application style sheet, and a recorder of the classroom events that the
+// views dispatch.
+
+#include "app/AppModelServices.h"
+#include "app/Lang.h"
+#include "common/UIAlert.h"
+#include "framework/BaseModelLocator.h"
+#include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/device/Clock.h"
+#include "platform/device/FakeClock.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/store/LocalStore.h"
+#include "skins/AppStyleSheet.h"
+#include "support/Pictures.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class PanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::store::LocalStore::setDefaultFolder(dir.path());
+        BaseModelLocator::destroyInstanceForTesting();
+        QvliveModelLocator::destroyInstanceForTesting();
+        AppStyleSheet::registerOnce(*qApp);
+        model = QvliveModelLocator::getInstance();
+        model->setMessageWidth(QvliveModelLocator::DEFAULT_RIGHT_WIDTH() - 15);
+        room = std::make_shared<Room>();
+        room->setId(QStringLiteral("42"));
+        room->setRoomMaxUsers(30);
+        model->setCurrentRoom(room);
+        self = makeUser(QStringLiteral("u1"), QStringLiteral("Ann"));
+        model->setCurrentUser(self);
+        services.install();
+        ModelNeighbours::configLookup = [this](const QString &key) { return config.value(key); };
+        QFile file(QStringLiteral(CLASSROOM_ASSETS_DIR "/lang/en_US/en_US.xml"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Lang::getInstance()->clearForTesting();
+        ASSERT_TRUE(Lang::getInstance()->addLang(file.readAll()));
+    }
+
+    void TearDown() override
+    {
+        UIAlert::destroyForTesting();
+        ModelNeighbours::reset();
+        Lang::getInstance()->clearForTesting();
+        QvliveModelLocator::destroyInstanceForTesting();
+        BaseModelLocator::destroyInstanceForTesting();
+        platform::store::LocalStore::setDefaultFolder(QString());
+    }
+
+    static std::shared_ptr<User> makeUser(const QString &id, const QString &name, const QString &type = QStringLiteral("isUser"))
+    {
+        auto user = std::make_shared<User>();
+        user->setId(id);
+        user->setName(name);
+        user->setAccount(name.toLower());
+        user->setUserType(type);
+        return user;
+    }
+
+    // An entry of the room's user list as the server sends it.
+    static platform::Value entry(const QString &id, const QString &name, const QString &type = QStringLiteral("isUser"),
+                                 std::initializer_list<std::pair<const char *, platform::Value>> fields = {})
+    {
+        platform::Value value = platform::Value::object();
+        value.set(QStringLiteral("id"), id);
+        value.set(QStringLiteral("name"), name);
+        value.set(QStringLiteral("account"), name.toLower());
+        value.set(QStringLiteral("userType"), type);
+        for (const auto &[key, field] : fields)
+            value.set(QString::fromLatin1(key), field);
+        return value;
+    }
+
+    static QString text(const QString &key) { return Lang::getInstance()->getStrings(key); }
+
+    // Every event of that type dispatched from now on.
+    std::shared_ptr<QList<platform::events::EventPtr>> capture(const QString &type)
+    {
+        auto seen = std::make_shared<QList<platform::events::EventPtr>>();
+        platform::events::EventDispatcher::instance().addEventListener(
+            type, [seen](const platform::events::EventPtr &event) { seen->append(event); }, 0, &listenerContext);
+        return seen;
+    }
+
+    platform::device::FakeClock clock{1'700'000'000'000};
+    platform::device::ClockScope clockScope{&clock};
+    QTemporaryDir dir;
+    QvliveModelLocator *model = nullptr;
+    std::shared_ptr<Room> room;
+    std::shared_ptr<User> self;
+    QHash<QString, QString> config;
+    AppModelServices services;
+    QObject listenerContext;
+};
