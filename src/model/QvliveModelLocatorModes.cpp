@@ -35,9 +35,9 @@ void QvliveModelLocator::refreshGridUserList(bool publishOwn, bool refreshWindow
         const auto copy = User::parseObject(FieldSource(entry));
         copy->setOnMic(0);
         copy->setMicNO(MAX_INT());
-        const platform::Value shown = wall ? (wallArea ? wallArea->getVideosUser(copy->id()) : platform::Value::null())
-                                           : (stage ? stage->getVideoUser(copy->id()) : platform::Value::null());
-        if (shown.isObject()) {
+        const qvlive::UserPtr shown = wall ? (wallArea ? wallArea->getVideosUser(copy->id()) : nullptr)
+                                           : (stage ? stage->getVideoUser(copy->id()) : nullptr);
+        if (shown) {
             if (publishOwn && self && copy->id() == self->id() && uiRoom()) {
                 if (LocalVideoPublisher *publisher = UIRoom::localVideo())
                     publisher->publishStream();
@@ -45,7 +45,7 @@ void QvliveModelLocator::refreshGridUserList(bool publishOwn, bool refreshWindow
                 self->setOnMic(2);
             }
             copy->setVideoFlag(1);
-            copy->setPollingTime(FieldSource::toText(shown.get(QStringLiteral("pollingTime"))));
+            copy->setPollingTime(shown->pollingTime());
         } else {
             copy->setVideoFlag(0);
             copy->setPollingTime(QStringLiteral(""));

@@ -1,21 +1,816 @@
 #include "video/UIVideoListItem.h"
 
+#include "app/Lang.h"
+#include "assets/EmbedUtil.h"
+#include "event/PublishEvent.h"
+#include "event/RemoteSettingEvent.h"
+#include "framework/LocalVideoPublisher.h"
+#include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/binding/ObservableObject.h"
+#include "platform/events/EventDispatcher.h"
+#include "skins/StyleClass.h"
+#include "video/UIVideoWin.h"
+#include "video/VideoView.h"
+#include "video/layout/UIVideoLayoutArea.h"
+#include "video/layout/UIVideosLayoutArea.h"
+#include "view/picker/UIPollingWin.h"
+#include "view/picker/UIUserListWin.h"
+#include "view/picker/UIUsersListWin.h"
 #include "vo/FieldSource.h"
+#include "vo/Room.h"
+#include "vo/User.h"
 
-UIVideoListItem::UIVideoListItem(int cellIndex, QWidget *parent) : QWidget(parent), m_cellIndex(cellIndex) {}
+#include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using R = UIVideoListItem;
+
+// What each followed change re-runs. The room model's properties:
+quint32 cellRulesOfModel(const QString &name)
+{
+    static const QHash<QString, quint32> table{
+        {QStringLiteral("hugMicLimitAudio"), R::PublishAudioRule | R::MicBoxRule},
+        {QStringLiteral("localMicActivityLevel"), R::LevelRule},
+        {QStringLiteral("currentRoom"), R::PageRule},
+        {QStringLiteral("currentShareScreenUser"), R::PageRule},
+        {QStringLiteral("currentMicHandwrite"), R::PageRule},
+        {QStringLiteral("currentUser"), R::PlayerRule | R::DoubleClickTipRule | R::LevelRule | R::ButtonPageRule
+                                             | R::PublishVideoRule | R::PublishAudioRule | R::MicBoxRule},
+        {QStringLiteral("videoNetConnection"), R::PlayerRule},
+        {QStringLiteral("currentPlatform"), R::DoubleClickTipRule},
+        {QStringLiteral("cbBandwidthMode"), R::PageRule | R::BackgroundRule},
+    };
+    return table.value(name, 0);
+}
+
+// ... the signed-in user's record:
+quint32 cellRulesOfSelf(const QString &name)
+{
+    static const QHash<QString, quint32> table{
+        {QStringLiteral("id"), R::LevelRule | R::ButtonPageRule | R::PublishAudioRule | R::MicBoxRule},
+        {QStringLiteral("roomAdmin"), R::DoubleClickTipRule | R::MicBoxRule},
+        {QStringLiteral("publishVideoFlag"), R::PublishVideoRule},
+        {QStringLiteral("publishAudioFlag"), R::PublishAudioRule},
+    };
+    return table.value(name, 0);
+}
+
+// ... the room's record:
+quint32 cellRulesOfRoom(const QString &name)
+{
+    return name == QLatin1String("ssVideoFlag") || name == QLatin1String("hwVideoFlag") ? R::PageRule : 0;
+}
+
+// ... the shown participant's record:
+quint32 cellRulesOfUser(const QString &name)
+{
+    static const QHash<QString, quint32> table{
+        {QStringLiteral("id"), R::LevelRule | R::ButtonPageRule | R::PublishAudioRule | R::MicBoxRule},
+        {QStringLiteral("pollingTime"), R::PollingRule},
+        {QStringLiteral("limitVideoFlag"), R::PageRule},
+        {QStringLiteral("publishVideoFlag"), R::PageRule},
+        {QStringLiteral("name"), R::NameRule},
+        {QStringLiteral("publishAudioFlag"), R::MicSwitchRule},
+        {QStringLiteral("streamingSrc"), R::MicBoxRule},
+    };
+    return table.value(name, 0);
+}
+
+// A replaced participant: every rule that reads the record.
+constexpr quint32 kUserRules = R::PageRule | R::PlayerRule | R::DoubleClickTipRule | R::UserRowRule | R::NameRule
+                               | R::LevelRule | R::ButtonPageRule | R::PublishAudioRule | R::MicBoxRule
+                               | R::MicSwitchRule | R::PollingRule | R::HideRule;
+// A language switch: every rule with a text.
+constexpr quint32 kTextRules = R::DoubleClickTipRule | R::PublishVideoRule | R::PublishAudioRule | R::VideoSwitchRule
+                               | R::SoundSwitchRule | R::MicSwitchRule | R::PollingRule | R::HideRule;
+
+constexpr int kLevelHolderWidth = 48;
+
+QLabel *cellImage(QWidget *parent, bool button)
+{
+    auto *image = new QLabel(parent);
+    image->setScaledContents(true);
+    if (button)
+        image->setCursor(Qt::PointingHandCursor);
+    return image;
+}
+
+void cellGlow(QWidget *widget, QRgb colour, double strength)
+{
+    auto *glow = new QGraphicsDropShadowEffect(widget);
+    glow->setOffset(0, 0);
+    glow->setBlurRadius(2 * std::min(strength, 4.0));
+    glow->setColor(QColor::fromRgb(colour));
+    widget->setGraphicsEffect(glow);
+}
+
+void showInLayout(QWidget *widget, bool shown)
+{
+    // A hidden control takes no room: none of these stand in a layout that keeps its place.
+    widget->setVisible(shown);
+}
+
+} // namespace
+
+UIVideoListItem::UIVideoListItem(VideoCellKind kind, QWidget *parent)
+    : QWidget(parent),
+      m_kind(kind),
+      m_model(QvliveModelLocator::getInstance()),
+      m_lang(Lang::getInstance()),
+      m_ruleRuns(32, 0)
+{
+    m_videoType = kind == VideoCellKind::Stage ? QStringLiteral("video")
+                  : kind == VideoCellKind::Wall ? QStringLiteral("videos")
+                                                : QString();
+    buildChildren();
+    followModel();
+    applyRules(AllRules);
+    m_initialised = true;
+    setUserListener();
+}
+
+UIVideoListItem::~UIVideoListItem()
+{
+    disconnect(m_zoomConnection);
+}
 
 QString UIVideoListItem::userId() const
 {
-    return isEmpty() ? QString() : FieldSource::toText(m_user.get(QStringLiteral("id")));
+    return m_user ? m_user->id() : QString();
 }
 
-QString UIVideoListItem::pollingTime() const
+void UIVideoListItem::buildChildren()
 {
-    return isEmpty() ? QString() : FieldSource::toText(m_user.get(QStringLiteral("pollingTime")));
+    resize(160, 120);
+    m_cellBox = new QFrame(this);
+    StyleClass::set(m_cellBox, QStringLiteral("bgGradient coteBox"));
+
+    m_bgVideoStack = new QStackedWidget(m_cellBox);
+    m_minVideo = new VideoView;
+    m_minVideo->hasSoundButton = m_minVideo->hasCloseButton = false;
+    m_minVideo->hasMinButton = m_minVideo->hasMiddleButton = m_minVideo->hasMaxButton = false;
+    m_minVideo->videoToolTip = false;
+    m_minVideo->setHasOpearButton(false);
+    m_minVideo->setAutoPlay(false);
+    m_minVideo->setVideoType(m_videoType);
+    m_bgVideoStack->addWidget(m_minVideo);
+    auto *imagePage = new QWidget;
+    auto *images = new QVBoxLayout(imagePage);
+    images->setContentsMargins(0, 0, 0, 0);
+    images->setAlignment(Qt::AlignCenter);
+    m_bgAudio = cellImage(imagePage, false);
+    m_bgVideo = cellImage(imagePage, false);
+    images->addWidget(m_bgAudio, 0, Qt::AlignCenter);
+    images->addWidget(m_bgVideo, 0, Qt::AlignCenter);
+    m_bgVideoStack->addWidget(imagePage);
+
+    m_boxUser = new QWidget(m_cellBox);
+    m_boxUser->installEventFilter(this);
+    m_userRowBox = new QWidget(m_boxUser);
+    m_nameAreaBox = new QWidget(m_userRowBox);
+    m_lblName = new QLabel(m_nameAreaBox);
+    m_lblName->setTextFormat(Qt::PlainText);
+    m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+    cellGlow(m_lblName, 0x016597, 15);
+
+    m_boxStack = new QStackedWidget(m_userRowBox);
+    auto *levelPage = new QWidget;
+    m_micBackBox = new QWidget(levelPage);
+    m_micBackBox->setAttribute(Qt::WA_StyledBackground);
+    m_micBackBox->setStyleSheet(QStringLiteral("background-color: rgba(213, 233, 249, 128);"));
+    m_micBackBox->setGeometry(66 - 2 - kLevelHolderWidth, 8, kLevelHolderWidth, 10);
+    m_micLevelBar = new QWidget(m_micBackBox);
+    m_micLevelBar->setAttribute(Qt::WA_StyledBackground);
+    m_micLevelBar->setStyleSheet(QStringLiteral("background-color: #2FC906;"));
+    m_micLevelBar->setGeometry(0, 0, 0, 10);
+    m_boxStack->addWidget(levelPage);
+
+    auto *buttonPage = new QWidget;
+    auto *buttonRow = new QHBoxLayout(buttonPage);
+    buttonRow->setContentsMargins(0, 0, 2, 0);
+    buttonRow->setSpacing(2);
+    buttonRow->addStretch();
+    m_vsStack = new QStackedWidget;
+    auto makeButtons = [this](QLabel *&first, QLabel *&second) {
+        auto *page = new QWidget;
+        auto *row = new QHBoxLayout(page);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        row->addStretch();
+        first = cellImage(page, true);
+        second = cellImage(page, true);
+        for (QLabel *button : {first, second}) {
+            button->setFixedSize(24, 24);
+            button->installEventFilter(this);
+            row->addWidget(button);
+        }
+        m_vsStack->addWidget(page);
+    };
+    makeButtons(m_imgPublishVideo, m_imgPublishAudio);
+    makeButtons(m_imgVideo, m_imgSound);
+    buttonRow->addWidget(m_vsStack);
+    m_imgHide = cellImage(buttonPage, true);
+    m_imgHide->setFixedSize(24, 24);
+    m_imgHide->installEventFilter(this);
+    buttonRow->addWidget(m_imgHide);
+    m_boxStack->addWidget(buttonPage);
+
+    m_micBox = new QWidget(m_cellBox);
+    m_micPublishAudio = cellImage(m_micBox, true);
+    m_micPublishAudio->setGeometry(0, 0, 20, 20);
+    m_micPublishAudio->installEventFilter(this);
+
+    m_txtPolling = new QLabel(m_cellBox);
+    m_txtPolling->setTextFormat(Qt::PlainText);
+    m_txtPolling->setStyleSheet(QStringLiteral("color: #FFFFFF; font-size: 11px;"));
+    cellGlow(m_txtPolling, 0xFFF000, 2);
+
+    m_locationBox = new QWidget(m_cellBox);
+    m_locationBox->resize(15, 15);
+    m_txtNumber = new QLabel(m_locationBox);
+    m_txtNumber->setTextFormat(Qt::PlainText);
+    // The circled digits come from a font that has them.
+    m_txtNumber->setStyleSheet(QStringLiteral("color: #FFFFFF; font-family: 'DejaVu Sans';"));
+    m_txtNumber->setGeometry(0, -2, 15, 17);
+    cellGlow(m_txtNumber, 0x016597, 5);
+    m_numberImageBox = new QWidget(m_locationBox);
+    m_numberImageBox->resize(15, 15);
+    m_imgNumberBg = cellImage(m_numberImageBox, false);
+    m_imgNumberBg->setGeometry(1, 0, 15, 15);
+    m_imgNumberTens = cellImage(m_numberImageBox, false);
+    m_imgNumberTens->setGeometry(3, 3, 5, 9);
+    m_imgNumberUnits = cellImage(m_numberImageBox, false);
+    m_imgNumberUnits->setGeometry(7, 3, 5, 9);
+
+    const bool monitoring = m_kind == VideoCellKind::Monitoring;
+    if (monitoring) {
+        // The monitoring cell has no own switches, polling mark or number.
+        m_vsStack->setCurrentIndex(1);
+        m_txtPolling->hide();
+        m_locationBox->hide();
+    } else {
+        m_imgHide->hide();
+    }
 }
 
-void UIVideoListItem::setPollingTime(const QString &pollingTime)
+void UIVideoListItem::followModel()
 {
-    if (!isEmpty())
-        m_user.set(QStringLiteral("pollingTime"), pollingTime);
+    connect(m_model, &platform::binding::ObservableObject::propertyChange, this,
+            [this](const platform::binding::PropertyChangeEvent &event) {
+                if (event.property == QLatin1String("currentUser"))
+                    follow(m_followedSelf, m_selfConnection, m_model->currentUser().get(), cellRulesOfSelf);
+                else if (event.property == QLatin1String("currentRoom"))
+                    follow(m_followedRoom, m_roomConnection, m_model->currentRoom().get(), cellRulesOfRoom);
+                applyRules(cellRulesOfModel(event.property));
+            });
+    follow(m_followedSelf, m_selfConnection, m_model->currentUser().get(), cellRulesOfSelf);
+    follow(m_followedRoom, m_roomConnection, m_model->currentRoom().get(), cellRulesOfRoom);
+    connect(m_lang, &Lang::langChange, this, [this] { applyRules(kTextRules); });
+    connect(m_minVideo, &VideoView::micActivityLevelChanged, this, [this] { applyRules(LevelRule); });
+}
+
+void UIVideoListItem::follow(QPointer<platform::binding::ObservableObject> &slot, QMetaObject::Connection &connection,
+                             platform::binding::ObservableObject *record, quint32 (*rulesOf)(const QString &))
+{
+    // A replaced record is no longer followed: its later changes re-run nothing here.
+    disconnect(connection);
+    slot = record;
+    if (!record)
+        return;
+    connection = connect(record, &platform::binding::ObservableObject::propertyChange, this,
+                         [this, rulesOf](const platform::binding::PropertyChangeEvent &event) {
+                             applyRules(rulesOf(event.property));
+                         });
+}
+
+void UIVideoListItem::setUser(const qvlive::UserPtr &user)
+{
+    if (user == m_user)
+        return;
+    const QString previousId = userId();
+    m_user = user;
+    follow(m_followedUser, m_userConnection, user.get(), cellRulesOfUser);
+    applyRules(kUserRules);
+    // The same participant in a new record keeps this viewer's choices and his stream.
+    if (user && !previousId.isEmpty() && user->id() == previousId) {
+        emit userChanged();
+        return;
+    }
+    if (m_initialised)
+        setUserListener();
+    emit userChanged();
+}
+
+void UIVideoListItem::setData(const platform::Value &data)
+{
+    setUser(User::parseObject(FieldSource(data)));
+}
+
+void UIVideoListItem::setNum(int num)
+{
+    if (num == m_num)
+        return;
+    m_num = num;
+    applyRules(NumberRule);
+}
+
+void UIVideoListItem::setVideoType(const QString &type)
+{
+    m_videoType = type;
+    m_minVideo->setVideoType(type);
+}
+
+void UIVideoListItem::setIsHideButton(bool on)
+{
+    if (on == m_isHideButton)
+        return;
+    m_isHideButton = on;
+    applyRules(HideRule);
+}
+
+void UIVideoListItem::setIsOpenSound(bool open)
+{
+    if (open == m_isOpenSound)
+        return;
+    m_isOpenSound = open;
+    applyRules(SoundSwitchRule);
+}
+
+void UIVideoListItem::setIsOpenVideo(bool open)
+{
+    if (open == m_isOpenVideo)
+        return;
+    m_isOpenVideo = open;
+    applyRules(PageRule | VideoSwitchRule);
+}
+
+void UIVideoListItem::setIsZoomVideo(bool zoomed)
+{
+    if (zoomed == m_isZoomVideo)
+        return;
+    m_isZoomVideo = zoomed;
+    applyRules(PageRule);
+}
+
+bool UIVideoListItem::isOwnCell() const
+{
+    const auto self = m_model->currentUser();
+    return m_user && self && self->id() == m_user->id();
+}
+
+bool UIVideoListItem::isMobile() const
+{
+    const QString platform = m_model->currentPlatform();
+    return platform == QLatin1String("2") || platform == QLatin1String("3");
+}
+
+bool UIVideoListItem::viewerIsAssistant() const
+{
+    const auto self = m_model->currentUser();
+    return self && self->roomAdmin() == 1;
+}
+
+QString UIVideoListItem::text(const char *key) const
+{
+    return m_lang->getStrings(QString::fromLatin1(key));
+}
+
+void UIVideoListItem::setImage(QLabel *image, const AssetImage *asset)
+{
+    image->setProperty("imageName", asset ? asset->name() : QString());
+    if (asset)
+        image->setPixmap(asset->pixmap());
+    else
+        image->clear();
+}
+
+QString UIVideoListItem::imageName(const QLabel *image)
+{
+    return image ? image->property("imageName").toString() : QString();
+}
+
+int UIVideoListItem::ruleRuns(quint32 rule) const
+{
+    for (int bit = 0; bit < 32; ++bit)
+        if (rule == (1u << bit))
+            return m_ruleRuns[bit];
+    return 0;
+}
+
+int UIVideoListItem::videoPage() const
+{
+    // The tests in order; the first that holds decides.
+    if (!m_user || m_model->cbBandwidthMode() || m_user->limitVideoFlag() == 1 || m_user->publishVideoFlag() == 1
+        || m_isZoomVideo || !m_isOpenVideo)
+        return 1;
+    const auto room = m_model->currentRoom();
+    if (m_model->currentShareScreenUser())
+        return room && room->ssVideoFlag() == 0 ? 1 : 0;
+    if (m_model->currentMicHandwrite())
+        return room && room->hwVideoFlag() == 0 ? 1 : 0;
+    return 0;
+}
+
+void UIVideoListItem::applyRules(quint32 rules)
+{
+    if (!rules || !m_cellBox)
+        return;
+    for (int bit = 0; bit < 32; ++bit)
+        if (rules & (1u << bit))
+            ++m_ruleRuns[bit];
+    const bool monitoring = m_kind == VideoCellKind::Monitoring;
+    const auto self = m_model->currentUser();
+    const int w = width();
+    const int h = height();
+
+    if (rules & PageRule)
+        m_bgVideoStack->setCurrentIndex(videoPage());
+    if (rules & PlayerRule) {
+        m_minVideo->setUser(m_user);
+        m_minVideo->setCurrentUser(self);
+        m_minVideo->setNetConnection(m_model->videoNetConnection());
+    }
+    if (rules & BackgroundRule) {
+        const bool audio = m_model->cbBandwidthMode();
+        showInLayout(m_bgAudio, audio);
+        showInLayout(m_bgVideo, !audio);
+        const bool bigImage = w > 200 && h > 200;
+        setImage(m_bgAudio, bigImage ? &EmbedUtil::maxAudioBgImage : &EmbedUtil::minAudioBgImage);
+        setImage(m_bgVideo, bigImage ? &EmbedUtil::maxVideoBgImage : &EmbedUtil::minVideoBgImage);
+        const int side = w > 250 && h > 230 ? 200 : 80;
+        m_bgAudio->setFixedSize(side, side);
+        m_bgVideo->setFixedSize(side, side);
+    }
+    if (rules & DoubleClickTipRule) {
+        const bool invite = !monitoring && !isMobile() && !m_user && viewerIsAssistant();
+        m_boxUser->setToolTip(invite ? text("UIUserListItem_DoubleClickJoinDiscuss").toHtmlEscaped() : QString());
+    }
+    if (rules & UserRowRule)
+        m_userRowBox->setVisible(m_user != nullptr);
+    if (rules & NameRule)
+        m_lblName->setText(m_user && !monitoring ? m_user->name() : QString());
+    if (rules & LevelRule) {
+        double level = 0;
+        if (m_user)
+            level = isOwnCell() ? m_model->localMicActivityLevel() : m_minVideo->micActivityLevel();
+        // The level (0 to 100) fills the holder in proportion.
+        const double clamped = std::isfinite(level) ? std::clamp(level, 0.0, 100.0) : 0.0;
+        m_micLevelBar->setFixedWidth(int(clamped * kLevelHolderWidth / 100));
+    }
+    if ((rules & ButtonPageRule) && !monitoring)
+        m_vsStack->setCurrentIndex(isOwnCell() ? 0 : 1);
+    if (rules & PublishVideoRule) {
+        const bool on = self && self->publishVideoFlag() == 0;
+        setImage(m_imgPublishVideo, on ? &EmbedUtil::CONTROL_VIDEO : &EmbedUtil::CONTROL_VIDEO_CLOSE);
+        m_imgPublishVideo->setToolTip(text(on ? "UIUserListItem_CloseCamera" : "UIUserListItem_OpenCamera"));
+    }
+    if (rules & PublishAudioRule) {
+        const double limit = m_model->hugMicLimitAudio();
+        showInLayout(m_imgPublishAudio, m_user && (limit == 0 || !isOwnCell()));
+        const bool on = self && self->publishAudioFlag() == 0;
+        setImage(m_imgPublishAudio, on ? &EmbedUtil::CONTROL_MIC : &EmbedUtil::CONTROL_MIC_CLOSE);
+        m_imgPublishAudio->setToolTip(text(on ? "UIUserListItem_MicrophoneMute" : "UIUserListItem_RestoreMicrophone"));
+    }
+    if (rules & VideoSwitchRule) {
+        setImage(m_imgVideo, m_isOpenVideo ? &EmbedUtil::CONTROL_VIDEO : &EmbedUtil::CONTROL_VIDEO_CLOSE);
+        m_imgVideo->setToolTip(text(m_isOpenVideo ? "UIUserListItem_CloseVideo" : "UIUserListItem_OpenVideo"));
+    }
+    if (rules & SoundSwitchRule) {
+        setImage(m_imgSound, m_isOpenSound ? &EmbedUtil::CONTROL_SOUND : &EmbedUtil::CONTROL_SOUND_CLOSE);
+        m_imgSound->setToolTip(text(m_isOpenSound ? "UIUserListItem_SpeakerMute" : "UIUserListItem_RestoreSpeaker"));
+    }
+    if (rules & MicBoxRule) {
+        const double limit = m_model->hugMicLimitAudio();
+        showInLayout(m_micBox, m_user && m_user->streamingSrc().isEmpty() && limit != 0
+                                   && (viewerIsAssistant() || isOwnCell()));
+    }
+    if (rules & MicSwitchRule) {
+        const bool on = m_user && m_user->publishAudioFlag() == 0;
+        setImage(m_micPublishAudio, on ? &EmbedUtil::CONTROL_MIC : &EmbedUtil::CONTROL_MIC_CLOSE);
+        m_micPublishAudio->setToolTip(text(on ? "UIUserListItem_MicrophoneMute" : "UIUserListItem_RestoreMicrophone"));
+    }
+    if ((rules & PollingRule) && !monitoring) {
+        const QString polling = m_user ? m_user->pollingTime() : QString();
+        showInLayout(m_txtPolling, m_user && !polling.isEmpty() && polling != QLatin1String("0"));
+        m_txtPolling->setText(text("PollingHandlerCommand_Polling"));
+        m_txtPolling->adjustSize();
+    }
+    if ((rules & NumberRule) && !monitoring) {
+        showInLayout(m_txtNumber, m_num < 21);
+        m_txtNumber->setText(QvliveModelLocator::getCircledNum(m_num));
+        showInLayout(m_numberImageBox, m_num > 20);
+        setImage(m_imgNumberBg, &EmbedUtil::ICO_BG_NUM);
+        const QString digits = QString::number(m_num);
+        static const AssetImage *const kDigits[] = {&EmbedUtil::ICO_NUM_1, &EmbedUtil::ICO_NUM_2, &EmbedUtil::ICO_NUM_3,
+                                                    &EmbedUtil::ICO_NUM_4, &EmbedUtil::ICO_NUM_5};
+        setImage(m_imgNumberTens, digits.at(0) == QLatin1Char('1') ? kDigits[0] : kDigits[1]);
+        const int units = digits.size() > 1 ? digits.at(1).digitValue() : -1;
+        setImage(m_imgNumberUnits, units >= 1 && units <= 5 ? kDigits[units - 1] : nullptr);
+    }
+    if ((rules & HideRule) && monitoring) {
+        showInLayout(m_imgHide, m_user && m_isHideButton);
+        setImage(m_imgHide, &EmbedUtil::BTN_HIDE_VIDEO);
+        m_imgHide->setToolTip(text("VideoView_HideVideo"));
+    }
+    if (rules & PlaceRule) {
+        m_cellBox->setGeometry(0, 0, w, h);
+        m_bgVideoStack->setGeometry(0, 0, w, h);
+        m_boxUser->setGeometry(0, 0, w, h);
+        m_userRowBox->setGeometry(0, 2, w, 25);
+        const int stackWidth = 66;
+        m_nameAreaBox->setGeometry(0, 0, std::max(0, w - stackWidth), 25);
+        m_lblName->setGeometry(2, 0, std::max(0, w - stackWidth - 2), 25);
+        m_boxStack->setGeometry(w - stackWidth, 0, stackWidth, 25);
+        m_micBox->setGeometry(2, h - 20, 20, 20);
+        m_txtPolling->move(w - 38, h - 16);
+        m_locationBox->move(w - 15, h - 15);
+    }
+}
+
+void UIVideoListItem::resizeEvent(QResizeEvent *)
+{
+    applyRules(BackgroundRule | PlaceRule);
+}
+
+void UIVideoListItem::enterEvent(QEnterEvent *)
+{
+    m_boxStack->setCurrentIndex(1);
+}
+
+void UIVideoListItem::leaveEvent(QEvent *)
+{
+    m_boxStack->setCurrentIndex(0);
+}
+
+bool UIVideoListItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_boxUser) {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            doubleClickVideo();
+        return false;
+    }
+    auto *button = qobject_cast<QLabel *>(watched);
+    if (!button)
+        return false;
+    switch (event->type()) {
+    case QEvent::Enter:
+        hoverImage(button, true);
+        break;
+    case QEvent::Leave:
+        hoverImage(button, false);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && button->rect().contains(static_cast<QMouseEvent *>(event)->pos()))
+            clickImage(button);
+        return true;
+    default:
+        break;
+    }
+    return false;
+}
+
+void UIVideoListItem::hoverImage(QLabel *button, bool over)
+{
+    const auto self = m_model->currentUser();
+    auto pick = [over](bool on, const AssetImage &onRest, const AssetImage &onOver, const AssetImage &offRest,
+                       const AssetImage &offOver) { return on ? (over ? &onOver : &onRest) : (over ? &offOver : &offRest); };
+    using E = EmbedUtil;
+    if (button == m_micPublishAudio) {
+        if (m_user)
+            setImage(button, pick(m_user->publishAudioFlag() == 0, E::CONTROL_MIC, E::CONTROL_MIC_HOVER,
+                                  E::CONTROL_MIC_CLOSE, E::CONTROL_MIC_CLOSE_HOVER));
+    } else if (button == m_imgPublishAudio) {
+        setImage(button, pick(self && self->publishAudioFlag() == 0, E::CONTROL_MIC, E::CONTROL_MIC_HOVER,
+                              E::CONTROL_MIC_CLOSE, E::CONTROL_MIC_CLOSE_HOVER));
+    } else if (button == m_imgPublishVideo) {
+        setImage(button, pick(self && self->publishVideoFlag() == 0, E::CONTROL_VIDEO, E::CONTROL_VIDEO_HOVER,
+                              E::CONTROL_VIDEO_CLOSE, E::CONTROL_VIDEO_CLOSE_HOVER));
+    } else if (button == m_imgVideo) {
+        setImage(button, pick(m_isOpenVideo, E::CONTROL_VIDEO, E::CONTROL_VIDEO_HOVER, E::CONTROL_VIDEO_CLOSE,
+                              E::CONTROL_VIDEO_CLOSE_HOVER));
+    } else if (button == m_imgSound) {
+        setImage(button, pick(m_isOpenSound, E::CONTROL_SOUND, E::CONTROL_SOUND_HOVER, E::CONTROL_SOUND_CLOSE,
+                              E::CONTROL_SOUND_CLOSE_HOVER));
+    } else if (button == m_imgHide) {
+        setImage(button, over ? &E::BTN_HIDE_VIDEO_HOVER : &E::BTN_HIDE_VIDEO);
+    }
+}
+
+void UIVideoListItem::clickImage(QLabel *button)
+{
+    if (button == m_micPublishAudio)
+        pAudioChange();
+    else if (button == m_imgSound)
+        setSound(!m_isOpenSound);
+    else if (button == m_imgVideo)
+        setVideo(!m_isOpenVideo, true);
+    else if (button == m_imgPublishAudio)
+        sendPublishToggle(true);
+    else if (button == m_imgPublishVideo)
+        sendPublishToggle(false);
+    else if (button == m_imgHide)
+        m_model->setMinSelfVideoFlag(false);
+}
+
+void UIVideoListItem::sendPublishToggle(bool audio)
+{
+    // The signed-in user's own microphone or camera, on or off, told to the room.
+    const auto self = m_model->currentUser();
+    if (!self)
+        return;
+    auto event = std::make_shared<PublishEvent>(audio ? PublishEvent::PUBLISH_AUDIO_EVENT : PublishEvent::PUBLISH_VIDEO_EVENT);
+    if (audio)
+        self->setPublishAudioFlag(self->publishAudioFlag() == 0 ? 1 : 0);
+    else
+        self->setPublishVideoFlag(self->publishVideoFlag() == 0 ? 1 : 0);
+    event->user = self->toEventValue();
+    platform::events::EventDispatcher::instance().dispatchEvent(event);
+}
+
+void UIVideoListItem::setUserListener()
+{
+    m_isOpenSound = true;
+    m_isOpenVideo = true;
+    applyRules(PageRule | SoundSwitchRule | VideoSwitchRule);
+    if (m_user) {
+        const auto room = m_model->currentRoom();
+        const auto self = m_model->currentUser();
+        const bool presenter = self && self->userType() == BaseUser::USER_TYPE_ISSERVER();
+        // While the room is locked to the monitoring page only the presenter's client starts
+        // the streams of the stage and the wall.
+        if (m_kind != VideoCellKind::Monitoring && room && room->monitoringFlag() != 0 && !presenter) {
+            m_minVideo->stopVideo();
+            return;
+        }
+        playVideo(true);
+        return;
+    }
+    setSound(m_isOpenSound);
+    closeVideo();
+}
+
+void UIVideoListItem::playVideo(bool first)
+{
+    if (!m_user)
+        return;
+    setSound(m_isOpenSound);
+    m_minVideo->setShowAudio(m_isOpenSound);
+    UIVideoWin *win = UIVideoWin::win();
+    const bool zoomed = win && win->isVisible() && win->user() && win->user()->id() == m_user->id();
+    setIsZoomVideo(zoomed);
+    m_minVideo->setShowVideo(zoomed ? false : m_isOpenVideo);
+    m_minVideo->playVideo(first);
+}
+
+void UIVideoListItem::closeVideo()
+{
+    m_minVideo->stopVideo();
+    if (!m_user || m_kind == VideoCellKind::Monitoring)
+        return;
+    const QString id = m_user->id();
+    if (m_kind == VideoCellKind::Stage) {
+        if (auto *area = qobject_cast<UIVideoLayoutArea *>(m_model->uiVideoLayoutArea().data()))
+            area->removeVideoUser(id);
+    } else if (auto *area = qobject_cast<UIVideosLayoutArea *>(m_model->uiVideosLayoutArea().data())) {
+        area->removeVideosUser(id);
+    }
+}
+
+void UIVideoListItem::setSound(bool open)
+{
+    m_minVideo->setSoundValue(open ? m_model->soundVolume() : 0);
+    setIsOpenSound(open);
+    m_minVideo->setShowAudio(m_isOpenSound);
+}
+
+void UIVideoListItem::setVideo(bool open, bool fromButton)
+{
+    if (fromButton && m_isZoomVideo)
+        return;
+    setIsOpenVideo(open);
+    m_minVideo->switchVideo(m_isOpenVideo);
+}
+
+void UIVideoListItem::pAudioChange()
+{
+    if (!m_user)
+        return;
+    const auto self = m_model->currentUser();
+    // Asks the participant's client to switch his microphone the other way.
+    auto event = std::make_shared<RemoteSettingEvent>(RemoteSettingEvent::REMOTE_SETTING_EVENT);
+    event->settingCode = QStringLiteral("pAudioChange");
+    event->settingValue = m_user->publishAudioFlag() != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    event->settingUserID = self ? self->id() : QString();
+    event->userID = m_user->id();
+    platform::events::EventDispatcher::instance().dispatchEvent(event);
+}
+
+void UIVideoListItem::doubleClickVideo()
+{
+    if (m_kind == VideoCellKind::Monitoring)
+        return;
+    if (isMobile()) {
+        if (!m_user)
+            return;
+        if (isOwnCell())
+            swapOwnCamera();
+        else
+            setSound(!m_isOpenSound);
+        return;
+    }
+    if (m_user || !viewerIsAssistant())
+        return;
+    if (m_kind == VideoCellKind::Stage)
+        UIUserListWin::show();
+    else
+        UIUsersListWin::show();
+}
+
+void UIVideoListItem::swapOwnCamera()
+{
+    // With exactly two cameras (front and back) the own cell's double-click swaps them.
+    if (ModelNeighbours::cameraCount() != 2)
+        return;
+    m_model->getCamera(m_model->camIndex() == 0 ? 1 : 0);
+    if (LocalVideoPublisher *publisher = LocalVideoPublisher::current())
+        publisher->publishStream();
+}
+
+void UIVideoListItem::showPollingHandle()
+{
+    UIPollingWin::show();
+}
+
+void UIVideoListItem::openVideoFullScreen()
+{
+    m_minVideo->openZoomVideo(QStringLiteral("max"), m_isOpenSound);
+}
+
+void UIVideoListItem::openVideoWin()
+{
+    if (!m_user || isMobile() || !m_isOpenVideo)
+        return;
+    if (m_model->cbBandwidthMode()) {
+        m_model->setSystemItemRenderer(text("Public_BandwidthNotZoomVideo"), 0xFF0000, QStringLiteral("[System]"));
+        return;
+    }
+    if (m_model->currentShareScreenUser()) {
+        m_model->setSystemItemRenderer(text("Public_ShareScreenNotZoomVideo"), 0xFF0000, QStringLiteral("[System]"));
+        return;
+    }
+    UIVideoWin *open = UIVideoWin::win();
+    if (m_kind != VideoCellKind::Wall && open && open->isVisible() && open->user() && open->user()->id() != m_user->id())
+        UIVideoWin::close();
+    m_minVideo->stopVideo();
+    UIVideoWin *win = UIVideoWin::show(m_user, nullptr);
+    disconnect(m_zoomConnection);
+    m_zoomConnection = connect(win, &UIVideoWin::closeVideoWinEvent, this,
+                               [this](const QString &userID) { closeVideoWin(userID); });
+    setIsZoomVideo(true);
+    playVideo(true);
+    if (m_model->cbSynchOperate()) {
+        platform::Value operation = platform::Value::object();
+        operation.set(QStringLiteral("userID"), m_user->id());
+        const auto self = m_model->currentUser();
+        m_model->dispatcherSynchOperateEvent(self ? self->id() : QString(), QStringLiteral("openZoomVideos"), operation);
+    }
+}
+
+void UIVideoListItem::takeZoomWindowDown()
+{
+    UIVideoWin *win = UIVideoWin::win();
+    if (win && win->isVisible())
+        win->takeDown();
+}
+
+void UIVideoListItem::closeVideoWin(const std::optional<QString> &userID)
+{
+    if (userID)
+        disconnect(m_zoomConnection);
+    setIsZoomVideo(false);
+    takeZoomWindowDown();
+    const bool named = userID && !userID->isEmpty();
+    if (named && (!m_user || m_user->id() != *userID)) {
+        // The window showed someone who has left this cell: his cell, wherever it is, plays him.
+        if (m_kind == VideoCellKind::Stage) {
+            if (auto *area = qobject_cast<UIVideoLayoutArea *>(m_model->uiVideoLayoutArea().data()))
+                area->replayVideo(*userID);
+        } else if (m_kind == VideoCellKind::Wall) {
+            if (auto *area = qobject_cast<UIVideosLayoutArea *>(m_model->uiVideosLayoutArea().data()))
+                area->replayVideo(*userID);
+        }
+        return;
+    }
+    playVideo(true);
 }

@@ -22,5 +22,9 @@ std::shared_ptr<Room> Room::parseObject(const FieldSource &source)
     room->setShowReg(source.isNull("showReg") ? 1 : source.number("showReg"));
     room->setDownloadFlag(source.isNull("downloadFlag") ? 1 : source.number("downloadFlag"));
     RecordCodec::fill(*room, source, rest);
+    // A room the server sends without the flag is not monitored (NaN would lock everyone but
+    // the presenter out of the stage and the wall).
+    if (source.isNull(QStringLiteral("monitoringFlag")))
+        room->setMonitoringFlag(0);
     return room;
 }

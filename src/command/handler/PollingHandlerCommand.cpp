@@ -72,7 +72,7 @@ void PollingHandlerCommand::step(const platform::Value &data)
                 continue;
             bool fill = true;
             if (!cell->isEmpty()) {
-                const auto shown = User::parseObject(FieldSource(cell->user()));
+                const auto shown = cell->user();
                 if (checkExistUser(*shown, users)) {
                     fill = false;
                 } else {

@@ -1,12 +1,13 @@
 #include "video/layout/UIVideosLayoutArea.h"
 
 #include "model/QvliveModelLocator.h"
+#include "video/layout/VideoLayoutGrid.h"
 #include "view/picker/UIUsersListWin.h"
 
-UIVideosLayoutArea::UIVideosLayoutArea(QWidget *parent)
-    : VideoCellArea(QStringLiteral("videosLayout"), {2, 4, 6, 8, 9, 12, 15, 16, 25}, parent)
+UIVideosLayoutArea::UIVideosLayoutArea(QWidget *parent) : VideoLayoutArea(VideoLayoutFamily::Wall, parent)
 {
     QvliveModelLocator::getInstance()->setUiVideosLayoutArea(this);
+    changeVideosLayout();
 }
 
 void UIVideosLayoutArea::resetPickerTicks()
@@ -14,3 +15,24 @@ void UIVideosLayoutArea::resetPickerTicks()
     if (UIUsersListWin::isShown())
         UIUsersListWin::win()->resetSelect();
 }
+
+UIVideoListItem *UIVideosLayoutArea::getUIVideosListItem(int number) const
+{
+    return selectedLayout()->getUIVideoListItem(number);
+}
+
+qvlive::UserPtr UIVideosLayoutArea::getVideosUser(const QString &userID) const
+{
+    return selectedLayout()->getVideoUser(userID);
+}
+
+bool UIVideosLayoutArea::checkExistVideosUser(const QString &userID) const
+{
+    return selectedLayout()->checkExistVideoUser(userID);
+}
+
+int UIVideosLayoutArea::countVideosUsers() const
+{
+    return selectedLayout()->countVideoUsers();
+}
+

@@ -1,24 +1,25 @@
 #pragma once
 
-#include "video/layout/VideoCellArea.h"
+#include "video/layout/VideoLayoutArea.h"
 
-// The video-wall area of wall mode: the cells of the room's `videosLayout` ("2", "4", "6",
-// "8", "9", "12", "15", "16" and "25" cells, one for any other layout). It registers itself as
-// the model's `uiVideosLayoutArea`.
-class UIVideosLayoutArea : public VideoCellArea
+// The video-wall area of wall mode: the wall layout of the room's `videosLayout` ("2", "4",
+// "6", "8", "9", "12", "15", "16" and "25" cells, one for any other value). It registers
+// itself as the model's `uiVideosLayoutArea`.
+class UIVideosLayoutArea : public VideoLayoutArea
 {
     Q_OBJECT
 public:
     explicit UIVideosLayoutArea(QWidget *parent = nullptr);
 
-    void addVideosUser(const platform::Value &user) { addUser(user); }
-    void removeVideosUser(const QString &id) { removeUser(id); }
-    void removeAllVideosUser() { removeAllUsers(); }
-    bool checkExistVideosUser(const QString &id) const { return checkExistUser(id); }
-    int countVideosUsers() const { return countUsers(); }
-    platform::Value getVideosUser(const QString &id) const { return getUser(id); }
-    UIVideoListItem *getUIVideosListItem(int cell) const { return getListItem(cell); }
     void changeVideosLayout() { changeLayout(); }
+    void addVideosUser(const platform::Value &user) { addUser(user); }
+    void addVideosUser(const qvlive::UserPtr &user) { addUser(user); }
+    void removeVideosUser(const QString &userID) { removeUser(userID); }
+    void removeAllVideosUser() { removeAllUsers(); }
+    UIVideoListItem *getUIVideosListItem(int number) const;
+    qvlive::UserPtr getVideosUser(const QString &userID) const;
+    bool checkExistVideosUser(const QString &userID) const;
+    int countVideosUsers() const;
 
 protected:
     void resetPickerTicks() override;

@@ -8,6 +8,7 @@
 #include "video/UIVideoListItem.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
+#include "video/layout/VideoLayoutGrid.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
 #include "view/right/UIRight.h"
@@ -15,9 +16,9 @@
 
 namespace {
 
-QString shownIn(const VideoCellArea &area, int cell)
+QString shownIn(const VideoLayoutArea &area, int cell)
 {
-    const UIVideoListItem *item = area.getListItem(cell);
+    const UIVideoListItem *item = area.selectedLayout()->getUIVideoListItem(cell);
     return item ? item->userId() : QStringLiteral("<no cell>");
 }
 
@@ -208,7 +209,7 @@ TEST_F(PollingFlowTest, AStepKeepsUnchangedCellsAndExchangesTheOthers)
     renamed.set(QStringLiteral("name"), QStringLiteral("new name"));
     step(users({renamed, videoUser(QStringLiteral("u2"), 3), videoUser(QStringLiteral("u1"), 4)}));
     EXPECT_EQ(stage().getUIVideoListItem(1), kept);
-    EXPECT_FALSE(kept->user().has(QStringLiteral("name")));
+    EXPECT_NE(kept->user()->name(), QStringLiteral("new name"));
     EXPECT_EQ(shownIn(stage(), 2), QString());
     EXPECT_EQ(shownIn(stage(), 3), QStringLiteral("u2"));
     EXPECT_EQ(shownIn(stage(), 4), QStringLiteral("u1"));
