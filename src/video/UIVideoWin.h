@@ -1,34 +1,109 @@
 #pragma once
 
-#include "common/SingleWindow.h"
 #include "model/QvliveModelTypes.h"
 
-#include <QString>
-#include <QWidget>
+#include <QFrame>
+#include <QPointer>
 
-// The zoomed-video window: one window showing one participant's video large. This first form
-// keeps whose video it shows; the video itself comes with the video views.
-class UIVideoWin : public QWidget, public SingleWindow<UIVideoWin>
+class QLabel;
+class QStackedWidget;
+class VideoImageButton;
+class VideoView;
+
+// The zoomed-video window: a movable pop-up that shows one participant's video enlarged under a
+// title bar with their name, a button that shrinks it to a bar at the bottom-left of the room
+// and back, and a close button. There is one at a time (`win`); `show` always makes a new one.
+// `close` stops the video, clears the participant and tells whoever opened the window
+// (`closeVideoWinEvent`, carrying the participant's identifier); the opener takes the window off
+// the screen (`takeDown`) and resumes its own video.
+class UIVideoWin : public QFrame
 {
     Q_OBJECT
 public:
-    // Closes the open window first (its cell takes its picture back), then shows the user.
+    // Closes the current window, then opens a new one for `user` over `parent` (the application
+    // when null), sized from the room's height, centred on the stage.
     static UIVideoWin *show(const qvlive::UserPtr &user, QWidget *parent = nullptr);
-    using SingleWindow<UIVideoWin>::win;
-    // Closes the shown window and stops its video; with synchronisation on, the others close
-    // theirs too. The window then tells whom it showed (closeVideoWinEvent).
+    // The current window: the last one shown, kept after it closed (with no user).
+    static UIVideoWin *win() { return s_win.data(); }
+    // Whether a window is on the screen.
+    static bool isShown() { return s_win && s_win->isVisible(); }
     static void close();
 
+    ~UIVideoWin() override;
+
     qvlive::UserPtr user() const { return m_user; }
-    // Takes the window off the screen without a close notice (the listening cell does it).
+    void setUser(const qvlive::UserPtr &user);
+    double winMode() const { return m_winMode; }
+    int winWidth() const { return m_winWidth; }
+    int winHeight() const { return m_winHeight; }
+    double tmpX() const { return m_tmpX; }
+    double tmpY() const { return m_tmpY; }
+
+    // 1: full size at the remembered position; any other mode: the minimised bar.
+    void resetWin(double mode);
+    void playVideo();
+    void setUserListener(const qvlive::UserPtr &user);
+
+    // Stops the video, clears the participant and takes the window off the screen, without a
+    // close notice (the listening opener does this).
     void takeDown();
 
+    VideoView *vvVideo() const { return m_vvVideo; }
+    QStackedWidget *videoStack() const { return m_videoStack; }
+    QWidget *headBox() const { return m_headBox; }
+    QLabel *ssLabel() const { return m_ssLabel; }
+    QWidget *resetBox() const { return m_resetBox; }
+    QWidget *closeBox() const { return m_closeBox; }
+    VideoImageButton *imgReset() const { return m_imgReset; }
+    VideoImageButton *imgClose() const { return m_imgClose; }
+    QLabel *bgImage() const { return m_bgImage; }
+    QWidget *boxUser() const { return m_boxUser; }
+    bool isDragging() const { return m_dragging; }
+
 signals:
-    // "closeVideoWinEvent": the window closed; the identifier of the participant it showed.
+    // "closeVideoWinEvent": the window closed; the identifier of the participant it showed
+    // (empty for a participant without one).
     void closeVideoWinEvent(const QString &userID);
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    friend class SingleWindow<UIVideoWin>;
-    explicit UIVideoWin(QWidget *parent) : QWidget(parent) {}
+    explicit UIVideoWin(QWidget *parent = nullptr);
+    void buildChildren();
+    void bindModel();
+    void init();
+    void refresh();
+    void setWinSize(int width, int height);
+    // The full size for the current room height: 640 x 480, or 4:3 within a lower room.
+    void fullSize();
+
+    static inline QPointer<UIVideoWin> s_win;
+
     qvlive::UserPtr m_user;
+    double m_winMode = 1;
+    int m_winWidth = 0;
+    int m_winHeight = 0;
+    double m_tmpX = 0;
+    double m_tmpY = 0;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+    QMetaObject::Connection m_userWatch;
+
+    QWidget *m_titleBar;
+    QWidget *m_headBox;
+    QLabel *m_ssLabel;
+    QWidget *m_resetBox;
+    VideoImageButton *m_imgReset;
+    QWidget *m_closeBox;
+    VideoImageButton *m_imgClose;
+    QWidget *m_videoArea;
+    QStackedWidget *m_videoStack;
+    VideoView *m_vvVideo;
+    QWidget *m_bgBox;
+    QLabel *m_bgImage;
+    QWidget *m_boxUser;
 };

@@ -40,6 +40,13 @@ void VideoImageButton::leaveEvent(QEvent *event)
     QLabel::leaveEvent(event);
 }
 
+// The press is the button's: the release that makes the click comes back here, and the views
+// below (a window's drag handle) do not take the press for themselves.
+void VideoImageButton::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
 void VideoImageButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

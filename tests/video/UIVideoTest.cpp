@@ -234,14 +234,8 @@ TEST_F(UIVideoTest, PicturesOfTheOwnAndARemotePanel)
     testsupport::savePicture(panel.get(), "UIVideo_own_buttons");
     hover(false);
 
-    model->setWebName("web");
     CameraVideo publisher;
-    publisher.setUser(other);
-    model->setCurrentUser(other);
-    publisher.setNetConnection(connect());
-    publisher.publishStream();
-    ASSERT_TRUE(waitUntil([&] { return relay.isPublished("web9_12"); }, 10000));
-    model->setCurrentUser(self);
+    publishAs(publisher, other);
     model->setVideoNetConnection(connect());
     panel->setIsHideButton(true);
     panel->setUser(other);

@@ -7,15 +7,18 @@
 #include "platform/media/MediaDevices.h"
 #include "platform/net/NetConnection.h"
 #include "platform/store/LocalStore.h"
+#include "skins/AppStyleSheet.h"
 #include "support/WaitUntil.h"
+#include "video/CameraVideo.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-// A fresh room model on a fake clock, synthetic camera and microphone, and a scriptable media
+// The application's style sheet, a fresh room model on a fake clock, synthetic camera and microphone, and a scriptable media
 // server with stream relay that `connect()` joins. Media itself runs on real time.
 class VideoTest : public ::testing::Test
 {
@@ -23,6 +26,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        // The views dress as in the program, so that their pictures look like it.
+        AppStyleSheet::registerOnce(*qApp);
         platform::store::LocalStore::setDefaultFolder(m_dir.path());
         BaseModelLocator::destroyInstanceForTesting();
         QvliveModelLocator::destroyInstanceForTesting();
@@ -58,6 +63,20 @@ protected:
         connection->connect(server.rtmpUrl("room"));
         EXPECT_TRUE(testsupport::waitUntil([&] { return connection->isConnected(); }, 10000));
         return connection;
+    }
+
+    // Publishes `user`'s camera and microphone through `publisher` (as that user's own client
+    // would) and waits until the server has the stream; the signed-in user is `self` again after.
+    void publishAs(CameraVideo &publisher, const qvlive::UserPtr &user)
+    {
+        model->setWebName("web");
+        publisher.setUser(user);
+        model->setCurrentUser(user);
+        publisher.setNetConnection(connect());
+        publisher.publishStream();
+        const QString name = "web" + user->id() + "_" + user->videoID();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return relay.isPublished(name); }, 10000));
+        model->setCurrentUser(self);
     }
 
     platform::device::FakeClock clock;
