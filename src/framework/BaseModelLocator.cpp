@@ -1,5 +1,7 @@
 #include "framework/BaseModelLocator.h"
 
+#include <cmath>
+
 #include "platform/store/LocalStore.h"
 
 #include <stdexcept>
@@ -56,8 +58,11 @@ Value defaultSettings(const BaseModelLocator::LanguageLookup &languageText)
     const QString markerAlpha = lang("WBMarkerShapeFactory_ShapeAlpha");
     const QString simpleThickness = lang("WBSimpleShapeFactory_ShapeLineThickness");
     const QString simpleAlpha = lang("WBSimpleShapeFactory_ShapeAlpha");
-    const double thickness = textAsNumber(markerThickness);
-    const double alpha = textAsNumber(markerAlpha);
+    // Without the language texts (or with texts that are no number) a stroke would be drawn
+    // 0 wide and fully transparent, so nobody would see it: the pen starts at 2 and opaque.
+    const auto orDefault = [](double v, double fallback) { return std::isfinite(v) && v > 0 ? v : fallback; };
+    const double thickness = orDefault(textAsNumber(markerThickness), BaseModelLocator::kDefaultLineSize);
+    const double alpha = orDefault(textAsNumber(markerAlpha), BaseModelLocator::kDefaultAlpha);
 
     Value o = Value::object();
     o.set("wbArrowShapeLineThickness", thickness);
@@ -162,8 +167,8 @@ void BaseModelLocator::setWBLSO(const QString &name, const Value &value)
 {
     const QString storeName = wbStoreName();
     Value stored = readStore(storeName);
-    if (stored.isNullish())
-        return;
+    // Without a readable store the choice still holds for this run.
+    const bool storable = !stored.isNullish();
 
     BaseModelLocator *base = getInstance();
     bool matched = false;
@@ -172,10 +177,12 @@ void BaseModelLocator::setWBLSO(const QString &name, const Value &value)
         matched = true;                                                                            \
         Type converted{};                                                                          \
         fromGiven(value, converted);                                                               \
-        stored.set(QStringLiteral(#field), toStored(converted));                                   \
+        if (storable)                                                                              \
+            stored.set(QStringLiteral(#field), toStored(converted));                               \
         base->setter(converted);                                                                   \
     }
     BASE_MODEL_WB_SETTINGS(CLASSROOM_SAVE_WB_SETTING_)
 #undef CLASSROOM_SAVE_WB_SETTING_
-    writeStore(storeName, stored);
+    if (storable)
+        writeStore(storeName, stored);
 }

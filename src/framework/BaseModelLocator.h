@@ -32,6 +32,9 @@ public:
     static constexpr const char *kRefusalMessage =
         "Only one BaseModelLocator instance should be instantiated";
     static constexpr const char *kStorePrefix = "wbLSO15_";
+    // The pen of a first start when the language texts give no usable thickness or opacity.
+    static constexpr double kDefaultLineSize = 2;
+    static constexpr double kDefaultAlpha = 1;
 
     // The base instance, created on the first call.
     static BaseModelLocator *getInstance();
@@ -43,8 +46,8 @@ public:
     // Loads the pen settings from the store into the base instance, first writing the defaults
     // when the store holds nothing. Default thickness and alpha come from the language texts.
     static void getWBLSO(const LanguageLookup &languageText = {});
-    // Changes one persisted setting of the base instance and saves the store. Does nothing
-    // before getWBLSO has filled the store.
+    // Changes one setting of the base instance and saves it in the store. Without a readable
+    // store (before getWBLSO, or when it cannot be read) the setting changes for this run only.
     static void setWBLSO(const QString &name, const platform::Value &value);
 
     // Drops the base instance so that a test starts afresh; never called by the application.

@@ -143,17 +143,18 @@ TEST_F(BaseModelLocatorTest, FirstStartWritesDefaultsFromTheLanguageTextsAndLoad
     EXPECT_EQ(recorder.count("wbFillColor"), 0);
 }
 
-TEST_F(BaseModelLocatorTest, MissingOrBadLanguageTextsGiveZeroOrNaNDefaults)
+TEST_F(BaseModelLocatorTest, MissingOrBadLanguageTextsGiveAVisiblePen)
 {
+    // A pen 0 wide and fully transparent would draw nothing anybody sees.
     BaseModelLocator *base = BaseModelLocator::getInstance();
     BaseModelLocator::getWBLSO(language({{"WBSimpleShapeFactory_ShapeLineThickness", "5"},
                                          {"WBMarkerShapeFactory_ShapeAlpha", "thin"}}));
-    EXPECT_EQ(base->wbArrowShapeLineThickness(), 0);
-    EXPECT_EQ(base->wbMarkerShapeLineThickness(), 0);
-    EXPECT_EQ(base->wbLineSize(), 0);
+    EXPECT_EQ(base->wbArrowShapeLineThickness(), BaseModelLocator::kDefaultLineSize);
+    EXPECT_EQ(base->wbMarkerShapeLineThickness(), BaseModelLocator::kDefaultLineSize);
+    EXPECT_EQ(base->wbLineSize(), 2);
     EXPECT_EQ(base->wbSimpleShapeLineThickness(), 5);
-    EXPECT_TRUE(std::isnan(base->wbMarkerShapeAlpha()));
-    EXPECT_TRUE(std::isnan(base->wbFillAlpha()));
+    EXPECT_EQ(base->wbMarkerShapeAlpha(), BaseModelLocator::kDefaultAlpha);
+    EXPECT_EQ(base->wbFillAlpha(), 1);
 }
 
 TEST_F(BaseModelLocatorTest, SettingsSurviveARestart)
@@ -179,13 +180,13 @@ TEST_F(BaseModelLocatorTest, SettingsSurviveARestart)
     EXPECT_EQ(stored().get("wbTextAlign"), Value("center"));
 }
 
-TEST_F(BaseModelLocatorTest, SetBeforeAnyLoadDoesNothing)
+TEST_F(BaseModelLocatorTest, SetWithoutAStoreHoldsForThisRunOnly)
 {
     BaseModelLocator *base = BaseModelLocator::getInstance();
     PropertyChangeRecorder recorder(base);
     BaseModelLocator::setWBLSO("wbLineSize", Value(9));
-    EXPECT_TRUE(recorder.events().isEmpty());
-    EXPECT_EQ(base->wbLineSize(), 0);
+    EXPECT_EQ(recorder.count("wbLineSize"), 1);
+    EXPECT_EQ(base->wbLineSize(), 9);
     EXPECT_TRUE(stored().isNullish());
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "whiteboard/BaseDraw.h"
+
+// A free-hand tool: every move, local or remote, appends one segment from the anchor to the new
+// point to one element per stroke, so a remote stroke grows while it is drawn.
+class FreeHandDraw : public BaseDraw
+{
+public:
+    void onDrawDown(const QString &userId, const QString &userType, double x, double y) override;
+    void onDrawMove(const QString &userId, const QString &userType, double x, double y, double lineSize, double alpha,
+                    quint32 lineColor, quint32 fillColor) override;
+    void onDrawUp(const QString &userId, const QString &userType, double x, double y, double lineSize, double alpha,
+                  quint32 lineColor, quint32 fillColor) override;
+
+protected:
+    // The line style of a segment from the stroke settings.
+    virtual void applyStyle(StrokeItem *item, double lineSize, double alpha, quint32 lineColor) const = 0;
+};

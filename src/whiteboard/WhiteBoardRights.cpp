@@ -1,0 +1,32 @@
+#include "whiteboard/WhiteBoardRights.h"
+
+#include "model/QvliveModelLocator.h"
+#include "vo/User.h"
+
+namespace {
+const QString kPresenterType = QStringLiteral("isServer");
+}
+
+bool WhiteBoardRights::hasDrawingRights(const QvliveModelLocator *model)
+{
+    const auto self = model->currentUser();
+    if (!self)
+        return false;
+    if (self->userType() == kPresenterType)
+        return true;
+    const auto speaker = model->currentMicUser();
+    return speaker && speaker->id() == self->id();
+}
+
+bool WhiteBoardRights::isDrawer(const QvliveModelLocator *model, const QString &userId)
+{
+    if (userId.isEmpty())
+        return false;
+    const auto user = model->getUser(userId);
+    if (!user)
+        return false;
+    if (user->userType() == kPresenterType)
+        return true;
+    const auto speaker = model->currentMicUser();
+    return speaker && speaker->id() == userId;
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+// A fresh room model with a signed-in user, a room and three listed participants (a presenter,
+// a speaker candidate and a plain user), a store folder and a fake clock of their own, language
+// texts that name their keys, and pen settings loaded. Page fetches go to a fake the test
+// completes.
+
+#include "app/AppModelServices.h"
+#include "app/Lang.h"
+#include "framework/BaseModelLocator.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/device/Clock.h"
+#include "platform/device/FakeClock.h"
+#include "platform/store/LocalStore.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+#include "whiteboard/WhiteBoardUtil.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A page fetch the test answers.
+struct PendingPageFetch
+{
+    QUrl url;
+    QPointer<QObject> context;
+    WhiteBoardUtil::FetchCallbacks callbacks;
+};
+
+inline QByteArray pngBytes(int width, int height, QColor colour = QColor(0xCDE6F5))
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class WhiteBoardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::store::LocalStore::setDefaultFolder(dir.path());
+        BaseModelLocator::destroyInstanceForTesting();
+        QvliveModelLocator::destroyInstanceForTesting();
+        model = QvliveModelLocator::getInstance();
+        services.install();
+        loadLanguage();
+        room = std::make_shared<Room>();
+        room->setId(QStringLiteral("42"));
+        room->setWbScale(1);
+        model->setCurrentRoom(room);
+        addUser("t1", "isServer");
+        addUser("s1", "isUser");
+        addUser("u2", "isUser");
+        addUser("me", "isUser");
+        self = std::make_shared<User>();
+        self->setId(QStringLiteral("me"));
+        self->setUserType(QStringLiteral("isUser"));
+        model->setCurrentUser(self);
+        BaseModelLocator::getWBLSO([](const QString &) { return QString(); });
+        WhiteBoardUtil::setFetcher([this](const QUrl &url, QObject *context, WhiteBoardUtil::FetchCallbacks c) {
+            fetches.append({url, context, std::move(c)});
+        });
+    }
+
+    void TearDown() override
+    {
+        WhiteBoardUtil::setFetcher({});
+        QvliveModelLocator::destroyInstanceForTesting();
+        BaseModelLocator::destroyInstanceForTesting();
+        Lang::getInstance()->clearForTesting();
+        platform::store::LocalStore::setDefaultFolder(QString());
+    }
+
+    static void loadLanguage()
+    {
+        QString xml = QStringLiteral("<lang value=\"en\">");
+        for (const char *key : {"Public_HitRefresh", "Public_Whiteboard", "Public_AdaptiveWidth", "Public_AdaptiveSize",
+                                "Public_Scale"})
+            xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;\"/>").arg(QString::fromLatin1(key));
+        xml += QStringLiteral("</lang>");
+        Lang::getInstance()->clearForTesting();
+        Lang::getInstance()->addLang(xml.toUtf8());
+    }
+
+    void addUser(const char *id, const char *type)
+    {
+        platform::Value user = platform::Value::object();
+        user.set(QStringLiteral("id"), QString::fromLatin1(id));
+        user.set(QStringLiteral("name"), QStringLiteral("name-") + QString::fromLatin1(id));
+        user.set(QStringLiteral("userType"), QString::fromLatin1(type));
+        model->userList()->append(user);
+    }
+
+    // The local user becomes the presenter.
+    void bePresenter() { self->setUserType(QStringLiteral("isServer")); model->setCurrentUser(nullptr); model->setCurrentUser(self); }
+    void giveMicTo(const char *id)
+    {
+        auto speaker = std::make_shared<User>();
+        speaker->setId(QString::fromLatin1(id));
+        model->setCurrentMicUser(speaker);
+    }
+
+    // Answers the oldest pending fetch with `bytes` (or a failure when empty).
+    void answerFetch(const QByteArray &bytes)
+    {
+        ASSERT_FALSE(fetches.isEmpty());
+        PendingPageFetch fetch = fetches.takeFirst();
+        if (!fetch.context)
+            return;
+        if (bytes.isEmpty())
+            fetch.callbacks.failed();
+        else
+            fetch.callbacks.done(bytes);
+    }
+
+    QTemporaryDir dir;
+    platform::device::FakeClock clock;
+    platform::device::ClockScope clockScope{&clock};
+    AppModelServices services;
+    QvliveModelLocator *model = nullptr;
+    std::shared_ptr<Room> room;
+    std::shared_ptr<User> self;
+    QList<PendingPageFetch> fetches;
+};

@@ -1,0 +1,190 @@
+// Whiteboards of several participants through the development server: the classroom client's
+// canvases on one side, scripted participants opening the same shared objects on the other.
+#include "ClassroomFixture.h"
+
+#include "WhiteBoardFixture.h"
+#include "framework/BaseModelLocator.h"
+#include "platform/net/SharedObject.h"
+#include "whiteboard/StrokeItem.h"
+#include "whiteboard/UIWhiteBoard.h"
+
+using platform::Value;
+
+namespace {
+
+const QString kHubRoom = QStringLiteral("1001");
+
+class WhiteBoardHubTest : public ClassroomFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClassroomFixture::SetUp();
+        WhiteBoardUtil::setFetcher([](const QUrl &, QObject *, WhiteBoardUtil::FetchCallbacks c) {
+            c.done(pngBytes(320, 240));
+        });
+    }
+    void TearDown() override
+    {
+        boards.clear();
+        WhiteBoardUtil::setFetcher({});
+        BaseModelLocator::destroyInstanceForTesting();
+        ClassroomFixture::TearDown();
+    }
+
+    // The client in the room as `account`, with boards "0" and "2" connected.
+    void enterWithBoards(const QString &account)
+    {
+        ASSERT_TRUE(enter(kHubRoom, account, account + QStringLiteral("-pass")));
+        ASSERT_TRUE(pump([&] { return inRoom(); }));
+        BaseModelLocator::getWBLSO();
+        for (const char *id : {"0", "2"}) {
+            auto board = std::make_unique<UIWhiteBoard>(QString::fromLatin1(id));
+            board->resize(640, 480);
+            boards.push_back(std::move(board));
+        }
+        ASSERT_TRUE(pump([&] { return boardsConnected(); }));
+    }
+    bool boardsConnected() const
+    {
+        for (const auto &board : boards)
+            if (!board->soWhiteBoard() || !board->soWhiteBoard()->isConnected())
+                return false;
+        return true;
+    }
+    // A scripted participant's copy of a board's shared object, recording the calls it gets.
+    platform::net::SharedObject *openBoard(ScriptedPeer &peer, const QString &id, QStringList *calls = nullptr)
+    {
+        auto *so = platform::net::SharedObject::getRemote(QStringLiteral("soWhiteBoard_") + id, peer.chat().uri(), false,
+                                                         &peer);
+        if (calls)
+            QObject::connect(so, &platform::net::SharedObject::messageReceived, &peer,
+                             [calls](const QString &handler, const QList<Value> &arguments) {
+                                 // The sender's id: the only argument of a clear, the second of a stroke.
+                                 const int at = handler == QLatin1String("onClear") ? 0 : 1;
+                                 *calls << handler + QLatin1Char(':') + arguments.value(at).toString();
+                             });
+        EXPECT_TRUE(so->connect(&peer.chat()));
+        EXPECT_TRUE(pump([&] { return so->isConnected(); }));
+        return so;
+    }
+    static int strokesOn(const UIWhiteBoard &board)
+    {
+        int n = 0;
+        for (QGraphicsItem *item : board.whiteBoardUtil()->elements())
+            if (auto *stroke = dynamic_cast<StrokeItem *>(item); stroke && stroke->hasDrawing())
+                ++n;
+        return n;
+    }
+    static void sendStroke(platform::net::SharedObject *so, const char *id, const char *type)
+    {
+        so->send(QStringLiteral("onDrawDown"), Value("wbPen"), Value(id), Value(type), Value(10.0), Value(10.0));
+        so->send(QStringLiteral("onDrawMove"), Value("wbPen"), Value(id), Value(type), Value(80.0), Value(60.0),
+                 Value(3.0), Value(1.0), Value(double(0xFF0000)), Value(double(0xEAEAEA)));
+        so->send(QStringLiteral("onDrawUp"), Value("wbPen"), Value(id), Value(type), Value(80.0), Value(60.0),
+                 Value(3.0), Value(1.0), Value(double(0xFF0000)), Value(double(0xEAEAEA)));
+    }
+    Value pageRecord(int currentCount) const
+    {
+        const QString host = QUrl(model->httpUrl()).host();
+        Value page = Value::object();
+        page.set(QStringLiteral("id"), QStringLiteral("77"));
+        page.set(QStringLiteral("converType"), QStringLiteral("png"));
+        page.set(QStringLiteral("fileType"), QStringLiteral("pdf"));
+        page.set(QStringLiteral("fileName"), QStringLiteral("plan.pdf"));
+        page.set(QStringLiteral("filePath"), QStringLiteral("http://%1/fserver/uploads/plan_%2.png").arg(host).arg(currentCount));
+        page.set(QStringLiteral("url"), QStringLiteral("http://%1/fserver/uploads/plan.pdf").arg(host));
+        page.set(QStringLiteral("count"), 5);
+        page.set(QStringLiteral("currentCount"), currentCount);
+        return page;
+    }
+
+    std::vector<std::unique_ptr<UIWhiteBoard>> boards;
+};
+
+TEST_F(WhiteBoardHubTest, APresentersStrokeAndClearReachEveryOtherClientOnItsBoardOnly)
+{
+    enterWithBoards(QStringLiteral("teacher"));
+    auto alice = joinedPeer(kHubRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    auto carol = joinedPeer(kHubRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+    QStringList aliceCalls, carolCalls, carolBoard2;
+    openBoard(*alice, QStringLiteral("0"), &aliceCalls);
+    openBoard(*carol, QStringLiteral("0"), &carolCalls);
+    openBoard(*carol, QStringLiteral("2"), &carolBoard2);
+
+    model->setWbSelectTool(QStringLiteral("wbPen"));
+    UIWhiteBoard &board = *boards[0];
+    ASSERT_TRUE(board.takesInput());
+    board.onMouseDown(QPointF(10, 10));
+    board.onMouseMove(QPointF(40, 40));
+    board.onMouseUp(QPointF(60, 20));
+    EXPECT_EQ(strokesOn(board), 1);
+    const QStringList expected{"onDrawDown:1", "onDrawMove:1", "onDrawUp:1"};
+    ASSERT_TRUE(pump([&] { return aliceCalls == expected && carolCalls == expected; })) << qPrintable(aliceCalls.join(' '));
+    EXPECT_EQ(strokesOn(board), 1) << "the echo is not drawn again";
+
+    board.sendClear();
+    ASSERT_TRUE(pump([&] { return aliceCalls.size() == 4; }));
+    EXPECT_EQ(aliceCalls.last(), QStringLiteral("onClear:1"));
+    EXPECT_EQ(strokesOn(board), 0);
+    EXPECT_TRUE(carolBoard2.isEmpty()) << "board 2 never hears board 0";
+    EXPECT_EQ(strokesOn(*boards[1]), 0);
+}
+
+TEST_F(WhiteBoardHubTest, StrokesPagesAndClearsFromThePresenterAppearHereAndNobodyElsesDo)
+{
+    auto teacher = joinedPeer(kHubRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto *teacherBoard = openBoard(*teacher, QStringLiteral("0"));
+    // Written before this client joins: the late joiner sees it.
+    teacherBoard->setProperty(QStringLiteral("shareFileData_0"), pageRecord(3));
+    sendStroke(teacherBoard, "1", "isServer");
+
+    enterWithBoards(QStringLiteral("alice"));
+    ASSERT_TRUE(pump([&] { return listedIds().contains(QStringLiteral("1")); }));
+    UIWhiteBoard &board = *boards[0];
+    ASSERT_TRUE(pump([&] { return !board.fileData().isNullish(); }));
+    EXPECT_EQ(board.fileData().get(QStringLiteral("currentCount")).toInt(), 3);
+    EXPECT_EQ(strokesOn(board), 0) << "earlier strokes are not kept";
+    EXPECT_TRUE(board.backgroundUrl().endsWith(QStringLiteral("plan_3.png")));
+
+    auto bob = joinedPeer(kHubRoom, QStringLiteral("bob"), QStringLiteral("bob-pass"));
+    auto *bobBoard = openBoard(*bob, QStringLiteral("0"));
+    ASSERT_TRUE(pump([&] { return listedIds().contains(QStringLiteral("12")); }));
+    sendStroke(bobBoard, "12", "isUser");          // neither presenter nor speaker
+    bobBoard->send(QStringLiteral("onClear"), Value("12"));
+    sendStroke(teacherBoard, "1", "isServer");
+    ASSERT_TRUE(pump([&] { return strokesOn(board) == 1; }));
+    EXPECT_EQ(strokesOn(*boards[1]), 0) << "board 2 never sees board 0's strokes";
+
+    teacherBoard->setProperty(QStringLiteral("shareFileData_0"), pageRecord(4));
+    ASSERT_TRUE(pump([&] { return board.fileData().get(QStringLiteral("currentCount")).toInt() == 4; }));
+    EXPECT_EQ(strokesOn(board), 0) << "a new page clears the board";
+    sendStroke(teacherBoard, "1", "isServer");
+    ASSERT_TRUE(pump([&] { return strokesOn(board) == 1; }));
+    teacherBoard->send(QStringLiteral("onClear"), Value("1"));
+    ASSERT_TRUE(pump([&] { return strokesOn(board) == 0; }));
+    EXPECT_TRUE(boards[1]->fileData().isNullish());
+}
+
+TEST_F(WhiteBoardHubTest, AfterAReconnectionTheBoardsOpenAgainAndFollowThePresenter)
+{
+    enterWithBoards(QStringLiteral("alice"));
+    const quint16 port = server.mediaPort();
+    server.stopMedia();
+    ASSERT_TRUE(pump([&] { return !model->chatConnectOK(); }));
+    ASSERT_TRUE(server.startMedia(port));
+    clock.advance(12000);
+    ASSERT_TRUE(pump([&] { return model->chatConnectOK() && boardsConnected(); }, 15000));
+
+    auto teacher = joinedPeer(kHubRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    ASSERT_TRUE(pump([&] { return listedIds().contains(QStringLiteral("1")); }));
+    auto *teacherBoard = openBoard(*teacher, QStringLiteral("0"));
+    teacherBoard->setProperty(QStringLiteral("shareFileData_0"), pageRecord(2));
+    UIWhiteBoard &board = *boards[0];
+    ASSERT_TRUE(pump([&] { return board.fileData().get(QStringLiteral("currentCount")).toInt() == 2; }));
+    // (A stroke sent before the page would have been cleared by it.)
+    sendStroke(teacherBoard, "1", "isServer");
+    ASSERT_TRUE(pump([&] { return strokesOn(board) == 1; }));
+}
+
+} // namespace
