@@ -403,10 +403,11 @@ void WhiteBoardUtil::setZoom(double scale)
         s = 1;
     m_scale = s;
 
-    if (m_defaultWidth == 0)
+    // Without a picture the page is the container, whatever size it had before.
+    if (m_defaultWidth == 0 || imgW <= 0)
         m_defaultWidth = cw;
     double width = imgW > 0 && imgW < m_defaultWidth ? s * imgW : (s < 1 ? m_defaultWidth : s * m_defaultWidth);
-    if (m_defaultHeight == 0)
+    if (m_defaultHeight == 0 || imgH <= 0)
         m_defaultHeight = ch;
     const double height = imgH > 0 && imgH < m_defaultHeight ? s * imgH : (s < 1 ? m_defaultHeight : s * m_defaultHeight);
     if (!(cw < width))

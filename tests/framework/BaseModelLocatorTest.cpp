@@ -239,9 +239,9 @@ TEST_F(BaseModelLocatorTest, WithoutWorkingStorageTheDefaultsStillApply)
     BaseModelLocator *base = BaseModelLocator::getInstance();
     EXPECT_EQ(base->wbLineSize(), 2);
     EXPECT_EQ(base->wbLineAlpha(), 1);
-    // Nothing is stored, so a setting changes nothing.
+    // Nothing is stored; a setting holds for this run.
     BaseModelLocator::setWBLSO("wbLineSize", Value(5));
-    EXPECT_EQ(base->wbLineSize(), 2);
+    EXPECT_EQ(base->wbLineSize(), 5);
 }
 
 TEST_F(BaseModelLocatorTest, DomainNamesTheStore)

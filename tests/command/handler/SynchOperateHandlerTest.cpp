@@ -34,6 +34,8 @@ protected:
         board = workspace->addWhiteBoard(QStringLiteral("1"));
         workspace->resize(400, 300);
         workspace->show();
+        // Zoomed to 500 %, the board is far wider than its scroller.
+        room->setWbScale(5);
         sent = capture(SynchOperateEvent::SYNCH_OPERATE_EVENT);
     }
 
