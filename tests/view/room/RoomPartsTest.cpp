@@ -273,7 +273,7 @@ TEST_F(RoomFrameTest, NoticeScrollsTwentyPixelsATickAndWraps)
     EXPECT_EQ(notice->tiNote()->font().pixelSize(), 20);
 }
 
-TEST_F(RoomFrameTest, SoundMenuSnapsToTenthsAndTheVolumeReachesAPlayingStream)
+TEST_F(RoomFrameTest, SoundMenuSnapsToTenthsAndSetsTheRoomVolume)
 {
     makeView();
     const std::pair<double, const char *> tips[] = {{0.0, "0"}, {0.1, "10"}, {0.6, "60"}, {1.0, "100"}, {0.3, "30"}};
