@@ -8,6 +8,7 @@
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/AppStyleSheet.h"
+#include "skins/QVCheckBoxSkin.h"
 #include "skins/StyleClass.h"
 #include "view/RemoteImage.h"
 #include "view/ViewBinding.h"
@@ -32,6 +33,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -95,6 +97,7 @@ UILogin::UILogin(QWidget *parent) : QWidget(parent)
     auto *skBox = new QWidget(m_loginBox);
     skBox->setObjectName(QStringLiteral("skBox"));
     auto *rows = new QVBoxLayout(skBox);
+    m_skRows = rows;
     rows->setContentsMargins(0, 100, 0, 0);
     rows->setSpacing(10);
     rows->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -116,7 +119,12 @@ UILogin::UILogin(QWidget *parent) : QWidget(parent)
     m_landLayout->setSpacing(8);
     m_landLayout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_languageRow->layout()->addWidget(m_landBox);
-    static_cast<QHBoxLayout *>(m_languageRow->layout())->setStretchFactor(m_landBox, 1);
+    // Texts are never cut: where the row is short, the label's column gives way down to the
+    // label's own text before the panel grows (fitPanel).
+    auto *languageLayout = static_cast<QHBoxLayout *>(m_languageRow->layout());
+    m_languageLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    languageLayout->setStretchFactor(m_languageLabel, 1000);
+    languageLayout->setStretchFactor(m_landBox, 1);
     m_userReg = new QLabel(m_languageRow);
     m_userReg->setObjectName(QStringLiteral("user_reg"));
     m_userReg->setTextFormat(Qt::PlainText);
@@ -135,16 +143,23 @@ UILogin::UILogin(QWidget *parent) : QWidget(parent)
     m_optionRow->setObjectName(QStringLiteral("optionRow"));
     auto *options = new QHBoxLayout(m_optionRow);
     options->setContentsMargins(0, 0, 0, 0);
+    // The indent lines the boxes up with the inputs where there is room and gives way where
+    // there is none: the boxes keep their whole labels.
     m_optionIndent = new QWidget(m_optionRow);
     m_optionIndent->setFixedHeight(1);
-    options->addWidget(m_optionIndent);
+    m_optionIndent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    options->addWidget(m_optionIndent, 1000);
     m_cbRememberLogin = new QCheckBox(m_optionRow);
     m_cbRememberLogin->setObjectName(QStringLiteral("cbRememberLogin"));
     m_cbRememberLogin->setCursor(Qt::PointingHandCursor);
+    m_cbRememberLogin->setProperty("skinClass", QString::fromLatin1(QVCheckBoxSkin::kClassName));
+    m_cbRememberLogin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     options->addWidget(m_cbRememberLogin);
     m_cbAutomaticLogin = new QCheckBox(m_optionRow);
     m_cbAutomaticLogin->setObjectName(QStringLiteral("cbAutomaticLogin"));
     m_cbAutomaticLogin->setCursor(Qt::PointingHandCursor);
+    m_cbAutomaticLogin->setProperty("skinClass", QString::fromLatin1(QVCheckBoxSkin::kClassName));
+    m_cbAutomaticLogin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     options->addWidget(m_cbAutomaticLogin);
     options->addStretch(1);
     rows->addWidget(m_optionRow);
@@ -189,6 +204,7 @@ UILogin::UILogin(QWidget *parent) : QWidget(parent)
 
     buildHeader();
     m_loginPanel->installEventFilter(this);
+    m_loginBox->installEventFilter(this);
     bindModel();
     QMetaObject::invokeMethod(this, &UILogin::init, Qt::QueuedConnection);
 }
@@ -358,14 +374,17 @@ bool UILogin::isLarge() const
 void UILogin::applyLayoutSize()
 {
     const bool large = isLarge();
-    m_loginPanel->setFixedSize(QvliveModelLocator::DEFAULT_LOGIN_WIDTH() + (large ? m_plusWidth : 0),
-                               QvliveModelLocator::DEFAULT_LOGIN_HEIGHT() + (large ? m_plusHeight : 0));
     const QString style = large ? QStringLiteral("bw") : QStringLiteral("lw");
-    for (QLabel *label : {m_roomIdLabel, m_accountLabel, m_passwordLabel, m_languageLabel}) {
-        label->setFixedWidth(large ? 160 : 120);
+    const int labelWidth = large ? 160 : 120;
+    for (QLabel *label : {m_roomIdLabel, m_accountLabel, m_passwordLabel}) {
+        label->setFixedWidth(labelWidth);
         StyleClass::set(label, style);
     }
-    m_optionIndent->setFixedWidth(large ? 160 : 120);
+    m_languageLabel->setMinimumWidth(0);
+    m_languageLabel->setMaximumWidth(labelWidth);
+    StyleClass::set(m_languageLabel, style);
+    m_optionIndent->setMinimumWidth(0);
+    m_optionIndent->setMaximumWidth(labelWidth);
     m_buttonIndent->setFixedWidth(large ? 160 : 120);
     for (QLineEdit *input : {m_tiRoomID, m_tiAccount, m_tiPassword}) {
         input->setFixedHeight(large ? 50 : 30);
@@ -378,6 +397,20 @@ void UILogin::applyLayoutSize()
     for (QWidget *widget : {static_cast<QWidget *>(m_userReg), static_cast<QWidget *>(m_cbRememberLogin),
                             static_cast<QWidget *>(m_cbAutomaticLogin), static_cast<QWidget *>(m_roomNameLabel)})
         StyleClass::set(widget, style);
+    fitPanel();
+}
+
+void UILogin::fitPanel()
+{
+    const bool large = isLarge();
+    const int boundWidth = QvliveModelLocator::DEFAULT_LOGIN_WIDTH() + (large ? m_plusWidth : 0);
+    // The rows take 95 % of the form column, as the layout was drawn, a little clear of the
+    // divider.
+    const int formWidth = boundWidth - 311;
+    m_skRows->setContentsMargins(8, 100, formWidth / 20, 0);
+    // A language whose texts need more than the drawn width widens the panel rather than cut them.
+    const int width = std::max(boundWidth, m_loginBox->minimumSizeHint().width());
+    m_loginPanel->setFixedSize(width, QvliveModelLocator::DEFAULT_LOGIN_HEIGHT() + (large ? m_plusHeight : 0));
 }
 
 void UILogin::placeHeader()
@@ -452,10 +485,12 @@ void UILogin::init()
             font.setPixelSize(m_langFontSize);
             button->setFont(font);
             button->setChecked(m->currentLang() == item.get(QStringLiteral("data")).toString());
+            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             m_langRbg->addButton(button);
             m_landLayout->addWidget(button);
         }
     }
+    fitPanel();
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this, [this] {
         QInputMethod *keyboard = QGuiApplication::inputMethod();
         QWidget *focus = QApplication::focusWidget();
@@ -674,6 +709,8 @@ bool UILogin::eventFilter(QObject *watched, QEvent *event)
     case QEvent::LayoutRequest:
         if (watched == m_loginPanel)
             placeHeader();
+        if (watched == m_loginBox && event->type() == QEvent::LayoutRequest)
+            fitPanel();
         break;
     default:
         break;

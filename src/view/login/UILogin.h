@@ -8,6 +8,7 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QStackedWidget;
 class RemoteImage;
 class UIButton;
@@ -85,6 +86,8 @@ private:
     void buildHeader();
     void bindModel();
     void applyLayoutSize();
+    // Gives the panel its drawn width, or more where the texts of the language need it.
+    void fitPanel();
     void placeHeader();
     void buttonClicked(UIButton *button, int kind);
     // Hands the entry of the model's values over to the room entry.
@@ -118,6 +121,7 @@ private:
     QLineEdit *m_tiPassword = nullptr;
     QWidget *m_landBox = nullptr;
     QHBoxLayout *m_landLayout = nullptr;
+    QVBoxLayout *m_skRows = nullptr;
     QButtonGroup *m_langRbg = nullptr;
     QLabel *m_userReg = nullptr;
     QWidget *m_optionIndent = nullptr;

@@ -224,7 +224,9 @@ TEST_F(EntryTest, LargeLayoutOnTallPhonesOnly)
         entry.reset();
         startViews();
         EXPECT_EQ(login->isLarge(), c.large);
-        EXPECT_EQ(login->loginPanel()->width(), c.large ? 830 : 650);
+        // The drawn width, or what the texts need where that is more.
+        const int needed = login->loginPanel()->findChild<QWidget *>(QStringLiteral("loginBox"))->minimumSizeHint().width();
+        EXPECT_EQ(login->loginPanel()->width(), std::max(c.large ? 830 : 650, needed));
         EXPECT_EQ(login->btnStack()->currentIndex(), c.large ? 1 : 0);
         EXPECT_EQ(login->tiAccount()->height(), c.large ? 50 : 30);
         EXPECT_EQ(login->closeBox()->isVisibleTo(login.get()), std::string(c.platform) != "3");
@@ -260,16 +262,17 @@ TEST_F(EntryTest, LoginViewPictures)
     if (!AppStyleSheet::isRegistered())
         AppStyleSheet::registerOnce(*qApp);
     model->setCurrentPlatform(QStringLiteral("1"));
-    for (const char *code : {"zh_CN", "en_US"}) {
+    // The languages and texts the program ships.
+    for (const auto &[code, label] : {std::pair{"zh_CN", "简体中文"}, std::pair{"en_US", "English"}}) {
         platform::Value item = platform::Value::object();
-        item.set(QStringLiteral("label"), QString::fromLatin1(code));
+        item.set(QStringLiteral("label"), QString::fromUtf8(label));
         item.set(QStringLiteral("data"), QString::fromLatin1(code));
         model->langList()->append(item);
     }
     QString xml = QStringLiteral("<lang value=\"en\">");
     const QList<QPair<QString, QString>> texts = {
         {"UILogin_Title", "Online Classroom"}, {"UILogin_RoomID", "Room"}, {"UILogin_Account", "Account"},
-        {"UILogin_Password", "Password"}, {"UILogin_Lang", "Language"}, {"UILogin_UserRegister", "Register"},
+        {"UILogin_Password", "Password"}, {"UILogin_Lang", "Language:"}, {"UILogin_UserRegister", "Register"},
         {"UILogin_RememberLogin", "Remember me"}, {"UILogin_AutomaticLogin", "Log in automatically"},
         {"UILogin_UserLogin", "Log in"}, {"UILogin_VisitorLogin", "Listen"}};
     for (const auto &[key, value] : texts)
@@ -280,7 +283,17 @@ TEST_F(EntryTest, LoginViewPictures)
     startViews();
     login->resize(1000, 620);
     login->show();
+    QCoreApplication::sendPostedEvents();       // the layout requests a shown view answers
     EXPECT_TRUE(testsupport::savePicture(login.get(), QStringLiteral("UILogin_desktop")));
+    // Every choice shows its whole text, and the panel still holds the form.
+    QList<QWidget *> choices{login->cbRememberLogin(), login->cbAutomaticLogin(), login->user_reg()};
+    for (QRadioButton *button : login->languageButtons())
+        choices << button;
+    for (QWidget *choice : choices) {
+        EXPECT_GE(choice->width(), choice->sizeHint().width()) << qPrintable(choice->objectName());
+        EXPECT_LE(choice->mapTo(login->loginPanel(), QPoint(choice->width(), 0)).x(), login->loginPanel()->width())
+            << qPrintable(choice->objectName());
+    }
     login->tiAccount()->setText(QStringLiteral("ann"));
     login->tiPassword()->setText(QStringLiteral("secret"));
     login->loginEnabled(false);
