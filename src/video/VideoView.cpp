@@ -3,8 +3,6 @@
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
 #include "common/PopUpManager.h"
-#include "event/SynchOperateEvent.h"
-#include "platform/events/EventDispatcher.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "platform/device/Timer.h"
@@ -543,11 +541,7 @@ void VideoView::openZoomVideoView(const QString &size, VideoView *source, QWidge
         platform::Value data = platform::Value::object();
         data.set(QStringLiteral("userID"), win->m_user->id());
         data.set(QStringLiteral("winSize"), size);
-        auto event = std::make_shared<SynchOperateEvent>(SynchOperateEvent::SYNCH_OPERATE_EVENT);
-        event->operateUserID = m->currentUser()->id();
-        event->operateCode = QStringLiteral("openZoomVideos");
-        event->operateObj = data;
-        platform::events::EventDispatcher::instance().dispatchEvent(event);
+        m->dispatcherSynchOperateEvent(m->currentUser()->id(), QStringLiteral("openZoomVideos"), data);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "VideoTestFixture.h"
 
 #include "common/PopUpManager.h"
+#include "event/SynchOperateEvent.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/media/Microphone.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
@@ -209,7 +211,17 @@ TEST_F(VideoViewTest, ZoomPopUpOpensOverTheApplicationAndEscapeClosesIt)
     view.openZoomVideo("1", true);              // the current size: nothing opens
     EXPECT_EQ(VideoView::winVideoView(), nullptr);
     EXPECT_EQ(view.curVideoSprite, &view);
+    QStringList synchSent;
+    platform::events::EventDispatcher::instance().addEventListener(
+        SynchOperateEvent::SYNCH_OPERATE_EVENT,
+        [&](const platform::events::EventPtr &event) {
+            const auto *operation = static_cast<const SynchOperateEvent *>(event.get());
+            synchSent << operation->operateCode + ':' + operation->operateObj.get("winSize").toString();
+        },
+        0, &app);
+    model->setCbSynchOperate(true);
     view.openZoomVideo("1.5", false);
+    EXPECT_EQ(synchSent, QStringList{"openZoomVideos:1.5"});   // through the model's one gate
     VideoView *win = VideoView::winVideoView();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->geometry(), QRect(192, 144, 640, 480));

@@ -1,6 +1,7 @@
 #include "platform/media/AudioOutput.h"
 
 #include "platform/media/AudioDecoder.h"
+#include "platform/media/PlaybackMix.h"
 
 #include <QAudioSink>
 #include <QMediaDevices>
@@ -19,6 +20,7 @@ AudioOutput::AudioOutput(QObject *parent) : QObject(parent) {}
 
 AudioOutput::~AudioOutput()
 {
+    PlaybackMix::instance().remove(this);
     if (m_sink)
         m_sink->stop();
 }
@@ -46,6 +48,8 @@ void AudioOutput::write(const QByteArray &pcm)
     if (!m_opened)
         open();
     m_framesWritten += pcm.size() / kBytesPerFrame;
+    // The microphones' echo cancellers hear what is played, at the volume it is played.
+    PlaybackMix::instance().add(this, pcm, AudioDecoder::kOutputRate, AudioDecoder::kOutputChannels, m_volume);
     if (!m_io)
         return;
     m_pending.append(pcm);

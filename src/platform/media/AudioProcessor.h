@@ -27,6 +27,7 @@ public:
     // What the loudspeaker played, for the echo canceller (16-bit mono at the same rate).
     void playback(const QByteArray &pcm);
 
+    int sampleRate() const { return m_rate; }
     int activityLevel() const { return m_level; }
     bool silent() const { return m_silent; }
 

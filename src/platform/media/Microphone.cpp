@@ -3,6 +3,7 @@
 #include "platform/media/AudioProcessor.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/MediaThreads.h"
+#include "platform/media/PlaybackMix.h"
 
 #include <algorithm>
 
@@ -20,6 +21,8 @@ Microphone::Microphone(const QString &name, int index, bool enhanced, AudioSourc
                 QByteArray out;
                 {
                     QMutexLocker lock(mutex.get());
+                    // The echo canceller's reference: what the loudspeaker played meanwhile.
+                    processor->playback(PlaybackMix::instance().take(processor->sampleRate(), int(pcm.size() / 2)));
                     out = processor->process(pcm);
                     m_level = processor->activityLevel();
                 }
@@ -30,6 +33,8 @@ Microphone::Microphone(const QString &name, int index, bool enhanced, AudioSourc
 
 Microphone::~Microphone()
 {
+    if (m_users > 0)
+        PlaybackMix::instance().removeListener();
     if (m_source) {
         disconnect(m_connection);
         MediaThreads::drain(m_source);
@@ -136,15 +141,20 @@ void Microphone::startCapture()
 
 void Microphone::acquire()
 {
-    if (m_users++ == 0)
+    if (m_users++ == 0) {
+        PlaybackMix::instance().addListener();
         startCapture();
+    }
 }
 
 void Microphone::release()
 {
     if (m_users == 0)
         return;
-    if (--m_users == 0 && m_source)
+    if (--m_users > 0)
+        return;
+    PlaybackMix::instance().removeListener();
+    if (m_source)
         QMetaObject::invokeMethod(m_source, &AudioSource::stop, Qt::QueuedConnection);
 }
 
