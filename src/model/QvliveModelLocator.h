@@ -282,4 +282,15 @@ public:
     void downMic(const QString &userID);
     // Whether the room's video list names that user.
     bool getVideoFlag(const QString &userID) const;
+
+    // Microphone and stage calls of the right-hand panel and the user list
+    // (QvliveModelLocatorPanelCalls.cpp). Stand-ins that send the request only, until the room
+    // logic's own microphone and stage operations take their place.
+    void onMic(const qvlive::UserPtr &user);
+    void onMicHandle(const QString &userID);
+    void downMicHandle(const QString &userID, bool confirm);
+    void hugUpVideoHandle(const QString &userID, const QString &limitPublishAudio);
+    void hugDownVideoHandle(const QString &userID, const QString &userName);
+    void holdUpVideosHandle(const QString &userID, const QString &limitPublishAudio);
+    void holdDownVideosHandle(const QString &userID, const QString &userName);
 };

@@ -16,6 +16,8 @@
 #include "platform/store/LocalStore.h"
 #include "skins/AppStyleSheet.h"
 #include "support/Pictures.h"
+#include "support/WaitUntil.h"
+#include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+// Shows the program's own tooltip for a widget in place of Qt's plain one: `factory` makes a
+// fresh tip each time one is asked for (null: no tip), and the tip is placed like the room
+// model's showToolTip does it (with an anchor: at its top-left corner plus the offsets, less the
+// tip's width or height when aligned right or above; without one: where tooltips go by default,
+// moved only when aligned right). The tip closes when the pointer leaves the widget.
+class ToolTipHost : public QObject
+{
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget *(QWidget *target)>;
+    struct Placement {
+        QWidget *anchor = nullptr;
+        int dx = 0;
+        int dy = 0;
+        bool alignRight = false;
+        bool alignAbove = false;
+    };
+
+    static ToolTipHost *install(QWidget *target, Factory factory);
+    static ToolTipHost *install(QWidget *target, Factory factory, Placement placement);
+    // A text tip (`UIToolTip`) with the target's tool-tip text; none while it is empty.
+    static Factory textTip(int maxWidth = 0);
+
+    // Shows the tip as if the pointer rested at `globalPos`; returns it (null: none).
+    QWidget *showAt(const QPoint &globalPos);
+    QWidget *tip() const { return m_tip; }
+    void hideTip();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ToolTipHost(QWidget *target, Factory factory, Placement placement);
+
+    QWidget *m_target;
+    Factory m_factory;
+    Placement m_placement;
+    QPointer<QWidget> m_tip;
+};

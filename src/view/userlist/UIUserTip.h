@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/value/Value.h"
+
+#include <QFrame>
+#include <QList>
+
+class QLabel;
+
+// The tip with one participant's details: client version, role, id, account, name, sex,
+// network, system, browser (only for a browser client) and, for a viewer with management
+// rights, a management notice. A virtual participant shows the viewer's own version, network,
+// system and browser. Another participant's account is shown only to a viewer with
+// management rights. Made fresh each time it is shown.
+class UIUserTip : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit UIUserTip(QWidget *parent = nullptr);
+
+    // The participant shown, read field by field by name (a user-list entry or a record's
+    // value).
+    const platform::Value &user() const { return m_user; }
+    void setUser(const platform::Value &user);
+    bool showFlag() const { return m_showFlag; }
+    void setShowFlag(bool flag);
+    // The text that tooltips are handed; kept, not shown.
+    QString text() const { return m_text; }
+    void setText(const QString &text) { m_text = text; }
+
+    static constexpr int kLines = 10;
+    // Line n (1 to 10) and whether it is shown.
+    QLabel *line(int n) const { return m_lines.value(n - 1); }
+    QStringList shownLines() const;
+
+private:
+    void refresh();
+
+    platform::Value m_user;
+    bool m_showFlag = false;
+    QString m_text;
+    QList<QLabel *> m_lines;
+};
