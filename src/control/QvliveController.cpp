@@ -3,22 +3,36 @@
 #include "command/ActionCommands.h"
 #include "command/DisconnectHandlerCommand.h"
 #include "command/MessageCommand.h"
-#include "command/PendingHandlerCommand.h"
+#include "command/handler/AutoMicHandlerCommand.h"
 #include "command/handler/BufferHandlerCommand.h"
 #include "command/handler/CallHandlerCommand.h"
 #include "command/handler/ChangeLayoutHandlerCommand.h"
 #include "command/handler/ChangeModeHandlerCommand.h"
+#include "command/handler/ControlVideoHandlerCommand.h"
 #include "command/handler/DibblingHandlerCommand.h"
 #include "command/handler/DissolveHandlerCommand.h"
+#include "command/handler/DragVideoHandlerCommand.h"
+#include "command/handler/ForbidPrivateChatHandlerCommand.h"
 #include "command/handler/HandwriteHandlerCommand.h"
+#include "command/handler/HoldVideoHandlerCommand.h"
+#include "command/handler/HoldVideosHandlerCommand.h"
+#include "command/handler/HugVideoHandlerCommand.h"
+#include "command/handler/HugVideosHandlerCommand.h"
 #include "command/handler/KickHandlerCommand.h"
 #include "command/handler/LeaveNotifyHanderCommand.h"
+#include "command/handler/LimitDeviceHandlerCommand.h"
+#include "command/handler/LimitManageHandlerCommand.h"
+#include "command/handler/LimitMessageHandlerCommand.h"
 #include "command/handler/ListenHandlerCommand.h"
 #include "command/handler/LoadRoomDataHanderCommand.h"
 #include "command/handler/LockHandlerCommand.h"
 #include "command/handler/MessageHandlerCommand.h"
+#include "command/handler/OnMicHandlerCommand.h"
 #include "command/handler/OnlineNotifyHanderCommand.h"
 #include "command/handler/PollingHandlerCommand.h"
+#include "command/handler/PublishHandlerCommand.h"
+#include "command/handler/QueueMicHandlerCommand.h"
+#include "command/handler/RemoteSettingHandlerCommand.h"
 #include "command/handler/RollcallHandlerCommand.h"
 #include "command/handler/ScaleHandlerCommand.h"
 #include "command/handler/ScreenCapHandlerCommand.h"
@@ -122,14 +136,6 @@ Factory make()
     return [] { return std::make_shared<C>(); };
 }
 
-// A notification handler that is written with the room logic: its row is in place and runs a
-// command that does nothing until then.
-Factory pending(const char *handlerName)
-{
-    const QString name = QString::fromLatin1(handlerName);
-    return [name] { return std::make_shared<PendingHandlerCommand>(name); };
-}
-
 } // namespace
 
 QvliveController::QvliveController(platform::events::EventDispatcher &dispatcher) : BaseController(dispatcher)
@@ -178,45 +184,45 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {HandwriteEvent::ERROR_HANDWRITE_EVENT, make<HandwriteCommand>()},
         {HandwriteHandlerEvent::ERROR_HANDWRITE_HANDLEREVENT, make<HandwriteHandlerCommand>()},
         {AutoMicEvent::Auto_MIC_EVENT, make<AutoMicCommand>()},
-        {AutoMicHandlerEvent::AUTO_MIC_HANDLEREVENT, pending("AutoMicHandlerCommand")},
+        {AutoMicHandlerEvent::AUTO_MIC_HANDLEREVENT, make<AutoMicHandlerCommand>()},
         {QueueMicEvent::QUEUE_MIC_EVENT, make<QueueMicCommand>()},
-        {QueueMicHandlerEvent::QUEUE_MIC_HANDLEREVENT, pending("QueueMicHandlerCommand")},
+        {QueueMicHandlerEvent::QUEUE_MIC_HANDLEREVENT, make<QueueMicHandlerCommand>()},
         {OnMicEvent::ON_MIC_UP_EVENT, make<OnMicCommand>()},
         {OnMicEvent::ON_MIC_DOWN_EVENT, make<OnMicCommand>()},
-        {OnMicHandlerEvent::ON_MIC_UP_HANDLEREVENT, pending("OnMicHandlerCommand")},
-        {OnMicHandlerEvent::ON_MIC_DOWN_HANDLEREVENT, pending("OnMicHandlerCommand")},
+        {OnMicHandlerEvent::ON_MIC_UP_HANDLEREVENT, make<OnMicHandlerCommand>()},
+        {OnMicHandlerEvent::ON_MIC_DOWN_HANDLEREVENT, make<OnMicHandlerCommand>()},
         {LimitDeviceEvent::LIMIT_VIDEO_EVENT, make<LimitDeviceCommand>()},
-        {LimitDeviceHandlerEvent::LIMIT_VIDEO_HANDLEREVENT, pending("LimitDeviceHandlerCommand")},
+        {LimitDeviceHandlerEvent::LIMIT_VIDEO_HANDLEREVENT, make<LimitDeviceHandlerCommand>()},
         {LimitDeviceEvent::LIMIT_AUDIO_EVENT, make<LimitDeviceCommand>()},
-        {LimitDeviceHandlerEvent::LIMIT_AUDIO_HANDLEREVENT, pending("LimitDeviceHandlerCommand")},
+        {LimitDeviceHandlerEvent::LIMIT_AUDIO_HANDLEREVENT, make<LimitDeviceHandlerCommand>()},
         {LimitDeviceEvent::LIMIT_ALL_VIDEO_EVENT, make<LimitDeviceCommand>()},
-        {LimitDeviceHandlerEvent::LIMIT_ALL_VIDEO_HANDLEREVENT, pending("LimitDeviceHandlerCommand")},
+        {LimitDeviceHandlerEvent::LIMIT_ALL_VIDEO_HANDLEREVENT, make<LimitDeviceHandlerCommand>()},
         {LimitDeviceEvent::LIMIT_ALL_AUDIO_EVENT, make<LimitDeviceCommand>()},
-        {LimitDeviceHandlerEvent::LIMIT_ALL_AUDIO_HANDLEREVENT, pending("LimitDeviceHandlerCommand")},
+        {LimitDeviceHandlerEvent::LIMIT_ALL_AUDIO_HANDLEREVENT, make<LimitDeviceHandlerCommand>()},
         {PublishEvent::PUBLISH_VIDEO_EVENT, make<PublishCommand>()},
-        {PublishHandlerEvent::PUBLISH_VIDEO_HANDLEREVENT, pending("PublishHandlerCommand")},
+        {PublishHandlerEvent::PUBLISH_VIDEO_HANDLEREVENT, make<PublishHandlerCommand>()},
         {PublishEvent::PUBLISH_AUDIO_EVENT, make<PublishCommand>()},
-        {PublishHandlerEvent::PUBLISH_AUDIO_HANDLEREVENT, pending("PublishHandlerCommand")},
+        {PublishHandlerEvent::PUBLISH_AUDIO_HANDLEREVENT, make<PublishHandlerCommand>()},
         {LimitManageEvent::LIMIT_MANAGE_EVENT, make<LimitManageCommand>()},
-        {LimitManageHandlerEvent::LIMIT_MANAGE_HANDLEREVENT, pending("LimitManageHandlerCommand")},
+        {LimitManageHandlerEvent::LIMIT_MANAGE_HANDLEREVENT, make<LimitManageHandlerCommand>()},
         {LimitMessageEvent::LIMIT_MESSAGE_EVENT, make<LimitMessageCommand>()},
-        {LimitMessageHandlerEvent::LIMIT_MESSAGE_HANDLEREVENT, pending("LimitMessageHandlerCommand")},
+        {LimitMessageHandlerEvent::LIMIT_MESSAGE_HANDLEREVENT, make<LimitMessageHandlerCommand>()},
         {LimitMessageEvent::LIMIT_ALL_MESSAGE_EVENT, make<LimitMessageCommand>()},
-        {LimitMessageHandlerEvent::LIMIT_ALL_MESSAGE_HANDLEREVENT, pending("LimitMessageHandlerCommand")},
+        {LimitMessageHandlerEvent::LIMIT_ALL_MESSAGE_HANDLEREVENT, make<LimitMessageHandlerCommand>()},
         {HugVideoEvent::HUG_UP_VIDEO_EVENT, make<HugVideoCommand>()},
-        {HugVideoHandlerEvent::HUG_UP_VIDEO_HANDLEREVENT, pending("HugVideoHandlerCommand")},
+        {HugVideoHandlerEvent::HUG_UP_VIDEO_HANDLEREVENT, make<HugVideoHandlerCommand>()},
         {HugVideoEvent::HUG_DOWN_VIDEO_EVENT, make<HugVideoCommand>()},
-        {HugVideoHandlerEvent::HUG_DOWN_VIDEO_HANDLEREVENT, pending("HugVideoHandlerCommand")},
+        {HugVideoHandlerEvent::HUG_DOWN_VIDEO_HANDLEREVENT, make<HugVideoHandlerCommand>()},
         {HugVideosEvent::HUG_VIDEOS_EVENT, make<HugVideosCommand>()},
-        {HugVideosHandlerEvent::HUG_VIDEOS_HANDLEREVENT, pending("HugVideosHandlerCommand")},
+        {HugVideosHandlerEvent::HUG_VIDEOS_HANDLEREVENT, make<HugVideosHandlerCommand>()},
         {HoldVideoEvent::HOLD_UP_VIDEO_EVENT, make<HoldVideoCommand>()},
-        {HoldVideoHandlerEvent::HOLD_UP_VIDEO_HANDLEREVENT, pending("HoldVideoHandlerCommand")},
+        {HoldVideoHandlerEvent::HOLD_UP_VIDEO_HANDLEREVENT, make<HoldVideoHandlerCommand>()},
         {HoldVideoEvent::HOLD_DOWN_VIDEO_EVENT, make<HoldVideoCommand>()},
-        {HoldVideoHandlerEvent::HOLD_DOWN_VIDEO_HANDLEREVENT, pending("HoldVideoHandlerCommand")},
+        {HoldVideoHandlerEvent::HOLD_DOWN_VIDEO_HANDLEREVENT, make<HoldVideoHandlerCommand>()},
         {HoldVideosEvent::HOLD_VIDEOS_EVENT, make<HoldVideosCommand>()},
-        {HoldVideosHandlerEvent::HOLD_VIDEOS_HANDLEREVENT, pending("HoldVideosHandlerCommand")},
+        {HoldVideosHandlerEvent::HOLD_VIDEOS_HANDLEREVENT, make<HoldVideosHandlerCommand>()},
         {RemoteSettingEvent::REMOTE_SETTING_EVENT, make<RemoteSettingCommand>()},
-        {RemoteSettingHandlerEvent::REMOTE_SETTING_HANDLEREVENT, pending("RemoteSettingHandlerCommand")},
+        {RemoteSettingHandlerEvent::REMOTE_SETTING_HANDLEREVENT, make<RemoteSettingHandlerCommand>()},
         {DibblingEvent::DIBBLING_EVENT, make<DibblingCommand>()},
         {DibblingHandlerEvent::DIBBLING_HANDLEREVENT, make<DibblingHandlerCommand>()},
         {KickEvent::KICK_EVENT, make<KickCommand>()},
@@ -230,7 +236,7 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {CallEvent::SEND_CALL_EVENT, make<CallCommand>()},
         {CallHandlerEvent::SEND_CALL_HANDLEREVENT, make<CallHandlerCommand>()},
         {ForbidPrivateChatEvent::FORBID_PRIVATE_CHAT_EVENT, make<ForbidPrivateChatCommand>()},
-        {ForbidPrivateChatHandlerEvent::FORBID_PRIVATE_CHAT_HANDLEREVENT, pending("ForbidPrivateChatHandlerCommand")},
+        {ForbidPrivateChatHandlerEvent::FORBID_PRIVATE_CHAT_HANDLEREVENT, make<ForbidPrivateChatHandlerCommand>()},
         {ShareFileEvent::SHARE_FILE_UPLOAD_EVENT, make<ShareFileCommand>()},
         {ShareFileEvent::SHARE_FILE_ADD_EVENT, make<ShareFileCommand>()},
         {ShareFileEvent::SHARE_FILE_REMOVE_EVENT, make<ShareFileCommand>()},
@@ -275,9 +281,9 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {DisconnectEvent::DISCONNECT_EVENT, make<DisconnectCommand>()},
         {DisconnectHandlerEvent::DISCONNECT_HANDLEREVENT, make<DisconnectHandlerCommand>()},
         {ControlVideoEvent::CONTROL_VIDEO_EVENT, make<ControlVideoCommand>()},
-        {ControlVideoHandlerEvent::CONTROL_VIDEO_HANDLEREVENT, pending("ControlVideoHandlerCommand")},
+        {ControlVideoHandlerEvent::CONTROL_VIDEO_HANDLEREVENT, make<ControlVideoHandlerCommand>()},
         {DragVideoEvent::DRAG_VIDEO_EVENT, make<DragVideoCommand>()},
-        {DragVideoHandlerEvent::DRAG_VIDEO_HANDLEREVENT, pending("DragVideoHandlerCommand")},
+        {DragVideoHandlerEvent::DRAG_VIDEO_HANDLEREVENT, make<DragVideoHandlerCommand>()},
         {ListenEvent::LISTEN_EVENT, make<ListenCommand>()},
         {ListenHandlerEvent::LISTEN_HANDLEREVENT, make<ListenHandlerCommand>()},
         {PollingEvent::POLLING_EVENT, make<PollingCommand>()},

@@ -14,6 +14,7 @@
 class AssetImage;
 class UIWhiteBoard;
 class Message;
+class User;
 class QComboBox;
 class QGraphicsEffect;
 class QLabel;
@@ -275,22 +276,60 @@ public:
     QString replaceFserverUrl(const QString &url) const;
     // ==== end of the second room logic block ====
 
-    // Microphone and video-list calls of the room frame (QvliveModelLocatorFrameCalls.cpp).
-    // Asks the server for the microphone for the current user.
+    // ==== Room logic, second half: the microphone queue, videos in cells, rights, publishing, ====
+    // ==== devices and remote settings. Defined in QvliveModelLocator<Area>.cpp.              ====
+    // The context-menu event that some of these take in the menus is never read; they leave it out.
+public:
+    // Microphone queue and speaking (QvliveModelLocatorMic.cpp).
+    // Asks for the floor; a second request within 3,000 ms (monotonic clock) is dropped.
     void queueMic();
-    // Gives the microphone of that user up.
-    void downMic(const QString &userID);
-    // Whether the room's video list names that user.
-    bool getVideoFlag(const QString &userID) const;
-
-    // Microphone and stage calls of the right-hand panel and the user list
-    // (QvliveModelLocatorPanelCalls.cpp). Stand-ins that send the request only, until the room
-    // logic's own microphone and stage operations take their place.
     void onMic(const qvlive::UserPtr &user);
+    void downMic(const QString &userID);
     void onMicHandle(const QString &userID);
     void downMicHandle(const QString &userID, bool confirm);
+    void setAutoMic();
+    // Replaces the first entry of `list` with that `id` by a new user record made from it with
+    // `change` applied, so that a sorted list re-sorts and its rows redraw. False without one.
+    static bool updateListUser(const qvlive::ListPtr &list, const QString &id, const std::function<void(User &)> &change);
+    // The same for every entry of `list`, in one go.
+    static void updateAllListUsers(const qvlive::ListPtr &list, const std::function<void(User &)> &change);
+    bool updateUserListEntry(const QString &id, const std::function<void(User &)> &change)
+    {
+        return updateListUser(userList(), id, change);
+    }
+
+    // Videos on the stage and the wall (QvliveModelLocatorVideos.cpp).
     void hugUpVideoHandle(const QString &userID, const QString &limitPublishAudio);
     void hugDownVideoHandle(const QString &userID, const QString &userName);
     void holdUpVideosHandle(const QString &userID, const QString &limitPublishAudio);
     void holdDownVideosHandle(const QString &userID, const QString &userName);
+    void doubleClickSelfVideo();
+
+    // Rights and limits (QvliveModelLocatorRights.cpp).
+    void forbidAllMessageHandle();
+    void allowAllMessageHandle();
+    void forbidAllAudioHandle();
+    void allowAllAudioHandle();
+    void forbidAllVideoHandle();
+    void allowAllVideoHandle();
+    void banManageHandle(const QString &userID);
+    void allowManageHandle(const QString &userID);
+
+    // Publishing the own audio and video (QvliveModelLocatorPublish.cpp).
+    void setPublishVideo();
+    void setPublishAudio();
+    bool getVideoFlag(const QString &userID) const;
+    // Publishes again with the own flags when this client publishes, then tells the room the
+    // own record under the publishing event `type`.
+    void announcePublishing(const QString &type);
+
+    // Camera and microphone set-up (QvliveModelLocatorDevices.cpp).
+    // (getCamera, judgeVideoCamera and getEnhancedMic are declared with the capture sizes.)
+    QString selectOtherCamera(const QString &name) const;
+    bool judgeMuted() const;
+    void chagePublishCamera(int index);
+
+    // Remote settings (QvliveModelLocatorRemote.cpp).
+    void sendRemoteCMD(const platform::Value &user, const QString &settingCode, const QString &settingValue);
+    // ==== end of the second-half block ====
 };

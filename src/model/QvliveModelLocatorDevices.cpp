@@ -1,17 +1,17 @@
-// The room model's choice of the camera and the set-up of the microphone it publishes with.
+// The room model's choice and set-up of the camera and the microphone it publishes with, the
+// privacy check of the browser page and the switch of the published camera.
 
 #include "model/QvliveModelLocator.h"
 
+#include "common/ShareObjUtil.h"
+#include "framework/LocalVideoPublisher.h"
+#include "model/ModelNeighbours.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/Microphone.h"
+#include "vo/User.h"
 
 using platform::media::MediaDevices;
-
-bool QvliveModelLocator::judgeVideoCamera(const QString &name) const
-{
-    return name != camSSName();
-}
 
 qvlive::CameraPtr QvliveModelLocator::getCamera(int index)
 {
@@ -23,41 +23,69 @@ qvlive::CameraPtr QvliveModelLocator::getCamera(int index)
                 return {position, MediaDevices::camera(position)};
         return {-1, nullptr};
     };
+
     int chosenIndex = index;
     qvlive::CameraPtr chosen;
-    if (names.isEmpty()) {
-        chosenIndex = -1;
-    } else if (index >= 0 && index < names.size()) {
-        chosen = MediaDevices::camera(index);
-        if (chosen && !judgeVideoCamera(chosen->name())) {
-            chosen = nullptr;
-            if (const auto [position, camera] = scan(); camera) {
+    if (index == -1 || (index >= 0 && index < names.size()) || (index >= names.size() && !names.isEmpty())) {
+        bool wantScan = index == -1 || index >= names.size();
+        if (!wantScan) {
+            chosen = MediaDevices::camera(index);
+            // A camera the platform cannot give ends the choice; the screen-capture camera
+            // sends it on to the scan.
+            wantScan = chosen && !judgeVideoCamera(chosen->name());
+            if (wantScan)
+                chosen = nullptr;
+        }
+        if (wantScan) {
+            const auto [position, camera] = scan();
+            if (camera) {
                 chosenIndex = position;
                 chosen = camera;
             }
         }
-    } else if (index == -1 || index >= names.size()) {
-        if (const auto [position, camera] = scan(); camera) {
-            chosenIndex = position;
-            chosen = camera;
-        }
+    } else {
+        // No camera at all (or a negative position other than -1).
+        chosenIndex = names.isEmpty() ? -1 : index;
     }
     setCamIndex(chosenIndex);
     setCurrentCam(chosen);
     return chosen;
 }
 
+bool QvliveModelLocator::judgeVideoCamera(const QString &name) const
+{
+    return name != camSSName();
+}
+
+QString QvliveModelLocator::selectOtherCamera(const QString &name) const
+{
+    return ModelNeighbours::langs(name == camSSName() ? QStringLiteral("UISettingWin_ShareScreenCamera")
+                                                      : QStringLiteral("UISettingWin_HandwriteCamera"),
+                                  {name});
+}
+
 qvlive::MicrophonePtr QvliveModelLocator::getEnhancedMic(int index)
 {
     const int count = int(MediaDevices::microphoneNames().size());
-    // One past the last position falls back to the default microphone; beyond that, nothing.
-    if (count == 0 || index < -1 || index > count)
+    // Positions run from -1 (the system default) to count - 1; anything else is refused here
+    // rather than being handed to the platform.
+    if (count == 0 || index < -1 || index >= count)
         return nullptr;
-    qvlive::MicrophonePtr mic = MediaDevices::microphone(index < count ? index : -1, true);
-    if (!mic)
-        mic = MediaDevices::microphone(-1, true);
+    qvlive::MicrophonePtr mic = MediaDevices::microphone(-1, true);
+    if (mic) {
+        if (index != -1) {
+            mic = MediaDevices::microphone(index, true);
+            if (!mic)
+                mic = MediaDevices::microphone(-1, true);
+        }
+    } else {
+        mic = MediaDevices::microphone(index, false);
+        if (!mic)
+            mic = MediaDevices::microphone(-1, false);
+    }
     if (!mic)
         return nullptr;
+
     mic->setUseEchoSuppression(true);
     using platform::media::AudioCodec;
     const AudioCodec codec = platform::media::AudioCodecInfo::fromName(micCodec());
@@ -71,15 +99,45 @@ qvlive::MicrophonePtr QvliveModelLocator::getEnhancedMic(int index)
     }
     mic->setSilenceLevel(silenceLevel(), 2000);
     mic->setGain(audioGain());
-    if (mic->enhanced()) {
-        platform::media::Microphone::EnhancedOptions options;
-        options.mode = QStringLiteral("fullDuplex");
-        options.autoGain = false;
-        options.echoPath = 128;
-        options.nonLinearProcessing = false;
-        mic->setEnhancedOptions(options);
-    }
+    if (mic->enhanced())
+        mic->setEnhancedOptions(platform::media::Microphone::EnhancedOptions{});
     setMicIndex(index);
     setCurrentMic(mic);
     return mic;
+}
+
+bool QvliveModelLocator::judgeMuted() const
+{
+    if (currentPlatform() != QLatin1String("0"))
+        return false;
+    const bool cameraRefused = [] {
+        if (MediaDevices::cameraNames().isEmpty())
+            return false;
+        const auto camera = MediaDevices::camera(0);
+        return camera && camera->muted();
+    }();
+    const bool micRefused = [] {
+        if (MediaDevices::microphoneNames().isEmpty())
+            return false;
+        const auto mic = MediaDevices::microphone(-1, true);
+        return mic && mic->muted();
+    }();
+    return cameraRefused || micRefused;
+}
+
+void QvliveModelLocator::chagePublishCamera(int index)
+{
+    setCamIndex(index);
+    getCamera(camIndex());
+    if (checkNeedPublishMySelf()) {
+        if (LocalVideoPublisher *publisher = LocalVideoPublisher::current())
+            publisher->publishStream();
+        if (const auto self = currentUser())
+            rePlayVideo(self->id());
+    }
+    platform::Value record = ShareObjUtil::getLocalShareObj(settingLocalSOName());
+    if (record.isObject()) {
+        record.set(QStringLiteral("camIndex"), camIndex());
+        ShareObjUtil::setLocalShareObj(settingLocalSOName(), record);
+    }
 }

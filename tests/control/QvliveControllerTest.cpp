@@ -4,22 +4,36 @@
 #include "command/ActionCommands.h"
 #include "command/DisconnectHandlerCommand.h"
 #include "command/MessageCommand.h"
-#include "command/PendingHandlerCommand.h"
+#include "command/handler/AutoMicHandlerCommand.h"
 #include "command/handler/BufferHandlerCommand.h"
 #include "command/handler/CallHandlerCommand.h"
 #include "command/handler/ChangeLayoutHandlerCommand.h"
 #include "command/handler/ChangeModeHandlerCommand.h"
+#include "command/handler/ControlVideoHandlerCommand.h"
 #include "command/handler/DibblingHandlerCommand.h"
 #include "command/handler/DissolveHandlerCommand.h"
+#include "command/handler/DragVideoHandlerCommand.h"
+#include "command/handler/ForbidPrivateChatHandlerCommand.h"
 #include "command/handler/HandwriteHandlerCommand.h"
+#include "command/handler/HoldVideoHandlerCommand.h"
+#include "command/handler/HoldVideosHandlerCommand.h"
+#include "command/handler/HugVideoHandlerCommand.h"
+#include "command/handler/HugVideosHandlerCommand.h"
 #include "command/handler/KickHandlerCommand.h"
 #include "command/handler/LeaveNotifyHanderCommand.h"
+#include "command/handler/LimitDeviceHandlerCommand.h"
+#include "command/handler/LimitManageHandlerCommand.h"
+#include "command/handler/LimitMessageHandlerCommand.h"
 #include "command/handler/ListenHandlerCommand.h"
 #include "command/handler/LoadRoomDataHanderCommand.h"
 #include "command/handler/LockHandlerCommand.h"
 #include "command/handler/MessageHandlerCommand.h"
+#include "command/handler/OnMicHandlerCommand.h"
 #include "command/handler/OnlineNotifyHanderCommand.h"
 #include "command/handler/PollingHandlerCommand.h"
+#include "command/handler/PublishHandlerCommand.h"
+#include "command/handler/QueueMicHandlerCommand.h"
+#include "command/handler/RemoteSettingHandlerCommand.h"
 #include "command/handler/RollcallHandlerCommand.h"
 #include "command/handler/ScaleHandlerCommand.h"
 #include "command/handler/ScreenCapHandlerCommand.h"
@@ -201,17 +215,29 @@ const Row kTable[] = {
     {"scaleHandlerEvent", "ScaleHandlerCommand"},
 };
 
-// The name of the command class a command object is (the name it stands for, for a handler
-// that is not written yet).
+// The name of the command class a command object is.
 QString commandName(const platform::events::CommandPtr &command)
 {
     if (!command)
         return QStringLiteral("<none>");
-    if (const auto pending = std::dynamic_pointer_cast<PendingHandlerCommand>(command))
-        return pending->handlerName();
     const auto &actual = typeid(*command);
 #define KNOWN(C) if (actual == typeid(C)) return QStringLiteral(#C);
     KNOWN(AutoMicCommand)
+    KNOWN(AutoMicHandlerCommand)
+    KNOWN(ControlVideoHandlerCommand)
+    KNOWN(DragVideoHandlerCommand)
+    KNOWN(ForbidPrivateChatHandlerCommand)
+    KNOWN(HoldVideoHandlerCommand)
+    KNOWN(HoldVideosHandlerCommand)
+    KNOWN(HugVideoHandlerCommand)
+    KNOWN(HugVideosHandlerCommand)
+    KNOWN(LimitDeviceHandlerCommand)
+    KNOWN(LimitManageHandlerCommand)
+    KNOWN(LimitMessageHandlerCommand)
+    KNOWN(OnMicHandlerCommand)
+    KNOWN(PublishHandlerCommand)
+    KNOWN(QueueMicHandlerCommand)
+    KNOWN(RemoteSettingHandlerCommand)
     KNOWN(BufferHandlerCommand)
     KNOWN(CallHandlerCommand)
     KNOWN(DibblingHandlerCommand)

@@ -47,9 +47,8 @@ public:
     void removeAllPollingVideos();
     void setLayoutListener(const QString &) { changeLayout(); }
 
-protected:
-    VideoLayoutArea(VideoLayoutFamily family, QWidget *parent);
-
+    // The family's own operations under one name, for the room logic that serves both areas
+    // (each area also offers them under its family's names).
     // Empties every layout of the family, shows the selected one and fills it from the model's
     // video list.
     void changeLayout();
@@ -61,6 +60,9 @@ protected:
     void removeUser(const QString &userID);
     // Empties the cells of every layout of the family; the list stays.
     void removeAllUsers();
+
+protected:
+    VideoLayoutArea(VideoLayoutFamily family, QWidget *parent);
     // The family's user picker ticks its rows again after a new layout.
     virtual void resetPickerTicks() = 0;
 

@@ -33,9 +33,7 @@ void UIRight::goOnMic()
         if (entry.get(QStringLiteral("onMic")).toNumber() != 1
             || FieldSource::toText(entry.get(QStringLiteral("id"))) != self->id())
             continue;
-        auto up = std::make_shared<OnMicEvent>(OnMicEvent::ON_MIC_UP_EVENT);
-        up->user = User::parseObject(FieldSource(entry))->toEventValue();
-        platform::events::EventDispatcher::instance().dispatchEvent(up);
+        model->onMic(User::parseObject(FieldSource(entry)));
         return;
     }
 }
@@ -50,4 +48,11 @@ void UIRight::switchVideo(bool switched)
     operation.set(QStringLiteral("switchVideoFlag"), switched);
     const auto self = model->currentUser();
     model->dispatcherSynchOperateEvent(self ? self->id() : QString(), QStringLiteral("setSwitchVideo"), operation);
+}
+
+void UIRight::setBandwidthMode(bool flag)
+{
+    auto *model = QvliveModelLocator::getInstance();
+    model->setCbBandwidthMode(flag);
+    model->rePlayAllVideo();
 }

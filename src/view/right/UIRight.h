@@ -23,6 +23,8 @@ public:
     // Makes the speaker's video the large one (true) or the presenter's; with synchronisation
     // on, the others follow.
     void switchVideo(bool switched);
+    // Saves bandwidth (true) or not: the model's `cbBandwidthMode`, then every video plays again.
+    void setBandwidthMode(bool flag);
 
 private:
     UIVideo *m_serverVideoView;

@@ -27,7 +27,8 @@ inline platform::Value userRecord(const QString &id, const QString &clientID, co
                                   double onMic = 0, double micNO = 999999999)
 {
     return record({{"id", id}, {"clientID", clientID}, {"userType", userType}, {"onMic", onMic}, {"micNO", micNO},
-                   {"roomAdmin", 0}, {"visitor", 0}, {"name", id}});
+                   {"roomAdmin", 0}, {"visitor", 0}, {"name", id}, {"limitMessageFlag", 0}, {"limitManageFlag", 0},
+                   {"publishAudioFlag", 0}, {"publishVideoFlag", 0}});
 }
 
 inline QStringList listedConnections(const qvlive::ListPtr &list)

@@ -1,3 +1,4 @@
+#include "common/UIAlert.h"
 #include "PanelFixture.h"
 
 #include "assets/EmbedUtil.h"
@@ -136,6 +137,10 @@ TEST_F(UserListTest, IconsTheirTipsAndActionsByTheViewersRights)
         EXPECT_EQ(icon->cursor().shape(), c.stops ? Qt::PointingHandCursor : Qt::ArrowCursor);
         micDownEvents->clear();
         item->clickIcon(UIUserListItem::SpeakerPage);
+        // Stopping a speech asks first; the answer sends it.
+        EXPECT_EQ(UIAlert::isShowing(), c.stops) << c.viewerAdmin;
+        if (UIAlert::isShowing())
+            UIAlert::ok();
         EXPECT_EQ(micDownEvents->size(), c.stops ? 1 : 0) << c.viewerAdmin;
     }
     // The presenter's speaker icon shows but never stops the presenter; nobody else's shows.

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "command/handler/RoomHandlerCommand.h"
+
+// Private chat was forbidden or allowed for the room ("forbidPrivateChatHandlerEvent").
+class ForbidPrivateChatHandlerCommand : public RoomHandlerCommand
+{
+public:
+    void execute(const platform::events::EventPtr &event) override;
+};

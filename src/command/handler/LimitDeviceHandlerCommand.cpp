@@ -1,0 +1,3 @@
+#include "command/handler/LimitDeviceHandlerCommand.h"
+
+void LimitDeviceHandlerCommand::execute(const platform::events::EventPtr &) {}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "command/handler/RoomHandlerCommand.h"
+
+// An assistant's management rights were taken away or given back ("limitManageHandlerEvent").
+class LimitManageHandlerCommand : public RoomHandlerCommand
+{
+public:
+    void execute(const platform::events::EventPtr &event) override;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "command/handler/RoomHandlerCommand.h"
+
+// A participant's or the whole room's chat was banned or released ("limitMessageHandlerEvent", "limitAllMessageHandlerEvent").
+class LimitMessageHandlerCommand : public RoomHandlerCommand
+{
+public:
+    void execute(const platform::events::EventPtr &event) override;
+};

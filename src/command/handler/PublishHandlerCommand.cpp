@@ -1,0 +1,47 @@
+#include "command/handler/PublishHandlerCommand.h"
+
+#include "command/handler/HandlerViews.h"
+#include "event/PublishHandlerEvent.h"
+#include "video/layout/VideoLayoutGrid.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
+{
+    const platform::Value entry = record(event).get(QStringLiteral("user"));
+    if (!isPresent(entry))
+        return;
+    const auto sender = User::parseObject(FieldSource(entry));
+    const bool video = event->type() == PublishHandlerEvent::PUBLISH_VIDEO_HANDLEREVENT;
+    const QString field = video ? QStringLiteral("publishVideoFlag") : QStringLiteral("publishAudioFlag");
+    const double flag = video ? sender->publishVideoFlag() : sender->publishAudioFlag();
+    const auto setFlag = [video, flag](User &user) {
+        if (video)
+            user.setPublishVideoFlag(flag);
+        else
+            user.setPublishAudioFlag(flag);
+    };
+
+    // The presenter's announcement changes the presenter's record; anybody else's the speaker's.
+    const auto shown = sender->userType() == QLatin1String("isServer") ? m_model->currentServerUser()
+                                                                       : m_model->currentMicUser();
+    if (shown && shown->id() == sender->id())
+        setFlag(*shown);
+
+    // The list entry keeps everything else it holds; only the flag changes.
+    const auto list = m_model->userList();
+    const int index = list->indexWhere([&sender](const platform::Value &user) { return idOf(user) == sender->id(); });
+    if (index >= 0) {
+        platform::Value changed = list->at(index);
+        changed.set(field, flag);
+        list->replace(index, changed);
+    }
+
+    if (VideoLayoutArea *area = HandlerViews::areaOfMode()) {
+        if (video)
+            area->selectedLayout()->setPublishVideoFlag(sender->id(), flag);
+        else
+            area->selectedLayout()->setPublishAudioFlag(sender->id(), flag);
+    }
+    m_model->rePlayVideo(sender->id());
+}

@@ -1,0 +1,55 @@
+// The room model's pause and resume of the own video and audio, and the video-list lookup.
+
+#include "model/QvliveModelLocator.h"
+
+#include "event/PublishEvent.h"
+#include "framework/LocalVideoPublisher.h"
+#include "platform/events/EventDispatcher.h"
+#include "vo/User.h"
+
+namespace {
+
+// 0 sends, anything else (1, NaN) counts as paused: the toggle always ends at 0 or 1.
+double toggled(double flag)
+{
+    return flag == 0 ? 1 : 0;
+}
+
+} // namespace
+
+void QvliveModelLocator::setPublishVideo()
+{
+    const auto self = currentUser();
+    if (!self)
+        return;
+    self->setPublishVideoFlag(toggled(self->publishVideoFlag()));
+    announcePublishing(PublishEvent::PUBLISH_VIDEO_EVENT);
+}
+
+void QvliveModelLocator::setPublishAudio()
+{
+    const auto self = currentUser();
+    if (!self)
+        return;
+    self->setPublishAudioFlag(toggled(self->publishAudioFlag()));
+    announcePublishing(PublishEvent::PUBLISH_AUDIO_EVENT);
+}
+
+void QvliveModelLocator::announcePublishing(const QString &type)
+{
+    if (checkNeedPublishMySelf())
+        if (LocalVideoPublisher *publisher = LocalVideoPublisher::current())
+            publisher->publishStream();
+    const auto self = currentUser();
+    auto event = std::make_shared<PublishEvent>(type);
+    event->user = self ? self->toEventValue() : platform::Value::null();
+    platform::events::EventDispatcher::instance().dispatchEvent(event);
+}
+
+bool QvliveModelLocator::getVideoFlag(const QString &userID) const
+{
+    const auto list = videoList();
+    return list && list->indexWhere([&userID](const platform::Value &entry) {
+                       return FieldSource::toText(entry.get(QStringLiteral("id"))) == userID;
+                   }) >= 0;
+}

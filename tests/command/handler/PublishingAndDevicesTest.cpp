@@ -1,0 +1,321 @@
+// Publishing toggles and their announcement, the camera and microphone choice, and the
+// remote settings with their sender check, value ranges and the user's consent.
+#include "command/handler/RoomLogicViewsFixture.h"
+
+#include "command/handler/PublishHandlerCommand.h"
+#include "command/handler/RemoteSettingHandlerCommand.h"
+#include "common/ShareObjUtil.h"
+#include "event/PublishEvent.h"
+#include "event/RemoteSettingEvent.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Microphone.h"
+#include "video/UIVideo.h"
+#include "video/VideoView.h"
+#include "view/setting/UISettingWin.h"
+
+using platform::Value;
+using platform::media::AudioCodec;
+
+class PublishingTest : public RoomViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        RoomViewsTest::SetUp();
+        setUsers({userRecord("u1", "c1"), userRecord("u2", "c2"), userRecord("p", "cp", "isServer"),
+                  userRecord("adm", "ca", "isAdmin")});
+    }
+};
+
+TEST_F(PublishingTest, TogglesEndAtZeroOrOneAndAnnounceTheOwnRecord)
+{
+    withRoomView();
+    room->setRoomMode(0);
+    const auto sent = capture(PublishEvent::PUBLISH_VIDEO_EVENT);
+    struct Case { double before; double after; };
+    for (const Case &c : {Case{1, 0}, Case{0, 1}, Case{qvlive::nan(), 0}}) {
+        self->setPublishVideoFlag(c.before);
+        model->setPublishVideo();
+        EXPECT_EQ(self->publishVideoFlag(), c.after) << c.before;
+        EXPECT_EQ(std::static_pointer_cast<PublishEvent>(sent->last())->user.get(QStringLiteral("publishVideoFlag")).toNumber(), c.after);
+    }
+    EXPECT_EQ(sent->size(), 3);
+    // A participant who is not on stage announces without publishing; the presenter publishes.
+    EXPECT_EQ(publisher.published, 0);
+    self->setUserType(QStringLiteral("isServer"));
+    model->setPublishAudio();
+    EXPECT_EQ(self->publishAudioFlag(), 1);
+    EXPECT_EQ(publisher.published, 1);
+}
+
+TEST_F(PublishingTest, AnnouncementsUpdateThePresenterOrTheSpeakerAndReplay)
+{
+    withRight();
+    withStage();
+    const auto presenter = userOf(userRecord("p", "cp", "isServer"));
+    const auto speaker = userOf(userRecord("u2", "c2"));
+    model->setCurrentServerUser(presenter);
+    model->setCurrentMicUser(speaker);
+    right->serverVideoView()->setUser(presenter);
+    const int panelPlays = right->serverVideoView()->minVideo()->playCount();    // the panel's own start
+    room->setRoomMode(0);
+
+    Value announced = userRecord("p", "cp", "isServer");
+    announced.set(QStringLiteral("publishAudioFlag"), 1);
+    runHandler<PublishHandlerCommand>(QStringLiteral("publishAudioHandlerEvent"), record({{"user", announced}}));
+    EXPECT_EQ(presenter->publishAudioFlag(), 1);
+    EXPECT_EQ(speaker->publishAudioFlag(), 0);
+    EXPECT_EQ(listed("p").get(QStringLiteral("publishAudioFlag")).toNumber(), 1);
+    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), panelPlays + 1);
+
+    room->setRoomMode(1);
+    stage->addVideoUser(record({{"id", "u2"}, {"videoIndex", 1}}));
+    Value other = userRecord("u2", "c2");
+    other.set(QStringLiteral("publishVideoFlag"), 1);
+    runHandler<PublishHandlerCommand>(QStringLiteral("publishVideoHandlerEvent"), record({{"user", other}}));
+    EXPECT_EQ(speaker->publishVideoFlag(), 1);
+    EXPECT_EQ(presenter->publishVideoFlag(), 0);
+    EXPECT_EQ(cellRecord(*stage, 1)->publishVideoFlag(), 1);
+    EXPECT_TRUE(model->getVideoFlag(QStringLiteral("u2")));
+    EXPECT_FALSE(model->getVideoFlag(QStringLiteral("u3")));
+}
+
+TEST_F(PublishingTest, CameraChoiceSkipsTheScreenCaptureCamera)
+{
+    model->setCamSSName(QStringLiteral("screen"));
+    struct Case { QStringList cameras; int index; QString chosen; int camIndex; };
+    const Case cases[] = {
+        {{"cam", "screen"}, 1, "cam", 0},
+        {{"cam", "screen"}, -1, "cam", 0},
+        {{"screen", "cam"}, 5, "cam", 1},
+        {{"screen"}, 0, QString(), 0},
+        {{"screen"}, -1, QString(), -1},
+        {{}, 3, QString(), -1},
+        {{"a", "b"}, 1, "b", 1},
+    };
+    for (const Case &c : cases) {
+        devices.set(c.cameras);
+        const auto camera = model->getCamera(c.index);
+        EXPECT_EQ(camera ? camera->name() : QString(), c.chosen) << c.cameras.join(',').toStdString() << c.index;
+        EXPECT_EQ(model->camIndex(), c.camIndex) << c.cameras.join(',').toStdString() << c.index;
+        EXPECT_EQ(model->currentCam(), camera);
+    }
+}
+
+TEST_F(PublishingTest, MicrophoneSetUpWithItsCodecAndBounds)
+{
+    devices.set({}, {"m0", "m1"});
+    struct Case { QString codec; AudioCodec expected; };
+    for (const Case &c : {Case{"", AudioCodec::Speex}, Case{"SPEEX", AudioCodec::Speex}, Case{"NELLYMOSER", AudioCodec::Nellymoser},
+                          Case{"PCMA", AudioCodec::G711ALaw}, Case{"PCMU", AudioCodec::G711MuLaw}}) {
+        model->setMicCodec(c.codec);
+        const auto mic = model->getEnhancedMic(1);
+        ASSERT_TRUE(mic);
+        EXPECT_EQ(mic->codec(), c.expected) << c.codec.toStdString();
+        EXPECT_TRUE(mic->useEchoSuppression());
+        EXPECT_EQ(mic->silenceTimeout(), 2000);
+        if (c.expected == AudioCodec::Speex) {
+            EXPECT_EQ(mic->framesPerPacket(), 2);
+            EXPECT_EQ(mic->noiseSuppressionLevel(), -30);
+        }
+    }
+    EXPECT_EQ(model->micIndex(), 1);
+    ASSERT_TRUE(model->currentMic()->enhanced());
+    EXPECT_EQ(model->currentMic()->enhancedOptions().echoPath, 128);
+    EXPECT_EQ(model->currentMic()->enhancedOptions().mode, QStringLiteral("fullDuplex"));
+
+    // One past the last position and beyond are refused: nothing changes.
+    const auto kept = model->currentMic();
+    for (int index : {2, 3, -2}) {
+        EXPECT_FALSE(model->getEnhancedMic(index)) << index;
+        EXPECT_EQ(model->currentMic(), kept);
+        EXPECT_EQ(model->micIndex(), 1);
+    }
+    EXPECT_TRUE(model->getEnhancedMic(-1));
+    EXPECT_EQ(model->micIndex(), -1);
+    devices.set({}, {});
+    EXPECT_FALSE(model->getEnhancedMic(-1));
+}
+
+TEST_F(PublishingTest, DoubleClickSwitchesBetweenTwoCamerasAndStoresTheChoice)
+{
+    ShareObjUtil::setLocalShareObj(model->settingLocalSOName(), record({{"camIndex", 0}}));
+    devices.set({"front", "back"});
+    model->setCamIndex(0);
+    model->doubleClickSelfVideo();
+    EXPECT_EQ(model->camIndex(), 1);
+    EXPECT_EQ(model->currentCam()->name(), QStringLiteral("back"));
+    EXPECT_EQ(ShareObjUtil::getLocalShareObj(model->settingLocalSOName()).get(QStringLiteral("camIndex")).toInt(), 1);
+    model->doubleClickSelfVideo();
+    EXPECT_EQ(model->camIndex(), 0);
+    devices.set({"only"});
+    model->doubleClickSelfVideo();
+    EXPECT_EQ(model->camIndex(), 0);
+}
+
+class RemoteSettingTest : public PublishingTest
+{
+protected:
+    void SetUp() override
+    {
+        PublishingTest::SetUp();
+        ShareObjUtil::setLocalShareObj(model->settingLocalSOName(), record({{"audioRate", 11}}));
+    }
+
+    void remote(const char *code, const QString &value, const char *sender = "p", const char *target = "u1")
+    {
+        runHandler<RemoteSettingHandlerCommand>(QStringLiteral("remoteSettingHandlerEvent"),
+                                                record({{"settingCode", code}, {"settingUserID", sender},
+                                                        {"settingValue", value}, {"userID", target}}));
+    }
+    Value stored(const char *key) const
+    {
+        return ShareObjUtil::getLocalShareObj(model->settingLocalSOName()).get(QString::fromLatin1(key));
+    }
+};
+
+TEST_F(RemoteSettingTest, OnlyThePresenterOrAnAdministratorMayChangeThisUser)
+{
+    struct Case { const char *sender; const char *target; bool applied; };
+    const Case cases[] = {
+        {"p", "u1", true},      // the presenter
+        {"adm", "u1", true},    // an administrator
+        {"u2", "u1", false},    // a participant
+        {"ghost", "u1", false}, // nobody in the room
+        {"", "u1", false},
+        {"p", "u2", false},     // a request for somebody else
+    };
+    for (const Case &c : cases) {
+        model->setAudioRate(11);
+        remote("arChange", QStringLiteral("22"), c.sender, c.target);
+        EXPECT_EQ(model->audioRate(), c.applied ? 22 : 11) << c.sender << "->" << c.target;
+    }
+}
+
+TEST_F(RemoteSettingTest, ValuesOutsideTheirRangesAreRefused)
+{
+    devices.set({"c0", "c1"}, {"m0"});
+    struct Case { const char *code; QString value; std::function<double()> read; double expected; };
+    const Case cases[] = {
+        {"arChange", "0", [&] { return model->audioRate(); }, 11},
+        {"arChange", "44", [&] { return model->audioRate(); }, 44},
+        {"arChange", "100000", [&] { return model->audioRate(); }, 44},
+        {"eqChange", "8", [&] { return model->encodeQuality(); }, 8},
+        {"eqChange", "-3", [&] { return model->encodeQuality(); }, 8},
+        {"qChange", "90", [&] { return model->videoQuality(); }, 90},
+        {"qChange", "101", [&] { return model->videoQuality(); }, 90},
+        {"vsaChange", "1", [&] { return model->vsa(); }, 1},
+        {"vsaChange", "7", [&] { return model->vsa(); }, 1},
+        {"btChange", "5", [&] { return model->bufferTime(); }, 5},
+        {"btChange", "1e9", [&] { return model->bufferTime(); }, 5},
+        {"camChange", "1", [&] { return model->camIndex(); }, 1},
+        {"camChange", "9", [&] { return model->camIndex(); }, 1},
+        {"micChange", "1", [&] { return model->micIndex(); }, 0},
+        {"micChange", "-1", [&] { return model->micIndex(); }, -1},
+    };
+    for (const Case &c : cases) {
+        remote(c.code, c.value);
+        EXPECT_EQ(c.read(), c.expected) << c.code << " " << c.value.toStdString();
+    }
+    EXPECT_EQ(stored("audioRate").toInt(), 44);
+    EXPECT_EQ(stored("camIndex").toInt(), 1);
+}
+
+TEST_F(RemoteSettingTest, ResolutionTableAndTheCamerasNewMode)
+{
+    struct Case { QString value; int width; int height; };
+    for (const Case &c : {Case{"6", 1280, 720}, Case{"7", 320, 240}, Case{"-1", 320, 240}, Case{"abc", 160, 120},
+                          Case{"4", 640, 480}}) {
+        remote("videoResolution", c.value);
+        EXPECT_EQ(model->videoModeWitdh(), c.width) << c.value.toStdString();
+        EXPECT_EQ(model->videoModeHeigth(), c.height) << c.value.toStdString();
+    }
+    EXPECT_EQ(stored("videoModeWitdh").toInt(), 640);
+
+    devices.set({"cam"});
+    model->getCamera(0);
+    model->setDefaultVideoBandwidth(60000);
+    model->setPi(0);
+    remote("videoResolution", QStringLiteral("4"));
+    EXPECT_EQ(model->videoBandwidth(), 120000);
+    EXPECT_EQ(model->currentCam()->width(), 640);
+    EXPECT_EQ(model->currentCam()->bandwidth(), 120000);
+}
+
+TEST_F(RemoteSettingTest, SwitchingOnAsksTheUserAndSwitchingOffApplies)
+{
+    const auto announced = capture(PublishEvent::PUBLISH_AUDIO_EVENT);
+    remote("pAudioChange", QStringLiteral("false"));
+    EXPECT_EQ(self->publishAudioFlag(), 1);
+    EXPECT_EQ(self->hasMic(), 0);
+    EXPECT_EQ(stored("publishAudioFlag").toNumber(), 1);
+    EXPECT_EQ(announced->size(), 1);
+
+    remote("pAudioChange", QStringLiteral("true"));
+    ASSERT_TRUE(UIAlert::isShowing());
+    EXPECT_EQ(UIAlert::msg(), QStringLiteral("<RemoteSettingHandlerCommand_AskOpenMicrophone>p"));
+    EXPECT_EQ(self->publishAudioFlag(), 1);
+    UIAlert::close();
+    EXPECT_EQ(self->publishAudioFlag(), 1);
+    EXPECT_EQ(announced->size(), 1);
+
+    remote("pAudioChange", QStringLiteral("true"));
+    UIAlert::ok();
+    EXPECT_EQ(self->publishAudioFlag(), 0);
+    EXPECT_EQ(self->hasMic(), 1);
+    EXPECT_EQ(stored("publishAudioFlag").toNumber(), 0);
+    EXPECT_EQ(announced->size(), 2);
+
+    const auto video = capture(PublishEvent::PUBLISH_VIDEO_EVENT);
+    remote("pVideoChange", QStringLiteral("true"), "adm");
+    EXPECT_EQ(UIAlert::msg(), QStringLiteral("<RemoteSettingHandlerCommand_AskOpenCamera>adm"));
+    UIAlert::ok();
+    EXPECT_EQ(self->publishVideoFlag(), 0);
+    EXPECT_EQ(self->hasCamera(), 1);
+    EXPECT_EQ(video->size(), 1);
+}
+
+TEST_F(RemoteSettingTest, BufferAndBandwidthReachTheRightHandPanel)
+{
+    withRight();
+    remote("btChange", QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(right->serverVideoView()->minVideo()->bufferTime(), 0.5);
+    remote("bandwidthModeChange", QStringLiteral("true"));
+    EXPECT_TRUE(model->cbBandwidthMode());
+    remote("bandwidthModeChange", QStringLiteral("yes"));
+    EXPECT_FALSE(model->cbBandwidthMode());
+}
+
+TEST_F(RemoteSettingTest, TheAnswerCarriesThisClientsSettings)
+{
+    devices.set({"C1", "C2"}, {});
+    model->lineList()->setItems({record({{"title", "Line A"}, {"rtmp", "rtmp://a/x"}})});
+    model->setRtmptVideo(QStringLiteral("rtmp://v/x"));
+    model->setSoundVolume(0.8);
+    const auto sent = capture(RemoteSettingEvent::REMOTE_SETTING_EVENT);
+
+    remote("getSetting", QStringLiteral("v"));
+    ASSERT_EQ(sent->size(), 1);
+    const auto answer = std::static_pointer_cast<RemoteSettingEvent>(sent->first());
+    EXPECT_EQ(answer->settingCode, QStringLiteral("setSetting"));
+    EXPECT_EQ(answer->settingUserID, QStringLiteral("u1"));
+    EXPECT_EQ(answer->userID, QStringLiteral("p"));
+    EXPECT_EQ(answer->settingValue, QStringLiteral("v"));
+    const Value &settings = answer->settingObject;
+    EXPECT_EQ(settings.get(QStringLiteral("uid")).toString(), QStringLiteral("u1"));
+    EXPECT_EQ(settings.get(QStringLiteral("camNames")).toString(), QStringLiteral("C1|0,C2|1"));
+    EXPECT_EQ(settings.get(QStringLiteral("micNames")).toString(), QStringLiteral("<UISettingWin_SystemDefaultMicrophone>{0}|-1"));
+    EXPECT_EQ(settings.get(QStringLiteral("remoteLines")).toString(), QStringLiteral("Line A|rtmp://a/x|u1|rtmp://v/x"));
+    EXPECT_EQ(settings.get(QStringLiteral("soundVolume")).toString(), QStringLiteral("0.8"));
+    EXPECT_EQ(settings.get(QStringLiteral("bandwidthMode")).toString(), QStringLiteral("false"));
+    EXPECT_EQ(settings.get(QStringLiteral("ssCameraFlag")).toString(), QStringLiteral("0"));
+
+    // A participant's request is not answered; "setDefault" answers only with the window open.
+    remote("getSetting", QStringLiteral("v"), "u2");
+    remote("setDefault", QString());
+    EXPECT_EQ(sent->size(), 1);
+    UISettingWin settingsWin;
+    remote("setDefault", QString());
+    EXPECT_EQ(settingsWin.setDefaultCount(), 1);
+    EXPECT_EQ(sent->size(), 2);
+}
