@@ -34,7 +34,6 @@ using platform::binding::bind;
 
 namespace {
 
-const QString kPresenterType = QStringLiteral("isServer");
 constexpr int kScrollSendDelayMs = 150;
 
 // Colours travel as numbers; only the 24 colour bits are kept.
@@ -204,7 +203,7 @@ void UIWhiteBoard::updateBarText()
 void UIWhiteBoard::updatePointer()
 {
     const auto self = qvliveModelLocator->currentUser();
-    const bool presenter = self && self->userType() == kPresenterType;
+    const bool presenter = self && self->userType() == WhiteBoardRights::PRESENTER_TYPE;
     m_wbPointer->setVisible(qvliveModelLocator->serverSelectTool() == QLatin1String("wbPointer") && !presenter);
 }
 
@@ -309,7 +308,7 @@ bool UIWhiteBoard::admits(const QString &userId, const QString &userType, bool t
 
 IDraw *UIWhiteBoard::replayFor(const QString &toolCode, const QString &userId, const QString &userType)
 {
-    if (userType == kPresenterType)
+    if (userType == WhiteBoardRights::PRESENTER_TYPE)
         qvliveModelLocator->setServerSelectTool(toolCode);
     else
         qvliveModelLocator->setMicSelectTool(toolCode);
@@ -350,7 +349,7 @@ void UIWhiteBoard::onDrawMove(const QString &toolCode, const QString &userId, co
     if (IDraw *tool = strokeTool(toolCode, userId, userType, x, y))
         tool->onDrawMove(userId, userType, x, y, lineSizeOf(lineSize), alphaOf(alpha), lineColor & 0xFFFFFFu,
                          fillColor & 0xFFFFFFu);
-    if (!userId.isEmpty() && userType == kPresenterType && std::isfinite(x) && std::isfinite(y) &&
+    if (!userId.isEmpty() && userType == WhiteBoardRights::PRESENTER_TYPE && std::isfinite(x) && std::isfinite(y) &&
         admits(userId, userType, true))
         m_wbPointer->setPos(x, y);
 }

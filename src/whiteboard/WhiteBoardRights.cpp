@@ -3,16 +3,12 @@
 #include "model/QvliveModelLocator.h"
 #include "vo/User.h"
 
-namespace {
-const QString kPresenterType = QStringLiteral("isServer");
-}
-
 bool WhiteBoardRights::hasDrawingRights(const QvliveModelLocator *model)
 {
     const auto self = model->currentUser();
     if (!self)
         return false;
-    if (self->userType() == kPresenterType)
+    if (self->userType() == WhiteBoardRights::PRESENTER_TYPE)
         return true;
     const auto speaker = model->currentMicUser();
     return speaker && speaker->id() == self->id();
@@ -25,7 +21,7 @@ bool WhiteBoardRights::isDrawer(const QvliveModelLocator *model, const QString &
     const auto user = model->getUser(userId);
     if (!user)
         return false;
-    if (user->userType() == kPresenterType)
+    if (user->userType() == WhiteBoardRights::PRESENTER_TYPE)
         return true;
     const auto speaker = model->currentMicUser();
     return speaker && speaker->id() == userId;

@@ -9,6 +9,8 @@ class QvliveModelLocator;
 class WhiteBoardRights
 {
 public:
+    static inline const QString PRESENTER_TYPE = QStringLiteral("isServer");
+
     // The local user.
     static bool hasDrawingRights(const QvliveModelLocator *model);
     // A participant of the room by id (strokes, clears and pages from anyone else are ignored).

@@ -13,6 +13,7 @@
 #include "control/QvliveController.h"
 #include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
+#include "framework/BaseModelLocator.h"
 #include "model/QvliveModelLocator.h"
 #include "model/WebReply.h"
 #include "platform/device/FakeClock.h"
@@ -59,6 +60,8 @@ protected:
         controller.reset();
         NetConnectionFactory::resetForTesting();
         QvliveModelLocator::destroyInstanceForTesting();
+        // The room view's whiteboards made the pen-settings instance.
+        BaseModelLocator::destroyInstanceForTesting();
         ModelNeighbours::reset();
         ConnectionSupport::langLookup = {};
         platform::store::LocalStore::setDefaultFolder(QString());

@@ -12,6 +12,7 @@
 #include "serverlib/TestServerConnection.h"
 #include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
+#include "framework/BaseModelLocator.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/store/LocalStore.h"
 #include "platform/device/FakeClock.h"
@@ -95,6 +96,8 @@ protected:
         controller.reset();
         NetConnectionFactory::resetForTesting();
         QvliveModelLocator::destroyInstanceForTesting();
+        // The room view's whiteboards made the pen-settings instance.
+        BaseModelLocator::destroyInstanceForTesting();
         ModelNeighbours::reset();
         ConnectionSupport::langLookup = {};
     }

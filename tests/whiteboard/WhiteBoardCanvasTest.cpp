@@ -186,32 +186,8 @@ TEST_F(WhiteBoardCanvasTest, TheLoadingBarShowsProgressAndTheErrorText)
 #include "support/Pictures.h"
 #include "whiteboard/impl/TextDrawImpl.h"
 
-#include <QPainter>
 
 namespace {
-
-// A page picture with some lines of "text", so strokes over it read as notes on a page.
-QByteArray samplePage()
-{
-    QImage page(700, 500, QImage::Format_RGB32);
-    page.fill(QColor(0xFDFDF8));
-    QPainter painter(&page);
-    painter.setPen(QColor(0x2B4C7E));
-    QFont font = painter.font();
-    font.setPixelSize(26);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(40, 60, QStringLiteral("Chapter 3: Triangles"));
-    painter.setPen(QColor(0xB8C4D6));
-    for (int y = 100; y < 480; y += 28)
-        painter.drawLine(40, y, 660, y);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    page.save(&buffer, "PNG");
-    return bytes;
-}
 
 TEST_F(WhiteBoardCanvasTest, PicturesOfEachToolOverAPage)
 {
@@ -222,7 +198,7 @@ TEST_F(WhiteBoardCanvasTest, PicturesOfEachToolOverAPage)
     board->show();
     QCoreApplication::processEvents();
     testsupport::savePicture(board.get(), QStringLiteral("UIWhiteBoard_loading"));
-    answerFetch(samplePage());
+    answerFetch(samplePage(QStringLiteral("Chapter 3: Triangles")));
 
     const QString t1 = QStringLiteral("t1"), server = QStringLiteral("isServer");
     const auto shape = [&](const char *tool, QPointF from, QPointF to, double size, double alpha, quint32 line, quint32 fill) {

@@ -9,6 +9,7 @@
 #include "app/Lang.h"
 #include "framework/BaseModelLocator.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/device/Clock.h"
 #include "platform/device/FakeClock.h"
 #include "platform/store/LocalStore.h"
@@ -19,6 +20,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,28 @@ inline QByteArray pngBytes(int width, int height, QColor colour = QColor(0xCDE6F
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A page picture with a title and ruled lines, so strokes over it read as notes on a page.
+inline QByteArray samplePage(const QString &title, QSize size = QSize(700, 500))
+{
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(QColor(0xFDFDF8));
+    QPainter painter(&page);
+    painter.setPen(QColor(0x2B4C7E));
+    QFont font = painter.font();
+    font.setPixelSize(26);
+    painter.setFont(font);
+    painter.drawText(40, 60, title);
+    painter.setPen(QColor(0xB8C4D6));
+    for (int y = 100; y < size.height() - 20; y += 28)
+        painter.drawLine(40, y, size.width() - 40, y);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "PNG");
     return bytes;
 }
 
@@ -87,7 +111,11 @@ protected:
     {
         QString xml = QStringLiteral("<lang value=\"en\">");
         for (const char *key : {"Public_HitRefresh", "Public_Whiteboard", "Public_AdaptiveWidth", "Public_AdaptiveSize",
-                                "Public_Scale"})
+                                "Public_Scale", "UIRoom_NotExceedWhiteBoard", "UIRoom_NotDeleteWhiteBoard",
+                                "UIRoom_SureDeleteWhiteBoard", "WBShapesToolBar_SureTrash", "WBPropertiesToolBar_Color",
+                                "WBPropertiesToolBar_FillingColor", "WBPropertiesToolBar_LineThickness",
+                                "WBPropertiesToolBar_Opacity", "UUITabNavigator_DoingHandwrite",
+                                "UITabNavigator_EnterHandwrite", "WBShapesToolBar_Tool"})
             xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;\"/>").arg(QString::fromLatin1(key));
         xml += QStringLiteral("</lang>");
         Lang::getInstance()->clearForTesting();
@@ -125,8 +153,18 @@ protected:
             fetch.callbacks.done(bytes);
     }
 
+    // Every event of that type dispatched from now on.
+    std::shared_ptr<QList<platform::events::EventPtr>> capture(const QString &type)
+    {
+        auto seen = std::make_shared<QList<platform::events::EventPtr>>();
+        platform::events::EventDispatcher::instance().addEventListener(
+            type, [seen](const platform::events::EventPtr &event) { seen->append(event); }, 0, &listenerContext);
+        return seen;
+    }
+
+    QObject listenerContext;
     QTemporaryDir dir;
-    platform::device::FakeClock clock;
+    platform::device::FakeClock clock{1'700'000'000'000};
     platform::device::ClockScope clockScope{&clock};
     AppModelServices services;
     QvliveModelLocator *model = nullptr;

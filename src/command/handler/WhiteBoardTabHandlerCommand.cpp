@@ -39,7 +39,9 @@ void WhiteBoardTabHandlerCommand::execute(const platform::events::EventPtr &even
     if (type == WhiteBoardTabHandlerEvent::ADD_TAB_HANDEREVENT) {
         if (!workspace)
             return;
-        workspace->addWhiteBoard(FieldSource::toText(platform::Value(totalTab)));
+        // A tab that is there already is not added again, and nothing else changes.
+        if (!workspace->addWhiteBoard(FieldSource::toText(platform::Value(totalTab))))
+            return;
         m_model->setCurrentSOFile(platform::Value::null());
         if (QWidget *page = pageOf(tabs, room->wbCurrentTab()))
             tabs->setCurrentWidget(page);

@@ -1,54 +1,626 @@
 #include "view/whiteboard/UITabNavigator.h"
 
+#include "app/Lang.h"
+#include "assets/AssetCatalogue.h"
+#include "assets/EmbedUtil.h"
+#include "framework/BaseModelLocator.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/binding/Binding.h"
+#include "skins/StyleClass.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+#include "view/room/UIRoom.h"
+#include "view/whiteboard/UIWBImageButton.h"
 #include "vo/FieldSource.h"
-#include "whiteboard/UIWhiteBoard.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+#include "whiteboard/UIWBScaleMenu.h"
+#include "whiteboard/WhiteBoardRights.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-UITabNavigator::UITabNavigator(QWidget *parent) : QWidget(parent), m_tabs(new QStackedWidget(this))
+using ViewSupport::model;
+using ViewSupport::setShownInLayout;
+using ViewSupport::text;
+
+namespace {
+
+constexpr int kTabCount = 3;
+
+// The tool column, top to bottom. A null code is never lit (undo, redo, clear).
+struct ToolSpec
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tabs);
-    QvliveModelLocator::getInstance()->setUiTabNavigator(this);
+    const char *box;
+    const char *code;
+    const char *tooltip;
+    const AssetImage *image;
+    const AssetImage *selected;
+    bool action;
+    bool shown;
+};
+
+const ToolSpec kTools[] = {
+    {"wbCursorBox", "", "WBShapesToolBar_SelectTool", &EmbedUtil::WB_CURSOR, &EmbedUtil::WB_CURSOR_SELECT, false, true},
+    {"wbPenBox", "wbPen", "WBShapesToolBar_HighlighterTool", &EmbedUtil::WB_PEN, &EmbedUtil::WB_PEN_SELECT, false, true},
+    {"wbArrowBox", "wbArrow", "WBShapesToolBar_ArrowTool", &EmbedUtil::WB_ARROW, &EmbedUtil::WB_ARROW_SELECT, false, true},
+    {"wbFontBox", "wbFont", "WBShapesToolBar_WordTool", &EmbedUtil::WB_FONT, &EmbedUtil::WB_FONT_SELECT, false, false},
+    {"wbLineBox", "wbLine", "WBShapesToolBar_LineShape", &EmbedUtil::WB_LINE, &EmbedUtil::WB_LINE_SELECT, false, true},
+    {"wbEllipseBox", "wbEllipse", "WBShapesToolBar_EllipseShape", &EmbedUtil::WB_ELLIPSE, &EmbedUtil::WB_ELLIPSE_SELECT,
+     false, true},
+    {"wbRectangleShapeBox", "wbRectangleShape", "WBShapesToolBar_RectangleShape", &EmbedUtil::WB_RECTANGLE,
+     &EmbedUtil::WB_RECTANGLE_SELECT, false, true},
+    {"wbRoundRectangleShapeBox", "wbRoundRectangleShape", "WBShapesToolBar_RoundRectangleShape",
+     &EmbedUtil::WB_ROUND_RECTANGLE, &EmbedUtil::WB_ROUND_RECTANGLE_SELECT, false, false},
+    {"wbUndoBox", nullptr, "WBShapesToolBar_UndoAction", &EmbedUtil::WB_UNDO, nullptr, true, false},
+    {"wbRedoBox", nullptr, "WBShapesToolBar_RedoAction", &EmbedUtil::WB_REDO, nullptr, true, false},
+    {"wbPointerBox", "wbPointer", nullptr, &EmbedUtil::ICO_POINTER, &EmbedUtil::ICO_POINTER, true, false},
+    {"wbEraserBox", "wbEraser", "WBShapesToolBar_DeleteSelectedShapesAction", &EmbedUtil::WB_ERASER,
+     &EmbedUtil::WB_ERASER_SELECT, true, true},
+    {"wbBrushBox", nullptr, "WBShapesToolBar_Trash", &EmbedUtil::WB_BRUSH, nullptr, true, true},
+    {"wbRubberBox", "wbRubber", "WBShapesToolBar_Rubber", &EmbedUtil::WB_RUBBER, &EmbedUtil::WB_RUBBER_SELECT, true, true},
+};
+
+// The text styles and their pen settings.
+const std::pair<const char *, const char *> kTextStyles[] = {
+    {"bold", "wbTextBold"}, {"italic", "wbTextItalic"}, {"underline", "wbTextUnderline"}, {"bullet", "wbTextBullet"}};
+const AssetImage *const kTextStyleImages[] = {&EmbedUtil::FONT_B, &EmbedUtil::FONT_I, &EmbedUtil::FONT_U,
+                                              &EmbedUtil::FONT_BULLET};
+
+QString colourCss(double colour)
+{
+    const quint32 rgb = std::isfinite(colour) && colour >= 0 ? quint32(colour) & 0xFFFFFFu : 0;
+    return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
 }
 
-UIWhiteBoard *UITabNavigator::addWhiteBoard(const QString &name)
+// A stretched picture behind a widget's content.
+QLabel *backgroundPicture(QWidget *parent, const QPixmap &pixmap)
 {
-    auto *page = new QWidget;
-    page->setObjectName(name);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *board = new UIWhiteBoard(name, page);
-    layout->addWidget(board);
-    m_tabs->addWidget(page);
-    return board;
+    auto *picture = new QLabel(parent);
+    picture->setPixmap(pixmap);
+    picture->setScaledContents(true);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->lower();
+    return picture;
 }
 
-void UITabNavigator::loadWbTab()
+QWidget *filledBox(QWidget *parent, const QString &css)
 {
-    const auto pages = QvliveModelLocator::getInstance()->wbPageList();
-    for (int i = 0; pages && i < pages->size(); ++i) {
-        const platform::Value entry = pages->at(i);
-        const platform::Value id = entry.isObject() ? entry.get(QStringLiteral("wbID")) : entry;
-        addWhiteBoard(FieldSource::toText(id));
+    auto *box = new QWidget(parent);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(css);
+    return box;
+}
+
+bool isPresenter()
+{
+    const auto self = model()->currentUser();
+    return self && self->userType() == WhiteBoardRights::PRESENTER_TYPE;
+}
+
+bool holdsMicrophone()
+{
+    const auto self = model()->currentUser();
+    const auto speaker = model()->currentMicUser();
+    return self && speaker && speaker->id() == self->id();
+}
+
+} // namespace
+
+UITabNavigator::UITabNavigator(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tabNavigator"));
+    m_topStrip = new QWidget(this);
+    m_pageArea = filledBox(this, QStringLiteral("background-color: #FFFFFF;"));
+    m_propertyStrip = filledBox(this, QStringLiteral("background-color: #E6F9FF;"));
+    m_tabs = new QStackedWidget(m_pageArea);
+    auto *pageLayout = new QVBoxLayout(m_pageArea);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(m_tabs);
+    buildTabRow();
+    buildPropertyBar();
+    buildToolColumn();
+    bindModel();
+    model()->setUiTabNavigator(this);
+    layoutChildren();
+}
+
+UITabNavigator::~UITabNavigator() = default;
+
+// ---------------------------------------------------------------- construction
+
+void UITabNavigator::buildTabRow()
+{
+    backgroundPicture(m_topStrip, AssetCatalogue::resources_tab_head_bg.pixmap());
+    auto *row = new QHBoxLayout(m_topStrip);
+    row->setContentsMargins(kToolColumnWidth, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_tabHeadGroup = new QWidget(m_topStrip);
+    m_tabHeadGroup->setFixedSize(310, 35);
+    for (int k = 0; k < kTabCount; ++k) {
+        auto *head = new QWidget(m_tabHeadGroup);
+        head->setObjectName(QStringLiteral("tabHead%1").arg(k));
+        head->setGeometry(k * 105, 0, 100, 35);
+        head->setCursor(Qt::PointingHandCursor);
+        auto *picture = backgroundPicture(head, QPixmap());
+        picture->setObjectName(QStringLiteral("tabPicture"));
+        picture->setGeometry(head->rect());
+        auto *title = new QLabel(head);
+        title->setObjectName(QStringLiteral("tn%1").arg(k));
+        title->setTextFormat(Qt::PlainText);
+        title->setAlignment(Qt::AlignCenter);
+        title->setGeometry(head->rect());
+        title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        head->installEventFilter(this);
+        m_tabHeads << head;
+        m_tabTitles << title;
     }
+    m_tabHeadCover = filledBox(m_tabHeadGroup, QStringLiteral("background-color: rgba(204, 204, 204, 20);"));
+    m_tabHeadCover->setGeometry(0, 0, 310, 35);
+    row->addWidget(m_tabHeadGroup, 0, Qt::AlignBottom);
+    row->addStretch(1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(5, 0, 5, 0);
+    buttons->setSpacing(10);
+    m_imgUp = new UIWBImageButton(&EmbedUtil::ICO_UP, &EmbedUtil::ICO_UP_HOVER, nullptr, {}, m_topStrip);
+    m_imgDown = new UIWBImageButton(&EmbedUtil::ICO_DOWN, &EmbedUtil::ICO_DOWN_HOVER, nullptr, {}, m_topStrip);
+    m_pBox = valueBox(m_topStrip, &m_pageLabel);
+    m_sBox = valueBox(m_topStrip, &m_scaleLabel);
+    m_pBox->setObjectName(QStringLiteral("pBox"));
+    m_sBox->setObjectName(QStringLiteral("sBox"));
+    m_pageLabel->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    m_scaleLabel->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    m_imgShareFile = new UIWBImageButton(&EmbedUtil::BTN_SHAREFILE, &EmbedUtil::BTN_SHAREFILE_HOVER, nullptr, {}, m_topStrip);
+    m_imgCamPhoto = new UIWBImageButton(&EmbedUtil::ICO_CAM_PHOTO, &EmbedUtil::ICO_CAM_PHOTO_HOVER, nullptr, {}, m_topStrip);
+    m_imgScreenShot =
+        new UIWBImageButton(&EmbedUtil::BTN_SCREEN_SHOT, &EmbedUtil::BTN_SCREEN_SHOT_HOVER, nullptr, {}, m_topStrip);
+    m_imgAddWB = new UIWBImageButton(&EmbedUtil::BTN_ADD_WB, &EmbedUtil::BTN_ADD_WB_HOVER, nullptr, {}, m_topStrip);
+    m_imgDeleteWB = new UIWBImageButton(&EmbedUtil::BTN_DELETE_WB, &EmbedUtil::BTN_DELETE_WB_HOVER, nullptr, {}, m_topStrip);
+    for (QWidget *w : {static_cast<QWidget *>(m_imgUp), static_cast<QWidget *>(m_pBox), static_cast<QWidget *>(m_imgDown),
+                       static_cast<QWidget *>(m_sBox), static_cast<QWidget *>(m_imgShareFile),
+                       static_cast<QWidget *>(m_imgCamPhoto), static_cast<QWidget *>(m_imgScreenShot),
+                       static_cast<QWidget *>(m_imgAddWB), static_cast<QWidget *>(m_imgDeleteWB)})
+        buttons->addWidget(w, 0, Qt::AlignVCenter);
+    row->addLayout(buttons);
+    row->addSpacing(1);
+
+    connect(m_imgUp, &UIWBImageButton::clicked, this, &UITabNavigator::upClick);
+    connect(m_imgDown, &UIWBImageButton::clicked, this, &UITabNavigator::downClick);
+    connect(m_imgShareFile, &UIWBImageButton::clicked, this, &UITabNavigator::wbShareFile);
+    connect(m_imgScreenShot, &UIWBImageButton::clicked, this, &UITabNavigator::wbScreenShot);
+    connect(m_imgAddWB, &UIWBImageButton::clicked, this, &UITabNavigator::addWBTab);
+    connect(m_imgDeleteWB, &UIWBImageButton::clicked, this, &UITabNavigator::deleteWBTab);
+    m_pBox->installEventFilter(this);
+    m_sBox->installEventFilter(this);
+    // The camera-photo window is not part of this client: the button shows, and opens nothing.
 }
 
-void UITabNavigator::removeAllPages()
+QFrame *UITabNavigator::valueBox(QWidget *parent, QLabel **valueLabel)
 {
-    while (QWidget *page = m_tabs->widget(0)) {
-        m_tabs->removeWidget(page);
-        delete page;
+    auto *box = new QFrame(parent);
+    StyleClass::set(box, QStringLiteral("borderBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setMinimumSize(60, 30);
+    box->setFixedHeight(30);
+    box->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(2, 0, 5, 0);
+    row->setSpacing(0);
+    if (valueLabel) {
+        *valueLabel = new QLabel(box);
+        (*valueLabel)->setTextFormat(Qt::PlainText);
+        StyleClass::set(*valueLabel, QStringLiteral("lw"));
+        (*valueLabel)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(*valueLabel);
     }
+    row->addStretch(1);
+    auto *arrow = new QLabel(box);
+    arrow->setPixmap(EmbedUtil::ICO_DOWN_ARROW.pixmap());
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(arrow);
+    return box;
 }
 
-QWidget *UITabNavigator::page(const QString &name) const
+QWidget *UITabNavigator::group(QWidget *parent, QLabel **caption)
 {
-    for (int i = 0; i < m_tabs->count(); ++i)
-        if (m_tabs->widget(i)->objectName() == name)
-            return m_tabs->widget(i);
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    *caption = new QLabel(box);
+    (*caption)->setTextFormat(Qt::PlainText);
+    row->addWidget(*caption, 0, Qt::AlignVCenter);
+    m_captions << *caption;
+    return box;
+}
+
+void UITabNavigator::buildPropertyBar()
+{
+    auto *bar = new QHBoxLayout(m_propertyStrip);
+    bar->setContentsMargins(20, 0, 0, 0);
+    bar->setSpacing(10);
+    QLabel *caption = nullptr;
+    const auto addBox = [&](QWidget *groupBox, QFrame *box) {
+        groupBox->layout()->addWidget(box);
+        bar->addWidget(groupBox);
+    };
+    m_wbColorBox = group(m_propertyStrip, &caption);
+    m_cBox = valueBox(m_wbColorBox, nullptr);
+    addBox(m_wbColorBox, m_cBox);
+    m_wbFillingColorBox = group(m_propertyStrip, &caption);
+    m_fcBox = valueBox(m_wbFillingColorBox, nullptr);
+    addBox(m_wbFillingColorBox, m_fcBox);
+    m_wbBorderBox = group(m_propertyStrip, &caption);
+    m_bBox = valueBox(m_wbBorderBox, &m_bLabel);
+    addBox(m_wbBorderBox, m_bBox);
+    m_wbOpacityBox = group(m_propertyStrip, &caption);
+    m_oBox = valueBox(m_wbOpacityBox, &m_oLabel);
+    addBox(m_wbOpacityBox, m_oBox);
+    m_wbFontSizeBox = group(m_propertyStrip, &caption);
+    bar->addWidget(m_wbFontSizeBox);
+    m_textStyleBox = group(m_propertyStrip, &caption);
+    for (int i = 0; i < 4; ++i) {
+        auto *toggle = new QLabel(m_textStyleBox);
+        toggle->setFixedSize(30, 22);
+        toggle->setAlignment(Qt::AlignCenter);
+        toggle->setPixmap(kTextStyleImages[i]->pixmap());
+        toggle->setCursor(Qt::PointingHandCursor);
+        toggle->setAttribute(Qt::WA_Hover);
+        toggle->installEventFilter(this);
+        m_textStyleBox->layout()->addWidget(toggle);
+        m_styleToggles << toggle;
+    }
+    bar->addWidget(m_textStyleBox);
+    for (QFrame *box : {m_cBox, m_fcBox, m_bBox, m_oBox})
+        box->installEventFilter(this);
+
+    // The notice stack: nothing, the handwriting notice, the screen-share notice.
+    m_statusStack = new QStackedWidget(m_propertyStrip);
+    m_statusStack->addWidget(new QWidget(m_statusStack));
+    const auto notice = [this](QLabel **textLabel, QLabel **link) {
+        auto *page = new QWidget(m_statusStack);
+        auto *row = new QHBoxLayout(page);
+        row->setContentsMargins(0, 0, 2, 0);
+        row->setSpacing(0);
+        row->addStretch(1);
+        *textLabel = new QLabel(page);
+        (*textLabel)->setTextFormat(Qt::PlainText);
+        *link = new QLabel(page);
+        (*link)->setTextFormat(Qt::PlainText);
+        (*link)->setCursor(Qt::PointingHandCursor);
+        (*link)->setStyleSheet(QStringLiteral("color: #088CCD; text-decoration: underline;"));
+        (*link)->installEventFilter(this);
+        row->addWidget(*textLabel, 0, Qt::AlignVCenter);
+        row->addWidget(*link, 0, Qt::AlignVCenter);
+        m_statusStack->addWidget(page);
+    };
+    notice(&m_handwriteText, &m_handwriteLink);
+    notice(&m_shareScreenText, &m_shareScreenLink);
+    bar->addWidget(m_statusStack, 1);
+}
+
+void UITabNavigator::buildToolColumn()
+{
+    m_toolColumn = filledBox(this, QStringLiteral("background-color: #E6F9FF;"));
+    auto *column = new QVBoxLayout(m_toolColumn);
+    column->setContentsMargins(0, kHeaderHeight, 0, 0);
+    column->setSpacing(0);
+    m_toolHead = new QWidget(m_toolColumn);
+    m_toolHead->setFixedHeight(40);
+    m_toolHead->setCursor(Qt::PointingHandCursor);
+    backgroundPicture(m_toolHead, AssetCatalogue::resources_tool_bg_head.pixmap())->setGeometry(0, 0, 40, 40);
+    m_toolHeadLabel = new QLabel(m_toolHead);
+    m_toolHeadLabel->setTextFormat(Qt::PlainText);
+    m_toolHeadLabel->setAlignment(Qt::AlignCenter);
+    m_toolHeadLabel->setGeometry(0, 0, 40, 40);
+    m_toolHeadLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_toolHeadLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #000000;"));
+    m_toolHead->installEventFilter(this);
+    column->addWidget(m_toolHead);
+
+    m_toolBox = new QWidget(m_toolColumn);
+    m_actionBox = new QWidget(m_toolColumn);
+    auto *tools = new QVBoxLayout(m_toolBox);
+    auto *actions = new QVBoxLayout(m_actionBox);
+    for (QVBoxLayout *list : {tools, actions}) {
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(10);
+        list->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    tools->addSpacing(2);
+    for (const ToolSpec &spec : kTools) {
+        auto *button = new UIWBImageButton(spec.image, nullptr, spec.selected, QSize(30, 30), m_toolColumn);
+        button->setObjectName(QString::fromLatin1(spec.box));
+        setShownInLayout(button, spec.shown, spec.shown);
+        (spec.action ? actions : tools)->addWidget(button, 0, Qt::AlignHCenter);
+        const QString box = QString::fromLatin1(spec.box);
+        connect(button, &UIWBImageButton::clicked, this, [this, box] {
+            if (box == QLatin1String("wbBrushBox"))
+                wbBrush();
+            else if (box == QLatin1String("wbUndoBox"))
+                wbUndo();
+            else if (box == QLatin1String("wbRedoBox"))
+                wbRedo();
+            else
+                for (const ToolSpec &tool : kTools)
+                    if (box == QLatin1String(tool.box) && tool.code)
+                        chooseTool(QString::fromLatin1(tool.code));
+        });
+        m_toolButtons << button;
+    }
+    column->addWidget(m_toolBox);
+    column->addWidget(m_actionBox);
+    column->addStretch(1);
+
+    m_toolColumnCover = filledBox(this, QStringLiteral("background-color: rgba(204, 204, 204, 51);"));
+
+    m_btnUpBox = new QWidget(this);
+    m_btnDownBox = new QWidget(this);
+    m_btnUp = new UIWBImageButton(&EmbedUtil::BTN_PAGE_UP, &EmbedUtil::BTN_PAGE_UP_HOVER, nullptr, {}, m_btnUpBox);
+    m_btnDown = new UIWBImageButton(&EmbedUtil::BTN_PAGE_DOWN, &EmbedUtil::BTN_PAGE_DOWN_HOVER, nullptr, {}, m_btnDownBox);
+    for (auto [box, button] : {std::pair{m_btnUpBox, m_btnUp}, std::pair{m_btnDownBox, m_btnDown}}) {
+        box->setFixedSize(40, 50);
+        auto *centre = new QHBoxLayout(box);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(button, 0, Qt::AlignCenter);
+    }
+    connect(m_btnUp, &UIWBImageButton::clicked, this, &UITabNavigator::upClick);
+    connect(m_btnDown, &UIWBImageButton::clicked, this, &UITabNavigator::downClick);
+}
+
+UIWBImageButton *UITabNavigator::toolButton(const QString &boxName) const
+{
+    for (UIWBImageButton *button : m_toolButtons)
+        if (button->objectName() == boxName)
+            return button;
     return nullptr;
+}
+
+void UITabNavigator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutChildren();
+}
+
+void UITabNavigator::layoutChildren()
+{
+    const int w = width(), h = height();
+    m_topStrip->setGeometry(0, 0, w, kHeaderHeight);
+    if (auto *picture = m_topStrip->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        picture->setGeometry(m_topStrip->rect());
+    m_pageArea->setGeometry(kToolColumnWidth, 2 * kHeaderHeight, std::max(0, w - kToolColumnWidth),
+                            std::max(0, h - 2 * kHeaderHeight));
+    m_propertyStrip->setGeometry(kToolColumnWidth, kHeaderHeight, std::max(0, w - kToolColumnWidth), kHeaderHeight);
+    m_toolColumn->setGeometry(0, 0, kToolColumnWidth, h);
+    m_toolColumnCover->setGeometry(0, kHeaderHeight, kToolColumnWidth, h);
+    const int arrowY = int((h - 85) * 0.5 + 60);
+    m_btnUpBox->move(47, arrowY);
+    m_btnDownBox->move(w - 60, arrowY);
+    m_toolColumn->raise();
+    m_toolColumnCover->raise();
+    m_btnUpBox->raise();
+    m_btnDownBox->raise();
+}
+
+// ---------------------------------------------------------------- bindings
+
+void UITabNavigator::bindModel()
+{
+    const auto rights = [this] {
+        updateRights();
+        updatePaging();
+        updateStatus();
+    };
+    ViewBinding::onModel(this, {QStringLiteral("currentUser"), QStringLiteral("currentMicUser"),
+                                QStringLiteral("currentPlatform")},
+                         rights);
+    ViewBinding::onUser(this, {QStringLiteral("userType"), QStringLiteral("id"), QStringLiteral("visitor"),
+                               QStringLiteral("roomAdmin")},
+                        rights);
+    ViewBinding::onModel(this, {QStringLiteral("wbSelectTool")}, [this] {
+        updateToolGroups();
+        updatePenBoxes();
+    });
+    ViewBinding::onModel(this, {QStringLiteral("currentSOFile")}, [this] { currentSOFileListener(model()->currentSOFile()); });
+    ViewBinding::onModel(this, {QStringLiteral("currentShareScreenUser"), QStringLiteral("currentServerHandwrite"),
+                                QStringLiteral("currentMicHandwrite")},
+                         [this] { updateStatus(); });
+    ViewBinding::onRoom(this, {QStringLiteral("wbScale")}, [this] {
+        const auto room = model()->currentRoom();
+        m_scaleLabel->setText(UIWBScaleMenu::zoomText(room ? room->wbScale() : 1));
+    });
+    ViewBinding::onLang(this, [this] {
+        updateTexts();
+        const auto room = model()->currentRoom();
+        m_scaleLabel->setText(UIWBScaleMenu::zoomText(room ? room->wbScale() : 1));
+        updateStatus();
+    });
+    BaseModelLocator *pen = BaseModelLocator::getInstance();
+    for (const char *setting : {"wbLineColor", "wbFillColor", "wbLineSize", "wbFillAlpha", "wbTextBold", "wbTextItalic",
+                                "wbTextUnderline", "wbTextBullet"})
+        platform::binding::bind(pen, QString::fromLatin1(setting), this, [this] { updatePenBoxes(); });
+    connect(m_tabs, &QStackedWidget::currentChanged, this, &UITabNavigator::updateTabHeads);
+    updateTabHeads();
+}
+
+void UITabNavigator::updateTexts()
+{
+    const char *const captionKeys[] = {"WBPropertiesToolBar_Color", "WBPropertiesToolBar_FillingColor",
+                                       "WBPropertiesToolBar_LineThickness", "WBPropertiesToolBar_Opacity",
+                                       "Public_Size", "Public_Style"};
+    for (int i = 0; i < m_captions.size(); ++i)
+        m_captions[i]->setText(text(QString::fromLatin1(captionKeys[i])));
+    for (int k = 0; k < kTabCount; ++k)
+        m_tabTitles[k]->setText(text(QStringLiteral("Public_Whiteboard")) + QString::number(k + 1));
+    m_toolHeadLabel->setText(text(QStringLiteral("WBShapesToolBar_Tool")));
+    m_toolHead->setToolTip(text(m_toolBox->isHidden() ? QStringLiteral("WBShapesToolBar_ShowToolTip")
+                                                      : QStringLiteral("WBShapesToolBar_HideToolTip")));
+    for (int i = 0; i < m_toolButtons.size(); ++i)
+        m_toolButtons[i]->setToolTip(kTools[i].tooltip ? text(QString::fromLatin1(kTools[i].tooltip))
+                                                       : QStringLiteral("教鞭"));
+    m_imgUp->setToolTip(text(QStringLiteral("UIRoom_Previous")));
+    m_imgDown->setToolTip(text(QStringLiteral("UIRoom_Next")));
+    m_imgShareFile->setToolTip(text(QStringLiteral("UIRoom_ShareFile")));
+    m_imgCamPhoto->setToolTip(text(QStringLiteral("WBShapesToolBar_CamPhoto")));
+    m_imgScreenShot->setToolTip(text(QStringLiteral("ScreenShot_Tip")));
+    m_imgAddWB->setToolTip(text(QStringLiteral("UIRoom_AddWhiteBoard")));
+    m_imgDeleteWB->setToolTip(text(QStringLiteral("UIRoom_DeleteWhiteBoard")));
+    m_handwriteLink->setText(text(QStringLiteral("UITabNavigator_EnterHandwrite")));
+    m_shareScreenLink->setText(text(QStringLiteral("UITabNavigator_EnterShareScreen")));
+    updatePaging();
+}
+
+void UITabNavigator::updateRights()
+{
+    const auto self = model()->currentUser();
+    const bool rights = WhiteBoardRights::hasDrawingRights(model());
+    setShownInLayout(m_tabHeadCover, !rights, !rights);
+    setShownInLayout(m_toolColumnCover, !rights, !rights);
+    setShownInLayout(m_imgAddWB, isPresenter(), isPresenter());
+    setShownInLayout(m_imgDeleteWB, isPresenter(), isPresenter());
+    const bool camera = !self || self->visitor() != 1;
+    setShownInLayout(m_imgCamPhoto, camera, camera);
+    const bool screenShot = model()->currentPlatform() == QLatin1String("1") && self &&
+                            (self->roomAdmin() != 0 || holdsMicrophone());
+    setShownInLayout(m_imgScreenShot, screenShot, screenShot);
+    const bool mobile = model()->currentPlatform() != QLatin1String("0") && model()->currentPlatform() != QLatin1String("1");
+    m_btnUpBox->setVisible(mobile);
+    m_btnDownBox->setVisible(mobile);
+    layoutChildren();
+}
+
+void UITabNavigator::updateTabHeads()
+{
+    const int count = m_tabs->count();
+    for (int k = 0; k < kTabCount; ++k) {
+        const bool shown = k < std::max(1, count);
+        setShownInLayout(m_tabHeads[k], shown, shown);
+        if (auto *picture = m_tabHeads[k]->findChild<QLabel *>(QStringLiteral("tabPicture")))
+            picture->setPixmap(k == m_tabs->currentIndex() ? EmbedUtil::WB_TAB_SELECT.pixmap() : EmbedUtil::WB_TAB_GRAY.pixmap());
+    }
+}
+
+void UITabNavigator::updateToolGroups()
+{
+    const QString tool = model()->wbSelectTool();
+    const bool font = tool == QLatin1String("wbFont");
+    const bool filled = tool == QLatin1String("wbEllipse") || tool == QLatin1String("wbRectangleShape") ||
+                        tool == QLatin1String("wbRoundRectangleShape");
+    setShownInLayout(m_wbFillingColorBox, filled, filled);
+    setShownInLayout(m_wbBorderBox, !font, !font);
+    setShownInLayout(m_wbOpacityBox, !font, !font);
+    setShownInLayout(m_wbFontSizeBox, font, font);
+    setShownInLayout(m_textStyleBox, font, font);
+    for (int i = 0; i < m_toolButtons.size(); ++i)
+        m_toolButtons[i]->setSelected(kTools[i].code && tool == QLatin1String(kTools[i].code));
+}
+
+void UITabNavigator::updatePenBoxes()
+{
+    const BaseModelLocator *pen = BaseModelLocator::getInstance();
+    const bool font = model()->wbSelectTool() == QLatin1String("wbFont");
+    const QString frame = QStringLiteral("QFrame { background-color: %1; border: 1px solid #088CCD; }");
+    m_cBox->setStyleSheet(frame.arg(colourCss(font ? pen->wbFillColor() : pen->wbLineColor())));
+    m_fcBox->setStyleSheet(frame.arg(colourCss(pen->wbFillColor())));
+    m_bLabel->setText(QString::number(pen->wbLineSize()));
+    m_oLabel->setText(QString::number(pen->wbFillAlpha() * 100));
+    const bool styles[] = {pen->wbTextBold(), pen->wbTextItalic(), pen->wbTextUnderline(), pen->wbTextBullet()};
+    for (int i = 0; i < 4; ++i)
+        StyleClass::set(m_styleToggles[i], styles[i] ? QStringLiteral("memuHover") : QString());
+}
+
+void UITabNavigator::updateStatus()
+{
+    const auto sharer = model()->currentShareScreenUser();
+    const auto serverHand = model()->currentServerHandwrite();
+    const auto micHand = model()->currentMicHandwrite();
+    m_statusStack->setCurrentIndex(sharer ? 2 : (serverHand || micHand) ? 1 : 0);
+    if (sharer)
+        m_shareScreenText->setText(QLatin1Char('[') + sharer->name() + QLatin1Char(']') +
+                                   text(QStringLiteral("UITabNavigator_DoingShareScreen")));
+    const auto bracket = [](const qvlive::UserPtr &user) {
+        return user ? QLatin1Char('[') + user->name() + QLatin1Char(']') : QString();
+    };
+    m_handwriteText->setText(bracket(serverHand) + QLatin1Char(' ') + bracket(micHand) +
+                             text(QStringLiteral("UUITabNavigator_DoingHandwrite")));
+}
+
+void UITabNavigator::updatePaging()
+{
+    const bool rights = WhiteBoardRights::hasDrawingRights(model());
+    const bool pages = m_pageList.has_value();
+    setShownInLayout(m_imgUp, pages, pages);
+    setShownInLayout(m_imgDown, pages, pages);
+    m_imgUp->setGreyed(!rights);
+    m_imgDown->setGreyed(!rights);
+    const platform::Value record = model()->currentSOFile();
+    const bool pBoxShown = !record.isNullish() && pages;
+    setShownInLayout(m_pBox, pBoxShown, pBoxShown);
+    if (!record.isNullish())
+        m_pageLabel->setText(FieldSource::toText(record.get(QStringLiteral("currentCount"))) + QLatin1Char('/') +
+                             FieldSource::toText(record.get(QStringLiteral("count"))));
+    m_btnUp->setVisible(pages && rights);
+    m_btnDown->setVisible(pages && rights);
+    m_btnUpBox->setToolTip(m_btnUp->isVisibleTo(m_btnUpBox) ? text(QStringLiteral("UIRoom_Previous")) : QString());
+    m_btnDownBox->setToolTip(m_btnDown->isVisibleTo(m_btnDownBox) ? text(QStringLiteral("UIRoom_Next")) : QString());
+}
+
+// ---------------------------------------------------------------- pointer events
+
+bool UITabNavigator::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (mouse->button() != Qt::LeftButton || !widget || !widget->rect().contains(mouse->position().toPoint()))
+            return QWidget::eventFilter(watched, event);
+        const int head = int(m_tabHeads.indexOf(widget));
+        if (head >= 0) {
+            if (type == QEvent::MouseButtonDblClick)
+                dispatchDeleteTabEvent(head);
+            else
+                dispatchSelectTabEvent(head);
+            return true;
+        }
+        if (type == QEvent::MouseButtonDblClick)
+            return QWidget::eventFilter(watched, event);
+        if (watched == m_pBox) {
+            if (WhiteBoardRights::hasDrawingRights(model()))
+                showWBPageMenu(m_pBox);
+        } else if (watched == m_sBox) {
+            showWBScaleMenu(m_sBox);
+        } else if (watched == m_cBox) {
+            showWBColorMenu(m_cBox, QStringLiteral("Color"));
+        } else if (watched == m_fcBox) {
+            showWBColorMenu(m_fcBox, QStringLiteral("FillingColor"));
+        } else if (watched == m_bBox) {
+            showWBLineThicknessMenu(m_bBox);
+        } else if (watched == m_oBox) {
+            showWBOpacityMenu(m_oBox);
+        } else if (watched == m_toolHead) {
+            setTool();
+        } else if (watched == m_handwriteLink || watched == m_shareScreenLink) {
+            if (auto *room = qobject_cast<UIRoom *>(model()->uiRoom().data()))
+                watched == m_handwriteLink ? room->showHandwrite() : room->showScreenShare();
+        } else if (const int toggle = int(m_styleToggles.indexOf(widget)); toggle >= 0) {
+            setWBFontStyle(QString::fromLatin1(kTextStyles[toggle].first));
+        } else {
+            return QWidget::eventFilter(watched, event);
+        }
+        return true;
+    }
+    // The text-style toggles light up under the pointer.
+    if (const int toggle = int(m_styleToggles.indexOf(qobject_cast<QWidget *>(watched))); toggle >= 0) {
+        if (type == QEvent::Enter)
+            StyleClass::set(m_styleToggles[toggle], QStringLiteral("memuHover"));
+        else if (type == QEvent::Leave)
+            updatePenBoxes();
+    }
+    return QWidget::eventFilter(watched, event);
 }

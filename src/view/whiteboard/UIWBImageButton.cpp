@@ -1,0 +1,87 @@
+#include "view/whiteboard/UIWBImageButton.h"
+
+#include "assets/AssetImage.h"
+#include "assets/EmbedUtil.h"
+#include "model/ColorMatrixFilter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+UIWBImageButton::UIWBImageButton(const AssetImage *image, const AssetImage *hover, const AssetImage *selected,
+                                 QSize size, QWidget *parent)
+    : QWidget(parent), m_image(image), m_hover(hover), m_selectedImage(selected),
+      m_size(size.isEmpty() && image ? image->initialSize() : size)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(m_size);
+}
+
+QSize UIWBImageButton::sizeHint() const
+{
+    return m_size;
+}
+
+void UIWBImageButton::setImage(const AssetImage *image)
+{
+    m_image = image;
+    update();
+}
+
+void UIWBImageButton::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void UIWBImageButton::setGreyed(bool greyed)
+{
+    m_greyed = greyed;
+    setCursor(greyed ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    update();
+}
+
+const AssetImage *UIWBImageButton::shownImage() const
+{
+    if (m_selected && m_selectedImage)
+        return m_selectedImage;
+    if (m_over && m_hover && !m_greyed)
+        return m_hover;
+    return m_image;
+}
+
+void UIWBImageButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_selected && m_selectedImage)
+        painter.drawPixmap(rect(), EmbedUtil::WB_SELECT.pixmap());
+    const AssetImage *shown = shownImage();
+    if (!shown)
+        return;
+    QImage image = shown->image();
+    if (m_greyed)
+        image = ColorMatrixFilter::grey().apply(image);
+    const QSize natural = image.size().boundedTo(size());
+    const QRect target(QPoint((width() - natural.width()) / 2, (height() - natural.height()) / 2), natural);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image);
+}
+
+void UIWBImageButton::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    m_over = true;
+    update();
+}
+
+void UIWBImageButton::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_over = false;
+    update();
+}
+
+void UIWBImageButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_greyed)
+        emit clicked();
+}

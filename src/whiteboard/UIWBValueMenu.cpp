@@ -1,0 +1,157 @@
+#include "whiteboard/UIWBValueMenu.h"
+
+#include "common/PopUpManager.h"
+#include "skins/StyleClass.h"
+#include "view/PressOutside.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kRowIndex = "wbMenuRow";
+}
+
+UIWBValueMenu::UIWBValueMenu(QWidget *parent)
+    : ResizeWindow(parent), m_menuScroller(new QScrollArea(content())), m_columnWidget(new QWidget),
+      m_column(new QVBoxLayout(m_columnWidget))
+{
+    StyleClass::set(this, QStringLiteral("resizeWindow"));
+    setHeaderHeight(0);
+    setCloseButton(false);
+    resize(50, height());
+    auto *outer = new QHBoxLayout(content());
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The list box: bordered, white, at most 200 high; it scrolls vertically.
+    m_menuScroller->setObjectName(QStringLiteral("menuScroller"));
+    m_menuScroller->setFrameShape(QFrame::NoFrame);
+    m_menuScroller->setWidgetResizable(true);
+    m_menuScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_menuScroller->setStyleSheet(QStringLiteral("QScrollArea#menuScroller { background: #FFFFFF; border: 1px solid #088CCD; }"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addStretch(1);
+    m_menuScroller->setWidget(m_columnWidget);
+    outer->addWidget(m_menuScroller);
+    new PressOutside(this, [this] { close(); });
+}
+
+QWidget *UIWBValueMenu::newRowBox()
+{
+    auto *box = new QFrame(m_columnWidget);
+    box->setFixedHeight(m_menuHeight);
+    box->setCursor(Qt::PointingHandCursor);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setProperty(kRowIndex, int(m_rows.size()));
+    box->installEventFilter(this);
+    m_column->insertWidget(m_column->count() - 1, box);
+    return box;
+}
+
+void UIWBValueMenu::addTextRow(double value, const QString &text)
+{
+    Row row;
+    row.value = value;
+    row.box = newRowBox();
+    StyleClass::set(row.box, QStringLiteral("memuBox"));
+    auto *content = new QHBoxLayout(row.box);
+    content->setContentsMargins(2, 0, 0, 0);
+    content->setSpacing(4);
+    row.label = new QLabel(text, row.box);
+    row.label->setTextFormat(Qt::PlainText);
+    row.label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    StyleClass::set(row.label, QStringLiteral("memuLabel"));
+    content->addWidget(row.label, 1, Qt::AlignVCenter);
+    m_rows << row;
+    fitHeight();
+}
+
+void UIWBValueMenu::addColourRow(double value, quint32 colour)
+{
+    Row row;
+    row.value = value;
+    row.box = newRowBox();
+    row.box->setStyleSheet(QStringLiteral("QFrame { background-color: #%1; border: none; }")
+                               .arg(colour & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
+    m_rows << row;
+    fitHeight();
+}
+
+void UIWBValueMenu::clearRows()
+{
+    for (const Row &row : std::as_const(m_rows))
+        delete row.box;
+    m_rows.clear();
+    fitHeight();
+}
+
+void UIWBValueMenu::setRowText(int index, const QString &text)
+{
+    if (index >= 0 && index < m_rows.size() && m_rows[index].label)
+        m_rows[index].label->setText(text);
+}
+
+void UIWBValueMenu::fitHeight()
+{
+    const int margins = m_column->contentsMargins().top() + m_column->contentsMargins().bottom();
+    const int rowsHeight = int(m_rows.size()) * m_menuHeight + margins;
+    const int listHeight = std::min(rowsHeight + 2, kListMaxHeight);
+    setFixedHeight(listHeight + headerHeight());
+}
+
+void UIWBValueMenu::markRows(double current)
+{
+    for (const Row &row : std::as_const(m_rows)) {
+        if (!row.label)
+            continue;
+        const bool marked = row.value == current;
+        StyleClass::set(row.box, marked ? QStringLiteral("memuBoxHover") : QStringLiteral("memuBox"));
+        StyleClass::set(row.label, marked ? QStringLiteral("memuLabelHover") : QStringLiteral("memuLabel"));
+    }
+}
+
+QList<int> UIWBValueMenu::markedRows() const
+{
+    QList<int> marked;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].label && StyleClass::get(m_rows[i].box) == QLatin1String("memuBoxHover"))
+            marked << i;
+    return marked;
+}
+
+void UIWBValueMenu::close()
+{
+    if (QWidget *held = heldInstance())
+        held->setVisible(false);
+}
+
+bool UIWBValueMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const QVariant index = watched->property(kRowIndex);
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *box = qobject_cast<QWidget *>(watched);
+        if (index.isValid() && box && box->rect().contains(mouse->position().toPoint()) && index.toInt() < m_rows.size()) {
+            setV(m_rows[index.toInt()].value);
+            return true;
+        }
+    }
+    return ResizeWindow::eventFilter(watched, event);
+}
+
+void UIWBValueMenu::placeUnder(QWidget *menu, QWidget *box)
+{
+    if (!menu || !box)
+        return;
+    if (QWidget *host = menu->parentWidget()) {
+        const QPoint corner = host->mapFromGlobal(box->mapToGlobal(QPoint(0, 0)));
+        menu->move(corner.x(), corner.y() + box->height() - 1);
+    }
+    menu->resize(box->width(), menu->height());
+    menu->setFixedWidth(box->width());
+    menu->setVisible(true);
+    PopUpManager::bringToFront(menu);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "common/ResizeWindow.h"
+
+#include <QList>
+#include <QPointer>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+// The frame of the whiteboard's drop-down value menus (zoom, line thickness, opacity, colour,
+// page): a window without title bar or close button holding one bordered list at most 200
+// pixels high that scrolls, with rows `menuHeight` high. The row whose value is the menu's
+// model value is drawn in the highlight colours; a click on a row calls `setV` with its value,
+// and `setV` hides the menu; a press outside the menu hides it too. One instance of each menu
+// lives in the room model from its first opening on, placed under the box that opened it.
+class UIWBValueMenu : public ResizeWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int kListMaxHeight = 200;
+
+    struct Row
+    {
+        QWidget *box = nullptr;
+        QLabel *label = nullptr;        // none on a colour row
+        double value = 0;
+    };
+
+    int menuHeight() const { return m_menuHeight; }
+    QScrollArea *menuScroller() const { return m_menuScroller; }
+    const QList<Row> &rows() const { return m_rows; }
+    // The rows drawn as the current one.
+    QList<int> markedRows() const;
+
+    // The click action of a row.
+    virtual void setV(double value) = 0;
+    // Hides the instance the room model holds for this kind of menu.
+    void close();
+
+    // Opening: the menu hangs from `box` (covering its bottom pixel row), as wide as the box, shown
+    // in front of the pop-up layer.
+    static void placeUnder(QWidget *menu, QWidget *box);
+
+protected:
+    explicit UIWBValueMenu(QWidget *parent = nullptr);
+
+    // The room model's reference to this kind of menu.
+    virtual QWidget *heldInstance() const = 0;
+
+    void addTextRow(double value, const QString &text);
+    void addColourRow(double value, quint32 colour);
+    void clearRows();
+    void setRowText(int index, const QString &text);
+    // Marks the rows whose value equals `current` (none for a value no row has).
+    void markRows(double current);
+    QVBoxLayout *rowColumn() const { return m_column; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *newRowBox();
+    void fitHeight();
+
+    int m_menuHeight = 40;
+    QScrollArea *m_menuScroller;
+    QWidget *m_columnWidget;
+    QVBoxLayout *m_column;
+    QList<Row> m_rows;
+};

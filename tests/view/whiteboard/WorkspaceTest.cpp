@@ -1,0 +1,329 @@
+#include "WhiteBoardFixture.h"
+
+#include "app/Lang.h"
+#include "common/FullScreenUtil.h"
+#include "common/UIAlert.h"
+#include "event/SynchOperateEvent.h"
+#include "event/WhiteBoardTabEvent.h"
+#include "skins/AppStyleSheet.h"
+#include "skins/StyleClass.h"
+#include "support/Pictures.h"
+#include "view/whiteboard/UITabNavigator.h"
+#include "view/whiteboard/UIWBImageButton.h"
+#include "whiteboard/UIWBPageMenu.h"
+#include "whiteboard/UIWBScaleMenu.h"
+#include "whiteboard/UIWhiteBoard.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QLabel>
+#include <QStackedWidget>
+
+namespace {
+
+class WorkspaceTest : public WhiteBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        WhiteBoardTest::SetUp();
+        AppStyleSheet::registerOnce(*qApp);
+        model->setCurrentPlatform(QStringLiteral("1"));
+        workspace = std::make_unique<UITabNavigator>();
+        workspace->resize(1000, 640);
+        workspace->addWhiteBoard(QStringLiteral("0"));
+        workspace->addWhiteBoard(QStringLiteral("1"));
+        room->setWbCurrentTab(0);
+    }
+    void TearDown() override
+    {
+        UIAlert::destroyForTesting();
+        workspace.reset();
+        WhiteBoardTest::TearDown();
+    }
+
+    static bool shown(const QWidget *w) { return !w->isHidden(); }
+    void document(int count, int current)
+    {
+        platform::Value record = platform::Value::object();
+        record.set(QStringLiteral("id"), QStringLiteral("77"));
+        record.set(QStringLiteral("converType"), QStringLiteral("png"));
+        record.set(QStringLiteral("fileType"), QStringLiteral("pdf"));
+        record.set(QStringLiteral("fileName"), QStringLiteral("plan.pdf"));
+        record.set(QStringLiteral("url"), QStringLiteral("http://files.example/course.2024/plan.pdf"));
+        record.set(QStringLiteral("count"), count);
+        record.set(QStringLiteral("currentCount"), current);
+        model->setCurrentSOFile(record);
+    }
+    int currentPage() const { return model->currentSOFile().get(QStringLiteral("currentCount")).toInt(); }
+
+    std::unique_ptr<UITabNavigator> workspace;
+};
+
+TEST_F(WorkspaceTest, RightsMatrix)
+{
+    struct Case {
+        const char *who;
+        const char *type;
+        double roomAdmin, visitor;
+        bool speaker;
+        bool covers, addDelete, camera, screenShot;
+    };
+    const Case cases[] = {
+        {"presenter", "isServer", 0, 0, false, false, true, true, false},
+        {"microphone holder", "isUser", 0, 0, true, false, false, true, true},
+        {"assistant", "isUser", 1, 0, false, true, false, true, true},
+        {"other", "isUser", 0, 0, false, true, false, true, false},
+        {"listener", "isUser", 0, 1, false, true, false, false, false},
+    };
+    document(5, 2);
+    for (const Case &c : cases) {
+        self->setUserType(QString::fromLatin1(c.type));
+        self->setRoomAdmin(c.roomAdmin);
+        self->setVisitor(c.visitor);
+        c.speaker ? giveMicTo("me") : model->setCurrentMicUser(nullptr);
+        model->setCurrentUser(nullptr);
+        model->setCurrentUser(self);
+        EXPECT_EQ(shown(workspace->tabHeadCover()), c.covers) << c.who;
+        EXPECT_EQ(shown(workspace->toolColumnCover()), c.covers) << c.who;
+        EXPECT_EQ(workspace->imgUp()->isGreyed(), c.covers) << c.who;
+        EXPECT_EQ(shown(workspace->imgAddWB()), c.addDelete) << c.who;
+        EXPECT_EQ(shown(workspace->imgDeleteWB()), c.addDelete) << c.who;
+        EXPECT_EQ(shown(workspace->imgCamPhoto()), c.camera) << c.who;
+        EXPECT_EQ(shown(workspace->imgScreenShot()), c.screenShot) << c.who;
+        EXPECT_TRUE(shown(workspace->pBox()) && shown(workspace->sBox()) && shown(workspace->imgShareFile())) << c.who;
+    }
+    // Phones and tablets: the big arrows, their images only with pages and rights.
+    model->setCurrentPlatform(QStringLiteral("3"));
+    EXPECT_FALSE(shown(workspace->imgScreenShot()));
+    EXPECT_TRUE(shown(workspace->btnDownBox()));
+    EXPECT_FALSE(shown(workspace->btnDown()));
+    bePresenter();
+    EXPECT_TRUE(shown(workspace->btnDown()));
+}
+
+TEST_F(WorkspaceTest, PropertyGroupsPerTool)
+{
+    struct Case {
+        const char *tool;
+        bool fill, thickness, opacity, fontSize, textStyle;
+    };
+    const Case cases[] = {
+        {"wbFont", false, false, false, true, true},         {"wbEllipse", true, true, true, false, false},
+        {"wbRectangleShape", true, true, true, false, false}, {"wbRoundRectangleShape", true, true, true, false, false},
+        {"", false, true, true, false, false},               {"wbPen", false, true, true, false, false},
+        {"wbEraser", false, true, true, false, false},
+    };
+    BaseModelLocator::setWBLSO(QStringLiteral("wbFillAlpha"), platform::Value(0.05));
+    for (const Case &c : cases) {
+        model->setWbSelectTool(QString::fromLatin1(c.tool));
+        EXPECT_TRUE(shown(workspace->wbColorBox())) << c.tool;
+        EXPECT_EQ(shown(workspace->wbFillingColorBox()), c.fill) << c.tool;
+        EXPECT_EQ(shown(workspace->wbBorderBox()), c.thickness) << c.tool;
+        EXPECT_EQ(shown(workspace->wbOpacityBox()), c.opacity) << c.tool;
+        EXPECT_EQ(shown(workspace->wbFontSizeBox()), c.fontSize) << c.tool;
+        EXPECT_EQ(shown(workspace->textStyleBox()), c.textStyle) << c.tool;
+    }
+    EXPECT_EQ(workspace->oLabel()->text(), QStringLiteral("5"));
+    EXPECT_TRUE(workspace->toolButton(QStringLiteral("wbEraserBox"))->isSelected());
+    workspace->setWBFontStyle(QStringLiteral("bold"));
+    EXPECT_TRUE(BaseModelLocator::getInstance()->wbTextBold());
+    EXPECT_EQ(StyleClass::get(workspace->styleToggle(0)), QStringLiteral("memuHover"));
+    workspace->setWBFontStyle(QStringLiteral("center"));
+    EXPECT_EQ(BaseModelLocator::getInstance()->wbTextAlign(), QStringLiteral("center"));
+    workspace->setWBFontStyle(QStringLiteral("Bold"));
+    EXPECT_TRUE(BaseModelLocator::getInstance()->wbTextBold());
+}
+
+TEST_F(WorkspaceTest, TabsAreAddedDeletedAndSelectedThroughTheServer)
+{
+    bePresenter();
+    const auto adds = capture(WhiteBoardTabEvent::ADD_TAB_EVENT);
+    const auto deletes = capture(WhiteBoardTabEvent::DELETE_TAB_EVENT);
+    const auto selects = capture(WhiteBoardTabEvent::SELECT_TAB_EVENT);
+    workspace->addWBTab();
+    ASSERT_EQ(adds->size(), 1);
+    EXPECT_EQ(workspace->qvRichTabNavigator()->count(), 2) << "the page comes with the notification";
+    EXPECT_FALSE(workspace->addWhiteBoard(QStringLiteral("1"))) << "a tab that exists is not added again";
+    workspace->addWhiteBoard(QStringLiteral("2"));
+    EXPECT_TRUE(shown(workspace->tabHead(2)));
+    workspace->addWBTab();
+    EXPECT_EQ(adds->size(), 1);
+    EXPECT_EQ(UIAlert::win()->message()->text(), QStringLiteral("<UIRoom_NotExceedWhiteBoard>"));
+
+    workspace->deleteWBTab();
+    EXPECT_EQ(UIAlert::win()->message()->text(), QStringLiteral("<UIRoom_NotDeleteWhiteBoard>"));
+    workspace->dispatchSelectTabEvent(1);
+    ASSERT_EQ(selects->size(), 1);
+    EXPECT_EQ(std::static_pointer_cast<WhiteBoardTabEvent>(selects->first())->wbCurrentTab, 1);
+    EXPECT_EQ(workspace->qvRichTabNavigator()->currentIndex(), 1);
+    room->setWbCurrentTab(1);
+    workspace->dispatchDeleteTabEvent(2);
+    EXPECT_FALSE(UIAlert::isShowing() && UIAlert::win()->message()->text() == QStringLiteral("<UIRoom_SureDeleteWhiteBoard>"));
+    workspace->dispatchDeleteTabEvent(1);
+    EXPECT_EQ(UIAlert::win()->message()->text(), QStringLiteral("<UIRoom_SureDeleteWhiteBoard>"));
+    // Another participant's notification made whiteboard 2 current meanwhile: the answer deletes nothing.
+    room->setWbCurrentTab(2);
+    UIAlert::ok();
+    EXPECT_TRUE(deletes->isEmpty());
+    workspace->deleteWBTab();
+    UIAlert::ok();
+    ASSERT_EQ(deletes->size(), 1);
+    EXPECT_EQ(std::static_pointer_cast<WhiteBoardTabEvent>(deletes->first())->wbCurrentTab, 2);
+}
+
+TEST_F(WorkspaceTest, PagingGuardAndPageAddresses)
+{
+    bePresenter();
+    document(5, 2);
+    EXPECT_EQ(workspace->pageLabel()->text(), QStringLiteral("2/5"));
+    ASSERT_TRUE(workspace->pageList().has_value());
+    EXPECT_EQ(workspace->pageList()->at(2).label, QStringLiteral("3/5"));
+    workspace->downClick();
+    EXPECT_EQ(currentPage(), 3);
+    EXPECT_EQ(model->currentSOFile().get(QStringLiteral("filePath")).toString(),
+              QStringLiteral("http://files.example/course.2024/plan_3.png"));
+    clock.advance(1499);
+    workspace->downClick();
+    EXPECT_EQ(currentPage(), 3) << "1499 ms after the last step";
+    clock.advance(1);
+    workspace->upClick();
+    EXPECT_EQ(currentPage(), 2) << "1500 ms";
+    workspace->changePage(5);
+    EXPECT_EQ(currentPage(), 5) << "the menu's choice is not guarded";
+    clock.advance(1500);
+    workspace->downClick();
+    EXPECT_EQ(currentPage(), 5);
+    workspace->upClick();
+    EXPECT_EQ(currentPage(), 5) << "a refused step still counts for the guard";
+
+    // Without a board for the current tab the record keeps its page.
+    room->setWbCurrentTab(7);
+    clock.advance(1500);
+    workspace->upClick();
+    EXPECT_EQ(currentPage(), 5);
+
+    struct Case {
+        const char *converType, *url, *fileType;
+        int page;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"", "http://f.example/course.2024/plan.pdf", "pdf", 2, "http://f.example/course.2024/plan_2.png"},
+        {"", "http://f.example/course.2024/plan.pdf", "pdf", 10, "http://f.example/course.2024/plan_10.png"},
+        {"jpg", "http://f.example/plan.docx", "docx", 2, "http://f.example/plan_2.jpg"},
+        {"null", "http://f.example/plan.ppt", "ppt", 1, "http://f.example/plan_1.png"},
+        {"", "http://f.example/photo.jpg", "jpg", 4, "http://f.example/photo.jpg"},
+        {"", "http://f.example/clip.avi", "avi", 1, "http://f.example/clip.flv"},
+        {"", "http://f.example/a.zip", "zip", 1, ""},
+        {"", "file:///etc/plan.pdf", "pdf", 1, ""},
+    };
+    model->setConverType(QStringLiteral(".png"));
+    for (const Case &c : cases)
+        EXPECT_EQ(model->replaceSuffix(QString::fromLatin1(c.converType), QString::fromLatin1(c.url),
+                                       QString::fromLatin1(c.fileType), 12, c.page),
+                  QString::fromLatin1(c.expected))
+            << c.url << " page " << c.page;
+}
+
+TEST_F(WorkspaceTest, FullScreenStateMachine)
+{
+    bePresenter();
+    model->setCbSynchOperate(true);
+    const auto sent = capture(SynchOperateEvent::SYNCH_OPERATE_EVENT);
+    const auto codes = [&] {
+        QStringList list;
+        for (const auto &event : *sent)
+            list << std::static_pointer_cast<SynchOperateEvent>(event)->operateCode;
+        return list;
+    };
+    workspace->whiteBoardFullScreen(true);
+    EXPECT_TRUE(FullScreenUtil::isFullScreen());
+    EXPECT_EQ(FullScreenUtil::kind, QStringLiteral("whiteBoard"));
+    workspace->whiteBoardFullScreen(true);
+    EXPECT_EQ(codes(), QStringList{"whiteBoardFullScreen"}) << "already in: nothing";
+    workspace->whiteBoardFullScreen(false);
+    EXPECT_FALSE(FullScreenUtil::isFullScreen());
+    EXPECT_TRUE(FullScreenUtil::kind.isEmpty());
+    EXPECT_EQ(codes(), (QStringList{"whiteBoardFullScreen", "exitWhiteBoardFullScreen"}));
+    workspace->exitWhiteBoardFullScreen();
+    EXPECT_EQ(sent->size(), 2) << "not in full screen: nothing";
+
+    // Another part of the room holds full screen: the workspace leaves it alone.
+    QWidget video;
+    FullScreenUtil::kind = QStringLiteral("videos");
+    FullScreenUtil::goFullScreen(0);
+    workspace->whiteBoardFullScreen(false);
+    workspace->exitWhiteBoardFullScreenHandler(false);
+    EXPECT_TRUE(FullScreenUtil::isFullScreen());
+    EXPECT_EQ(sent->size(), 2);
+    FullScreenUtil::exitFullScreen();
+    FullScreenUtil::kind.clear();
+
+    model->setCbSynchOperate(false);
+    workspace->whiteBoardFullScreen(true);
+    workspace->exitWhiteBoardFullScreenHandler(false);
+    EXPECT_EQ(sent->size(), 2) << "without synchronising nothing is sent";
+}
+
+TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
+{
+    // The shipped English texts, as a user reads them.
+    QFile english(QStringLiteral(CLASSROOM_ASSETS_DIR "/lang/en_US/en_US.xml"));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    Lang::getInstance()->clearForTesting();
+    ASSERT_TRUE(Lang::getInstance()->addLang(english.readAll()));
+    Lang::getInstance()->langChange();
+    UIWhiteBoard *board = model->getTabWhiteBoard(0);
+    ASSERT_TRUE(board);
+    board->openFile(QStringLiteral("77"), QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("plan.pdf"),
+                    QStringLiteral("http://files.example/course.2024/plan_3.png"),
+                    QStringLiteral("http://files.example/course.2024/plan.pdf"), 12, 3, false);
+    answerFetch(samplePage(QStringLiteral("3. Area of a triangle"), QSize(900, 700)));
+    board->onDrawDown(QStringLiteral("wbRectangleShape"), QStringLiteral("t1"), QStringLiteral("isServer"), 80, 120);
+    board->onDrawUp(QStringLiteral("wbRectangleShape"), QStringLiteral("t1"), QStringLiteral("isServer"), 300, 260, 3,
+                    0.5, 0xE53935, 0xFFEB3B);
+    document(12, 3);
+    model->setWbSelectTool(QStringLiteral("wbPen"));
+    auto speaker = std::make_shared<User>();
+    speaker->setName(QStringLiteral("Alice"));
+    model->setCurrentServerHandwrite(speaker);
+    workspace->show();
+    QCoreApplication::processEvents();
+    testsupport::savePicture(workspace.get(), QStringLiteral("UITabNavigator_user"));
+
+    bePresenter();
+    model->setCurrentServerHandwrite(nullptr);
+    model->setWbSelectTool(QStringLiteral("wbRectangleShape"));
+    QCoreApplication::processEvents();
+    testsupport::savePicture(workspace.get(), QStringLiteral("UITabNavigator_presenter"));
+
+    struct MenuCase {
+        QWidget *box;
+        const char *name;
+    };
+    const auto openAndShoot = [&](const char *name, const std::function<void()> &open) {
+        open();
+        QCoreApplication::processEvents();
+        testsupport::savePicture(workspace.get(), QString::fromLatin1(name));
+        for (QWidget *menu : {model->uiWBScaleMenu().data(), model->uiWBLineThicknessMenu().data(),
+                              model->uiWBOpacityMenu().data(), model->uiWBColorMenu().data(), model->uiWBPageMenu().data()})
+            if (menu)
+                menu->hide();
+    };
+    openAndShoot("UIWBScaleMenu_open", [&] { workspace->showWBScaleMenu(workspace->sBox()); });
+    openAndShoot("UIWBLineThicknessMenu_open", [&] { workspace->showWBLineThicknessMenu(workspace->bBox()); });
+    openAndShoot("UIWBOpacityMenu_open", [&] { workspace->showWBOpacityMenu(workspace->oBox()); });
+    openAndShoot("UIWBColorMenu_open", [&] { workspace->showWBColorMenu(workspace->fcBox(), QStringLiteral("FillingColor")); });
+    openAndShoot("UIWBPageMenu_open", [&] { workspace->showWBPageMenu(workspace->pBox()); });
+    auto *pageMenu = qobject_cast<UIWBPageMenu *>(model->uiWBPageMenu().data());
+    ASSERT_TRUE(pageMenu);
+    EXPECT_EQ(pageMenu->rows().size(), 12);
+    EXPECT_EQ(pageMenu->width(), workspace->pBox()->width());
+    pageMenu->setV(4);
+    EXPECT_EQ(currentPage(), 4);
+    EXPECT_TRUE(pageMenu->isHidden());
+}
+
+} // namespace
