@@ -98,6 +98,9 @@ void UIWBValueMenu::fitHeight()
 {
     const int margins = m_column->contentsMargins().top() + m_column->contentsMargins().bottom();
     const int rowsHeight = int(m_rows.size()) * m_menuHeight + margins;
+    // Rows made while the menu is shown must take their room at once.
+    m_columnWidget->setMinimumHeight(rowsHeight);
+    m_column->activate();
     const int listHeight = std::min(rowsHeight + 2, kListMaxHeight);
     setFixedHeight(listHeight + headerHeight());
 }
