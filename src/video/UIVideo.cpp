@@ -191,6 +191,8 @@ void UIVideo::buildChildren()
     connect(m_imgHide, &VideoImageButton::clicked, this, [] { panelModel()->setMinVideoFlag(false); });
     connect(m_imgSound, &VideoImageButton::clicked, this, [this] { setSound(!m_isOpenSound); });
     connect(m_imgVideo, &VideoImageButton::clicked, this, [this] { setVideo(!m_isOpenVideo, true); });
+    connect(m_imgPublishVideo, &VideoImageButton::clicked, this, [] { panelModel()->setPublishVideo(); });
+    connect(m_imgPublishAudio, &VideoImageButton::clicked, this, [] { panelModel()->setPublishAudio(); });
 }
 
 void UIVideo::bindModel()
@@ -418,9 +420,12 @@ void UIVideo::setSound(bool open)
 
 void UIVideo::doubleClickVideo()
 {
-    if (!m_user || isOwnPanel())
+    if (!m_user)
         return;
-    setSound(!m_isOpenSound);
+    if (isOwnPanel())
+        panelModel()->doubleClickSelfVideo();
+    else
+        setSound(!m_isOpenSound);
 }
 
 void UIVideo::resizeEvent(QResizeEvent *)

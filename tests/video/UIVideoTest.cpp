@@ -119,6 +119,17 @@ TEST_F(UIVideoTest, OwnPanelSwitchesPublishingOtherPanelsTheViewersChoices)
     self->setPublishAudioFlag(1);
     EXPECT_EQ(panel->imgPublishAudio()->picture(), &EmbedUtil::CONTROL_MIC_CLOSE);
     EXPECT_EQ(panel->imgPublishAudio()->toolTip(), "Unmute my microphone");
+    emit panel->imgPublishVideo()->clicked();               // the own camera goes off
+    EXPECT_EQ(self->publishVideoFlag(), 1);
+    EXPECT_EQ(panel->imgPublishVideo()->picture(), &EmbedUtil::CONTROL_VIDEO_CLOSE);
+    emit panel->imgPublishAudio()->clicked();               // and the microphone back on
+    EXPECT_EQ(self->publishAudioFlag(), 0);
+    // A double click switches between exactly two cameras.
+    platform::media::MediaDevices::setSyntheticDevices({"Front", "Back"}, {"Synthetic microphone"});
+    QMouseEvent ownDoubleClick(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel->boxMe(), &ownDoubleClick);
+    EXPECT_EQ(model->camIndex(), 1);
     model->setLocalMicActivityLevel(50);                   // fills past the 48-pixel track
     EXPECT_EQ(panel->micLevelBar()->width(), 50);
     model->setLocalMicActivityLevel(std::nan(""));
