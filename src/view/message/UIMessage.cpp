@@ -11,6 +11,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
 #include "view/ModelWatch.h"
+#include "view/PlainLabel.h"
 #include "vo/Message.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -43,12 +44,7 @@ QString chatPanelText(const QString &key)
 // The caption labels of the title bar: 14 pixels, black, with a light shadow under the text.
 QLabel *captionLabel(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(14);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #000000; background: transparent;"));
+    QLabel *label = plainLabel(parent, 14);
     auto *shadow = new QGraphicsDropShadowEffect(label);
     shadow->setOffset(0, 1);
     shadow->setBlurRadius(0);

@@ -1,0 +1,85 @@
+#include "view/right/PanelToolButton.h"
+
+#include "assets/AssetImage.h"
+#include "common/ImageFillBox.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover, int iconRowHeight, bool iconAtBottom,
+                                 QWidget *parent)
+    : QWidget(parent), m_rest(rest), m_hover(hover)
+{
+    m_fill = new ImageFillBox(rest, this);
+    auto *fillLayout = new QVBoxLayout(this);
+    fillLayout->setContentsMargins(0, 0, 0, 0);
+    fillLayout->addWidget(m_fill);
+    auto *column = new QVBoxLayout(m_fill);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    m_icon = new QLabel(m_fill);
+    m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *iconRow = new QWidget(m_fill);
+    iconRow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (iconRowHeight > 0)
+        iconRow->setFixedHeight(iconRowHeight);
+    auto *iconLayout = new QHBoxLayout(iconRow);
+    iconLayout->setContentsMargins(0, 0, 0, 0);
+    iconLayout->addWidget(m_icon, 0, Qt::AlignHCenter | (iconAtBottom ? Qt::AlignBottom : Qt::AlignVCenter));
+    column->addWidget(iconRow, iconRowHeight > 0 ? 0 : 1);
+    m_label = new QLabel(m_fill);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
+    auto *labelRow = new QWidget(m_fill);
+    labelRow->setFixedHeight(20);
+    labelRow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *labelLayout = new QHBoxLayout(labelRow);
+    labelLayout->setContentsMargins(0, 0, 0, 0);
+    labelLayout->addWidget(m_label, 0, Qt::AlignCenter);
+    column->addWidget(labelRow);
+    column->addStretch(1);
+    auto *glow = new QGraphicsDropShadowEffect(m_label);
+    glow->setOffset(0, 0);
+    glow->setBlurRadius(4);
+    glow->setColor(QColor(0x00, 0x7B, 0xB7));
+    m_label->setGraphicsEffect(glow);
+}
+
+void PanelToolButton::pointerOver()
+{
+    emit hovered();
+    if (m_hoverWhenEnabled && !isEnabled())
+        return;
+    m_fill->setImage(m_hover);
+}
+
+void PanelToolButton::pointerOut()
+{
+    if (m_hoverWhenEnabled && !isEnabled())
+        return;
+    m_fill->setImage(m_rest);
+}
+
+void PanelToolButton::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    pointerOver();
+}
+
+void PanelToolButton::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    pointerOut();
+}
+
+void PanelToolButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()))
+        emit clicked();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class AssetImage;
+class ImageFillBox;
+class QLabel;
+
+// A picture-and-text tool button of the right-hand panel: a tiled background picture (its
+// `bf...` fill), an icon above a white label with a blue glow. Under the pointer it swaps the
+// background to the bar's hover picture and back; buttons that `hoverWhenEnabled` do so only
+// while enabled. A disabled button takes no pointer input at all.
+class PanelToolButton : public QWidget
+{
+    Q_OBJECT
+public:
+    PanelToolButton(const AssetImage &rest, const AssetImage &hover, int iconRowHeight, bool iconAtBottom,
+                    QWidget *parent = nullptr);
+
+    ImageFillBox *fill() const { return m_fill; }
+    QLabel *icon() const { return m_icon; }
+    QLabel *label() const { return m_label; }
+    void setHoverWhenEnabled(bool onlyWhenEnabled) { m_hoverWhenEnabled = onlyWhenEnabled; }
+
+    // The pointer handlers, as the pointer gives them.
+    void pointerOver();
+    void pointerOut();
+
+Q_SIGNALS:
+    void clicked();
+    void hovered();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    const AssetImage &m_rest;
+    const AssetImage &m_hover;
+    bool m_hoverWhenEnabled = false;
+    ImageFillBox *m_fill;
+    QLabel *m_icon;
+    QLabel *m_label;
+};

@@ -1,0 +1,532 @@
+#include "PanelFixture.h"
+
+#include "event/ChangeLayoutEvent.h"
+#include "event/ChangeModeEvent.h"
+#include "event/HoldVideoEvent.h"
+#include "event/HugVideoEvent.h"
+#include "event/OnMicEvent.h"
+#include "event/QueueMicEvent.h"
+#include "event/SynchOperateEvent.h"
+#include "assets/EmbedUtil.h"
+#include "common/ImageFillBox.h"
+#include "video/UIVideo.h"
+#include "view/message/UIMessage.h"
+#include "view/picker/UIPollingWin.h"
+#include "view/picker/UIUsersListWin.h"
+#include "view/right/PanelBindings.h"
+#include "view/right/PanelToolButton.h"
+#include "view/right/UIRight.h"
+#include "view/share/UIShareFileWin.h"
+#include "view/userlist/UIUserList.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+
+namespace {
+
+class RightPanelTest : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        model->setRoomMessageHeight(400);
+        model->setVideosMessageHeight(600);
+        room->setDiscussFlag(1);
+        room->setVideosFlag(1);
+        room->setAutoMic(1);
+        for (const char *type : {"changeModeEvent", "changeLayoutEvent", "changeVideosLayoutEvent", "hugUpVideoEvent",
+                                 "hugDownVideoEvent", "holdUpVideoEvent", "holdDownVideoEvent", "queueMicEvent",
+                                 "onMicUpEvent", "onMicDownEvent", "synchOperateEvent"})
+            seen[QString::fromLatin1(type)] = capture(QString::fromLatin1(type));
+        panel = std::make_unique<UIRight>();
+        panel->resize(322, 736);
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        UIShareFileWin::close();
+        UIUsersListWin::close();
+        UIPollingWin::close();
+        PanelTest::TearDown();
+    }
+
+    int count(const char *type) const { return int(seen.value(QString::fromLatin1(type))->size()); }
+    template <typename E>
+    std::shared_ptr<E> last(const char *type) const
+    {
+        return std::static_pointer_cast<E>(seen.value(QString::fromLatin1(type))->last());
+    }
+    void clearSent()
+    {
+        for (auto &list : seen)
+            list->clear();
+    }
+    bool enabled(const char *id) const { return panel->toolButton(QString::fromLatin1(id))->isEnabled(); }
+
+    QHash<QString, std::shared_ptr<QList<platform::events::EventPtr>>> seen;
+    std::unique_ptr<UIRight> panel;
+};
+
+TEST_F(RightPanelTest, ModeTablePagesArrowsAndButtons)
+{
+    const struct { double mode; int up, cStack, micStack, hand; bool tArrow, dArrow; } cases[] = {
+        {0, 0, 0, 0, 0, true, false}, {1, 0, 1, 1, 1, false, true}, {2, 1, 0, 0, 1, false, false}, {5, 0, 0, 0, 1, false, false},
+    };
+    for (const auto &c : cases) {
+        room->setRoomMode(c.mode);
+        EXPECT_EQ(panel->upStack()->currentIndex(), c.up) << c.mode;
+        EXPECT_EQ(panel->cStack()->currentIndex(), c.cStack) << c.mode;
+        EXPECT_EQ(panel->micStack()->currentIndex(), c.micStack) << c.mode;
+        EXPECT_EQ(panel->handStack()->currentIndex(), c.hand) << c.mode;
+        EXPECT_EQ(!panel->modeArrow("tArrow")->isHidden(), c.tArrow) << c.mode;
+        EXPECT_EQ(!panel->modeArrow("dArrow")->isHidden(), c.dArrow) << c.mode;
+    }
+    EXPECT_EQ(panel->modeArrow("tArrow")->pos(), QPoint(40, 34));
+    // Modes the room does not offer leave the row; only the value 1 offers one.
+    room->setDiscussFlag(2);
+    room->setVideosFlag(0);
+    EXPECT_TRUE(panel->modeButton("dmButton")->isHidden());
+    EXPECT_TRUE(panel->modeButton("vmBox")->isHidden());
+    EXPECT_EQ(QvliveModelLocator::getInstance()->uiRight().data(), panel.get());
+}
+
+TEST_F(RightPanelTest, HeightsInEachModeAndWithTheVideoBoxFolded)
+{
+    room->setRoomMode(0);
+    EXPECT_EQ(panel->videoBox()->height(), 336);
+    EXPECT_EQ(panel->upStack()->height(), 336);
+    EXPECT_EQ(panel->muBox()->height(), 400);
+    EXPECT_EQ(panel->uiMessage()->messageHeight(), 400);
+    EXPECT_EQ(panel->uiUserList()->userListHeight(), 320);
+    EXPECT_EQ(panel->uiUserList()->geometry(), QRect(161, 30, 161, 320));
+
+    room->setRoomMode(2);
+    EXPECT_EQ(panel->upStack()->height(), 134);
+    EXPECT_EQ(panel->muBox()->height(), 600);
+    EXPECT_EQ(panel->uiMessage()->messageHeight(), 600);
+    EXPECT_EQ(panel->uiUserList()->userListHeight(), 520);
+
+    room->setRoomMode(0);
+    panel->hideVideoBox();
+    EXPECT_EQ(panel->upStack()->height(), 0);
+    EXPECT_EQ(panel->muBox()->height(), 736);
+    EXPECT_EQ(panel->uiMessage()->messageHeight(), 736);
+    EXPECT_EQ(panel->uiUserList()->userListHeight(), 656);
+    panel->onSwipe(1);
+    EXPECT_EQ(panel->videoBox()->height(), 336);
+    EXPECT_EQ(panel->muBox()->height(), 400);
+    panel->shVideoBox();
+    panel->shVideoBox();
+    EXPECT_EQ(panel->videoBox()->height(), 336);
+    room->setRoomMode(2);
+    panel->onSwipe(-1);                       // nothing on the video wall
+    EXPECT_EQ(panel->videoBox()->height(), 336);
+    model->setRoomMessageHeight(250);
+    room->setRoomMode(1);
+    EXPECT_EQ(panel->muBox()->height(), 250);
+    EXPECT_EQ(panel->uiUserList()->userListHeight(), 170);
+}
+
+TEST_F(RightPanelTest, RoleAndModeEnabledMatrix)
+{
+    const struct {
+        const char *type;
+        double roomAdmin, autoMic, polling;
+        const char *limitQueue, *limitShare;
+        bool hand1, hand2, share, hand, invite, polling_, home, layout;
+    } cases[] = {
+        {"isUser", 0, 1, 0, "", "", true, true, true, true, false, false, false, false},
+        {"isUser", 0, 1, 0, "1", "1", false, false, false, false, false, false, false, false},
+        {"isUser", 1, 1, 0, "", "1", true, true, true, true, true, false, true, true},
+        {"isUser", 2, 1, 0, "", "1", true, true, true, true, false, false, false, false},
+        {"isUser", 0, 0, 0, "", "", true, false, true, false, false, false, false, false},
+        {"isUser", 0, 1, 1, "", "", true, false, true, true, false, false, false, false},
+        {"isServer", 1, 1, 0, "1", "", false, true, true, true, true, true, true, true},
+        {"isServer", 1, 1, 1, "1", "", false, false, true, true, true, true, true, true},
+        {"isAdmin", 1, 1, 0, "", "", false, false, true, true, true, false, true, true},
+        {"isAdmin", 1, 1, 0, "1", "", false, false, true, false, true, false, true, true},
+        {"isUser", 0, 1, 0, "true", "yes", true, true, true, true, false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        config = {{"limitQueueMic", QString::fromLatin1(c.limitQueue)}, {"limitShareFile", QString::fromLatin1(c.limitShare)}};
+        room->setRoomMode(0);
+        room->setAutoMic(c.autoMic);
+        room->setPollingFlag(c.polling);
+        // A new user record re-evaluates every rule that reads the user.
+        auto user = makeUser("u1", "Ann", QString::fromLatin1(c.type));
+        user->setRoomAdmin(c.roomAdmin);
+        model->setCurrentUser(user);
+        const std::string label = std::string(c.type) + " admin " + std::to_string(c.roomAdmin) + " queue " + c.limitQueue;
+        EXPECT_EQ(enabled("boxHand1"), c.hand1) << label;
+        EXPECT_EQ(enabled("boxHand2"), c.hand2) << label;
+        EXPECT_EQ(enabled("boxShareFile"), c.share) << label;
+        EXPECT_EQ(enabled("boxHand"), c.hand) << label;
+        EXPECT_EQ(enabled("boxInvite"), c.invite) << label;
+        EXPECT_EQ(enabled("boxPolling"), c.polling_) << label;
+        EXPECT_EQ(enabled("boxHome"), c.home) << label;
+        EXPECT_EQ(enabled("boxLayout"), c.layout) << label;
+        EXPECT_EQ(panel->toolButton("boxHand1")->cursor().shape(), c.hand1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // Teaching mode alone lets a participant raise a hand with boxHand1.
+        room->setRoomMode(1);
+        EXPECT_FALSE(enabled("boxHand1")) << label;
+    }
+    for (const char *always : {"boxSound", "boxRoomSettings", "boxSettings", "boxVSound", "boxVRoomSettings", "boxVSettings"})
+        EXPECT_TRUE(enabled(always)) << always;
+}
+
+TEST_F(RightPanelTest, AMissingRecordLeavesTargetsBeforeTheFirstValueAndNullsThemAfter)
+{
+    model->setCurrentRoom(nullptr);
+    model->setCurrentUser(nullptr);
+    UIRight fresh;
+    // Built values stay while nothing is known.
+    EXPECT_EQ(fresh.upStack()->currentIndex(), 0);
+    EXPECT_TRUE(fresh.toolButton("boxInvite")->isEnabled());
+    EXPECT_FALSE(fresh.modeButton("dmButton")->isHidden());
+    EXPECT_EQ(fresh.toolButton("boxHand1")->label()->text(), QString());
+    EXPECT_EQ(fresh.videoBox()->height(), 336);            // constants need no record
+
+    auto wallRoom = std::make_shared<Room>();
+    wallRoom->setRoomMode(2);
+    wallRoom->setDiscussFlag(1);
+    model->setCurrentRoom(wallRoom);
+    auto admin = makeUser("u1", "Ann");
+    admin->setRoomAdmin(1);
+    model->setCurrentUser(admin);
+    EXPECT_EQ(fresh.upStack()->currentIndex(), 1);
+    EXPECT_TRUE(fresh.toolButton("boxInvite")->isEnabled());
+    EXPECT_EQ(fresh.toolButton("boxHand1")->label()->text(), text("UIRoom_Hands"));
+
+    // Gone again after a first value: null, false, 0, no text.
+    model->setCurrentRoom(nullptr);
+    model->setCurrentUser(nullptr);
+    EXPECT_EQ(fresh.upStack()->currentIndex(), 0);
+    EXPECT_TRUE(fresh.modeButton("dmButton")->isHidden());
+    EXPECT_FALSE(fresh.toolButton("boxInvite")->isEnabled());
+    EXPECT_EQ(fresh.toolButton("boxHand1")->label()->text(), QString());
+    EXPECT_EQ(fresh.muBox()->height(), 0);
+}
+
+TEST_F(RightPanelTest, ALanguageChangeRerunsOnlyTheTexts)
+{
+    const QStringList names = panel->bindings()->destinations();
+    QHash<QString, int> before;
+    for (const QString &name : names)
+        before[name] = panel->bindings()->runs(name);
+    Lang::getInstance()->addLang(QByteArray("<lang value=\"xx\"><node key=\"UIRoom_Hands\" value=\"Hand\"/>"
+                                            "<node key=\"Public_ModeTitle0\" value=\"Teach\"/></lang>"));
+    Lang::getInstance()->changeLan(QStringLiteral("xx"));
+    QStringList rerun;
+    for (const QString &name : names)
+        if (panel->bindings()->runs(name) != before[name])
+            rerun << name;
+    for (const QString &name : rerun)
+        EXPECT_TRUE(name.endsWith(".text") || name.endsWith(".label") || name.endsWith(".toolTip")) << name.toStdString();
+    EXPECT_EQ(rerun.size(), 5 + 14 + 1 + 6);            // mode row, button labels, imgHide, tips
+    EXPECT_EQ(panel->toolButton("boxHand1")->label()->text(), QStringLiteral("Hand"));
+    EXPECT_EQ(panel->modeLabel("tBox")->text(), QStringLiteral("Teach"));
+
+    // The microphone state picks the hand texts of all three hand buttons.
+    Lang::getInstance()->changeLan(QStringLiteral("en_US"));
+    self->setOnMic(1);
+    for (const char *id : {"boxHand1", "boxHand2", "boxHand"})
+        EXPECT_EQ(panel->toolButton(id)->label()->text(), text("UIRoom_Mute")) << id;
+    EXPECT_EQ(panel->toolButton("boxHand1")->toolTip(), text("UIRoom_MuteTip"));
+    EXPECT_EQ(panel->toolButton("boxHand")->label()->toolTip(), text("UIRoom_MuteTip"));
+    EXPECT_EQ(panel->toolButton("boxHand")->toolTip(), QString());
+    model->setCurrentPlatform("2");
+    EXPECT_EQ(panel->toolButton("boxSound")->toolTip(), QString());
+    EXPECT_EQ(panel->toolButton("boxVSound")->toolTip(), text("UIRoom_AdjustSoundTip"));
+    model->setSoundVolume(0);
+    EXPECT_EQ(panel->toolButton("boxVSound")->icon()->property("imageName").toString(), QStringLiteral("ICO_VOLUME_0"));
+    model->setSoundVolume(0.01);
+    EXPECT_EQ(panel->toolButton("boxSound")->icon()->property("imageName").toString(), QStringLiteral("ICO_VOLUME_1"));
+}
+
+TEST_F(RightPanelTest, ToolButtonClickTests)
+{
+    struct Case {
+        const char *button;
+        const char *type;
+        double roomAdmin;
+        const char *limitShare;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"boxShareFile", "isUser", 0, "1", false}, {"boxShareFile", "isUser", 2, "1", true},
+        {"boxShareFile", "isUser", 0, "", true},   {"boxInvite", "isUser", 1, "", true},
+        {"boxInvite", "isUser", 2, "", false},     {"boxPolling", "isServer", 0, "", true},
+        {"boxPolling", "isAdmin", 1, "", false},   {"boxHome", "isUser", 1, "", true},
+        {"boxHome", "isUser", 0, "", false},
+    };
+    for (const Case &c : cases) {
+        UIShareFileWin::close();
+        UIUsersListWin::close();
+        UIPollingWin::close();
+        clearSent();
+        config = {{"limitShareFile", QString::fromLatin1(c.limitShare)}};
+        room->setRoomMode(2);
+        auto user = makeUser("u1", "Ann", QString::fromLatin1(c.type));
+        user->setRoomAdmin(c.roomAdmin);
+        model->setCurrentUser(user);
+        // The click handler tests again, also when the button is enabled for another reason.
+        PanelToolButton *button = panel->toolButton(QString::fromLatin1(c.button));
+        button->setEnabled(true);
+        emit button->clicked();
+        const QString id = QString::fromLatin1(c.button);
+        bool acted = false;
+        if (id == "boxShareFile")
+            acted = UIShareFileWin::win() && !UIShareFileWin::win()->isHidden();
+        else if (id == "boxInvite")
+            acted = UIUsersListWin::isShown();
+        else if (id == "boxPolling")
+            acted = UIPollingWin::isShown();
+        else if (id == "boxHome")
+            acted = count("changeModeEvent") == 1;
+        EXPECT_EQ(acted, c.acts) << c.button << " " << c.type << " " << c.roomAdmin;
+    }
+}
+
+TEST_F(RightPanelTest, HandButtonsAndTheirThrottles)
+{
+    // boxHand1: a participant raises the hand, then takes it down.
+    room->setRoomMode(0);
+    emit panel->toolButton("boxHand1")->clicked();
+    EXPECT_EQ(count("queueMicEvent"), 1);
+    self->setOnMic(1);
+    emit panel->toolButton("boxHand1")->clicked();
+    EXPECT_EQ(count("onMicDownEvent"), 1);
+    EXPECT_EQ(last<OnMicEvent>("onMicDownEvent")->userID, QStringLiteral("u1"));
+    self->setUserType("isServer");
+    panel->toolButton("boxHand1")->setEnabled(true);
+    emit panel->toolButton("boxHand1")->clicked();
+    EXPECT_EQ(count("onMicDownEvent"), 1);                     // only participants
+
+    // The stage: joining at most once per 3 s on the steady clock, leaving every time.
+    model->userList()->append(entry("u1", "Ann"));
+    self->setUserType("isUser");
+    self->setOnMic(0);
+    room->setRoomMode(1);
+    clearSent();
+    panel->queueMicHandle();
+    clock.advance(1000);
+    panel->queueMicHandle();
+    EXPECT_EQ(count("hugUpVideoEvent"), 1);
+    clock.advance(2000);
+    panel->queueMicHandle();
+    EXPECT_EQ(count("hugUpVideoEvent"), 2);
+    self->setOnMic(2);
+    panel->queueMicHandle();
+    panel->queueMicHandle();
+    EXPECT_EQ(count("hugDownVideoEvent"), 2);
+
+    // Recording refuses both ways for everybody but the presenter.
+    model->setRecordFlag(true);
+    panel->queueMicHandle();
+    EXPECT_EQ(count("hugDownVideoEvent"), 2);
+    ASSERT_TRUE(UIAlert::win());
+    UIAlert::destroyForTesting();
+    self->setUserType("isServer");
+    panel->queueMicHandle();
+    EXPECT_EQ(count("hugDownVideoEvent"), 3);
+    model->setRecordFlag(false);
+    self->setUserType("isUser");
+
+    // The wall: a quick second join or leave is dropped as well.
+    room->setRoomMode(2);
+    clearSent();
+    self->setOnMic(0);
+    panel->queueMicVideosHandle();
+    panel->queueMicVideosHandle();
+    EXPECT_EQ(count("holdUpVideoEvent"), 1);
+    self->setOnMic(2);
+    panel->queueMicVideosHandle();
+    clock.advance(2999);
+    panel->queueMicVideosHandle();
+    EXPECT_EQ(count("holdDownVideoEvent"), 1);
+    clock.advance(1);
+    panel->queueMicVideosHandle();
+    EXPECT_EQ(count("holdDownVideoEvent"), 2);
+    EXPECT_EQ(last<HoldVideoEvent>("holdDownVideoEvent")->userName, QStringLiteral("Ann"));
+}
+
+TEST_F(RightPanelTest, ModeAndLayoutRequests)
+{
+    self->setRoomAdmin(1);
+    room->setRoomMode(0);
+    panel->roomTrainMode();
+    EXPECT_EQ(count("changeModeEvent"), 0);
+    panel->backHome();
+    EXPECT_EQ(count("changeModeEvent"), 1);
+
+    clearSent();
+    panel->setLayout("4");                                 // outside discussion: the mode first
+    ASSERT_EQ(count("changeModeEvent"), 1);
+    EXPECT_EQ(last<ChangeModeEvent>("changeModeEvent")->roomMode, 1);
+    EXPECT_EQ(last<ChangeModeEvent>("changeModeEvent")->layout, QStringLiteral("4"));
+    EXPECT_EQ(last<ChangeModeEvent>("changeModeEvent")->operatorID, QStringLiteral("u1"));
+    ASSERT_EQ(count("changeLayoutEvent"), 1);
+    EXPECT_EQ(last<ChangeLayoutEvent>("changeLayoutEvent")->layout, QStringLiteral("4"));
+    EXPECT_EQ(room->roomMode(), 0);                         // the server decides
+
+    room->setRoomMode(1);
+    room->setRoomLayout("6");
+    clearSent();
+    panel->setLayout("6");
+    EXPECT_EQ(count("changeLayoutEvent"), 0);
+    panel->setLayout("9");
+    EXPECT_EQ(count("changeLayoutEvent"), 1);
+
+    // Teaching mode from discussion: local at once, one request.
+    clearSent();
+    panel->pressModeButton("tBox");
+    EXPECT_EQ(room->roomMode(), 0);
+    ASSERT_EQ(count("changeModeEvent"), 1);
+    EXPECT_EQ(last<ChangeModeEvent>("changeModeEvent")->roomMode, 0);
+    EXPECT_EQ(last<ChangeModeEvent>("changeModeEvent")->operatorID, QString());
+    self->setRoomAdmin(0);
+    room->setRoomMode(1);
+    panel->pressModeButton("tBox");
+    EXPECT_EQ(room->roomMode(), 1);
+
+    room->setVideosLayout("6");
+    clearSent();
+    panel->setVideosLayout("6");
+    panel->setVideosLayout("9");
+    ASSERT_EQ(count("changeVideosLayoutEvent"), 1);
+    EXPECT_EQ(last<ChangeLayoutEvent>("changeVideosLayoutEvent")->layout, QStringLiteral("9"));
+}
+
+TEST_F(RightPanelTest, AutomaticMicrophoneBandwidthAndGain)
+{
+    room->setRoomMode(0);
+    model->userList()->append(entry("u2", "Bob", "isUser", {{"onMic", 1}}));
+    model->userList()->append(entry("u1", "Ann", "isUser", {{"onMic", 1}}));
+    panel->goOnMic();
+    ASSERT_EQ(count("onMicUpEvent"), 1);
+    EXPECT_EQ(last<OnMicEvent>("onMicUpEvent")->user.get("id").toString(), QStringLiteral("u1"));
+    room->setRoomMode(1);
+    panel->goOnMic();
+    room->setRoomMode(0);
+    room->setAutoMic(0);
+    panel->goOnMic();
+    room->setAutoMic(1);
+    model->setCurrentMicUser(makeUser("u2", "Bob"));
+    panel->goOnMic();
+    EXPECT_EQ(count("onMicUpEvent"), 1);
+
+    model->setCbSynchOperate(false);
+    panel->setBandwidthMode(true);
+    EXPECT_TRUE(model->cbBandwidthMode());
+    EXPECT_EQ(count("synchOperateEvent"), 0);
+    model->setCbSynchOperate(true);
+    panel->setBandwidthMode(false);
+    ASSERT_EQ(count("synchOperateEvent"), 1);
+    EXPECT_EQ(last<SynchOperateEvent>("synchOperateEvent")->operateCode, QStringLiteral("setBandwidthMode"));
+
+    model->setAudioGain(50);
+    panel->setGainMute();
+    EXPECT_EQ(model->audioGain(), 0);
+    panel->setGainMute();
+    EXPECT_EQ(model->audioGain(), 50);
+}
+
+TEST_F(RightPanelTest, SwitchVideoIsIdempotentAndTheSmallPictureFollowsItsUser)
+{
+    auto presenter = makeUser("t1", "Teacher", "isServer");
+    model->setCurrentServerUser(presenter);
+    EXPECT_EQ(panel->serverVideoView()->user(), presenter);
+    EXPECT_TRUE(panel->minVideoFrame()->isHidden());        // nobody speaks
+    EXPECT_TRUE(panel->imgHide()->isHidden());
+    auto speaker = makeUser("u2", "Bob");
+    model->setCurrentMicUser(speaker);
+    EXPECT_EQ(panel->micVideoView()->user(), speaker);
+    EXPECT_FALSE(panel->minVideoFrame()->isHidden());
+    model->setMinVideoFlag(false);
+    EXPECT_TRUE(panel->minVideoFrame()->isHidden());
+    EXPECT_FALSE(panel->imgHide()->isHidden());
+    panel->pressModeButton("imgHide");
+    EXPECT_TRUE(model->minVideoFlag());
+    EXPECT_TRUE(panel->imgHide()->isHidden());
+
+    model->setCbSynchOperate(true);
+    panel->switchVideo(false);
+    EXPECT_EQ(count("synchOperateEvent"), 0);
+    panel->pressModeButton("qhButton");
+    EXPECT_TRUE(model->switchVideoFlag());
+    EXPECT_EQ(panel->micVideoView()->parentWidget(), panel->maxVideo());
+    EXPECT_EQ(panel->micVideoView()->size(), QSize(320, 240));
+    EXPECT_FALSE(panel->micVideoView()->isHideButton());
+    EXPECT_EQ(panel->serverVideoView()->parentWidget(), panel->minVideo());
+    EXPECT_EQ(panel->serverVideoView()->size(), QSize(120, 90));
+    EXPECT_TRUE(panel->serverVideoView()->isHideButton());
+    ASSERT_EQ(count("synchOperateEvent"), 1);
+    EXPECT_EQ(last<SynchOperateEvent>("synchOperateEvent")->operateObj.get("switchVideoFlag").toNumber(), 1);
+    panel->switchVideo(true);
+    EXPECT_EQ(count("synchOperateEvent"), 1);
+    // The presenter's view is the small one now: the frame follows the presenter.
+    model->setCurrentServerUser(nullptr);
+    EXPECT_TRUE(panel->minVideoFrame()->isHidden());
+    panel->pressModeButton("qhButton");
+    EXPECT_EQ(panel->serverVideoView()->parentWidget(), panel->maxVideo());
+    EXPECT_EQ(last<SynchOperateEvent>("synchOperateEvent")->operateObj.get("switchVideoFlag").toNumber(), 0);
+
+    // The presenter plays the own video.
+    self->setUserType("isServer");
+    EXPECT_EQ(panel->serverVideoView()->user(), self);
+}
+
+TEST_F(RightPanelTest, HoverSwapsTheBackgroundAndTheKeyboardLiftsTheColumn)
+{
+    PanelToolButton *sound = panel->toolButton("boxSound");
+    sound->pointerOver();
+    EXPECT_EQ(sound->fill()->image(), &EmbedUtil::ctrl_bg_hover);
+    sound->pointerOut();
+    EXPECT_EQ(sound->fill()->image(), &EmbedUtil::ctrl_bg);
+    config = {{"limitShareFile", "1"}};
+    model->setCurrentUser(makeUser("u1", "Ann"));
+    PanelToolButton *share = panel->toolButton("boxShareFile");
+    ASSERT_FALSE(share->isEnabled());
+    share->pointerOver();
+    EXPECT_EQ(share->fill()->image(), &EmbedUtil::ctrl_bg);
+    PanelToolButton *layout = panel->toolButton("boxLayout");
+    ASSERT_FALSE(layout->isEnabled());
+    layout->pointerOver();
+    EXPECT_EQ(layout->fill()->image(), &EmbedUtil::videos_ctrl_bg_hover);
+
+    panel->show();
+    panel->onBefore(800, 300);
+    EXPECT_EQ(panel->rightContainer()->y(), -265);
+    EXPECT_TRUE(panel->skFlag());
+    panel->onAfter();
+    panel->onBefore(800, 200);                               // the first size stays
+    EXPECT_EQ(panel->rightContainer()->y(), -265);
+    panel->onAfter();
+    EXPECT_EQ(panel->rightContainer()->y(), 0);
+    EXPECT_FALSE(panel->skFlag());
+}
+
+TEST_F(RightPanelTest, PicturesOfEachMode)
+{
+    self->setRoomAdmin(1);
+    self->setUserType("isServer");
+    model->setCurrentServerUser(self);
+    model->userList()->append(entry("u1", "Ann", "isServer"));
+    model->userList()->append(entry("u2", "Bob", "isUser", {{"onMic", 1}}));
+    model->setSystemItemRenderer("Bob raised a hand.");
+    panel->show();
+    for (int mode : {0, 1, 2}) {
+        room->setRoomMode(mode);
+        QCoreApplication::processEvents();
+        testsupport::savePicture(panel.get(), QStringLiteral("UIRight_mode%1").arg(mode));
+    }
+    room->setRoomMode(0);
+    model->setUserListFlag(true);
+    auto participant = makeUser("u1", "Ann");
+    model->setCurrentUser(participant);
+    QCoreApplication::processEvents();
+    testsupport::savePicture(panel.get(), QStringLiteral("UIRight_participant_list_open"));
+}
+
+} // namespace
