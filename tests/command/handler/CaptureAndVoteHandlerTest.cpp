@@ -29,6 +29,8 @@ protected:
         roomView = std::make_unique<UIRoom>();
         viewer = std::make_unique<UIShareScreen>();
         right = std::make_unique<UIRight>();
+        // The panels hold a chat of their own; the lines of these tests are read from the fixture's.
+        model->setUiMessage(chat.get());
         auto presenter = std::make_shared<User>();
         presenter->setId(QStringLiteral("t1"));
         right->serverVideoView()->setUser(presenter);

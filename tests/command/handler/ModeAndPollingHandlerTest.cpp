@@ -37,6 +37,8 @@ protected:
         room->setVideosLayout(QStringLiteral("6"));
         roomView = std::make_unique<UIRoom>();
         right = std::make_unique<UIRight>();
+        // The panels hold a chat of their own; the lines of these tests are read from the fixture's.
+        model->setUiMessage(chat.get());
         stagePtr = std::make_unique<UIVideoLayoutArea>();
         wallPtr = std::make_unique<UIVideosLayoutArea>();
     }

@@ -116,6 +116,7 @@ TEST_F(RoomLogicTest, ListeningSwitchReachesListenersAsTheirWindow)
 TEST_F(RoomLogicTest, BufferTimeReachesThePresentersVideoInTeachingMode)
 {
     UIRight right;
+    model->setUiMessage(chat.get());     // the panel's own chat would take the lines
     runHandler<BufferHandlerCommand>(QStringLiteral("bufferHandlerEvent"), record({{"operatorType", QStringLiteral("isServer")}, {"bufferTime", 20}}));
     EXPECT_EQ(room->bufferTime(), 20);
     EXPECT_EQ(model->bufferTime(), 20);

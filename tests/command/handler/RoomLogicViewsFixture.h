@@ -107,8 +107,18 @@ protected:
         ASSERT_TRUE(Lang::getInstance()->addLang(xml.toUtf8()));
     }
 
-    void withRoomView() { roomView = std::make_unique<UIRoom>(); }
-    void withRight() { right = std::make_unique<UIRight>(); }
+    // The room view and the right-hand panel hold a chat of their own; the tests read the
+    // fixture's.
+    void withRoomView()
+    {
+        roomView = std::make_unique<UIRoom>();
+        model->setUiMessage(chat.get());
+    }
+    void withRight()
+    {
+        right = std::make_unique<UIRight>();
+        model->setUiMessage(chat.get());
+    }
     // A room that names no stage layout gets the six cells the model counts for it.
     void withStage()
     {

@@ -30,6 +30,8 @@ protected:
         room->setWbCurrentTab(1);
         roomView = std::make_unique<UIRoom>();
         right = std::make_unique<UIRight>();
+        // The panels hold a chat of their own; the lines of these tests are read from the fixture's.
+        model->setUiMessage(chat.get());
         workspace = std::make_unique<UITabNavigator>();
         board = workspace->addWhiteBoard(QStringLiteral("1"));
         workspace->resize(400, 300);

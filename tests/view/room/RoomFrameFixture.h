@@ -96,6 +96,8 @@ protected:
     void makeView()
     {
         view = std::make_unique<UIRoom>();
+        // The room's right-hand panel holds a chat of its own; the tests read the fixture's.
+        model->setUiMessage(chat.get());
         view->resize(int(model->roomWidth()), int(model->roomHeight()));
         view->show();
         QCoreApplication::processEvents();      // the views' creation complete

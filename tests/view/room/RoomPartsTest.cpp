@@ -132,9 +132,10 @@ TEST_F(RoomFrameTest, PollingOnTheWallFillsTheFreeCellsWithThoseWaitingLongest)
     view->polling();
     EXPECT_EQ(sentCount("pollingEvent"), 1);
 
-    // Teaching mode, or no area for the mode: nothing.
+    // Teaching mode, or no area for the mode (the right-hand panel's stage area taken away): nothing.
     room->setRoomMode(0);
     view->polling();
+    model->setUiVideoLayoutArea(nullptr);
     room->setRoomMode(1);
     view->polling();
     EXPECT_EQ(sentCount("pollingEvent"), 1);
