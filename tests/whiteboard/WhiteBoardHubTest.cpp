@@ -166,6 +166,25 @@ TEST_F(WhiteBoardHubTest, StrokesPagesAndClearsFromThePresenterAppearHereAndNobo
     EXPECT_TRUE(boards[1]->fileData().isNullish());
 }
 
+TEST_F(WhiteBoardHubTest, ABoardMadeBeforeTheChatConnectionOpensWhenItComesUp)
+{
+    BaseModelLocator::getWBLSO();
+    boards.push_back(std::make_unique<UIWhiteBoard>(QStringLiteral("0")));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(boards[0]->created());
+    EXPECT_FALSE(boards[0]->soWhiteBoard()) << "no connection yet";
+    ASSERT_TRUE(enter(kHubRoom, QStringLiteral("alice"), QStringLiteral("alice-pass")));
+    ASSERT_TRUE(pump([&] { return inRoom() && boardsConnected(); }));
+    EXPECT_EQ(server.rooms()->sharedObjects(kHubRoom)->memberCount(QStringLiteral("soWhiteBoard_0")), 1);
+
+    // Dropped with its board: the server counts one member less.
+    auto teacher = joinedPeer(kHubRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    openBoard(*teacher, QStringLiteral("0"));
+    ASSERT_EQ(server.rooms()->sharedObjects(kHubRoom)->memberCount(QStringLiteral("soWhiteBoard_0")), 2);
+    boards.clear();
+    EXPECT_TRUE(pump([&] { return server.rooms()->sharedObjects(kHubRoom)->memberCount(QStringLiteral("soWhiteBoard_0")) == 1; }));
+}
+
 TEST_F(WhiteBoardHubTest, AfterAReconnectionTheBoardsOpenAgainAndFollowThePresenter)
 {
     enterWithBoards(QStringLiteral("alice"));

@@ -17,6 +17,7 @@
 #include "whiteboard/UIWBScaleMenu.h"
 #include "whiteboard/WhiteBoardRights.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -320,6 +321,12 @@ void UITabNavigator::buildToolColumn()
     m_toolHeadLabel->setGeometry(0, 0, 40, 40);
     m_toolHeadLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_toolHeadLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #000000;"));
+    // A light-blue glow around the caption.
+    auto *glow = new QGraphicsDropShadowEffect(m_toolHeadLabel);
+    glow->setColor(QColor(0x98D5F1));
+    glow->setOffset(0, 0);
+    glow->setBlurRadius(4);
+    m_toolHeadLabel->setGraphicsEffect(glow);
     m_toolHead->installEventFilter(this);
     column->addWidget(m_toolHead);
 
