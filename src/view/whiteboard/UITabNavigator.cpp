@@ -7,6 +7,7 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "skins/StyleClass.h"
+#include "view/ToolTipHost.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
 #include "view/room/UIRoom.h"
@@ -125,6 +126,14 @@ UITabNavigator::UITabNavigator(QWidget *parent) : QWidget(parent)
     buildPropertyBar();
     buildToolColumn();
     bindModel();
+    // The room's own tooltip view shows the tooltip texts.
+    for (QWidget *target : {static_cast<QWidget *>(m_imgUp), static_cast<QWidget *>(m_imgDown),
+                            static_cast<QWidget *>(m_imgShareFile), static_cast<QWidget *>(m_imgCamPhoto),
+                            static_cast<QWidget *>(m_imgScreenShot), static_cast<QWidget *>(m_imgAddWB),
+                            static_cast<QWidget *>(m_imgDeleteWB), m_toolHead, m_btnUpBox, m_btnDownBox})
+        ToolTipHost::install(target, ToolTipHost::textTip(0));
+    for (UIWBImageButton *button : std::as_const(m_toolButtons))
+        ToolTipHost::install(button, ToolTipHost::textTip(0));
     model()->setUiTabNavigator(this);
     layoutChildren();
 }

@@ -8,6 +8,7 @@
 #include "skins/AppStyleSheet.h"
 #include "skins/StyleClass.h"
 #include "support/Pictures.h"
+#include "view/ToolTipHost.h"
 #include "view/whiteboard/UITabNavigator.h"
 #include "view/whiteboard/UIWBImageButton.h"
 #include "whiteboard/UIWBPageMenu.h"
@@ -298,6 +299,14 @@ TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
     model->setWbSelectTool(QStringLiteral("wbRectangleShape"));
     QCoreApplication::processEvents();
     testsupport::savePicture(workspace.get(), QStringLiteral("UITabNavigator_presenter"));
+
+    // Tooltips are the room's own tip with the language text.
+    auto *host = workspace->imgAddWB()->findChild<ToolTipHost *>();
+    ASSERT_TRUE(host);
+    QWidget *tip = host->showAt(workspace->imgAddWB()->mapToGlobal(QPoint(10, 30)));
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(workspace->imgAddWB()->toolTip(), QStringLiteral("Add a whiteboard"));
+    host->hideTip();
 
     struct MenuCase {
         QWidget *box;
