@@ -12,6 +12,7 @@
 #include "skins/StyleClass.h"
 #include "view/ModelWatch.h"
 #include "view/PlainLabel.h"
+#include "view/right/UIRight.h"
 #include "vo/Message.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -380,4 +381,17 @@ void UIMessage::setFullLayout()
 void UIMessage::insertFace(const QString &)
 {
     m_content->setFocus();
+}
+
+void UIMessage::onSwipe(int offsetY)
+{
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    const auto room = model->currentRoom();
+    auto *right = qobject_cast<UIRight *>(model->uiRight().data());
+    if (!right || (room && room->roomMode() == QvliveModelLocator::ROOM_MODE_2()))
+        return;
+    if (offsetY == -1)
+        right->hideVideoBox();
+    else if (offsetY == 1)
+        right->showVideoBox();
 }

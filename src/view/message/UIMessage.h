@@ -50,6 +50,9 @@ public:
     int defaultLayoutCount() const { return m_defaultLayoutCount; }
     // Gives the input the keyboard focus (a picked emoticon).
     void insertFace(const QString &faceCode);
+    // A vertical swipe: up (-1) folds the right-hand panel's video box away, down (1) brings
+    // it back; nothing on the video wall or without the panel.
+    void onSwipe(int offsetY);
 
     QWidget *msgBox() const { return m_msgBox; }
     QScrollArea *msgScroller() const { return m_msgScroller; }

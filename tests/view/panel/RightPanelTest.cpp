@@ -8,7 +8,9 @@
 #include "event/QueueMicEvent.h"
 #include "event/SynchOperateEvent.h"
 #include "assets/EmbedUtil.h"
+#include "common/FullScreenUtil.h"
 #include "common/ImageFillBox.h"
+#include "common/PopUpManager.h"
 #include "video/UIVideo.h"
 #include "view/message/UIMessage.h"
 #include "view/picker/UIPollingWin.h"
@@ -121,6 +123,15 @@ TEST_F(RightPanelTest, HeightsInEachModeAndWithTheVideoBoxFolded)
     EXPECT_EQ(panel->videoBox()->height(), 336);
     room->setRoomMode(2);
     panel->onSwipe(-1);                       // nothing on the video wall
+    EXPECT_EQ(panel->videoBox()->height(), 336);
+    // The chat's swipe folds and restores the same box.
+    room->setRoomMode(0);
+    panel->uiMessage()->onSwipe(-1);
+    EXPECT_EQ(panel->videoBox()->height(), 0);
+    EXPECT_EQ(panel->uiMessage()->messageHeight(), 736);
+    panel->uiMessage()->onSwipe(0);
+    EXPECT_EQ(panel->videoBox()->height(), 0);
+    panel->uiMessage()->onSwipe(1);
     EXPECT_EQ(panel->videoBox()->height(), 336);
     model->setRoomMessageHeight(250);
     room->setRoomMode(1);
@@ -505,6 +516,28 @@ TEST_F(RightPanelTest, HoverSwapsTheBackgroundAndTheKeyboardLiftsTheColumn)
     panel->onAfter();
     EXPECT_EQ(panel->rightContainer()->y(), 0);
     EXPECT_FALSE(panel->skFlag());
+}
+
+TEST_F(RightPanelTest, TheWallsFullScreenIsLeftOnlyWhenItHoldsIt)
+{
+    QWidget app;
+    app.resize(800, 600);
+    PopUpManager::setApplication(&app);
+    panel->fullVideosScreen();
+    EXPECT_TRUE(FullScreenUtil::isFullScreen());
+    EXPECT_EQ(FullScreenUtil::kind, QStringLiteral("videos"));
+    panel->exitFullScreenHandler(true);                      // still full screen: nothing
+    EXPECT_TRUE(FullScreenUtil::isFullScreen());
+    panel->exitFullScreenHandler(false);
+    EXPECT_FALSE(FullScreenUtil::isFullScreen());
+
+    FullScreenUtil::kind = QStringLiteral("whiteboard");
+    FullScreenUtil::goFullScreen(0xFFFFFF);
+    panel->exitFullScreen();                                 // another part's full screen stays
+    EXPECT_TRUE(FullScreenUtil::isFullScreen());
+    FullScreenUtil::exitFullScreen();
+    FullScreenUtil::kind.clear();
+    PopUpManager::setApplication(nullptr);
 }
 
 TEST_F(RightPanelTest, PicturesOfEachMode)
