@@ -229,7 +229,7 @@ void UIWhiteBoard::openFile(const QString &id, const QString &converType, const 
         qvliveModelLocator->setCurrentSOFile(page);
     if (save) {
         ++m_publishedCount;
-        if (m_soWhiteBoard && WhiteBoardRights::hasDrawingRights(qvliveModelLocator)) {
+        if (m_soWhiteBoard && WhiteBoardRights::mayPublishPages(qvliveModelLocator)) {
             m_soWhiteBoard->setProperty(pageSlotName(), page);
             m_soWhiteBoard->setDirty(pageSlotName());
         }
@@ -241,7 +241,7 @@ void UIWhiteBoard::removeFile(bool save)
     m_fileData = Value::null();
     if (isShownBoard())
         qvliveModelLocator->setCurrentSOFile(Value::null());
-    if (save && m_soWhiteBoard && WhiteBoardRights::hasDrawingRights(qvliveModelLocator)) {
+    if (save && m_soWhiteBoard && WhiteBoardRights::mayPublishPages(qvliveModelLocator)) {
         m_soWhiteBoard->setProperty(pageSlotName(), Value::null());
         m_soWhiteBoard->setDirty(pageSlotName());
     }

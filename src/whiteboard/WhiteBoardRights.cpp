@@ -26,3 +26,9 @@ bool WhiteBoardRights::isDrawer(const QvliveModelLocator *model, const QString &
     const auto speaker = model->currentMicUser();
     return speaker && speaker->id() == userId;
 }
+
+bool WhiteBoardRights::mayPublishPages(const QvliveModelLocator *model)
+{
+    const auto self = model->currentUser();
+    return hasDrawingRights(model) || (self && self->roomAdmin() == 1);
+}

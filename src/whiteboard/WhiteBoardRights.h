@@ -13,6 +13,9 @@ public:
 
     // The local user.
     static bool hasDrawingRights(const QvliveModelLocator *model);
+    // The local user may publish the page a board shows: a drawer, or an assistant with
+    // management rights, who may open shared files on the board.
+    static bool mayPublishPages(const QvliveModelLocator *model);
     // A participant of the room by id (strokes, clears and pages from anyone else are ignored).
     static bool isDrawer(const QvliveModelLocator *model, const QString &userId);
 };

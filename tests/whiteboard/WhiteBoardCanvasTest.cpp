@@ -4,6 +4,7 @@
 #include "whiteboard/IDraw.h"
 #include "whiteboard/StrokeItem.h"
 #include "whiteboard/UIWhiteBoard.h"
+#include "whiteboard/WhiteBoardRights.h"
 
 #include <QGraphicsPixmapItem>
 #include <QScrollBar>
@@ -127,6 +128,28 @@ TEST_F(WhiteBoardCanvasTest, DrawingControlFollowsPresenterAndSpeakerOnEveryChan
     EXPECT_EQ(board->wbScroller()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "a drag draws";
     model->setWbSelectTool(QString());
     EXPECT_EQ(board->wbScroller()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << "the cursor scrolls";
+}
+
+TEST_F(WhiteBoardCanvasTest, WhoDrawsAndWhoPublishesPages)
+{
+    struct Case {
+        const char *who, *type;
+        double roomAdmin;
+        bool speaker, draws, publishes;
+    };
+    const Case cases[] = {
+        {"presenter", "isServer", 0, false, true, true},
+        {"speaker", "isUser", 0, true, true, true},
+        {"assistant (opens shared files)", "isUser", 1, false, false, true},
+        {"other", "isUser", 0, false, false, false},
+    };
+    for (const Case &c : cases) {
+        self->setUserType(QString::fromLatin1(c.type));
+        self->setRoomAdmin(c.roomAdmin);
+        c.speaker ? giveMicTo("me") : model->setCurrentMicUser(nullptr);
+        EXPECT_EQ(WhiteBoardRights::hasDrawingRights(model), c.draws) << c.who;
+        EXPECT_EQ(WhiteBoardRights::mayPublishPages(model), c.publishes) << c.who;
+    }
 }
 
 TEST_F(WhiteBoardCanvasTest, LocalStrokesAreDrawnWhilePressedOnly)
