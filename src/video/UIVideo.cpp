@@ -276,10 +276,13 @@ void UIVideo::refresh()
     const bool large = w > 200 && h > 200;
     m_bgAudio->setVisible(m->cbBandwidthMode());
     m_bgAudio->setFixedSize(side, side);
-    m_bgAudio->setPixmap((large ? EmbedUtil::maxAudioBgImage : EmbedUtil::minAudioBgImage).pixmap());
     m_bgVideo->setVisible(!m->cbBandwidthMode());
     m_bgVideo->setFixedSize(side, side);
-    m_bgVideo->setPixmap((large ? EmbedUtil::maxVideoBgImage : EmbedUtil::minVideoBgImage).pixmap());
+    if (large != m_largePictures || m_bgVideo->pixmap().isNull()) {
+        m_largePictures = large;
+        m_bgAudio->setPixmap((large ? EmbedUtil::maxAudioBgImage : EmbedUtil::minAudioBgImage).pixmap());
+        m_bgVideo->setPixmap((large ? EmbedUtil::maxVideoBgImage : EmbedUtil::minVideoBgImage).pixmap());
+    }
 
     m_overlayBox->setVisible(m_user != nullptr);
     m_toolbarRow->setVisible(m_user != nullptr);

@@ -91,6 +91,7 @@ private:
     bool m_isOpenVideo = true;
     bool m_isZoomVideo = false;
     bool m_initialised = false;
+    bool m_largePictures = false;      // which size of the pictures the picture page holds
 
     QWidget *m_videoCanvas;
     QStackedWidget *m_videoStack;

@@ -103,10 +103,13 @@ TEST_F(UIVideoTest, PicturePageStandsInForTheVideoWhenTheRoomOrViewerHidesIt)
         EXPECT_EQ(!panel->bgAudio()->isHidden(), c.bandwidthMode) << c.name;
         EXPECT_EQ(panel->bgVideo()->isHidden(), c.bandwidthMode) << c.name;
     }
-    struct SizeCase { QSize panel; int side; };
-    for (const SizeCase &c : {SizeCase{{300, 300}, 200}, SizeCase{{240, 240}, 80}, SizeCase{{260, 220}, 80}}) {
+    struct SizeCase { QSize panel; int side; bool largePicture; };
+    for (const SizeCase &c : {SizeCase{{300, 300}, 200, true}, SizeCase{{240, 240}, 80, true},
+                              SizeCase{{260, 220}, 80, true}, SizeCase{{180, 240}, 80, false}}) {
         panel->resize(c.panel);
         EXPECT_EQ(panel->bgVideo()->size(), QSize(c.side, c.side)) << c.panel.width();
+        const AssetImage &picture = c.largePicture ? EmbedUtil::maxVideoBgImage : EmbedUtil::minVideoBgImage;
+        EXPECT_EQ(panel->bgVideo()->pixmap().size(), picture.pixmap().size()) << c.panel.width();
     }
 }
 
