@@ -114,19 +114,12 @@ UIRight::UIRight(QWidget *parent) : QFrame(parent), m_bindings(new PanelBindings
 {
     StyleClass::set(this, QStringLiteral("borderBox"));
     m_rightContainer = new QWidget(this);
-    auto *column = new QVBoxLayout(m_rightContainer);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    // The column is placed by hand (layoutColumn): its bound heights never make the panel ask
+    // its host for more room, and the keyboard can lift it.
     m_upStack = new QStackedWidget(m_rightContainer);
-    column->addWidget(m_upStack);
     buildVideoBox();
     buildToolBox();
     buildMuBox();
-    column->addWidget(m_muBox);
-    column->addStretch(1);
-    auto *frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(m_rightContainer);
 
     bindModel();
     bindTools();
@@ -414,7 +407,11 @@ void UIRight::bindModel()
                   return std::nullopt;
               return double(inWall() ? m_toolBox->height() : m_videoBox->height());
           },
-          setHeight(m_upStack), 0);
+          [this](const QVariant &v) {
+              m_upStack->setFixedHeight(std::max(0, int(v.toDouble())));
+              layoutColumn();
+          },
+          0);
     b.add(QStringLiteral("upStack.selectedIndex"), {"room.roomMode"},
           [room, inWall]() -> Value { return room() ? Value(inWall() ? 1 : 0) : std::nullopt; },
           [this](const QVariant &v) { m_upStack->setCurrentIndex(v.toInt()); }, 0);
@@ -529,6 +526,7 @@ void UIRight::bindModel()
           },
           [this](const QVariant &v) {
               m_muBox->setFixedHeight(std::max(0, int(v.toDouble())));
+              layoutColumn();
               m_bindings->changed(QStringLiteral("muBox.height"));
           },
           0);
@@ -691,6 +689,22 @@ void UIRight::watchModel()
     connect(Lang::getInstance(), &Lang::langChange, this, [this] { m_bindings->changed(QStringLiteral("lang")); });
     if (WebConfig::exists())
         connect(WebConfig::getInstance(), &WebConfig::xmlChanged, this, [this] { m_bindings->changed(QStringLiteral("config")); });
+}
+
+void UIRight::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    layoutColumn();
+}
+
+void UIRight::layoutColumn()
+{
+    const QRect inside = contentsRect();
+    m_rightContainer->setGeometry(inside.x(), inside.y() + m_rightContainer->y() - m_columnTop, inside.width(),
+                                  inside.height());
+    m_columnTop = inside.y();
+    m_upStack->setGeometry(0, 0, inside.width(), m_upStack->height());
+    m_muBox->setGeometry(0, m_upStack->height(), inside.width(), m_muBox->height());
 }
 
 void UIRight::setVideoBoxHeight(int height)
@@ -1050,13 +1064,14 @@ void UIRight::onBefore(int keyboardWidth, int keyboardHeight)
         model->setSoftKeyboardRectWidth(keyboardWidth);
         model->setSoftKeyboardRectHeight(keyboardHeight);
     }
-    m_rightContainer->move(0, QvliveModelLocator::DEFAULT_ROOM_TITLE_HEIGHT() - model->softKeyboardRectHeight());
+    m_rightContainer->move(m_rightContainer->x(),
+                           m_columnTop + QvliveModelLocator::DEFAULT_ROOM_TITLE_HEIGHT() - model->softKeyboardRectHeight());
     m_skFlag = true;
 }
 
 void UIRight::onAfter()
 {
-    m_rightContainer->move(0, 0);
+    m_rightContainer->move(m_rightContainer->x(), m_columnTop);
     m_skFlag = false;
 }
 

@@ -104,6 +104,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildVideoBox();
@@ -118,6 +119,7 @@ private:
     void bindTools();
     void watchModel();
     void setVideoBoxHeight(int height);
+    void layoutColumn();
     bool throttled(double &last);
 
     PanelBindings *m_bindings;
@@ -147,6 +149,8 @@ private:
     QHash<QString, QLabel *> m_arrows;
     QHash<QString, PanelToolButton *> m_tools;
     bool m_skFlag = false;
+    // The column's top inside the frame when the keyboard is down.
+    int m_columnTop = 0;
     // The last wall join let through (the wall's leave uses the model's `queueVideosMicTime`).
     double m_wallJoinTime = 0;
 };

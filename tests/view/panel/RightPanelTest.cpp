@@ -507,14 +507,15 @@ TEST_F(RightPanelTest, HoverSwapsTheBackgroundAndTheKeyboardLiftsTheColumn)
     EXPECT_EQ(layout->fill()->image(), &EmbedUtil::videos_ctrl_bg_hover);
 
     panel->show();
+    const int resting = panel->rightContainer()->y();       // inside the panel's border
     panel->onBefore(800, 300);
-    EXPECT_EQ(panel->rightContainer()->y(), -265);
+    EXPECT_EQ(panel->rightContainer()->y(), resting - 265);
     EXPECT_TRUE(panel->skFlag());
     panel->onAfter();
     panel->onBefore(800, 200);                               // the first size stays
-    EXPECT_EQ(panel->rightContainer()->y(), -265);
+    EXPECT_EQ(panel->rightContainer()->y(), resting - 265);
     panel->onAfter();
-    EXPECT_EQ(panel->rightContainer()->y(), 0);
+    EXPECT_EQ(panel->rightContainer()->y(), resting);
     EXPECT_FALSE(panel->skFlag());
 }
 
@@ -555,6 +556,8 @@ TEST_F(RightPanelTest, PicturesOfEachMode)
         testsupport::savePicture(panel.get(), QStringLiteral("UIRight_mode%1").arg(mode));
     }
     room->setRoomMode(0);
+    // Mode changes never make the panel ask for more room than it is given.
+    EXPECT_EQ(panel->size(), QSize(322, 736));
     model->setUserListFlag(true);
     auto participant = makeUser("u1", "Ann");
     model->setCurrentUser(participant);
