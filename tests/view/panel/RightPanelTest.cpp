@@ -17,6 +17,7 @@
 #include "view/picker/UIUsersListWin.h"
 #include "view/right/PanelBindings.h"
 #include "view/right/PanelToolButton.h"
+#include "video/layout/UIVideoLayoutMenu.h"
 #include "view/right/UIRight.h"
 #include "view/share/UIShareFileWin.h"
 #include "view/userlist/UIUserList.h"
@@ -297,6 +298,40 @@ TEST_F(RightPanelTest, ToolButtonClickTests)
             acted = count("changeModeEvent") == 1;
         EXPECT_EQ(acted, c.acts) << c.button << " " << c.type << " " << c.roomAdmin;
     }
+}
+
+TEST_F(RightPanelTest, StageHandAndWallLayoutClickTests)
+{
+    model->userList()->append(entry("u1", "Ann"));
+    room->setRoomMode(1);
+    room->setRoomLayout("6");
+    const struct { const char *type; double autoMic, polling; bool sends; } hand2[] = {
+        {"isUser", 1, 0, true}, {"isServer", 1, 0, true}, {"isAdmin", 1, 0, false},
+        {"isUser", 0, 0, false}, {"isUser", 2, 0, false}, {"isUser", 1, 1, false},
+    };
+    for (const auto &c : hand2) {
+        clearSent();
+        clock.advance(UIRight::kThrottleMs);
+        self->setUserType(QString::fromLatin1(c.type));
+        room->setAutoMic(c.autoMic);
+        room->setPollingFlag(c.polling);
+        PanelToolButton *button = panel->toolButton("boxHand2");
+        button->setEnabled(true);                            // the click tests again
+        emit button->clicked();
+        EXPECT_EQ(count("hugUpVideoEvent"), c.sends ? 1 : 0) << c.type << " " << c.autoMic << " " << c.polling;
+    }
+
+    room->setRoomMode(2);
+    for (double roomAdmin : {0.0, 2.0, 1.0}) {
+        self->setRoomAdmin(roomAdmin);
+        PanelToolButton *layout = panel->toolButton("boxLayout");
+        layout->setEnabled(true);
+        emit layout->clicked();
+        UIVideoLayoutMenu *menu = UIVideoLayoutMenu::held(VideoLayoutFamily::Wall);
+        EXPECT_EQ(menu && !menu->isHidden(), roomAdmin == 1) << roomAdmin;
+    }
+    EXPECT_EQ(UIVideoLayoutMenu::held(VideoLayoutFamily::Wall)->width(), 88);
+    delete UIVideoLayoutMenu::held(VideoLayoutFamily::Wall);
 }
 
 TEST_F(RightPanelTest, HandButtonsAndTheirThrottles)
