@@ -3,11 +3,37 @@
 #include "assets/AssetImage.h"
 #include "common/ImageFillBox.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
+
+namespace {
+
+// The button label: white text in a strong blue glow, so that it reads on any background.
+class GlowLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        const QFontMetrics metrics(font());
+        const int x = (width() - metrics.horizontalAdvance(text())) / 2;
+        const int y = (height() + metrics.ascent() - metrics.descent()) / 2;
+        path.addText(x, y, font(), text());
+        painter.strokePath(path, QPen(QColor(0x00, 0x7B, 0xB7), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(path, Qt::white);
+    }
+};
+
+} // namespace
 
 PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover, int iconRowHeight, bool iconAtBottom,
                                  QWidget *parent)
@@ -31,7 +57,7 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     iconLayout->setContentsMargins(0, 0, 0, 0);
     iconLayout->addWidget(m_icon, 0, Qt::AlignHCenter | (iconAtBottom ? Qt::AlignBottom : Qt::AlignVCenter));
     column->addWidget(iconRow, iconRowHeight > 0 ? 0 : 1);
-    m_label = new QLabel(m_fill);
+    m_label = new GlowLabel(m_fill);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
@@ -43,11 +69,6 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     labelLayout->addWidget(m_label, 0, Qt::AlignCenter);
     column->addWidget(labelRow);
     column->addStretch(1);
-    auto *glow = new QGraphicsDropShadowEffect(m_label);
-    glow->setOffset(0, 0);
-    glow->setBlurRadius(4);
-    glow->setColor(QColor(0x00, 0x7B, 0xB7));
-    m_label->setGraphicsEffect(glow);
 }
 
 void PanelToolButton::pointerOver()
