@@ -20,6 +20,7 @@
 #include "platform/media/VideoSurface.h"
 #include "platform/net/NetConnection.h"
 #include "platform/net/NetStream.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,6 +40,9 @@
 #include <vector>
 
 using namespace platform;
+using bench::median;
+using bench::spinFor;
+using bench::spinUntil;
 
 namespace {
 
@@ -55,32 +59,6 @@ Usage usageOf(int who)
     return {double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
                 + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
             usage.ru_maxrss};
-}
-
-// Runs the event loop until `done` holds or `timeoutMs` passes; false on time-out.
-bool spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-void spinFor(int ms)
-{
-    spinUntil([] { return false; }, ms);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
 // The floor: ffmpeg decodes every stream's video and sound and throws the result away, one
@@ -231,22 +209,10 @@ int main(int argc, char **argv)
 
     QProcess publisher;
     if (url.isEmpty()) {
-        publisher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        publisher.start(QStringLiteral(CLASSROOM_SOURCE_DIR "/tools/bench/publish-streams"), {QString::number(streams)});
-        QString line;
-        const bool ready = spinUntil([&] {
-            while (publisher.canReadLine()) {
-                line = QString::fromUtf8(publisher.readLine()).trimmed();
-                if (line.startsWith(QLatin1String("READY ")))
-                    return true;
-            }
-            return publisher.state() == QProcess::NotRunning;
-        }, 180000);
-        if (!ready || !line.startsWith(QLatin1String("READY "))) {
-            std::fprintf(stderr, "the stream publisher did not start\n");
+        url = bench::startPublisher(publisher, QStringLiteral(CLASSROOM_SOURCE_DIR "/tools/bench/publish-streams"),
+                                    {QString::number(streams)});
+        if (url.isEmpty())
             return 1;
-        }
-        url = line.section(QLatin1Char(' '), 1, 1);
     }
     std::printf("%d streams from %s, %d s per run, %d runs each side\n", streams, qPrintable(url), seconds, runs);
 
@@ -263,10 +229,7 @@ int main(int argc, char **argv)
         floorCpu.push_back(f);
         ourCpu.push_back(o);
     }
-    if (publisher.state() != QProcess::NotRunning) {
-        publisher.terminate();
-        publisher.waitForFinished(10000);
-    }
+    bench::stopPublisher(publisher);
     if (status != 0)
         return status;
     const double f = median(floorCpu);
