@@ -248,10 +248,11 @@ void UIVideoListItem::buildChildren()
     m_numberImageBox->resize(15, 15);
     m_imgNumberBg = cellImage(m_numberImageBox, false);
     m_imgNumberBg->setGeometry(1, 0, 15, 15);
-    m_imgNumberTens = cellImage(m_numberImageBox, false);
-    m_imgNumberTens->setGeometry(3, 3, 5, 9);
-    m_imgNumberUnits = cellImage(m_numberImageBox, false);
-    m_imgNumberUnits->setGeometry(7, 3, 5, 9);
+    // The digit pictures keep their own size.
+    m_imgNumberTens = new QLabel(m_numberImageBox);
+    m_imgNumberTens->setGeometry(3, 3, 15, 15);
+    m_imgNumberUnits = new QLabel(m_numberImageBox);
+    m_imgNumberUnits->setGeometry(7, 3, 15, 15);
 
     const bool monitoring = m_kind == VideoCellKind::Monitoring;
     if (monitoring) {

@@ -124,6 +124,9 @@ void UIVideoLayoutMenu::buildRows()
     // Four rows of 40 fit; the wall's ten scroll within 200 pixels.
     const int rowsHeight = int(m_rows.size()) * menuHeight() + 2;
     frame->setFixedHeight(std::min(200, rowsHeight));
+    if (rowsHeight <= 200)
+        m_menuScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedHeight(frame->height() + 2);
 }
 
 void UIVideoLayoutMenu::followModel()

@@ -32,7 +32,10 @@ protected:
         QByteArray texts = "<lang value='test'>";
         for (const char *key : {"UIUserListItem_DoubleClickJoinDiscuss", "UIUserListItem_CloseVideo",
                                 "UIUserListItem_OpenVideo", "UIRoom_OverVideoUser", "UIVideos_OverVideos",
-                                "PollingHandlerCommand_Polling", "UIRoom_VideosLayout4"})
+                                "PollingHandlerCommand_Polling", "UIRoom_VideosLayout1", "UIRoom_VideosLayout2",
+                                "UIRoom_VideosLayout4", "UIRoom_VideosLayout6", "UIRoom_VideosLayout8",
+                                "UIRoom_VideosLayout9", "UIRoom_VideosLayout12", "UIRoom_VideosLayout15",
+                                "UIRoom_VideosLayout16", "UIRoom_VideosLayout25"})
             texts += QByteArray("<node key='") + key + "' value='" + key + "'/>";
         Lang::getInstance()->clearForTesting();
         Lang::getInstance()->addLang(texts + "</lang>");

@@ -1,0 +1,181 @@
+#include "VideoLayoutFixture.h"
+
+#include "interop/ExternalTool.h"
+#include "interop/NginxRtmpServer.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/media/VideoSurface.h"
+#include "platform/net/NetConnection.h"
+#include "skins/AppStyleSheet.h"
+#include "support/Pictures.h"
+#include "support/WaitUntil.h"
+#include "video/VideoView.h"
+#include "video/layout/UIVideoLayoutArea.h"
+#include "video/layout/UIVideoLayoutMenu.h"
+#include "video/layout/UIVideosLayoutArea.h"
+#include "video/layout/VideoLayoutGrid.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStackedWidget>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Every shown cell of the layout has painted a picture of its stream.
+bool everyCellShowsItsStream(const VideoLayoutGrid &layout)
+{
+    for (int k = 1; k <= layout.NUM(); ++k) {
+        const auto *surface = layout.getUIVideoListItem(k)->minVideo()->videoSurface();
+        if (!surface || surface->picturesShown() < 1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Pictures of every layout of both families filled with test-pattern videos played from
+// nginx-rtmp, of both menus and of a cell's main states.
+class VideoLayoutPicturesTest : public VideoLayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        VideoLayoutTest::SetUp();
+        AppStyleSheet::registerOnce(*qobject_cast<QApplication *>(QApplication::instance()));
+        model->setWebName(QStringLiteral("web"));
+        self->setRoomAdmin(1);
+    }
+
+    // nginx relays a live 320x240 test pattern under the stream name of each of 25 users (the
+    // ffmpeg command line sends one recorded clip in real time, copied, for each).
+    bool startStreams()
+    {
+        if (!nginx.missingReason().isEmpty() || !ffmpeg.isAvailable())
+            return false;
+        if (!nginx.start())
+            return false;
+        const QString clip = m_dir.filePath(QStringLiteral("clip.flv"));
+        const auto made = ffmpeg.run({"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                                      "testsrc2=size=320x240:rate=15", "-f", "lavfi", "-i", "sine=frequency=440", "-t",
+                                      "60", "-c:v", "libx264", "-preset", "veryfast", "-g", "15", "-pix_fmt", "yuv420p",
+                                      "-c:a", "aac", "-b:a", "32k", "-f", "flv", clip},
+                                     60000);
+        if (!made.ok())
+            return false;
+        for (int k = 1; k <= 25; ++k)
+            publishers.push_back(ffmpeg.start({"-hide_banner", "-loglevel", "error", "-re", "-stream_loop", "-1", "-i",
+                                               clip, "-c", "copy", "-f", "flv",
+                                               nginx.url(QStringLiteral("webu%1_12").arg(k))}));
+        connection = std::make_shared<platform::net::NetConnection>();
+        connection->connect(nginx.url());
+        if (!testsupport::waitUntil([this] { return connection->isConnected(); }, 10000))
+            return false;
+        model->setVideoNetConnection(connection);
+        return true;
+    }
+
+    void fill(int users)
+    {
+        QList<platform::Value> list;
+        for (int k = 1; k <= users; ++k) {
+            auto user = makeUser(QStringLiteral("u%1").arg(k), QStringLiteral("Student %1").arg(k), k);
+            user->setVideoID(QStringLiteral("12"));
+            list << user->toEventValue();
+        }
+        model->videoList()->setItems(list);
+    }
+
+    void playAndSave(VideoLayoutArea &area, const QString &picture)
+    {
+        area.show();
+        clock.advance(1000);
+        const VideoLayoutGrid &layout = *area.selectedLayout();
+        // Every cell plays its participant's stream; the picture is taken once each has shown
+        // a picture, or after two seconds with what has arrived by then.
+        for (int k = 1; k <= layout.NUM(); ++k)
+            EXPECT_NE(layout.getUIVideoListItem(k)->minVideo()->inStream(), nullptr) << picture.toStdString() << " cell " << k;
+        testsupport::waitUntil([&] { return everyCellShowsItsStream(layout); }, 2000);
+        testsupport::savePicture(&area, picture);
+    }
+
+    interop::NginxRtmpServer nginx;
+    interop::ExternalTool ffmpeg{QStringLiteral("ffmpeg")};
+    qvlive::NetConnectionPtr connection;
+    std::vector<std::unique_ptr<QProcess, void (*)(QProcess *)>> publishers;
+};
+
+TEST_F(VideoLayoutPicturesTest, EveryLayoutFilledWithTestPatternVideos)
+{
+    if (!startStreams())
+        GTEST_SKIP() << "nginx-rtmp or ffmpeg cannot serve the test streams here";
+
+    room->setRoomMode(1);
+    {
+        UIVideoLayoutArea stage;
+        stage.resize(640, 360);
+        for (const VideoLayoutSpec &spec : VideoLayoutSpec::ofFamily(VideoLayoutFamily::Stage)) {
+            room->setRoomLayout(spec.value);
+            fill(spec.num);
+            stage.changeVideoLayout();
+            playAndSave(stage, QStringLiteral("UIVideoLayout") + spec.value);
+        }
+        stage.removeAllVideoUser();
+    }
+
+    room->setRoomMode(2);
+    model->setRoomWidth(322 + 960);
+    model->setRoomHeight(66 + 540);
+    UIVideosLayoutArea wall;
+    wall.resize(960, 540);
+    for (const VideoLayoutSpec &spec : VideoLayoutSpec::ofFamily(VideoLayoutFamily::Wall)) {
+        room->setVideosLayout(spec.value);
+        fill(spec.num);
+        wall.changeVideosLayout();
+        playAndSave(wall, QStringLiteral("UIVideosLayout") + spec.value);
+    }
+    // Stretched cells fill the room's area.
+    model->setVideosTile(1);
+    playAndSave(wall, QStringLiteral("UIVideosLayout25_stretched"));
+    wall.removeAllVideosUser();
+}
+
+TEST_F(VideoLayoutPicturesTest, BothMenusAndTheCellsStates)
+{
+    room->setRoomMode(1);
+    room->setRoomLayout(QStringLiteral("6"));
+    UIVideoLayoutMenu stageMenu(VideoLayoutFamily::Stage);
+    stageMenu.show();
+    testsupport::savePicture(&stageMenu, QStringLiteral("UIVideoLayoutMenu_layout6"));
+    room->setRoomMode(2);
+    room->setVideosLayout(QStringLiteral("4"));
+    UIVideoLayoutMenu wallMenu(VideoLayoutFamily::Wall);
+    wallMenu.show();
+    testsupport::savePicture(&wallMenu, QStringLiteral("UIVideosLayoutMenu_layout4"));
+    self->setRoomAdmin(0);
+    testsupport::savePicture(&wallMenu, QStringLiteral("UIVideosLayoutMenu_noRights"));
+
+    self->setRoomAdmin(1);
+    UIVideoListItem cell;
+    cell.resize(320, 240);
+    cell.setNum(3);
+    cell.show();
+    testsupport::savePicture(&cell, QStringLiteral("UIVideoListItem_empty"));
+    auto other = makeUser("3", "Bob Example", 3, "30");
+    cell.setUser(other);
+    cell.boxStack()->setCurrentIndex(1);
+    testsupport::savePicture(&cell, QStringLiteral("UIVideoListItem_buttons"));
+    cell.setSound(false);
+    cell.setVideo(false, true);
+    model->setHugMicLimitAudio(1);
+    testsupport::savePicture(&cell, QStringLiteral("UIVideoListItem_switchedOff"));
+    model->setCbBandwidthMode(true);
+    cell.boxStack()->setCurrentIndex(0);
+    testsupport::savePicture(&cell, QStringLiteral("UIVideoListItem_bandwidthMode"));
+    model->setCbBandwidthMode(false);
+    cell.setUser(self);
+    model->setLocalMicActivityLevel(60);
+    testsupport::savePicture(&cell, QStringLiteral("UIVideoListItem_ownLevel"));
+}
