@@ -1,0 +1,73 @@
+#include "ClassroomFixture.h"
+
+#include "video/layout/UIVideoLayoutArea.h"
+#include "video/layout/UIVideoLayoutMenu.h"
+#include "video/layout/UIVideosLayoutArea.h"
+#include "video/layout/VideoLayoutGrid.h"
+
+#include <memory>
+
+using platform::Value;
+
+namespace {
+
+const QString kLayoutRoom = QStringLiteral("1001");
+
+Value layoutRequest(const QString &type, const QString &layout, double mode = std::nan(""))
+{
+    Value record = Value::object();
+    record.set(QStringLiteral("type"), type);
+    record.set(QStringLiteral("red5Type"), type);
+    record.set(QStringLiteral("layout"), layout);
+    record.set(QStringLiteral("operatorID"), QStringLiteral(""));
+    record.set(QStringLiteral("operatorType"), QStringLiteral(""));
+    if (!std::isnan(mode))
+        record.set(QStringLiteral("roomMode"), mode);
+    return record;
+}
+
+} // namespace
+
+using VideoLayoutE2eTest = ClassroomFixture;
+
+// An assistant's client (Bob) with the stage and the wall, the presenter and Alice as scripted
+// clients: layout requests go through the server and every client follows its broadcast.
+TEST_F(VideoLayoutE2eTest, EveryClientsStageFollowsTheBroadcastLayout)
+{
+    ASSERT_TRUE(enter(kLayoutRoom, QStringLiteral("bob"), QStringLiteral("bob-pass")));
+    ASSERT_TRUE(pump([&] { return inRoom(); }));
+    auto stage = std::make_unique<UIVideoLayoutArea>();
+    auto wall = std::make_unique<UIVideosLayoutArea>();
+    auto teacher = joinedPeer(kLayoutRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto alice = joinedPeer(kLayoutRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    model->currentUser()->setRoomAdmin(1);
+    UIVideoLayoutMenu *menu = UIVideoLayoutMenu::showUnder(VideoLayoutFamily::Stage, nullptr, nullptr);
+
+    // Outside discussion mode a pick asks for the mode with the layout.
+    model->currentRoom()->setRoomMode(0);
+    menu->clickRow(QStringLiteral("6"));
+    ASSERT_TRUE(pump([&] { return !alice->receivedOf(QStringLiteral("changeModeEvent")).isEmpty(); }));
+    ASSERT_TRUE(pump([&] { return model->currentRoom()->roomMode() == 1 && stage->cellCount() == 6; }));
+    EXPECT_EQ(alice->receivedOf(QStringLiteral("changeModeEvent")).last().get(QStringLiteral("layout")).toString(),
+              QStringLiteral("6"));
+
+    // In discussion mode the pick is a layout request; the stage follows when it comes back.
+    menu->clickRow(QStringLiteral("9"));
+    ASSERT_TRUE(pump([&] { return stage->cellCount() == 9 && stage->layoutBox()->findChild<VideoLayoutGrid *>(); }));
+    EXPECT_EQ(stage->selectedLayout()->parentWidget(), stage->layoutBox());
+    ASSERT_TRUE(pump([&] { return !teacher->receivedOf(QStringLiteral("changeLayoutEvent")).isEmpty(); }));
+    EXPECT_EQ(teacher->receivedOf(QStringLiteral("changeLayoutEvent")).last().get(QStringLiteral("layout")).toString(),
+              QStringLiteral("9"));
+    EXPECT_EQ(teacher->receivedOf(QStringLiteral("changeLayoutEvent")).last().get(QStringLiteral("operatorID")).toString(),
+              QStringLiteral("12"));
+
+    // The presenter's request reaches this client's stage too; a participant's is refused.
+    alice->send(layoutRequest(QStringLiteral("changeLayoutEvent"), QStringLiteral("1")));
+    teacher->send(layoutRequest(QStringLiteral("changeLayoutEvent"), QStringLiteral("4")));
+    ASSERT_TRUE(pump([&] { return stage->cellCount() == 4; }));
+    EXPECT_EQ(model->currentRoom()->roomLayout(), QStringLiteral("4"));
+    EXPECT_TRUE(std::none_of(alice->received().cbegin(), alice->received().cend(), [](const Value &n) {
+        return n.get(QStringLiteral("layout")).toString() == QLatin1String("1");
+    }));
+    delete menu;
+}
