@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -69,11 +70,16 @@ protected:
             publishers.push_back(ffmpeg.start({"-hide_banner", "-loglevel", "error", "-re", "-stream_loop", "-1", "-i",
                                                clip, "-c", "copy", "-f", "flv",
                                                nginx.url(QStringLiteral("webu%1_12").arg(k))}));
-        connection = std::make_shared<platform::net::NetConnection>();
-        connection->connect(nginx.url());
-        if (!testsupport::waitUntil([this] { return connection->isConnected(); }, 10000))
+        // nginx-rtmp plays one stream per connection: every cell gets a connection of its own.
+        for (int k = 0; k < 25; ++k) {
+            connections << std::make_shared<platform::net::NetConnection>();
+            connections.last()->connect(nginx.url());
+        }
+        if (!testsupport::waitUntil([this] {
+                return std::all_of(connections.cbegin(), connections.cend(), [](const auto &c) { return c->isConnected(); });
+            }, 10000))
             return false;
-        model->setVideoNetConnection(connection);
+        model->setVideoNetConnection(connections.first());
         return true;
     }
 
@@ -91,19 +97,20 @@ protected:
     void playAndSave(VideoLayoutArea &area, const QString &picture)
     {
         area.show();
-        clock.advance(1000);
         const VideoLayoutGrid &layout = *area.selectedLayout();
-        // Every cell plays its participant's stream; the picture is taken once each has shown
-        // a picture, or after two seconds with what has arrived by then.
-        for (int k = 1; k <= layout.NUM(); ++k)
-            EXPECT_NE(layout.getUIVideoListItem(k)->minVideo()->inStream(), nullptr) << picture.toStdString() << " cell " << k;
-        testsupport::waitUntil([&] { return everyCellShowsItsStream(layout); }, 2000);
+        for (int k = 1; k <= layout.NUM(); ++k) {
+            UIVideoListItem *cell = layout.getUIVideoListItem(k);
+            cell->minVideo()->setNetConnection(connections[k - 1]);
+            cell->playVideo(true);
+        }
+        clock.advance(1000);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return everyCellShowsItsStream(layout); }, 20000)) << picture.toStdString();
         testsupport::savePicture(&area, picture);
     }
 
     interop::NginxRtmpServer nginx;
     interop::ExternalTool ffmpeg{QStringLiteral("ffmpeg")};
-    qvlive::NetConnectionPtr connection;
+    QList<qvlive::NetConnectionPtr> connections;
     std::vector<std::unique_ptr<QProcess, void (*)(QProcess *)>> publishers;
 };
 
