@@ -220,7 +220,7 @@ void VideoView::playVideo(bool first)
     const auto room = m->currentRoom();
     const auto self = m->currentUser();
     const bool cell = m_videoType == QLatin1String("video") || m_videoType == QLatin1String("videos");
-    if (cell && room && room->monitoringFlag() == 1 && !isPresenter(self) && !isPresenter(m_user))
+    if (cell && room && room->monitoringFlag() != 0 && !isPresenter(self) && !isPresenter(m_user))
         return;
     const double mode = room ? room->roomMode() : 0;
     if ((m_videoType == QLatin1String("video") && mode != QvliveModelLocator::ROOM_MODE_1())
