@@ -4,6 +4,11 @@
 #include "video/layout/UIVideoLayoutMenu.h"
 #include "video/layout/UIVideosLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
+#include "platform/media/MediaDevices.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/media/VideoSurface.h"
+#include "video/UIVideoListItem.h"
+#include "video/VideoView.h"
 
 #include <memory>
 
@@ -70,4 +75,41 @@ TEST_F(VideoLayoutE2eTest, EveryClientsStageFollowsTheBroadcastLayout)
         return n.get(QStringLiteral("layout")).toString() == QLatin1String("1");
     }));
     delete menu;
+}
+
+// The presenter holds this client's user onto the wall: the server relays it, the user stands in
+// the cell his record names and the cell shows his camera from the media engine.
+TEST_F(VideoLayoutE2eTest, AUserHeldOntoTheWallStandsInHisCellWithVideo)
+{
+    platform::media::MediaDevices::setSyntheticDevices({QStringLiteral("Synthetic camera")},
+                                                       {QStringLiteral("Synthetic microphone")});
+    ASSERT_TRUE(enter(kLayoutRoom, QStringLiteral("bob"), QStringLiteral("bob-pass")));
+    ASSERT_TRUE(pump([&] { return inRoom(); }));
+    model->currentRoom()->setRoomMode(2);
+    model->currentRoom()->setVideosLayout(QStringLiteral("9"));
+    model->setRoomWidth(322 + 640);
+    model->setRoomHeight(66 + 480);
+    auto wall = std::make_unique<UIVideosLayoutArea>();
+    wall->resize(640, 480);
+    wall->show();
+    auto teacher = joinedPeer(kLayoutRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+
+    Value held = model->currentUser()->toEventValue();
+    held.set(QStringLiteral("videoIndex"), 7);
+    Value request = Value::object();
+    request.set(QStringLiteral("type"), QStringLiteral("holdUpVideoEvent"));
+    request.set(QStringLiteral("red5Type"), QStringLiteral("holdUpVideoEvent"));
+    request.set(QStringLiteral("user"), held);
+    teacher->send(request);
+
+    VideoLayoutGrid &nine = *wall->selectedLayout();
+    ASSERT_TRUE(pump([&] { return nine.getUIVideoListItem(7)->userId() == QLatin1String("12"); }));
+    EXPECT_EQ(nine.countVideoUsers(), 1);
+    EXPECT_EQ(wall->countVideosUsers(), 1);
+    EXPECT_EQ(model->videoList()->size(), 1);
+    const VideoView *player = nine.getUIVideoListItem(7)->minVideo();
+    ASSERT_TRUE(pump([&] { return player->videoSurface() && player->videoSurface()->picturesShown() > 2; }, 15000));
+    wall->removeAllVideosUser();
+    wall.reset();
+    platform::media::MediaDevices::setBackend(platform::media::MediaDevices::Backend::System);
 }
