@@ -17,6 +17,14 @@ endif()
 # parses them once. A batch stays small so that an edit rebuilds little. Precompiled headers are not
 # used: every unit would load a file of well over 100 MB, and ccache cannot reuse their results.
 option(CLASSROOM_UNITY "Compile sources in batches" ON)
+
+# The test executables link the whole product with its debugging information: the LLVM linker
+# does that several times faster than the default one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld CLASSROOM_HAS_LLD)
+if(CLASSROOM_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 set(CLASSROOM_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
 
 # Gives a target the build settings every folder shares.
@@ -50,6 +58,9 @@ function(classroom_add_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE classroom_test_main GTest::gmock ${A_DEPS})
   classroom_batch(${name})
+  # Test sources are the heaviest units (test and mock templates over the product's headers);
+  # line tables are enough to read a failing test's stack, and cost a quarter less to compile.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
