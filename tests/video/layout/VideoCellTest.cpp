@@ -44,9 +44,11 @@ const PageCase kPageCases[] = {
 
 TEST_F(VideoLayoutTest, ThePictureRuleTakesTheFirstTestThatHolds)
 {
+    // The stage, wall and monitoring cells share the rule.
+    for (const VideoCellKind kind : {VideoCellKind::Stage, VideoCellKind::Wall, VideoCellKind::Monitoring})
     for (const PageCase &c : kPageCases) {
-        SCOPED_TRACE(c.what);
-        UIVideoListItem cell;
+        SCOPED_TRACE(testing::Message() << c.what << " (kind " << int(kind) << ")");
+        UIVideoListItem cell(kind);
         auto other = makeUser("2", "Ann", 1);
         room->setSsVideoFlag(c.ssVideoFlag);
         room->setHwVideoFlag(c.hwVideoFlag);
