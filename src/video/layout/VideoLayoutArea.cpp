@@ -2,6 +2,7 @@
 
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/ObservableObject.h"
+#include "video/layout/UIMonitoringVideoLayout.h"
 #include "video/layout/VideoLayoutGrid.h"
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
@@ -26,7 +27,7 @@ VideoLayoutArea::VideoLayoutArea(VideoLayoutFamily family, QWidget *parent)
       m_model(QvliveModelLocator::getInstance()),
       m_vsStack(new QStackedWidget(this)),
       m_layoutBox(new QWidget),
-      m_monitoringPage(new QWidget)
+      m_monitoringPage(new UIMonitoringVideoLayout(family))
 {
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 
 class QStackedWidget;
 class QvliveModelLocator;
+class UIMonitoringVideoLayout;
 class UIVideoListItem;
 class VideoLayoutGrid;
 
@@ -31,7 +32,7 @@ public:
     // The box that holds the shown layout, and the two pages (0 the layout, 1 monitoring).
     QWidget *layoutBox() const { return m_layoutBox; }
     QStackedWidget *vsStack() const { return m_vsStack; }
-    QWidget *monitoringPage() const { return m_monitoringPage; }
+    UIMonitoringVideoLayout *monitoringPage() const { return m_monitoringPage; }
     // Takes the shown layout out of the box (the room changes mode).
     void clearLayoutBox();
 
@@ -74,7 +75,7 @@ private:
     QvliveModelLocator *m_model;
     QStackedWidget *m_vsStack;
     QWidget *m_layoutBox;
-    QWidget *m_monitoringPage;
+    UIMonitoringVideoLayout *m_monitoringPage;
     QPointer<QObject> m_followedRoom;
     QPointer<QObject> m_followedUser;
     QMetaObject::Connection m_roomConnection;

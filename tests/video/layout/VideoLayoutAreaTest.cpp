@@ -2,6 +2,7 @@
 
 #include "framework/LocalVideoPublisher.h"
 #include "video/VideoView.h"
+#include "video/layout/UIMonitoringVideoLayout.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
@@ -231,4 +232,31 @@ TEST_F(VideoLayoutAreaTest, TheWallFollowsItsOwnValueAndTheRoomSize)
         room->setVideosLayout(QString::fromLatin1(value));
         EXPECT_EQ(wall.cellCount(), 1) << value;
     }
+}
+
+TEST_F(VideoLayoutAreaTest, TheMonitoringPageShowsThePresenterAndTheOwnCamera)
+{
+    auto presenter = makeUser("1", "Teacher");
+    presenter->setUserType(QStringLiteral("isServer"));
+    model->setCurrentServerUser(presenter);
+    UIMonitoringVideoLayout &page = *stage->monitoringPage();
+    EXPECT_EQ(page.largeVideo()->user(), nullptr);
+    room->setMonitoringFlag(1);
+    EXPECT_EQ(page.largeVideo()->user(), presenter);
+    EXPECT_EQ(page.largeVideo()->videoType(), QStringLiteral("video"));
+    // The own camera only while the viewer is on video; hidden by its hide image.
+    EXPECT_EQ(page.selfVideoView()->user(), nullptr);
+    self->setVideoFlag(1);
+    EXPECT_EQ(page.selfVideoView()->user(), self);
+    EXPECT_FALSE(page.selfVideoView()->parentWidget()->isHidden());
+    EXPECT_EQ(page.selfVideoView()->videoType(), QStringLiteral("selfVideo"));
+    model->setMinSelfVideoFlag(false);
+    EXPECT_TRUE(page.selfVideoView()->parentWidget()->isHidden());
+    // Another mode, or the presenter's own client, shows nobody.
+    room->setRoomMode(2);
+    EXPECT_EQ(page.largeVideo()->user(), nullptr);
+    room->setRoomMode(1);
+    self->setUserType(QStringLiteral("isServer"));
+    EXPECT_EQ(page.largeVideo()->user(), nullptr);
+    EXPECT_EQ(page.selfVideoView()->user(), nullptr);
 }
