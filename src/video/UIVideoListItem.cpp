@@ -2,13 +2,8 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
-#include "event/PublishEvent.h"
-#include "event/RemoteSettingEvent.h"
-#include "framework/LocalVideoPublisher.h"
-#include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/ObservableObject.h"
-#include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
 #include "video/UIVideoWin.h"
 #include "video/VideoView.h"
@@ -617,26 +612,11 @@ void UIVideoListItem::clickImage(QLabel *button)
     else if (button == m_imgVideo)
         setVideo(!m_isOpenVideo, true);
     else if (button == m_imgPublishAudio)
-        sendPublishToggle(true);
+        m_model->setPublishAudio();
     else if (button == m_imgPublishVideo)
-        sendPublishToggle(false);
+        m_model->setPublishVideo();
     else if (button == m_imgHide)
         m_model->setMinSelfVideoFlag(false);
-}
-
-void UIVideoListItem::sendPublishToggle(bool audio)
-{
-    // The signed-in user's own microphone or camera, on or off, told to the room.
-    const auto self = m_model->currentUser();
-    if (!self)
-        return;
-    auto event = std::make_shared<PublishEvent>(audio ? PublishEvent::PUBLISH_AUDIO_EVENT : PublishEvent::PUBLISH_VIDEO_EVENT);
-    if (audio)
-        self->setPublishAudioFlag(self->publishAudioFlag() == 0 ? 1 : 0);
-    else
-        self->setPublishVideoFlag(self->publishVideoFlag() == 0 ? 1 : 0);
-    event->user = self->toEventValue();
-    platform::events::EventDispatcher::instance().dispatchEvent(event);
 }
 
 void UIVideoListItem::setUserListener()
@@ -707,14 +687,9 @@ void UIVideoListItem::pAudioChange()
 {
     if (!m_user)
         return;
-    const auto self = m_model->currentUser();
     // Asks the participant's client to switch his microphone the other way.
-    auto event = std::make_shared<RemoteSettingEvent>(RemoteSettingEvent::REMOTE_SETTING_EVENT);
-    event->settingCode = QStringLiteral("pAudioChange");
-    event->settingValue = m_user->publishAudioFlag() != 0 ? QStringLiteral("true") : QStringLiteral("false");
-    event->settingUserID = self ? self->id() : QString();
-    event->userID = m_user->id();
-    platform::events::EventDispatcher::instance().dispatchEvent(event);
+    m_model->sendRemoteCMD(m_user->toEventValue(), QStringLiteral("pAudioChange"),
+                           m_user->publishAudioFlag() != 0 ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void UIVideoListItem::doubleClickVideo()
@@ -725,7 +700,7 @@ void UIVideoListItem::doubleClickVideo()
         if (!m_user)
             return;
         if (isOwnCell())
-            swapOwnCamera();
+            m_model->doubleClickSelfVideo();
         else
             setSound(!m_isOpenSound);
         return;
@@ -736,16 +711,6 @@ void UIVideoListItem::doubleClickVideo()
         UIUserListWin::show();
     else
         UIUsersListWin::show();
-}
-
-void UIVideoListItem::swapOwnCamera()
-{
-    // With exactly two cameras (front and back) the own cell's double-click swaps them.
-    if (ModelNeighbours::cameraCount() != 2)
-        return;
-    m_model->getCamera(m_model->camIndex() == 0 ? 1 : 0);
-    if (LocalVideoPublisher *publisher = LocalVideoPublisher::current())
-        publisher->publishStream();
 }
 
 void UIVideoListItem::showPollingHandle()

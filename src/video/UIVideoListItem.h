@@ -157,8 +157,6 @@ private:
     void setImage(QLabel *image, const AssetImage *asset);
     QString text(const char *key) const;
     void takeZoomWindowDown();
-    void sendPublishToggle(bool audio);
-    void swapOwnCamera();
 
     VideoCellKind m_kind;
     QvliveModelLocator *m_model;
