@@ -31,6 +31,9 @@ set(CLASSROOM_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
 function(classroom_batch name)
   if(CLASSROOM_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CLASSROOM_UNITY_BATCH})
+    # In a batch every source is an included file, so GCC takes a test fixture of a file-local
+    # namespace used by the test classes beside it for a leak between files.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
