@@ -64,7 +64,9 @@ function(classroom_add_test name)
   # Test sources are the heaviest units (test and mock templates over the product's headers);
   # line tables are enough to read a failing test's stack, and cost a quarter less to compile.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  # View tests save pictures of their views in the build tree (tests/support/Pictures.h).
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            ENVIRONMENT_MODIFICATION "CLASSROOM_PICTURES_DIR=set:${CMAKE_BINARY_DIR}/pictures" TIMEOUT 120)
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()

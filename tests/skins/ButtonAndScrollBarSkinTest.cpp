@@ -215,8 +215,7 @@ TEST(QVScrollBarSkin, PicturesOfPointedAndPressedParts)
     bar(Qt::Vertical, QPoint(110, 5), 90, QStyle::SC_ScrollBarAddLine, QStyle::State_Sunken);
     bar(Qt::Horizontal, QPoint(5, 105), 140, QStyle::SC_ScrollBarSlider, QStyle::State_MouseOver);
     painter.end();
-    const QString dir = QStringLiteral(CLASSROOM_PICTURES_DIR);
-    QDir().mkpath(dir);
+    const QString dir = testsupport::picturesDir();
     EXPECT_TRUE(picture.save(dir + QStringLiteral("/scroll_bars_pointed_and_pressed.png")));
 }
 

@@ -6,12 +6,22 @@
 
 namespace testsupport {
 
-// Saves a picture of `widget` as <build tree>/pictures/<name>.png for people to look at. View
+// The folder pictures go to: <build tree>/pictures when run by ctest (its environment names it;
+// a compiled-in path would make every test source differ between two clones for ccache), else
+// "pictures" under the current folder.
+inline QString picturesDir()
+{
+    const QString named = qEnvironmentVariable("CLASSROOM_PICTURES_DIR");
+    const QString dir = named.isEmpty() ? QDir::current().filePath(QStringLiteral("pictures")) : named;
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Saves a picture of `widget` as <pictures folder>/<name>.png for people to look at. View
 // tests call it for each main state of a view; nothing compares the pictures.
 inline bool savePicture(QWidget *widget, const QString &name)
 {
-    const QString dir = QStringLiteral(CLASSROOM_PICTURES_DIR);
-    QDir().mkpath(dir);
+    const QString dir = picturesDir();
     return widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
