@@ -16,14 +16,7 @@ ModelWatch *ModelWatch::record(ObservableObject *owner, const QString &property,
     watch->m_property = property;
     watch->m_fields = fields;
     watch->m_getRecord = std::move(get);
-    connect(owner, &ObservableObject::propertyChange, watch, [watch](const PropertyChangeEvent &event) {
-        if (event.property != watch->m_property)
-            return;
-        watch->attach();
-        watch->m_fn();
-    });
-    watch->attach();
-    return watch;
+    return watch->follow(owner);
 }
 
 ModelWatch *ModelWatch::list(ObservableObject *owner, const QString &property, ListGetter get, QObject *context,
@@ -32,14 +25,20 @@ ModelWatch *ModelWatch::list(ObservableObject *owner, const QString &property, L
     auto *watch = new ModelWatch(context, std::move(fn));
     watch->m_property = property;
     watch->m_getList = std::move(get);
-    connect(owner, &ObservableObject::propertyChange, watch, [watch](const PropertyChangeEvent &event) {
-        if (event.property != watch->m_property)
+    return watch->follow(owner);
+}
+
+ModelWatch *ModelWatch::follow(ObservableObject *owner)
+{
+    // A new value of the owner's property re-attaches to the new record or list, then reports.
+    connect(owner, &ObservableObject::propertyChange, this, [this](const PropertyChangeEvent &event) {
+        if (event.property != m_property)
             return;
-        watch->attach();
-        watch->m_fn();
+        attach();
+        m_fn();
     });
-    watch->attach();
-    return watch;
+    attach();
+    return this;
 }
 
 void ModelWatch::attach()

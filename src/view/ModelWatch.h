@@ -31,6 +31,7 @@ public:
 
 private:
     ModelWatch(QObject *context, std::function<void()> fn);
+    ModelWatch *follow(platform::binding::ObservableObject *owner);
     void attach();
 
     QString m_property;
