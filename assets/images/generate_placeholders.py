@@ -229,7 +229,40 @@ def scroll_piece(name, w, h):
     return paint(w, h, cov)
 
 
+# The cell-number badge of the video wall: a round blue background and white digits narrow enough
+# to stand four pixels apart (the badge places the tens at x 3 and the units at x 7).
+DIGITS = {
+    '1': ['.X.', 'XX.', '.X.', '.X.', '.X.', '.X.', 'XXX'],
+    '2': ['XXX', '..X', '..X', 'XXX', 'X..', 'X..', 'XXX'],
+    '3': ['XXX', '..X', '..X', 'XXX', '..X', '..X', 'XXX'],
+    '4': ['X.X', 'X.X', 'X.X', 'XXX', '..X', '..X', '..X'],
+    '5': ['XXX', 'X..', 'X..', 'XXX', '..X', '..X', 'XXX'],
+}
+
+
+def digit(w, h, glyph, left=2, top=1):
+    rows = [[(0, 0, 0, 0)] * w for _ in range(h)]
+    for y, line in enumerate(glyph):
+        for x, mark in enumerate(line):
+            if mark == 'X' and top + y < h and left + x < w:
+                rows[top + y][left + x] = WHITE + (255,)
+    return rows
+
+
+def number_badge(w, h):
+    cx, cy, r = w / 2.0, h / 2.0, min(w, h) / 2.0 - 0.5
+
+    def cov(x, y):
+        return [DARK if math.hypot(x - cx, y - cy) <= r else None]
+    return paint(w, h, cov)
+
+
 def skin_art(name, w, h):
+    m = re.match(r'ICO_NUM_([1-5])$', name)
+    if m:
+        return digit(w, h, DIGITS[m.group(1)])
+    if name == 'ICO_BG_NUM':
+        return number_badge(w, h)
     if name in ('SLIDER_THUMB', 'SLIDER_THUMB_HOVER'):
         return knob(w, h, name.endswith('_HOVER'))
     m = re.match(r'big_(cb|rb)_(default|selected)(_disabled)?$', name)

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class QLabel;
 
 // The application's own tooltip: a small box with a light gradient and one wrapping text. The
@@ -24,6 +26,9 @@ public:
     // Shows this kind of tooltip for `target` in place of Qt's own, with the target's toolTip()
     // as text and `maxWidth` as its maximum text width.
     static void attach(QWidget *target, double maxWidth = 0);
+    // The same with the text that `textOf` gives when the pointer rests; while it gives the empty
+    // text the target's own tooltip handling goes on as if nothing were attached.
+    static void attach(QWidget *target, double maxWidth, std::function<QString()> textOf);
 
 private:
     void relayout();

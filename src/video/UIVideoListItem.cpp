@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/ElidedLabel.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/ObservableObject.h"
 #include "skins/StyleClass.h"
@@ -174,8 +175,10 @@ void UIVideoListItem::buildChildren()
     m_boxUser->installEventFilter(this);
     m_userRowBox = new QWidget(m_boxUser);
     m_nameAreaBox = new QWidget(m_userRowBox);
-    m_lblName = new QLabel(m_nameAreaBox);
-    m_lblName->setTextFormat(Qt::PlainText);
+    // A name longer than the cell is wide ends in an ellipsis and shows whole as a tip.
+    auto *name = new ElidedLabel(m_nameAreaBox);
+    name->offerWholeTextOn(name);
+    m_lblName = name;
     m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
     cellGlow(m_lblName, 0x016597, 15);
 

@@ -358,12 +358,20 @@ void UILogin::bindModel()
             setShownInLayout(button, shown, inLayout);
         }
     });
+    // The header frames the configured logo: without a logo, or until its picture has come, the
+    // header shows nothing rather than an empty frame.
+    const auto header = [this] {
+        const bool logoShown = m_imgLogin->isVisibleTo(m_headBox) && m_imgLogin->hasPicture();
+        for (QWidget *part : {static_cast<QWidget *>(m_headLeft), static_cast<QWidget *>(m_headBox),
+                              static_cast<QWidget *>(m_headRight)})
+            part->setVisible(logoShown);
+        placeHeader();
+    };
+    connect(m_imgLogin, &RemoteImage::loaded, this, header);
     const QString logo = ModelNeighbours::config(QStringLiteral("loginLogo"));
-    m_imgLogin->setSource(logo);
     setShownInLayout(m_imgLogin, !logo.isEmpty(), !logo.isEmpty());
-    m_headLeft->setVisible(!logo.isEmpty());
-    m_headRight->setVisible(!logo.isEmpty());
-    m_headBox->setVisible(true);
+    m_imgLogin->setSource(logo);
+    header();
 }
 
 bool UILogin::isLarge() const

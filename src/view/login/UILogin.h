@@ -73,6 +73,7 @@ public:
     RemoteImage *imgLogin() const { return m_imgLogin; }
     RemoteImage *sideImage() const { return m_sideImage; }
     QLabel *headLeft() const { return m_headLeft; }
+    QFrame *headBox() const { return m_headBox; }
     QLabel *headRight() const { return m_headRight; }
     QList<class QRadioButton *> languageButtons() const;
 

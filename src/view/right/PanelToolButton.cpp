@@ -1,6 +1,7 @@
 #include "view/right/PanelToolButton.h"
 
 #include "assets/AssetImage.h"
+#include "common/ElidedLabel.h"
 #include "common/ImageFillBox.h"
 
 #include <QHBoxLayout>
@@ -12,11 +13,15 @@
 
 namespace {
 
-// The button label: white text in a strong blue glow, so that it reads on any background.
-class GlowLabel : public QLabel
+// The glow's pen reaches this far beyond the letters.
+constexpr int kGlowRoom = 2;
+
+// The button label: white text in a strong blue glow, so that it reads on any background. The
+// buttons are 61 or 75 pixels wide whatever the language: a longer text ends in an ellipsis.
+class GlowLabel : public ElidedLabel
 {
 public:
-    using QLabel::QLabel;
+    explicit GlowLabel(QWidget *parent) : ElidedLabel(parent) { setSideRoom(kGlowRoom); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -25,9 +30,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         const QFontMetrics metrics(font());
-        const int x = (width() - metrics.horizontalAdvance(text())) / 2;
+        const QString shown = shownText();
+        const int x = (width() - metrics.horizontalAdvance(shown)) / 2;
         const int y = (height() + metrics.ascent() - metrics.descent()) / 2;
-        path.addText(x, y, font(), text());
+        path.addText(x, y, font(), shown);
         painter.strokePath(path, QPen(QColor(0x00, 0x7B, 0xB7), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.fillPath(path, Qt::white);
     }
@@ -58,7 +64,7 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     iconLayout->addWidget(m_icon, 0, Qt::AlignHCenter | (iconAtBottom ? Qt::AlignBottom : Qt::AlignVCenter));
     column->addWidget(iconRow, iconRowHeight > 0 ? 0 : 1);
     m_label = new GlowLabel(m_fill);
-    m_label->setTextFormat(Qt::PlainText);
+    m_label->offerWholeTextOn(this);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
     auto *labelRow = new QWidget(m_fill);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ElidedLabel.h"
+
 #include <QWidget>
 
 class AssetImage;
@@ -19,7 +21,7 @@ public:
 
     ImageFillBox *fill() const { return m_fill; }
     QLabel *icon() const { return m_icon; }
-    QLabel *label() const { return m_label; }
+    ElidedLabel *label() const { return m_label; }
     void setHoverWhenEnabled(bool onlyWhenEnabled) { m_hoverWhenEnabled = onlyWhenEnabled; }
 
     // The pointer handlers, as the pointer gives them.
@@ -41,5 +43,5 @@ private:
     bool m_hoverWhenEnabled = false;
     ImageFillBox *m_fill;
     QLabel *m_icon;
-    QLabel *m_label;
+    ElidedLabel *m_label;
 };

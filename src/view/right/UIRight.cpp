@@ -4,6 +4,7 @@
 #include "app/WebConfig.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
+#include "common/ElidedLabel.h"
 #include "common/FullScreenUtil.h"
 #include "common/ImageFillBox.h"
 #include "common/UIAlert.h"
@@ -100,10 +101,11 @@ const ToolSpec kTools[] = {
     {"boxVSettings", true, &EmbedUtil::ICO_SETTINGS, "UIRoom_SetPanel", false, true, false},
 };
 
-// A label of the mode row: 14 pixels, black, never shortened.
-QLabel *modeText(QWidget *parent)
+// A label of the mode row: 14 pixels, black. The cells are 77 pixels wide whatever the
+// language: a text they cannot hold ends in an ellipsis, and the button shows it whole as a tip.
+ElidedLabel *modeText(QWidget *parent)
 {
-    QLabel *label = plainLabel(parent, 14);
+    ElidedLabel *label = plainLabel<ElidedLabel>(parent, 14);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -171,7 +173,7 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
         image->setPixmap(icon.pixmap());
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->addWidget(image);
-        QLabel *label = modeText(button);
+        ElidedLabel *label = modeText(button);
         box->addWidget(label);
         box->addStretch(1);
         button->installEventFilter(this);
@@ -230,6 +232,8 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     daLayout->addWidget(da);
     m_cStack->addWidget(daPage);
     layout->addStretch(1);
+    for (const char *id : {"tBox", "dmButton", "vmBox", "qhButton", "daButton"})
+        m_modeLabels.value(QLatin1String(id))->offerWholeTextOn(m_modeButtons.value(QLatin1String(id)));
     return row;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ElidedLabel.h"
+
 #include <QFrame>
 #include <QHash>
 
@@ -91,7 +93,7 @@ public:
     QStackedWidget *handStack() const { return m_handStack; }
     QWidget *modeButton(const QString &id) const { return m_modeButtons.value(id); }
     QLabel *modeArrow(const QString &id) const { return m_arrows.value(id); }
-    QLabel *modeLabel(const QString &id) const { return m_modeLabels.value(id); }
+    ElidedLabel *modeLabel(const QString &id) const { return m_modeLabels.value(id); }
     PanelToolButton *toolButton(const QString &id) const { return m_tools.value(id); }
     QStringList toolButtonNames() const;
     PanelBindings *bindings() const { return m_bindings; }
@@ -144,7 +146,7 @@ private:
     UIMessage *m_uiMessage = nullptr;
     UIUserList *m_uiUserList = nullptr;
     QHash<QString, QWidget *> m_modeButtons;
-    QHash<QString, QLabel *> m_modeLabels;
+    QHash<QString, ElidedLabel *> m_modeLabels;
     QHash<QString, QLabel *> m_modeImages;
     QHash<QString, QLabel *> m_arrows;
     QHash<QString, PanelToolButton *> m_tools;

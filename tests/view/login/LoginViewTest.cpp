@@ -4,8 +4,10 @@
 #include "EntryFixture.h"
 #include "support/Pictures.h"
 
+#include "app/ProgramLocation.h"
 #include "common/ShareObjUtil.h"
 #include "skins/AppStyleSheet.h"
+#include "view/RemoteImage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -257,6 +259,26 @@ TEST_F(EntryTest, RoomDecidesTitleListenerButtonsAndRegisterLink)
     EXPECT_FALSE(login->user_reg()->isVisibleTo(login->languageRow()));
 }
 
+// The header frames the configured logo; without one, or while it has not come, it shows no empty
+// frame.
+TEST_F(EntryTest, HeaderFramesOnlyALogoThatLoaded)
+{
+    ProgramLocation::setBase(QUrl::fromLocalFile(QStringLiteral(CLASSROOM_ASSETS_DIR "/")));
+    server.hold("roomInfo");
+    for (const QString &logo : {QString(), QStringLiteral("res/missing.png"), QStringLiteral("res/bg_login.png")}) {
+        SCOPED_TRACE(qPrintable(logo));
+        config[QStringLiteral("loginLogo")] = logo;
+        login.reset();
+        entry.reset();
+        startViews();
+        const bool framed = logo.endsWith(QLatin1String("bg_login.png"));
+        EXPECT_EQ(login->headBox()->isVisibleTo(login->hBox()), framed);
+        EXPECT_EQ(login->headLeft()->isVisibleTo(login->hBox()), framed);
+        EXPECT_EQ(login->imgLogin()->hasPicture(), framed);
+    }
+    ProgramLocation::setBase(QUrl());
+}
+
 TEST_F(EntryTest, LoginViewPictures)
 {
     if (!AppStyleSheet::isRegistered())
@@ -279,8 +301,12 @@ TEST_F(EntryTest, LoginViewPictures)
         xml += QStringLiteral("<node key=\"%1\" value=\"%2\"/>").arg(key, value);
     Lang::getInstance()->clearForTesting();
     ASSERT_TRUE(Lang::getInstance()->addLang((xml + QStringLiteral("</lang>")).toUtf8()));
+    // The side picture comes from the resource folder the shipped configuration names.
+    ProgramLocation::setBase(QUrl::fromLocalFile(QStringLiteral(CLASSROOM_ASSETS_DIR "/")));
+    model->setResDir(QStringLiteral("res/"));
     server.hold("roomInfo");
     startViews();
+    ProgramLocation::setBase(QUrl());
     login->resize(1000, 620);
     login->show();
     QCoreApplication::sendPostedEvents();       // the layout requests a shown view answers

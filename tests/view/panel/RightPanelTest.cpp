@@ -11,6 +11,7 @@
 #include "common/FullScreenUtil.h"
 #include "common/ImageFillBox.h"
 #include "common/PopUpManager.h"
+#include "common/UIToolTip.h"
 #include "video/UIVideo.h"
 #include "view/message/UIMessage.h"
 #include "view/picker/UIPollingWin.h"
@@ -22,6 +23,7 @@
 #include "view/share/UIShareFileWin.h"
 #include "view/userlist/UIUserList.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -574,6 +576,48 @@ TEST_F(RightPanelTest, TheWallsFullScreenIsLeftOnlyWhenItHoldsIt)
     FullScreenUtil::exitFullScreen();
     FullScreenUtil::kind.clear();
     PopUpManager::setApplication(nullptr);
+}
+
+// The cells of the mode row and the tool buttons keep their sizes in every language: each text
+// shows whole or ends in an ellipsis inside its button, and a cut one is whole in the button's tip.
+TEST_F(RightPanelTest, ModeAndToolTextsFitTheirButtons)
+{
+    self->setRoomAdmin(1);
+    panel->show();
+    const auto tipOver = [](QWidget *button) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(button, &help);
+        QString shown;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *tip = qobject_cast<UIToolTip *>(top); tip && tip->isVisible()) {
+                shown = tip->text();
+                tip->close();
+            }
+        return shown;
+    };
+    for (int mode : {0, 1, 2}) {
+        room->setRoomMode(mode);
+        QCoreApplication::processEvents();
+        QList<QPair<ElidedLabel *, QWidget *>> texts;
+        for (const char *id : {"tBox", "dmButton", "vmBox", "qhButton", "daButton"})
+            texts.append({panel->modeLabel(id), panel->modeButton(id)});
+        for (const QString &id : panel->toolButtonNames())
+            texts.append({panel->toolButton(id)->label(), panel->toolButton(id)});
+        int cut = 0;
+        for (const auto &[label, button] : texts) {
+            if (!label->isVisibleTo(panel.get()))
+                continue;
+            SCOPED_TRACE(qPrintable(label->text()));
+            EXPECT_TRUE(button->rect().contains(QRect(label->mapTo(button, QPoint(0, 0)), label->size())));
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->width());
+            if (label->isElided() && button->toolTip().isEmpty()) {
+                ++cut;
+                EXPECT_EQ(tipOver(button), label->text());
+            }
+        }
+        // The shipped English texts are longer than some of the cells.
+        EXPECT_GT(cut, 0) << mode;
+    }
 }
 
 TEST_F(RightPanelTest, PicturesOfEachMode)

@@ -1,0 +1,76 @@
+#include "common/ElidedLabel.h"
+
+#include "common/UIToolTip.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <QPointer>
+#include <QStyle>
+
+ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+void ElidedLabel::setSideRoom(int pixels)
+{
+    m_sideRoom = std::max(0, pixels);
+    updateGeometry();
+    update();
+}
+
+int ElidedLabel::textRoom() const
+{
+    return std::max(0, contentsRect().width() - 2 * m_sideRoom);
+}
+
+bool ElidedLabel::isElided() const
+{
+    return fontMetrics().horizontalAdvance(text()) > textRoom();
+}
+
+QString ElidedLabel::shownText() const
+{
+    return isElided() ? fontMetrics().elidedText(text(), Qt::ElideRight, textRoom()) : text();
+}
+
+void ElidedLabel::offerWholeTextOn(QWidget *owner)
+{
+    QPointer<ElidedLabel> label(this);
+    QPointer<QWidget> target(owner);
+    UIToolTip::attach(owner, 0, [label, target] {
+        if (!label || !target || !target->toolTip().isEmpty() || !label->isElided())
+            return QString();
+        return label->text();
+    });
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QSize whole = QLabel::sizeHint();
+    return {whole.width() + 2 * m_sideRoom, whole.height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    const int ellipsis = fontMetrics().horizontalAdvance(QString(QChar(0x2026)));
+    return {ellipsis + 2 * m_sideRoom + margins.left() + margins.right(), QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent *event)
+{
+    if (!isElided()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect room = contentsRect().adjusted(m_sideRoom, 0, -m_sideRoom, 0);
+    // The cut text starts where the whole text would: at the left edge of its room.
+    const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
+    style()->drawItemText(&painter, room, int(Qt::AlignLeft | vertical), palette(), isEnabled(), shownText(),
+                          foregroundRole());
+}

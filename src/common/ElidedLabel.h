@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line plain-text label for fixed-size places (mode and tool buttons, video cells). Its
+// text() stays the whole text; where the label's width cannot hold it, the label shows the text
+// cut with an ellipsis instead of cutting a letter in half, and can offer the whole text as a
+// tooltip over the widget that takes the pointer. It asks layouts for the room of its whole
+// text but can be squeezed down to the ellipsis.
+class ElidedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget *parent = nullptr);
+
+    // The text as painted: the whole text, or its start and an ellipsis.
+    QString shownText() const;
+    bool isElided() const;
+    // Pixels kept clear on the left and on the right of the text (room for a glow).
+    void setSideRoom(int pixels);
+
+    // While the text is cut, a tooltip over `owner` (the label itself, or the button it sits in)
+    // shows the whole text, unless `owner` has a tooltip of its own.
+    void offerWholeTextOn(QWidget *owner);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    int textRoom() const;
+
+private:
+    int m_sideRoom = 0;
+};
