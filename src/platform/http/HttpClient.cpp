@@ -1,6 +1,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/WebUrl.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -30,7 +31,13 @@ HttpClient::~HttpClient() = default;
 
 HttpClient &HttpClient::instance()
 {
-    static HttpClient *client = new HttpClient();
+    // The application object owns the client, so its network manager, and the thread that runs
+    // the manager's connections, end with the application: requests still in flight are aborted
+    // and the thread is stopped before the process exits, instead of the thread going on
+    // connecting and reporting while the process tears itself down.
+    static QPointer<HttpClient> client;
+    if (!client)
+        client = new HttpClient(QCoreApplication::instance());
     return *client;
 }
 

@@ -27,7 +27,7 @@ public:
     explicit HttpClient(QObject *parent = nullptr);
     ~HttpClient() override;
 
-    // The client of the application.
+    // The client of the application, owned by the application object once that exists.
     static HttpClient &instance();
 
     void setDefaultTimeoutMs(int ms) { m_defaultTimeoutMs = ms > 0 ? ms : kDefaultTimeoutMs; }
