@@ -504,6 +504,7 @@ void UIVideoListItem::applyRules(quint32 rules)
         showInLayout(m_txtPolling, m_user && !polling.isEmpty() && polling != QLatin1String("0"));
         m_txtPolling->setText(text("PollingHandlerCommand_Polling"));
         m_txtPolling->adjustSize();
+        placePolling(w, h);
     }
     if ((rules & NumberRule) && !monitoring) {
         showInLayout(m_txtNumber, m_num < 21);
@@ -532,9 +533,17 @@ void UIVideoListItem::applyRules(quint32 rules)
         m_lblName->setGeometry(2, 0, std::max(0, w - stackWidth - 2), 25);
         m_boxStack->setGeometry(w - stackWidth, 0, stackWidth, 25);
         m_micBox->setGeometry(2, h - 20, 20, 20);
-        m_txtPolling->move(w - 38, h - 16);
+        placePolling(w, h);
         m_locationBox->move(w - 15, h - 15);
     }
+}
+
+// The polling mark stands 38 pixels from the right edge, left of the number badge; a text longer
+// than that room (English is) moves left so that it ends before the badge instead of covering it.
+void UIVideoListItem::placePolling(int w, int h)
+{
+    constexpr int kBadgeRoom = 16;
+    m_txtPolling->move(std::min(w - 38, w - kBadgeRoom - m_txtPolling->width()), h - 16);
 }
 
 void UIVideoListItem::resizeEvent(QResizeEvent *)

@@ -140,6 +140,7 @@ protected:
 
 private:
     void buildChildren();
+    void placePolling(int w, int h);
     void followModel();
     void follow(QPointer<platform::binding::ObservableObject> &slot, QMetaObject::Connection &connection,
                 platform::binding::ObservableObject *record, quint32 (*rulesOf)(const QString &));

@@ -106,9 +106,11 @@ void UIVideoLayoutMenu::buildRows()
         buttonLayout->addSpacing(1);
         row.image = new QLabel(row.button);
         row.image->setObjectName(QStringLiteral("vl%1Image").arg(spec.value));
-        row.label = new QLabel(row.button);
+        // The menu is 88 pixels wide in every language: a longer text ends in an ellipsis and the
+        // row shows it whole as a tip.
+        row.label = new ElidedLabel(row.button);
         row.label->setObjectName(QStringLiteral("vl%1Label").arg(spec.value));
-        row.label->setTextFormat(Qt::PlainText);
+        row.label->offerWholeTextOn(row.button);
         buttonLayout->addWidget(row.image);
         buttonLayout->addWidget(row.label);
         buttonLayout->addStretch();

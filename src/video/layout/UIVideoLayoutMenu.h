@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ElidedLabel.h"
 #include "common/ResizeWindow.h"
 #include "video/layout/VideoLayoutSpec.h"
 
@@ -46,7 +47,7 @@ public:
     int rowCount() const { return int(m_rows.size()); }
     QFrame *rowBox(int row) const { return m_rows.value(row).box; }
     QLabel *rowImage(int row) const { return m_rows.value(row).image; }
-    QLabel *rowLabel(int row) const { return m_rows.value(row).label; }
+    ElidedLabel *rowLabel(int row) const { return m_rows.value(row).label; }
     bool isRowSelected(int row) const;
     QScrollArea *menuScroller() const { return m_menuScroller; }
 
@@ -59,7 +60,7 @@ private:
         QFrame *box = nullptr;
         QWidget *button = nullptr;
         QLabel *image = nullptr;
-        QLabel *label = nullptr;
+        ElidedLabel *label = nullptr;
     };
     void buildRows();
     void followModel();

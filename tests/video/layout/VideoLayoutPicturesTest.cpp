@@ -15,6 +15,7 @@
 #include "video/layout/VideoLayoutGrid.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QStackedWidget>
 
@@ -151,6 +152,11 @@ TEST_F(VideoLayoutPicturesTest, EveryLayoutFilledWithTestPatternVideos)
 
 TEST_F(VideoLayoutPicturesTest, BothMenusAndTheCellsStates)
 {
+    // The pictures show the shipped English texts.
+    QFile english(QStringLiteral(CLASSROOM_ASSETS_DIR "/lang/en_US/en_US.xml"));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    Lang::getInstance()->clearForTesting();
+    ASSERT_TRUE(Lang::getInstance()->addLang(english.readAll()));
     room->setRoomMode(1);
     room->setRoomLayout(QStringLiteral("6"));
     UIVideoLayoutMenu stageMenu(VideoLayoutFamily::Stage);
