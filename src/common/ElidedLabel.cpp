@@ -3,6 +3,7 @@
 #include "common/UIToolTip.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <QPointer>
@@ -19,6 +20,14 @@ void ElidedLabel::setSideRoom(int pixels)
     m_sideRoom = std::max(0, pixels);
     updateGeometry();
     update();
+}
+
+void ElidedLabel::setGlow(const QColor &colour)
+{
+    m_glow = colour;
+    // The outline's pen reaches this far beyond the letters.
+    constexpr int kGlowReach = 2;
+    setSideRoom(std::max(m_sideRoom, kGlowReach));
 }
 
 int ElidedLabel::textRoom() const
@@ -62,15 +71,37 @@ QSize ElidedLabel::minimumSizeHint() const
 
 void ElidedLabel::paintEvent(QPaintEvent *event)
 {
-    if (!isElided()) {
+    if (!m_glow.isValid() && !isElided()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     drawFrame(&painter);
     const QRect room = contentsRect().adjusted(m_sideRoom, 0, -m_sideRoom, 0);
+    if (m_glow.isValid()) {
+        paintGlowing(painter, room);
+        return;
+    }
     // The cut text starts where the whole text would: at the left edge of its room.
     const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
     style()->drawItemText(&painter, room, int(Qt::AlignLeft | vertical), palette(), isEnabled(), shownText(),
                           foregroundRole());
+}
+
+void ElidedLabel::paintGlowing(QPainter &painter, const QRect &room)
+{
+    const QString shown = shownText();
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(shown);
+    int x = room.x();
+    if (alignment() & Qt::AlignHCenter)
+        x += (room.width() - textWidth) / 2;
+    else if (alignment() & Qt::AlignRight)
+        x += room.width() - textWidth;
+    const int y = room.y() + (room.height() + metrics.ascent() - metrics.descent()) / 2;
+    QPainterPath path;
+    path.addText(x, y, font(), shown);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(path, QPen(m_glow, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
 }

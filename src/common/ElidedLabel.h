@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
+
+class QPainter;
 
 // A one-line plain-text label for fixed-size places (mode and tool buttons, video cells). Its
 // text() stays the whole text; where the label's width cannot hold it, the label shows the text
 // cut with an ellipsis instead of cutting a letter in half, and can offer the whole text as a
 // tooltip over the widget that takes the pointer. It asks layouts for the room of its whole
-// text but can be squeezed down to the ellipsis.
+// text but can be squeezed down to the ellipsis. With a glow colour the letters get a solid
+// outline of that colour (the strong glow of the button labels and video names), so that light
+// text reads on any picture.
 class ElidedLabel : public QLabel
 {
     Q_OBJECT
@@ -18,6 +23,8 @@ public:
     bool isElided() const;
     // Pixels kept clear on the left and on the right of the text (room for a glow).
     void setSideRoom(int pixels);
+    // Outlines the letters in `colour` and keeps room for the outline beside the text.
+    void setGlow(const QColor &colour);
 
     // While the text is cut, a tooltip over `owner` (the label itself, or the button it sits in)
     // shows the whole text, unless `owner` has a tooltip of its own.
@@ -31,5 +38,8 @@ protected:
     int textRoom() const;
 
 private:
+    void paintGlowing(QPainter &painter, const QRect &room);
+
     int m_sideRoom = 0;
+    QColor m_glow;
 };

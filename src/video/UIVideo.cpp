@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/ElidedLabel.h"
 #include "common/UIToolTip.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
@@ -13,7 +14,6 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -170,15 +170,12 @@ void UIVideo::buildChildren()
     m_nameBox->setFixedWidth(62);
     auto *nameRow = new QHBoxLayout(m_nameBox);
     nameRow->setContentsMargins(0, 0, 0, 0);
-    m_lblName = new QLabel(m_nameBox);
-    m_lblName->setTextFormat(Qt::PlainText);
+    // A name wider than its box ends in an ellipsis; the tip shows it whole.
+    auto *name = new ElidedLabel(m_nameBox);
+    name->setGlow(QColor(0x01, 0x65, 0x97));
+    m_lblName = name;
     m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
     m_lblName->setCursor(Qt::PointingHandCursor);
-    auto *glow = new QGraphicsDropShadowEffect(m_lblName);
-    glow->setOffset(0, 0);
-    glow->setBlurRadius(4);
-    glow->setColor(QColor(0x01, 0x65, 0x97));
-    m_lblName->setGraphicsEffect(glow);
     nameRow->addWidget(m_lblName);
     UIToolTip::attach(m_lblName, 120);
 

@@ -178,9 +178,9 @@ void UIVideoListItem::buildChildren()
     // A name longer than the cell is wide ends in an ellipsis and shows whole as a tip.
     auto *name = new ElidedLabel(m_nameAreaBox);
     name->offerWholeTextOn(name);
+    name->setGlow(QColor(0x01, 0x65, 0x97));
     m_lblName = name;
     m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
-    cellGlow(m_lblName, 0x016597, 15);
 
     m_boxStack = new QStackedWidget(m_userRowBox);
     auto *levelPage = new QWidget;

@@ -7,39 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
-
-namespace {
-
-// The glow's pen reaches this far beyond the letters.
-constexpr int kGlowRoom = 2;
-
-// The button label: white text in a strong blue glow, so that it reads on any background. The
-// buttons are 61 or 75 pixels wide whatever the language: a longer text ends in an ellipsis.
-class GlowLabel : public ElidedLabel
-{
-public:
-    explicit GlowLabel(QWidget *parent) : ElidedLabel(parent) { setSideRoom(kGlowRoom); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        const QFontMetrics metrics(font());
-        const QString shown = shownText();
-        const int x = (width() - metrics.horizontalAdvance(shown)) / 2;
-        const int y = (height() + metrics.ascent() - metrics.descent()) / 2;
-        path.addText(x, y, font(), shown);
-        painter.strokePath(path, QPen(QColor(0x00, 0x7B, 0xB7), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.fillPath(path, Qt::white);
-    }
-};
-
-} // namespace
 
 PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover, int iconRowHeight, bool iconAtBottom,
                                  QWidget *parent)
@@ -63,7 +31,11 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     iconLayout->setContentsMargins(0, 0, 0, 0);
     iconLayout->addWidget(m_icon, 0, Qt::AlignHCenter | (iconAtBottom ? Qt::AlignBottom : Qt::AlignVCenter));
     column->addWidget(iconRow, iconRowHeight > 0 ? 0 : 1);
-    m_label = new GlowLabel(m_fill);
+    // White text in a strong blue glow, so that it reads on any background. The buttons are 61
+    // or 75 pixels wide whatever the language: a longer text ends in an ellipsis.
+    m_label = new ElidedLabel(m_fill);
+    m_label->setGlow(QColor(0x00, 0x7B, 0xB7));
+    m_label->setAlignment(Qt::AlignCenter);
     m_label->offerWholeTextOn(this);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
