@@ -22,12 +22,11 @@ void ElidedLabel::setSideRoom(int pixels)
     update();
 }
 
-void ElidedLabel::setGlow(const QColor &colour)
+void ElidedLabel::setGlow(const QColor &colour, int penWidth)
 {
     m_glow = colour;
-    // The outline's pen reaches this far beyond the letters.
-    constexpr int kGlowReach = 2;
-    setSideRoom(std::max(m_sideRoom, kGlowReach));
+    m_glowPen = std::max(1, penWidth);
+    update();
 }
 
 int ElidedLabel::textRoom() const
@@ -102,6 +101,6 @@ void ElidedLabel::paintGlowing(QPainter &painter, const QRect &room)
     QPainterPath path;
     path.addText(x, y, font(), shown);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(path, QPen(m_glow, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.strokePath(path, QPen(m_glow, m_glowPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(path, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
 }

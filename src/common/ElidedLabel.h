@@ -23,8 +23,9 @@ public:
     bool isElided() const;
     // Pixels kept clear on the left and on the right of the text (room for a glow).
     void setSideRoom(int pixels);
-    // Outlines the letters in `colour` and keeps room for the outline beside the text.
-    void setGlow(const QColor &colour);
+    // Outlines the letters in `colour` with a pen `penWidth` wide (3 for the strongest glow); the
+    // outline reaches half the pen beyond the letters, which setSideRoom may keep clear.
+    void setGlow(const QColor &colour, int penWidth = 3);
 
     // While the text is cut, a tooltip over `owner` (the label itself, or the button it sits in)
     // shows the whole text, unless `owner` has a tooltip of its own.
@@ -42,4 +43,5 @@ private:
 
     int m_sideRoom = 0;
     QColor m_glow;
+    int m_glowPen = 3;
 };

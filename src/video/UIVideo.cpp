@@ -173,6 +173,7 @@ void UIVideo::buildChildren()
     // A name wider than its box ends in an ellipsis; the tip shows it whole.
     auto *name = new ElidedLabel(m_nameBox);
     name->setGlow(QColor(0x01, 0x65, 0x97));
+    name->setSideRoom(2);
     m_lblName = name;
     m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
     m_lblName->setCursor(Qt::PointingHandCursor);

@@ -179,6 +179,7 @@ void UIVideoListItem::buildChildren()
     auto *name = new ElidedLabel(m_nameAreaBox);
     name->offerWholeTextOn(name);
     name->setGlow(QColor(0x01, 0x65, 0x97));
+    name->setSideRoom(2);
     m_lblName = name;
     m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
 
@@ -236,12 +237,12 @@ void UIVideoListItem::buildChildren()
 
     m_locationBox = new QWidget(m_cellBox);
     m_locationBox->resize(15, 15);
-    m_txtNumber = new QLabel(m_locationBox);
-    m_txtNumber->setTextFormat(Qt::PlainText);
+    auto *number = new ElidedLabel(m_locationBox);
+    number->setGlow(QColor(0x01, 0x65, 0x97), 2);
+    m_txtNumber = number;
     // The circled digits come from a font that has them.
     m_txtNumber->setStyleSheet(QStringLiteral("color: #FFFFFF; font-family: 'DejaVu Sans';"));
     m_txtNumber->setGeometry(0, -2, 15, 17);
-    cellGlow(m_txtNumber, 0x016597, 5);
     m_numberImageBox = new QWidget(m_locationBox);
     m_numberImageBox->resize(15, 15);
     m_imgNumberBg = cellImage(m_numberImageBox, false);

@@ -35,6 +35,7 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     // or 75 pixels wide whatever the language: a longer text ends in an ellipsis.
     m_label = new ElidedLabel(m_fill);
     m_label->setGlow(QColor(0x00, 0x7B, 0xB7));
+    m_label->setSideRoom(2);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->offerWholeTextOn(this);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
