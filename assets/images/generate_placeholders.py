@@ -257,7 +257,18 @@ def number_badge(w, h):
     return paint(w, h, cov)
 
 
+# The marker under the current mode's button: the panel lets its top 10 pixels rise into the
+# bottom of the mode bar, so the picture is a small arrow of that height.
+def up_arrow(w, h):
+    def cov(x, y):
+        half = (y / h) * (w / 2.0)
+        return [BLUE if abs(x - w / 2.0) <= half else None]
+    return paint(w, h, cov)
+
+
 def skin_art(name, w, h):
+    if name == 'ICO_UP_ARROW':
+        return up_arrow(w, h)
     m = re.match(r'ICO_NUM_([1-5])$', name)
     if m:
         return digit(w, h, DIGITS[m.group(1)])
