@@ -4,6 +4,7 @@
 #include "platform/device/FakeClock.h"
 #include "platform/http/HttpClient.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -287,4 +288,13 @@ TEST_F(HttpClientTest, AFailedRequestLeavesNoQtWarning)
     ASSERT_EQ(missing.faults.size(), 1);
     EXPECT_FALSE(console.all().contains(QLatin1String("not permitted"))) << console.all().toStdString();
     EXPECT_FALSE(console.all().contains(QLatin1String("FullyDecoded"))) << console.all().toStdString();
+}
+
+// The application's client, and with it the thread that runs its connections, ends with the
+// application: a client left over after it kept reconnecting while the process exited.
+TEST(HttpClientInstanceTest, TheApplicationOwnsItsClient)
+{
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    EXPECT_EQ(HttpClient::instance().parent(), QCoreApplication::instance());
+    EXPECT_EQ(&HttpClient::instance(), &HttpClient::instance());
 }
