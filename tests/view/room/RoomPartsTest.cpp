@@ -21,6 +21,7 @@
 #include "vo/Vote.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include "skins/QVHSlider.h"
@@ -303,20 +304,15 @@ TEST_F(RoomFrameTest, RoomFramePictures)
 {
     if (!AppStyleSheet::isRegistered())
         AppStyleSheet::registerOnce(*qApp);
+    // The pictures show the shipped English texts.
+    QFile english(QStringLiteral(CLASSROOM_ASSETS_DIR "/lang/en_US/en_US.xml"));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
     Lang::getInstance()->clearForTesting();
-    QString xml = QStringLiteral("<lang value=\"en\">");
-    const QList<QPair<QString, QString>> texts = {
-        {"UIRoom_Whiteboard", "Whiteboard"}, {"UIRoom_Desktop", "Screen"}, {"UIRoom_Handwrite", "Handwriting"},
-        {"UIRoom_Multimedia", "Media"}, {"UIRoom_App", "Apps"}, {"UIRoom_Welcome", "Welcome, "},
-        {"UIRoom_Come", " "}, {"Public_Save", "Save"}, {"Public_UserTitle", "Student "},
-        {"Public_AdaptiveWidth", "Fit width"}, {"UIShareScreen_WhoSharing", "{0} is sharing the screen"},
-        {"UIRoom_Vote", "Vote"}, {"UIRoom_Rollcall", "Roll call"}, {"UIRoom_Polling", "Video polling"}};
-    for (const auto &[key, value] : texts)
-        xml += QStringLiteral("<node key=\"%1\" value=\"%2\"/>").arg(key, value);
-    ASSERT_TRUE(Lang::getInstance()->addLang((xml + QStringLiteral("</lang>")).toUtf8()));
-    Lang::getInstance()->init(QStringLiteral("en"));
+    ASSERT_TRUE(Lang::getInstance()->addLang(english.readAll()));
+    Lang::getInstance()->init(QStringLiteral("en_US"));
     self->setRoomAdmin(1);
-    model->setRoomWidth(1100);
+    // Sized as a window resize sizes the room, chat area of the right-hand panel included.
+    model->setRoomSize(1100, 700);
     makeView();
     view->uiBase()->noteMarquee()->tiNote()->move(300, 5);
     view->show();
