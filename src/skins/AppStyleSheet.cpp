@@ -115,6 +115,10 @@ QStringList declarations(const StyleRule &rule, bool withGradient)
         out << QStringLiteral("background-color: %1").arg(css(get("backgroundColor"), get("backgroundAlpha")));
     else if (get("backgroundAlpha") == QLatin1String("0"))
         out << QStringLiteral("background: transparent");
+    else if (rule.has("backgroundAlpha"))
+        // An alpha without a colour applies to the kind's own colour. Of such rules only the pop-up
+        // windows' is named by a view; the window kind is white, so nothing beneath shows through.
+        out << QStringLiteral("background-color: %1").arg(css(QStringLiteral("0xFFFFFF"), get("backgroundAlpha")));
     if (rule.has("selectionColor"))
         out << QStringLiteral("selection-background-color: %1").arg(css(get("selectionColor")));
     if (withGradient && rule.has("fillColors")) {

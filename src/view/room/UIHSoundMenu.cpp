@@ -7,7 +7,6 @@
 #include "view/PressOutside.h"
 #include "view/ViewBinding.h"
 
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -18,15 +17,16 @@ UIHSoundMenu::UIHSoundMenu(QWidget *parent) : ResizeWindow(parent)
     StyleClass::set(this, QStringLiteral("resizeWindow"));
     setHeaderHeight(0);
     setCloseButton(false);
-    auto *column = new QVBoxLayout(content());
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setAlignment(Qt::AlignVCenter);
     m_sHSlider = new QVHSlider(content());
     m_sHSlider->setObjectName(QStringLiteral("sHSlider"));
     m_sHSlider->setMinimum(0);
     m_sHSlider->setMaximum(1);
     m_sHSlider->setSnapInterval(0.1);
-    m_sHSlider->setFixedSize(150, 15);
+    // Placed by hand, centred in the window: the slider widens its own box beyond 150 by 15 so that
+    // its thumb, which rises 8 pixels above the track, stays whole; a layout or a fixed size
+    // would hold it to 15 pixels and cut the thumb and the track.
+    constexpr int kMargin = 8;
+    m_sHSlider->setGeometry(kMargin, kMargin, 150, 15);
     m_sHSlider->setShowDataTip(true);
     m_sHSlider->setDataTipFormatFunction(&UIHSoundMenu::soundHSliderFormatFunction);
     m_sHSlider->setThumbTop(-8);
@@ -34,14 +34,13 @@ UIHSoundMenu::UIHSoundMenu(QWidget *parent) : ResizeWindow(parent)
     m_sHSlider->setTrackColor(0x666666);
     m_sHSlider->setTrackHighLightColor(0x6AC3ED);
     m_sHSlider->setCursor(Qt::PointingHandCursor);
-    column->addWidget(m_sHSlider);
     ViewBinding::onModel(this, {QStringLiteral("soundVolume")}, [this] {
         const double volume = QvliveModelLocator::getInstance()->soundVolume();
         m_sHSlider->setValue(std::isfinite(volume) ? volume : 0);
     });
     connect(m_sHSlider, &QVHSlider::thumbRelease, this, &UIHSoundMenu::thumbRelease);
     new PressOutside(this, [this] { close(); });
-    setFixedSize(content()->sizeHint() + QSize(0, headerHeight()));
+    setFixedSize(150 + 2 * kMargin, 15 + 2 * kMargin + headerHeight());
 }
 
 double UIHSoundMenu::value() const

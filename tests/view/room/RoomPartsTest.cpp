@@ -15,6 +15,8 @@
 #include "view/room/UIBase.h"
 #include "view/room/UIHSoundMenu.h"
 #include "view/room/UINoteMarquee.h"
+#include "view/right/PanelToolButton.h"
+#include "view/right/UIRight.h"
 #include "view/room/UITop.h"
 #include "view/vote/UIVoteInfoWin.h"
 #include "view/vote/UIVoteResultWin.h"
@@ -25,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include "skins/QVHSlider.h"
+#include "skins/SkinButton.h"
+#include "skins/SliderSkinBase.h"
 
 namespace {
 
@@ -289,6 +293,14 @@ TEST_F(RoomFrameTest, SoundMenuSnapsToTenthsAndSetsTheRoomVolume)
     EXPECT_EQ(UIHSoundMenu::showAt(view->naviEntry(0), view.get()), menu);
     EXPECT_DOUBLE_EQ(menu->sHSlider()->value(), 0.6);
     EXPECT_DOUBLE_EQ(menu->value(), 0.6);
+    // The whole slider shows inside the menu: track and thumb, which rises above the track.
+    QCoreApplication::processEvents();
+    QVHSlider *slider = menu->sHSlider();
+    for (QWidget *part : {static_cast<QWidget *>(slider->skin()), static_cast<QWidget *>(slider->thumb())}) {
+        const QRect inSlider(part->mapTo(slider, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(slider->rect().contains(inSlider)) << inSlider.y() << " " << inSlider.height();
+        EXPECT_TRUE(menu->rect().contains(QRect(part->mapTo(menu, QPoint(0, 0)), part->size())));
+    }
 
     menu->sHSlider()->setValue(0.34);                 // snaps to the nearer tenth
     menu->thumbRelease();
@@ -328,7 +340,11 @@ TEST_F(RoomFrameTest, RoomFramePictures)
     view->show();
     EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_appMenu")));
     static_cast<UIAppMenu *>(model->uiAppMenu().data())->close();
-    UIHSoundMenu::showAt(view->naviEntry(2), view.get());
+    // Opened from the right-hand panel's sound button, as users open it.
+    auto *panel = qobject_cast<UIRight *>(model->uiRight().data());
+    ASSERT_NE(panel, nullptr);
+    UIHSoundMenu::showAt(panel->toolButton(QStringLiteral("boxSound")), view.get());
     view->show();
+    QCoreApplication::processEvents();      // the slider commits its look before it is drawn
     EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_soundMenu")));
 }
