@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+CLASSROOM_STATIC_PROPERTY_TABLE(UIAlert, UIALERT_PROPERTIES)
+
 QPointer<UIAlert> UIAlert::s_win;
 UIAlert::Callback UIAlert::s_yesResult;
 UIAlert::Callback UIAlert::s_noResult;

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+CLASSROOM_PROPERTY_TABLE(BaseModelLocator, BASE_MODEL_ALL_PROPERTIES)
+
 using platform::Value;
 
 BaseModelLocator *BaseModelLocator::s_baseModelLocator = nullptr;

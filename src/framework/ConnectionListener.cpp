@@ -3,6 +3,8 @@
 #include "framework/ConnectStatusEvent.h"
 #include "platform/net/NetConnection.h"
 
+CLASSROOM_PROPERTY_TABLE(ConnectionListener, CONNECTION_LISTENER_PROPERTIES)
+
 void ConnectionListener::addEventListenerFunction(Callback onSuccess, Callback onFault, Callback onRejected)
 {
     addEventListener(ConnectStatusEvent::CONNECT_SUCCESS_EVENT, std::move(onSuccess));

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+CLASSROOM_STATIC_PROPERTY_TABLE(QvliveModelLocator, QVLIVE_MODEL_CONSTANTS)
+CLASSROOM_PROPERTY_TABLE(QvliveModelLocator, QVLIVE_MODEL_PROPERTIES)
+
 using platform::device::Timer;
 
 QvliveModelLocator *QvliveModelLocator::s_instance = nullptr;

@@ -45,7 +45,8 @@ class BaseUser : public ObservableRecord
     CLASSROOM_STATIC_PROPERTIES(BaseUser, BASE_USER_STATIC_PROPERTIES)
 
 public:
-    BaseUser() = default;
+    BaseUser();
+    ~BaseUser() override;
 
     // Fills id, account, name, password, userType, status and validateKey.
     static std::shared_ptr<BaseUser> parseObject(const FieldSource &source);

@@ -42,8 +42,10 @@ protected:
 QDebug operator<<(QDebug debug, const ObservableRecord &record);
 QDebug operator<<(QDebug debug, const ObservableRecord *record);
 
+// Qt asks whether a property's type can be printed when it registers the type, possibly where
+// the pointed-to class is only declared; such a type is simply not printable there.
 template <typename R>
-    requires std::is_base_of_v<ObservableRecord, R>
+    requires requires { sizeof(R); } && std::is_base_of_v<ObservableRecord, R>
 QDebug operator<<(QDebug debug, const std::shared_ptr<R> &record)
 {
     return debug << static_cast<const ObservableRecord *>(record.get());

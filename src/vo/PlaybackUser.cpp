@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+CLASSROOM_PROPERTY_TABLE(PlaybackUser, BASE_USER_IDENTITY_PROPERTIES)
+
 std::shared_ptr<PlaybackUser> PlaybackUser::forConnectAttempt()
 {
     auto user = std::make_shared<PlaybackUser>();

@@ -1,5 +1,12 @@
 #include "vo/Room.h"
 
+CLASSROOM_PROPERTY_TABLE(Room, ROOM_PROPERTIES)
+
+// Out of line: the records have dozens of members, which every user of the class would
+// otherwise construct and destroy in its own code.
+Room::Room() = default;
+Room::~Room() = default;
+
 std::shared_ptr<Room> Room::parseObject(const FieldSource &source)
 {
     static const QStringList order{

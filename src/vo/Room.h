@@ -73,7 +73,8 @@ class Room : public ObservableRecord
     CLASSROOM_PROPERTIES(Room, ROOM_PROPERTIES)
 
 public:
-    Room() = default;
+    Room();
+    ~Room() override;
 
     // A new record from the `room` element of the "roomInfo" reply or the `room` object of the
     // room data. `showReg` and `downloadFlag` are 1 when the source leaves them null. Never

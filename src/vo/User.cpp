@@ -1,5 +1,12 @@
 #include "vo/User.h"
 
+CLASSROOM_PROPERTY_TABLE(User, USER_PROPERTIES)
+
+// Out of line: the records have dozens of members, which every user of the class would
+// otherwise construct and destroy in its own code.
+User::User() = default;
+User::~User() = default;
+
 std::shared_ptr<User> User::parseObject(const FieldSource &source)
 {
     static const QStringList order{

@@ -46,7 +46,8 @@ class User : public BaseUser
     CLASSROOM_PROPERTIES(User, USER_PROPERTIES)
 
 public:
-    User() = default;
+    User();
+    ~User() override;
 
     // A new record from a user as the server describes it (an untyped object, or an entry of
     // the room's user list). Every field but `validateKey` is copied; never fails.

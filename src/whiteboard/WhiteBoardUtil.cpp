@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+CLASSROOM_PROPERTY_TABLE(WhiteBoardUtil, WHITEBOARDUTIL_PROPERTIES)
+
 namespace {
 
 // The root of a surface's elements; it draws nothing itself.

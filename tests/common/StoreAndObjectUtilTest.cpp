@@ -29,6 +29,7 @@ class MessageLike : public platform::binding::ObservableObject
     Q_OBJECT
     CLASSROOM_PROPERTIES(MessageLike, MESSAGE_LIKE_PROPERTIES)
 };
+CLASSROOM_PROPERTY_TABLE(MessageLike, MESSAGE_LIKE_PROPERTIES)
 
 class ShareObjUtilTest : public ::testing::Test
 {

@@ -36,6 +36,15 @@
 #include <optional>
 
 // The application paths the fixture's configuration gives the chat and video connections.
+// A record as the server sends it: an untyped object with the given fields.
+inline platform::Value wireRecord(std::initializer_list<std::pair<const char *, platform::Value>> fields)
+{
+    platform::Value value = platform::Value::object();
+    for (const auto &[name, field] : fields)
+        value.set(QString::fromLatin1(name), field);
+    return value;
+}
+
 inline const QString kChat = QStringLiteral("/chat/room_42");
 inline const QString kVideo = QStringLiteral("/video");
 

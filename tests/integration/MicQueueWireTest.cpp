@@ -12,14 +12,6 @@ using platform::Value;
 
 namespace {
 
-Value wireRecord(std::initializer_list<std::pair<const char *, Value>> fields)
-{
-    Value value = Value::object();
-    for (const auto &[name, field] : fields)
-        value.set(QString::fromLatin1(name), field);
-    return value;
-}
-
 class WirePublisher : public LocalVideoPublisher
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/binding/ObservableListBase.h"
 #include "platform/binding/PropertyTraits.h"
+#include "platform/binding/VariantValue.h"
 #include "platform/binding/SortField.h"
 
 #include <QList>

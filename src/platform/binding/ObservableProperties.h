@@ -20,11 +20,14 @@
 // by-name entry. A type with a comma in it needs an alias; the initial value may contain
 // commas. A name that is a C++ keyword takes a trailing underscore (`virtual_`); its public
 // name (notifications, access by name) is without it. The macro leaves the access at `public:`.
+// The class's source file defines the by-name table with one line at namespace scope:
+//
+//   CLASSROOM_PROPERTY_TABLE(RoomModel, ROOM_PROPERTIES)
 //
 // CLASSROOM_STATIC_PROPERTIES(Class, TABLE) does the same for class-level properties: static
 // getters and setters over static members, announced through `Class::staticEventDispatcher()`
 // (a StaticPropertyDispatcher, which also gives by-name access to them). It works in any
-// class, observable or not.
+// class, observable or not; its source file adds CLASSROOM_STATIC_PROPERTY_TABLE(Class, TABLE).
 
 #include "platform/binding/ObservableObject.h"
 #include "platform/binding/StaticPropertyDispatcher.h"
@@ -54,14 +57,7 @@
 #define CLASSROOM_PROPERTIES(Class, TABLE)                                                       \
 public:                                                                                         \
     TABLE(CLASSROOM_PROPERTY_ACCESSORS_)                                                        \
-    static ::platform::binding::PropertyTable &classroomPropertyTable()                         \
-    {                                                                                           \
-        using ClassroomPropertyOwner_ = Class;                                                  \
-        using ClassroomPropertyEntry_ = ::platform::binding::PropertyTable::Entry;              \
-        static ::platform::binding::PropertyTable table(                                        \
-            std::vector<ClassroomPropertyEntry_>{TABLE(CLASSROOM_PROPERTY_ENTRY_)});            \
-        return table;                                                                           \
-    }                                                                                           \
+    static ::platform::binding::PropertyTable &classroomPropertyTable();                        \
                                                                                                 \
 private:                                                                                        \
     TABLE(CLASSROOM_PROPERTY_MEMBER_)                                                           \
@@ -69,6 +65,18 @@ private:                                                                        
         this, Class::classroomPropertyTable()};                                                 \
                                                                                                 \
 public:
+
+// The by-name table itself, in the class's source file: its entries instantiate a getter and a
+// setter for every property, which every file including the class would otherwise compile again.
+#define CLASSROOM_PROPERTY_TABLE(Class, TABLE)                                                   \
+    ::platform::binding::PropertyTable &Class::classroomPropertyTable()                         \
+    {                                                                                           \
+        using ClassroomPropertyOwner_ = Class;                                                  \
+        using ClassroomPropertyEntry_ = ::platform::binding::PropertyTable::Entry;              \
+        static ::platform::binding::PropertyTable table(                                        \
+            std::vector<ClassroomPropertyEntry_>{TABLE(CLASSROOM_PROPERTY_ENTRY_)});            \
+        return table;                                                                           \
+    }
 
 #define CLASSROOM_STATIC_PROPERTY_ACCESSORS_(Type, name, setter, ...)                            \
     static Type name() { return s_##name; }                                                     \
@@ -97,15 +105,20 @@ public:
 #define CLASSROOM_STATIC_PROPERTIES(Class, TABLE)                                                \
 public:                                                                                         \
     TABLE(CLASSROOM_STATIC_PROPERTY_ACCESSORS_)                                                 \
-    static ::platform::binding::StaticPropertyDispatcher &staticEventDispatcher()               \
-    {                                                                                           \
-        using ClassroomStaticPropertyOwner_ = Class;                                            \
-        static ::platform::binding::StaticPropertyDispatcher dispatcher(                        \
-            QStringLiteral(#Class), {TABLE(CLASSROOM_STATIC_PROPERTY_ENTRY_)});                 \
-        return dispatcher;                                                                      \
-    }                                                                                           \
+    static ::platform::binding::StaticPropertyDispatcher &staticEventDispatcher();              \
                                                                                                 \
 private:                                                                                        \
     TABLE(CLASSROOM_STATIC_PROPERTY_MEMBER_)                                                    \
                                                                                                 \
 public:
+
+// The dispatcher with the by-name entries, in the class's source file (see
+// CLASSROOM_PROPERTY_TABLE).
+#define CLASSROOM_STATIC_PROPERTY_TABLE(Class, TABLE)                                            \
+    ::platform::binding::StaticPropertyDispatcher &Class::staticEventDispatcher()               \
+    {                                                                                           \
+        using ClassroomStaticPropertyOwner_ = Class;                                            \
+        static ::platform::binding::StaticPropertyDispatcher dispatcher(                        \
+            QStringLiteral(#Class), {TABLE(CLASSROOM_STATIC_PROPERTY_ENTRY_)});                 \
+        return dispatcher;                                                                      \
+    }

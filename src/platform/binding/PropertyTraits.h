@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/binding/VariantValue.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,6 +8,12 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
+
+// The network value's rule lives beside its QVariant bridge (VariantValue.h), so that a widget
+// with plain observable properties does not compile the value type.
+namespace platform::value {
+class Value;
+}
 
 namespace platform::binding {
 
@@ -22,6 +27,9 @@ namespace platform::binding {
 template <typename T, typename Enable = void>
 struct PropertyTraits
 {
+    static_assert(!std::is_same_v<T, platform::value::Value>,
+                  "include platform/binding/VariantValue.h for the rule of a Value property");
+
     static bool changed(const T &oldValue, const T &newValue) { return !(oldValue == newValue); }
 
     static QVariant toVariant(const T &value) { return QVariant::fromValue(value); }
@@ -101,28 +109,6 @@ private:
         const int id = v.metaType().id();
         return (id == QMetaType::Double || id == QMetaType::Float) && std::isnan(v.toDouble());
     }
-};
-
-template <>
-struct PropertyTraits<Value>
-{
-    // Value's own equality is structural and treats NaN as equal to NaN (useful for decoded
-    // data); a property write must still count a NaN number as a change.
-    static bool changed(const Value &a, const Value &b)
-    {
-        if (isNaN(a) || isNaN(b))
-            return true;
-        return a != b;
-    }
-    static QVariant toVariant(const Value &value) { return variantFromValue(value); }
-    static bool fromVariant(const QVariant &v, Value &out)
-    {
-        out = valueFromVariant(v);
-        return true;
-    }
-
-private:
-    static bool isNaN(const Value &v) { return v.isNumber() && std::isnan(v.numberOr(0)); }
 };
 
 // One write to an observable property: applies the change rule, stores, and when `listening`

@@ -3,6 +3,7 @@
 #include "platform/binding/PropertyChangeEvent.h"
 #include "platform/binding/PropertyTable.h"
 #include "platform/binding/PropertyTraits.h"
+#include "platform/binding/VariantValue.h"
 
 #include <QObject>
 #include <QStringList>

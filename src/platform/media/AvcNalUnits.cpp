@@ -1,16 +1,8 @@
 #include "platform/media/AvcNalUnits.h"
 
+#include "platform/media/BigEndian.h"
+
 namespace platform::media {
-
-namespace {
-
-void appendBigEndian(QByteArray &out, quint32 value, int bytes)
-{
-    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xff));
-}
-
-} // namespace
 
 QList<QByteArrayView> AvcNalUnits::split(QByteArrayView data)
 {

@@ -1,5 +1,7 @@
 #include "platform/media/FlvFile.h"
 
+#include "platform/media/BigEndian.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -11,20 +13,6 @@ namespace {
 
 constexpr int kHeaderSize = 9;
 constexpr int kTagHeaderSize = 11;
-
-quint32 readBigEndian(const char *p, int bytes)
-{
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = (v << 8) | quint8(p[i]);
-    return v;
-}
-
-void appendBigEndian(QByteArray &out, quint32 v, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i)
-        out.append(char(v >> (8 * i)));
-}
 
 bool isKnownTagType(quint8 type)
 {

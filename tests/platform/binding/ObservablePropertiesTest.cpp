@@ -21,6 +21,7 @@ class SampleBase : public ObservableObject
     Q_OBJECT
     CLASSROOM_PROPERTIES(SampleBase, SAMPLE_BASE_PROPERTIES)
 };
+CLASSROOM_PROPERTY_TABLE(SampleBase, SAMPLE_BASE_PROPERTIES)
 
 class SampleRecord : public ObservableObject
 {
@@ -41,6 +42,7 @@ class SampleDerived : public SampleBase
     Q_OBJECT
     CLASSROOM_PROPERTIES(SampleDerived, SAMPLE_DERIVED_PROPERTIES)
 };
+CLASSROOM_PROPERTY_TABLE(SampleDerived, SAMPLE_DERIVED_PROPERTIES)
 
 #define SAMPLE_STATIC_PROPERTIES(P)                                                              \
     P(bool, debugFlag, setDebugFlag, false)                                                       \
@@ -50,6 +52,7 @@ class SampleWithStatics
 {
     CLASSROOM_STATIC_PROPERTIES(SampleWithStatics, SAMPLE_STATIC_PROPERTIES)
 };
+CLASSROOM_STATIC_PROPERTY_TABLE(SampleWithStatics, SAMPLE_STATIC_PROPERTIES)
 
 struct Recorder
 {

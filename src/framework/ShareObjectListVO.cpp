@@ -1,0 +1,3 @@
+#include "framework/ShareObjectListVO.h"
+
+CLASSROOM_PROPERTY_TABLE(ShareObjectListVO, SHARE_OBJECT_LIST_VO_PROPERTIES)
