@@ -22,10 +22,10 @@ if(CLASSROOM_SANITIZE)
 endif()
 
 # Translation units are compiled in batches (unity build): the product's headers (the model's
-# property tables above all) cost far more to parse than the sources that include them, and a batch
-# parses them once. Sixteen sources per batch cost an eighth less than eight when a widely
-# included header changes, and an edit to one source still rebuilds only its batch. Precompiled headers are not
-# used: every unit would load a file of well over 100 MB, and ccache cannot reuse their results.
+# hundreds of properties above all) cost far more to parse than the sources that include them,
+# and a batch parses them once. Sixteen sources per batch cost an eighth less than eight when a
+# widely included header changes; an edit to one source rebuilds its batch. Precompiled headers
+# are not used: every unit would load a file of well over 100 MB, and ccache cannot reuse their results.
 option(CLASSROOM_UNITY "Compile sources in batches" ON)
 
 # The test executables link the whole product with its debugging information: the LLVM linker
