@@ -65,7 +65,7 @@ quint32 cellRulesOfSelf(const QString &name)
 // ... the room's record:
 quint32 cellRulesOfRoom(const QString &name)
 {
-    return name == QLatin1String("ssVideoFlag") || name == QLatin1String("hwVideoFlag") ? R::PageRule : 0;
+    return name == QLatin1String("ssVideoFlag") || name == QLatin1String("hwVideoFlag") ? quint32(R::PageRule) : 0u;
 }
 
 // ... the shown participant's record:

@@ -48,8 +48,9 @@ TEST(EmbedUtil, EveryShippedImageLoads)
         }
     }
     for (const AssetImage *image : AssetCatalogue::all()) {
-        if (!image->isMovie())
+        if (!image->isMovie()) {
             EXPECT_FALSE(image->image().isNull()) << image->name().toStdString();
+        }
     }
     EXPECT_EQ(EmbedUtil::btn_24_default.image().size(), QSize(40, 24));
 }

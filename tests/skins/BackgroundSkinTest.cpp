@@ -141,8 +141,9 @@ TEST(QVBackgroundSkin, PlacesAndRepeatsThePicture)
         const QImage picture = box.picture();
         EXPECT_EQ(QPoint(skin->bgX(), skin->bgY()), c.placed) << c.position.toString().toStdString();
         EXPECT_EQ(skin->tiledArea(QSize(60, 40)), c.tiled) << c.repeat.toString().toStdString();
-        if (c.tiled.isEmpty())
+        if (c.tiled.isEmpty()) {
             EXPECT_EQ(picture.pixelColor(c.placed + QPoint(1, 1)), QColor(Qt::red));
+        }
     }
 }
 

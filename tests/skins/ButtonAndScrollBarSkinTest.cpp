@@ -149,10 +149,12 @@ TEST(QVScrollBarSkin, TrackSpansTheBarLessTenAtEachEnd)
             const QRect first = skin->thumbRect(bar, 0, 100, 0), last = skin->thumbRect(bar, 0, 100, 100);
             EXPECT_EQ(first.size(), last.size());
             EXPECT_EQ(vertical ? first.top() : first.left(), 10);
-            if (length > 20 + skin->thumbLength())
+            if (length > 20 + skin->thumbLength()) {
                 EXPECT_EQ(vertical ? last.bottom() : last.right(), length - 11);
-            if (!vertical)
+            }
+            if (!vertical) {
                 EXPECT_EQ(first.top(), 0);
+            }
         }
     }
 }

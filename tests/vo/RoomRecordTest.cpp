@@ -63,8 +63,9 @@ TEST(RoomRecord, FromTheReplyElement)
         EXPECT_EQ(room->note(), "Exam &<b>review</b>");
         EXPECT_FALSE(room->rtmptChat().isNull());
         EXPECT_EQ(room->showReg(), c.showReg);
-        if (std::isnan(c.downloadFlag))
+        if (std::isnan(c.downloadFlag)) {
             EXPECT_TRUE(std::isnan(room->downloadFlag()));
+        }
         else
             EXPECT_EQ(room->downloadFlag(), c.downloadFlag);
     }

@@ -31,7 +31,7 @@ public:
         quint32 windowAckSize = 2500000;    // announced by `announceWindow`
         quint32 handshakeSeed = 0;
         quint32 handshakeTimeMs = 0;
-        Limits limits;
+        Limits limits{};
     };
 
     Session(Role role, Options options);

@@ -153,8 +153,9 @@ TEST(SharedObjectMessage, EveryPrefixAndRandomDamageDecodesSafely)
         for (qsizetype n = 0; n < body.size(); ++n) {
             const auto result = SharedObjectMessage::decodeBody(body.left(n), amf3);
             // A prefix is whole only where an event ends; everywhere else it is an error.
-            if (result.ok())
+            if (result.ok()) {
                 EXPECT_LT(result.message.events.size(), m.events.size());
+            }
         }
         QRandomGenerator random(42);
         for (int round = 0; round < 2000; ++round) {

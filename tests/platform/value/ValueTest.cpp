@@ -40,8 +40,9 @@ TEST(Value, LooseConversions)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.v.debugString().toStdString());
-        if (std::isnan(c.number))
+        if (std::isnan(c.number)) {
             EXPECT_TRUE(std::isnan(c.v.toNumber()));
+        }
         else
             EXPECT_EQ(c.v.toNumber(), c.number);
         EXPECT_EQ(c.v.toInt(), c.integer);

@@ -106,8 +106,9 @@ TEST_F(VideoLayoutTest, TheCellNumberIsACircledDigitUpToTwentyAndDigitImagesAbov
         cell.setNum(c.num);
         EXPECT_EQ(cell.txtNumber()->isVisibleTo(&cell), !c.images) << c.num;
         EXPECT_EQ(cell.numberImageBox()->isVisibleTo(&cell), c.images) << c.num;
-        if (!c.images)
+        if (!c.images) {
             EXPECT_EQ(cell.txtNumber()->text(), c.text) << c.num;
+        }
         EXPECT_EQ(UIVideoListItem::imageName(cell.imgNumberTens()), QString::fromLatin1(c.tens)) << c.num;
         EXPECT_EQ(UIVideoListItem::imageName(cell.imgNumberUnits()), QString::fromLatin1(c.units)) << c.num;
     }

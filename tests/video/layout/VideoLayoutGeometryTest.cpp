@@ -85,8 +85,9 @@ TEST(VideoLayoutGeometryTest, EverySizeExampleGivesItsCellsAndGrid)
         EXPECT_EQ(QSize(g.videoWidth, g.videoHeight), e.cell);
         EXPECT_EQ(g.grid, e.grid);
         ASSERT_EQ(g.cells.size(), spec.num);
-        if (e.namedCell > 0)
+        if (e.namedCell > 0) {
             EXPECT_EQ(g.cells[e.namedCell - 1].size(), e.namedCellSize) << "cell " << e.namedCell;
+        }
     }
 }
 

@@ -83,8 +83,9 @@ TEST_F(VideoLayoutMenuTest, TheStageMenuRequestsModeLayoutOrRefusesAShrink)
         if (!sent.isEmpty()) {
             EXPECT_EQ(sentField(QStringLiteral("layout")), QString::fromLatin1(c.layout));
             EXPECT_EQ(sentField(QStringLiteral("operatorID")), QStringLiteral("7"));
-            if (lastType() == QLatin1String("changeModeEvent"))
+            if (lastType() == QLatin1String("changeModeEvent")) {
                 EXPECT_EQ(sentField(QStringLiteral("roomMode")), QStringLiteral("1"));
+            }
         }
         EXPECT_EQ(refused(), c.refusal);
         EXPECT_TRUE(room->roomMode() == c.mode || std::isnan(c.mode)) << "the stage menu changes no mode itself";

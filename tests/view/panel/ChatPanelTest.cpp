@@ -89,8 +89,9 @@ TEST_F(ChatPanelTest, RefusesEmptyTextAndBannedSendersExceptThePresenter)
         EXPECT_EQ(chat->lineCount(), c.sends ? 1 : 0) << c.type << c.roomBan << c.userBan;
         // A refused text stays in the input; a sent one leaves it empty.
         EXPECT_EQ(chat->content()->text(), c.sends ? QString() : QString::fromLatin1(c.text));
-        if (c.sends)
+        if (c.sends) {
             EXPECT_EQ(sentMessage(0).content, QString::fromLatin1(c.text));
+        }
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(RoomFrameTest, PollingOnTheWallFillsTheFreeCellsWithThoseWaitingLongest)
         shown.set(QStringLiteral("videoIndex"), ++cell);
         wall->addVideosUser(shown);
     }
-    for (const QString &id : {"h1", "w1", "z0", "p1", "w2", "w3", "w4", "w5", "w6", "p2"})
+    for (const QString &id : QStringList{"h1", "w1", "z0", "p1", "w2", "w3", "w4", "w5", "w6", "p2"})
         model->tmpPollingList()->append(person(id, id == QLatin1String("z0") ? QStringLiteral("0") : QString()));
     view->polling();
     ASSERT_EQ(sentCount("pollingEvent"), 1);
@@ -127,9 +127,9 @@ TEST_F(RoomFrameTest, PollingOnTheWallFillsTheFreeCellsWithThoseWaitingLongest)
 
     // Everyone who could go is already shown: nothing is sent, no stamp changes.
     model->tmpPollingList()->clear();
-    for (const QString &id : {"h1", "h2", "p1", "p2", "x", "y", "z"})
+    for (const QString &id : QStringList{"h1", "h2", "p1", "p2", "x", "y", "z"})
         model->tmpPollingList()->append(person(id, QStringLiteral("0")));
-    for (const QString &id : {"e1", "e2"}) {
+    for (const QString &id : QStringList{"e1", "e2"}) {
         platform::Value shown = person(id, QStringLiteral("0"));
         shown.set(QStringLiteral("videoIndex"), ++cell);
         wall->addVideosUser(shown);
