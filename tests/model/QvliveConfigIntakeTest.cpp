@@ -1,4 +1,4 @@
-#include "model/ModelTestFixture.h"
+#include "support/ModelFixture.h"
 #include "model/QvliveConfigIntake.h"
 
 #include <QHash>

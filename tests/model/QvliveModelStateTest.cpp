@@ -1,5 +1,5 @@
 #include "framework/PropertyChangeRecorder.h"
-#include "model/ModelTestFixture.h"
+#include "support/ModelFixture.h"
 
 #include <QSet>
 #include <QWidget>

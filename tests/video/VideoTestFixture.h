@@ -2,36 +2,29 @@
 
 #include "serverlib/RtmpTestServer.h"
 #include "serverlib/StreamRelay.h"
-#include "model/QvliveModelLocator.h"
-#include "platform/device/FakeClock.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/net/NetConnection.h"
-#include "platform/store/LocalStore.h"
 #include "skins/AppStyleSheet.h"
+#include "support/ModelFixture.h"
 #include "support/WaitUntil.h"
 #include "video/CameraVideo.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-// The application's style sheet, a fresh room model on a fake clock, synthetic camera and microphone, and a scriptable media
+// The application's style sheet, ModelTest's fresh room model, synthetic camera and microphone, and a scriptable media
 // server with stream relay that `connect()` joins. Media itself runs on real time.
-class VideoTest : public ::testing::Test
+class VideoTest : public ModelTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
         // The views dress as in the program, so that their pictures look like it.
         AppStyleSheet::registerOnce(*qApp);
-        platform::store::LocalStore::setDefaultFolder(m_dir.path());
-        BaseModelLocator::destroyInstanceForTesting();
-        QvliveModelLocator::destroyInstanceForTesting();
-        model = QvliveModelLocator::getInstance();
+        ModelTest::SetUp();
         platform::media::MediaDevices::setSyntheticDevices({"Synthetic camera"}, {"Synthetic microphone"});
         model->setCurrentRoom(std::make_shared<Room>());
         self = makeUser("7", "Me");
@@ -41,9 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        QvliveModelLocator::destroyInstanceForTesting();
-        BaseModelLocator::destroyInstanceForTesting();
-        platform::store::LocalStore::setDefaultFolder(QString());
+        ModelTest::TearDown();
         platform::media::MediaDevices::setBackend(platform::media::MediaDevices::Backend::System);
     }
 
@@ -79,10 +70,6 @@ protected:
         model->setCurrentUser(self);
     }
 
-    platform::device::FakeClock clock;
-    platform::device::ClockScope clockScope{&clock};
-    QTemporaryDir m_dir;
-    QvliveModelLocator *model = nullptr;
     qvlive::UserPtr self;
     serverlib::RtmpTestServer server;
     serverlib::StreamRelay relay;

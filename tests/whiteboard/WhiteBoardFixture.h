@@ -1,18 +1,11 @@
 #pragma once
 
-// A fresh room model with a signed-in user, a room and three listed participants (a presenter,
-// a speaker candidate and a plain user), a store folder and a fake clock of their own, language
-// texts that name their keys, and pen settings loaded. Page fetches go to a fake the test
-// completes.
+// ModelTest's fresh room model with a signed-in user, a room and three listed participants (a
+// presenter, a speaker candidate and a plain user), language texts that name their keys, and pen
+// settings loaded. Page fetches go to a fake the test completes.
 
 #include "app/AppModelServices.h"
-#include "app/Lang.h"
-#include "framework/BaseModelLocator.h"
-#include "model/QvliveModelLocator.h"
-#include "platform/events/EventDispatcher.h"
-#include "platform/device/Clock.h"
-#include "platform/device/FakeClock.h"
-#include "platform/store/LocalStore.h"
+#include "support/ModelFixture.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 #include "whiteboard/WhiteBoardUtil.h"
@@ -21,7 +14,6 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,16 +60,12 @@ inline QByteArray samplePage(const QString &title, QSize size = QSize(700, 500))
     return bytes;
 }
 
-class WhiteBoardTest : public ::testing::Test
+class WhiteBoardTest : public ModelTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::store::LocalStore::setDefaultFolder(dir.path());
-        BaseModelLocator::destroyInstanceForTesting();
-        QvliveModelLocator::destroyInstanceForTesting();
-        model = QvliveModelLocator::getInstance();
+        ModelTest::SetUp();
         services.install();
         loadLanguage();
         room = std::make_shared<Room>();
@@ -101,25 +89,17 @@ protected:
     void TearDown() override
     {
         WhiteBoardUtil::setFetcher({});
-        QvliveModelLocator::destroyInstanceForTesting();
-        BaseModelLocator::destroyInstanceForTesting();
-        Lang::getInstance()->clearForTesting();
-        platform::store::LocalStore::setDefaultFolder(QString());
+        ModelTest::TearDown();
     }
 
     static void loadLanguage()
     {
-        QString xml = QStringLiteral("<lang value=\"en\">");
-        for (const char *key : {"Public_HitRefresh", "Public_Whiteboard", "Public_AdaptiveWidth", "Public_AdaptiveSize",
-                                "Public_Scale", "UIRoom_NotExceedWhiteBoard", "UIRoom_NotDeleteWhiteBoard",
-                                "UIRoom_SureDeleteWhiteBoard", "WBShapesToolBar_SureTrash", "WBPropertiesToolBar_Color",
-                                "WBPropertiesToolBar_FillingColor", "WBPropertiesToolBar_LineThickness",
-                                "WBPropertiesToolBar_Opacity", "UUITabNavigator_DoingHandwrite",
-                                "UITabNavigator_EnterHandwrite", "WBShapesToolBar_Tool"})
-            xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;\"/>").arg(QString::fromLatin1(key));
-        xml += QStringLiteral("</lang>");
-        Lang::getInstance()->clearForTesting();
-        Lang::getInstance()->addLang(xml.toUtf8());
+        loadTexts(textEntries({"Public_HitRefresh", "Public_Whiteboard", "Public_AdaptiveWidth", "Public_AdaptiveSize",
+                               "Public_Scale", "UIRoom_NotExceedWhiteBoard", "UIRoom_NotDeleteWhiteBoard",
+                               "UIRoom_SureDeleteWhiteBoard", "WBShapesToolBar_SureTrash", "WBPropertiesToolBar_Color",
+                               "WBPropertiesToolBar_FillingColor", "WBPropertiesToolBar_LineThickness",
+                               "WBPropertiesToolBar_Opacity", "UUITabNavigator_DoingHandwrite",
+                               "UITabNavigator_EnterHandwrite", "WBShapesToolBar_Tool"}));
     }
 
     void addUser(const char *id, const char *type)
@@ -153,21 +133,7 @@ protected:
             fetch.callbacks.done(bytes);
     }
 
-    // Every event of that type dispatched from now on.
-    std::shared_ptr<QList<platform::events::EventPtr>> capture(const QString &type)
-    {
-        auto seen = std::make_shared<QList<platform::events::EventPtr>>();
-        platform::events::EventDispatcher::instance().addEventListener(
-            type, [seen](const platform::events::EventPtr &event) { seen->append(event); }, 0, &listenerContext);
-        return seen;
-    }
-
-    QObject listenerContext;
-    QTemporaryDir dir;
-    platform::device::FakeClock clock{1'700'000'000'000};
-    platform::device::ClockScope clockScope{&clock};
     AppModelServices services;
-    QvliveModelLocator *model = nullptr;
     std::shared_ptr<Room> room;
     std::shared_ptr<User> self;
     QList<PendingPageFetch> fetches;

@@ -22,19 +22,14 @@ protected:
         RoomLogicTest::SetUp();
         LocalVideoPublisher::setCurrent(&publisher);
         // Texts name their keys; those with placeholders show them in brackets.
-        QString xml = QStringLiteral("<lang value=\"en\">");
-        for (const char *key : {"Public_System", "Public_ServerTitle", "Public_AdminTitle", "Public_ManagerTitle",
-                                "Public_ModeTitle0", "Public_ModeTitle1", "Public_ModeTitle2",
-                                "PollingHandlerCommand_StartPolling", "PollingHandlerCommand_EndPolling",
-                                "ScreenCapHandlerCommand_YouCancelSharing", "UIRollcallInfoWin_SignTimeTitle",
-                                "UIRollcallInfoWin_AccountTitle", "UIRollcallInfoWin_NameTitle"})
-            xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;\"/>").arg(QString::fromLatin1(key));
-        for (const char *key : {"ChangeModeHandlerCommand_ChangeMode", "ScreenCapHandlerCommand_SharingDesktop",
-                                "RollcallHandlerCommand_SendSignTime", "UIRollcallInfoWin_RollcallResult"})
-            xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;[{0}|{1}]\"/>").arg(QString::fromLatin1(key));
-        xml += QStringLiteral("</lang>");
-        Lang::getInstance()->clearForTesting();
-        ASSERT_TRUE(Lang::getInstance()->addLang(xml.toUtf8()));
+        loadTexts(textEntries({"Public_System", "Public_ServerTitle", "Public_AdminTitle", "Public_ManagerTitle",
+                               "Public_ModeTitle0", "Public_ModeTitle1", "Public_ModeTitle2",
+                               "PollingHandlerCommand_StartPolling", "PollingHandlerCommand_EndPolling",
+                               "ScreenCapHandlerCommand_YouCancelSharing", "UIRollcallInfoWin_SignTimeTitle",
+                               "UIRollcallInfoWin_AccountTitle", "UIRollcallInfoWin_NameTitle"})
+                  + textEntries({"ChangeModeHandlerCommand_ChangeMode", "ScreenCapHandlerCommand_SharingDesktop",
+                                 "RollcallHandlerCommand_SendSignTime", "UIRollcallInfoWin_RollcallResult"},
+                                QStringLiteral("&lt;%1&gt;[{0}|{1}]")));
     }
 
     void TearDown() override

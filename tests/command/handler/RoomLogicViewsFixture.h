@@ -99,12 +99,7 @@ protected:
             "ForbidPrivateChatHandlerCommand_ForbidPrivateChat", "ForbidPrivateChatHandlerCommand_AllowPrivateChat",
             "UISettingWin_SystemDefaultMicrophone", "UISettingWin_ShareScreenCamera", "UISettingWin_HandwriteCamera",
             "RemoteSettingHandlerCommand_AskOpenCamera", "RemoteSettingHandlerCommand_AskOpenMicrophone"};
-        QString xml = QStringLiteral("<lang value=\"en\">");
-        for (const QString &key : keys)
-            xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;{0}\"/>").arg(key);
-        xml += QStringLiteral("</lang>");
-        Lang::getInstance()->clearForTesting();
-        ASSERT_TRUE(Lang::getInstance()->addLang(xml.toUtf8()));
+        loadTexts(textEntries(keys, QStringLiteral("&lt;%1&gt;{0}")));
     }
 
     // The room view and the right-hand panel hold a chat of their own; the tests read the

@@ -1,22 +1,15 @@
 #pragma once
 
-// A fresh room model with a signed-in user and a room, language texts that name their keys,
-// a web configuration of the test's own, a store folder of its own, a fake clock, and the chat
-// panel registered. Hooks of the model's neighbours record what the room logic asked of them.
+// ModelTest's fresh room model with a signed-in user and a room, language texts that name their
+// keys, a web configuration of the test's own and the chat panel registered. Hooks of the model's neighbours record what the room logic asked of them.
 
 #include "app/AppModelServices.h"
-#include "app/Lang.h"
 #include "common/RequestUtil.h"
 #include "common/UIAlert.h"
 #include "common/UITips.h"
-#include "framework/BaseModelLocator.h"
 #include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
-#include "model/QvliveModelLocator.h"
-#include "platform/device/Clock.h"
-#include "platform/device/FakeClock.h"
-#include "platform/events/EventDispatcher.h"
-#include "platform/store/LocalStore.h"
+#include "support/ModelFixture.h"
 #include "view/message/UIMessage.h"
 #include "view/message/UIMessageItem.h"
 #include "vo/Room.h"
@@ -25,22 +18,17 @@
 #include <QHash>
 #include <QLabel>
 #include <QTextDocumentFragment>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class RoomLogicTest : public ::testing::Test
+class RoomLogicTest : public ModelTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::store::LocalStore::setDefaultFolder(dir.path());
-        BaseModelLocator::destroyInstanceForTesting();
-        QvliveModelLocator::destroyInstanceForTesting();
-        model = QvliveModelLocator::getInstance();
+        ModelTest::SetUp();
         model->setSettingLocalSOName(QStringLiteral("settingLocalSO_150410school.example"));
         model->setFontLocalSOName(QStringLiteral("fontLocalSOschool.example"));
         model->setRoomID(QStringLiteral("42"));
@@ -86,33 +74,24 @@ protected:
         UITips::close();
         RequestUtil::setUrlOpener({});
         ModelNeighbours::reset();
-        Lang::getInstance()->clearForTesting();
-        QvliveModelLocator::destroyInstanceForTesting();
-        BaseModelLocator::destroyInstanceForTesting();
-        platform::store::LocalStore::setDefaultFolder(QString());
+        ModelTest::TearDown();
     }
 
     // Every text is "<key>" with its placeholders, so a test reads which key was shown.
     static void loadLanguage()
     {
-        const QStringList keys = {
-            "Public_System", "Public_Default", "Public_Server", "Public_All", "Public_ServerTitle",
-            "Public_AdminTitle", "Public_ManagerTitle", "Public_UserTitle", "Public_SuffixVisitor",
-            "Public_LoadingData", "Public_Version", "Public_ConnectingVideoServer", "LockHandlerCommand_Lock",
-            "LockHandlerCommand_Unlock", "ListenHandlerCommand_OpenListen", "ListenHandlerCommand_CloseListen",
-            "CallHandlerCommand_OpenCall", "CallHandlerCommand_CloseCall", "DibblingHandlerCommand_OpenDibbling",
-            "DibblingHandlerCommand_CloseDibbling", "QvliveModelLocator_SimSun", "UIUserListItem_SureKickOut",
-            "Tip1", "Tip2", "Tip3", "Public_RequestFault"};
-        QString xml = QStringLiteral("<lang value=\"en\">");
-        for (const QString &key : keys)
-            xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;\"/>").arg(key);
-        xml += QStringLiteral("<node key=\"KickHandlerCommand_KickOut\" value=\"removed by {0}\"/>"
-                              "<node key=\"ListenHandlerCommand_OperationTip\" value=\"{0} switched: \"/>"
-                              "<node key=\"BufferHandlerCommand_SetBufferTime\" value=\"{0} buffer {1}s\"/>"
-                              "<node key=\"CallHandlerCommand_Calling\" value=\"{0} is calling\"/>");
-        xml += QStringLiteral("</lang>");
-        Lang::getInstance()->clearForTesting();
-        ASSERT_TRUE(Lang::getInstance()->addLang(xml.toUtf8()));
+        loadTexts(textEntries({"Public_System", "Public_Default", "Public_Server", "Public_All", "Public_ServerTitle",
+                               "Public_AdminTitle", "Public_ManagerTitle", "Public_UserTitle", "Public_SuffixVisitor",
+                               "Public_LoadingData", "Public_Version", "Public_ConnectingVideoServer",
+                               "LockHandlerCommand_Lock", "LockHandlerCommand_Unlock", "ListenHandlerCommand_OpenListen",
+                               "ListenHandlerCommand_CloseListen", "CallHandlerCommand_OpenCall",
+                               "CallHandlerCommand_CloseCall", "DibblingHandlerCommand_OpenDibbling",
+                               "DibblingHandlerCommand_CloseDibbling", "QvliveModelLocator_SimSun",
+                               "UIUserListItem_SureKickOut", "Tip1", "Tip2", "Tip3", "Public_RequestFault"})
+                  + QStringLiteral("<node key=\"KickHandlerCommand_KickOut\" value=\"removed by {0}\"/>"
+                                   "<node key=\"ListenHandlerCommand_OperationTip\" value=\"{0} switched: \"/>"
+                                   "<node key=\"BufferHandlerCommand_SetBufferTime\" value=\"{0} buffer {1}s\"/>"
+                                   "<node key=\"CallHandlerCommand_Calling\" value=\"{0} is calling\"/>"));
     }
 
     // The texts of the chat panel's lines, oldest first.
@@ -133,19 +112,6 @@ protected:
         return lines;
     }
 
-    // Every event of that type dispatched from now on.
-    std::shared_ptr<QList<platform::events::EventPtr>> capture(const QString &type)
-    {
-        auto seen = std::make_shared<QList<platform::events::EventPtr>>();
-        platform::events::EventDispatcher::instance().addEventListener(
-            type, [seen](const platform::events::EventPtr &event) { seen->append(event); }, 0, &listenerContext);
-        return seen;
-    }
-
-    platform::device::FakeClock clock{1'700'000'000'000};
-    platform::device::ClockScope clockScope{&clock};
-    QTemporaryDir dir;
-    QvliveModelLocator *model = nullptr;
     std::shared_ptr<Room> room;
     std::shared_ptr<User> self;
     QHash<QString, QString> config;
@@ -157,5 +123,4 @@ protected:
     QStringList rings;
     QStringList opened;
     int exits = 0;
-    QObject listenerContext;
 };

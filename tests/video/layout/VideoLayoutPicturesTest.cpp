@@ -59,7 +59,7 @@ protected:
             return false;
         if (!nginx.start())
             return false;
-        const QString clip = m_dir.filePath(QStringLiteral("clip.flv"));
+        const QString clip = dir.filePath(QStringLiteral("clip.flv"));
         const auto made = ffmpeg.run({"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
                                       "testsrc2=size=320x240:rate=15", "-f", "lavfi", "-i", "sine=frequency=440", "-t",
                                       "60", "-c:v", "libx264", "-preset", "veryfast", "-g", "15", "-pix_fmt", "yuv420p",

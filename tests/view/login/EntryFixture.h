@@ -6,7 +6,7 @@
 
 #include "WebAppServer.h"
 
-#include "model/ModelTestFixture.h"
+#include "support/ModelFixture.h"
 
 #include "app/AppModelServices.h"
 #include "app/Lang.h"
@@ -71,7 +71,6 @@ protected:
         UIAlert::destroyForTesting();
         UITips::close();
         ModelNeighbours::reset();
-        Lang::getInstance()->clearForTesting();
         ModelTest::TearDown();
     }
 
@@ -142,5 +141,4 @@ protected:
     std::unique_ptr<UIInitialize> entry;
     std::unique_ptr<UILogin> login;
     int connects = 0;
-    QObject listenerContext;
 };

@@ -98,8 +98,8 @@ TEST_F(EntryTest, RemembersThePasswordOnlyInTheKeyring)
     EXPECT_FALSE(stored.has(QStringLiteral("password")));
     EXPECT_EQ(keyring.secret(kStore), QStringLiteral("s3cret"));
     // Nothing on disk holds the password.
-    for (const QString &file : QDir(m_dir.path()).entryList(QDir::Files)) {
-        QFile f(m_dir.path() + QLatin1Char('/') + file);
+    for (const QString &file : QDir(dir.path()).entryList(QDir::Files)) {
+        QFile f(dir.path() + QLatin1Char('/') + file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_FALSE(f.readAll().contains("s3cret")) << file.toStdString();
     }

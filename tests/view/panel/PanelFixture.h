@@ -1,20 +1,15 @@
 #pragma once
 
-// A fresh room model on a fake clock with a signed-in participant and a room, the shipped
+// ModelTest's fresh room model with a signed-in participant and a room, the shipped
 // English texts, the application style sheet, and a recorder of the classroom events that the
 // views dispatch.
 
 #include "app/AppModelServices.h"
 #include "app/Lang.h"
 #include "common/UIAlert.h"
-#include "framework/BaseModelLocator.h"
 #include "model/ModelNeighbours.h"
-#include "model/QvliveModelLocator.h"
-#include "platform/device/Clock.h"
-#include "platform/device/FakeClock.h"
-#include "platform/events/EventDispatcher.h"
-#include "platform/store/LocalStore.h"
 #include "skins/AppStyleSheet.h"
+#include "support/ModelFixture.h"
 #include "support/Pictures.h"
 #include "support/WaitUntil.h"
 #include "vo/FieldSource.h"
@@ -24,23 +19,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class PanelTest : public ::testing::Test
+class PanelTest : public ModelTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::store::LocalStore::setDefaultFolder(dir.path());
-        BaseModelLocator::destroyInstanceForTesting();
-        QvliveModelLocator::destroyInstanceForTesting();
         AppStyleSheet::registerOnce(*qApp);
-        model = QvliveModelLocator::getInstance();
+        ModelTest::SetUp();
         model->setMessageWidth(QvliveModelLocator::DEFAULT_RIGHT_WIDTH() - 15);
         room = std::make_shared<Room>();
         room->setId(QStringLiteral("42"));
@@ -60,10 +50,7 @@ protected:
     {
         UIAlert::destroyForTesting();
         ModelNeighbours::reset();
-        Lang::getInstance()->clearForTesting();
-        QvliveModelLocator::destroyInstanceForTesting();
-        BaseModelLocator::destroyInstanceForTesting();
-        platform::store::LocalStore::setDefaultFolder(QString());
+        ModelTest::TearDown();
     }
 
     static std::shared_ptr<User> makeUser(const QString &id, const QString &name, const QString &type = QStringLiteral("isUser"))
@@ -92,22 +79,8 @@ protected:
 
     static QString text(const QString &key) { return Lang::getInstance()->getStrings(key); }
 
-    // Every event of that type dispatched from now on.
-    std::shared_ptr<QList<platform::events::EventPtr>> capture(const QString &type)
-    {
-        auto seen = std::make_shared<QList<platform::events::EventPtr>>();
-        platform::events::EventDispatcher::instance().addEventListener(
-            type, [seen](const platform::events::EventPtr &event) { seen->append(event); }, 0, &listenerContext);
-        return seen;
-    }
-
-    platform::device::FakeClock clock{1'700'000'000'000};
-    platform::device::ClockScope clockScope{&clock};
-    QTemporaryDir dir;
-    QvliveModelLocator *model = nullptr;
     std::shared_ptr<Room> room;
     std::shared_ptr<User> self;
     QHash<QString, QString> config;
     AppModelServices services;
-    QObject listenerContext;
 };

@@ -1,33 +1,26 @@
 #pragma once
 
-// A room model with a signed-in user and a room, language texts that name their keys, a
-// configuration of the test's own, a store folder, a fake clock, the chat panel, the web
-// application of WebAppServer, and the events the room frame dispatches recorded by type.
+// ModelTest's fresh room model with a signed-in user and a room, language texts that name their
+// keys, a configuration of the test's own, the chat panel, the web application of WebAppServer,
+// and the events the room frame dispatches recorded by type.
 
 #include "WebAppServer.h"
 
-#include "model/ModelTestFixture.h"
+#include "support/ModelFixture.h"
 
 #include "app/AppModelServices.h"
 #include "app/Lang.h"
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
 #include "common/UITips.h"
-#include "framework/BaseModelLocator.h"
 #include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
-#include "model/QvliveModelLocator.h"
-#include "platform/device/Clock.h"
-#include "platform/device/FakeClock.h"
 #include "platform/events/EventDispatcher.h"
-#include "platform/store/LocalStore.h"
 #include "support/WaitUntil.h"
 #include "view/message/UIMessage.h"
 #include "view/room/UIRoom.h"
 #include "vo/Room.h"
 #include "vo/User.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -55,17 +48,13 @@ protected:
         self->setName(QStringLiteral("Ann"));
         self->setUserType(QStringLiteral("isUser"));
         model->setCurrentUser(self);
-        QString xml = QStringLiteral("<lang value=\"en\">");
-        for (const char *key : {"UIRoom_ConnectedVideoServer", "UIMessage_BanWordChat", "UIRoom_Whiteboard", "UIRoom_Desktop",
-                                "UIRoom_Handwrite", "UIRoom_Multimedia", "UIRoom_App", "Public_AdaptiveWidth",
-                                "Public_AdaptiveSize", "Public_OriginalSize", "UIRoom_Vote", "UIRoom_Rollcall",
-                                "UIRoom_Polling", "UIVoteWin_NotVote", "UIRoom_Welcome", "UIRoom_Come",
-                                "UIRoom_ClickEdit", "Public_Save", "Public_UserTitle", "Public_ServerTitle",
-                                "Public_ManagerTitle", "Public_AdminTitle", "Public_System"})
-            xml += QStringLiteral("<node key=\"%1\" value=\"&lt;%1&gt;\"/>").arg(QString::fromLatin1(key));
-        xml += QStringLiteral("<node key=\"UIShareScreen_WhoSharing\" value=\"{0} shares\"/></lang>");
-        Lang::getInstance()->clearForTesting();
-        ASSERT_TRUE(Lang::getInstance()->addLang(xml.toUtf8()));
+        loadTexts(textEntries({"UIRoom_ConnectedVideoServer", "UIMessage_BanWordChat", "UIRoom_Whiteboard",
+                               "UIRoom_Desktop", "UIRoom_Handwrite", "UIRoom_Multimedia", "UIRoom_App",
+                               "Public_AdaptiveWidth", "Public_AdaptiveSize", "Public_OriginalSize", "UIRoom_Vote",
+                               "UIRoom_Rollcall", "UIRoom_Polling", "UIVoteWin_NotVote", "UIRoom_Welcome",
+                               "UIRoom_Come", "UIRoom_ClickEdit", "Public_Save", "Public_UserTitle",
+                               "Public_ServerTitle", "Public_ManagerTitle", "Public_AdminTitle", "Public_System"})
+                  + QStringLiteral("<node key=\"UIShareScreen_WhoSharing\" value=\"{0} shares\"/>"));
         Lang::getInstance()->init(QStringLiteral("en"));
         ModelNeighbours::configLookup = [this](const QString &key) { return config.value(key); };
         RootViewStack::resetLastRequested();
@@ -88,7 +77,6 @@ protected:
         UIAlert::destroyForTesting();
         UITips::close();
         ModelNeighbours::reset();
-        Lang::getInstance()->clearForTesting();
         ModelTest::TearDown();
     }
 
@@ -123,5 +111,4 @@ protected:
     std::unique_ptr<UIMessage> chat;
     std::unique_ptr<UIRoom> view;
     QHash<QString, QList<platform::events::EventPtr>> sent;
-    QObject listenerContext;
 };
