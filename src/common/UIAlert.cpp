@@ -2,11 +2,11 @@
 
 #include "assets/EmbedUtil.h"
 #include "common/IcoTool.h"
-#include "common/ImageFillBox.h"
 #include "common/PopUpManager.h"
 #include "common/ResizeManagerUtil.h"
 #include "common/UIButton.h"
 #include "common/UIText.h"
+#include "common/WindowTitleBar.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "platform/device/Timer.h"
@@ -37,31 +37,11 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *titleBar = new QWidget(this);
-    titleBar->setFixedHeight(38);
-    auto *titleRow = new QHBoxLayout(titleBar);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(0);
-    auto *left = new ImageFillBox(EmbedUtil::WIN_HEAD_LEFT, titleBar);
-    left->setFixedWidth(1);
-    auto *middle = new ImageFillBox(EmbedUtil::WIN_HEAD_CENTER, titleBar);
-    auto *right = new ImageFillBox(EmbedUtil::WIN_HEAD_RIGHT, titleBar);
-    right->setFixedWidth(1);
-    titleRow->addWidget(left);
-    titleRow->addWidget(middle, 1);
-    titleRow->addWidget(right);
-    auto *inner = new QHBoxLayout(middle);
-    inner->setContentsMargins(10, 0, 5, 0);
-    inner->setSpacing(0);
-    m_headBox = new QWidget(middle);
-    auto *headRow = new QHBoxLayout(m_headBox);
-    headRow->setContentsMargins(0, 0, 0, 0);
-    m_ssLabel = new QLabel(m_headBox);
-    m_ssLabel->setTextFormat(Qt::PlainText);
-    StyleClass::set(m_ssLabel, QStringLiteral("headTitle"));
-    headRow->addWidget(m_ssLabel, 0, Qt::AlignCenter);
-    inner->addWidget(m_headBox, 1);
-    m_closeArea = new QWidget(middle);
+    auto *titleBar = new WindowTitleBar(this);
+    titleBar->titleLabel()->setGraphicsEffect(nullptr);      // the alert's title has no shadow
+    m_headBox = titleBar->headBox();
+    m_ssLabel = titleBar->titleLabel();
+    m_closeArea = new QWidget(titleBar);
     m_closeArea->setFixedWidth(40);
     m_closeArea->setCursor(Qt::PointingHandCursor);
     QSizePolicy keepRoom = m_closeArea->sizePolicy();
@@ -74,7 +54,7 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
     closeRow->addWidget(m_imgClose, 0, Qt::AlignCenter);
     m_closeArea->installEventFilter(this);
-    inner->addWidget(m_closeArea);
+    titleBar->strip()->addWidget(m_closeArea);
     column->addWidget(titleBar);
 
     auto *body = new QWidget(this);

@@ -6,6 +6,7 @@
 #include "common/UIText.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/FakeClock.h"
+#include "support/Pictures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -56,6 +57,7 @@ TEST_F(UIAlertTest, AlertShowsDefaultsAndOneButton)
     // Centred on the application when created.
     EXPECT_EQ(box->x(), (800 - box->width()) / 2);
     EXPECT_EQ(box->y(), (600 - box->height()) / 2);
+    EXPECT_TRUE(testsupport::savePicture(box, QStringLiteral("UIAlert")));
 }
 
 TEST_F(UIAlertTest, EachAnswerRunsExactlyOneCallback)

@@ -2,11 +2,10 @@
 
 #include "app/DOZoriDidiro.h"
 #include "app/Lang.h"
-#include "assets/EmbedUtil.h"
-#include "common/ImageFillBox.h"
 #include "common/RequestUtil.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
+#include "common/WindowTitleBar.h"
 #include "model/QvliveModelLocator.h"
 #include "model/WebReply.h"
 #include "platform/http/HttpRequest.h"
@@ -15,7 +14,6 @@
 #include "view/ViewSupport.h"
 #include "vo/Room.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,32 +41,9 @@ UIRoomPassword::UIRoomPassword(QWidget *parent) : QWidget(parent)
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(2);
 
-    // Title bar: left end, repeated middle, right end.
-    auto *title = new QWidget(m_pwdBox);
-    title->setFixedHeight(38);
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(0);
-    auto *left = new ImageFillBox(EmbedUtil::WIN_HEAD_LEFT, title);
-    left->setFixedWidth(1);
-    titleRow->addWidget(left);
-    auto *middle = new ImageFillBox(EmbedUtil::WIN_HEAD_CENTER, title);
-    auto *middleRow = new QHBoxLayout(middle);
-    middleRow->setContentsMargins(10, 0, 5, 0);
-    m_ssLabel = new QLabel(middle);
+    auto *title = new WindowTitleBar(m_pwdBox);
+    m_ssLabel = title->titleLabel();
     m_ssLabel->setObjectName(QStringLiteral("ssLabel"));
-    m_ssLabel->setTextFormat(Qt::PlainText);
-    StyleClass::set(m_ssLabel, QStringLiteral("headTitle"));
-    auto *shadow = new QGraphicsDropShadowEffect(m_ssLabel);
-    shadow->setOffset(0, 1);
-    shadow->setBlurRadius(0);
-    shadow->setColor(QColor(0, 0, 0, 191));
-    m_ssLabel->setGraphicsEffect(shadow);
-    middleRow->addWidget(m_ssLabel, 0, Qt::AlignCenter);
-    titleRow->addWidget(middle, 1);
-    auto *right = new ImageFillBox(EmbedUtil::WIN_HEAD_RIGHT, title);
-    right->setFixedWidth(1);
-    titleRow->addWidget(right);
     column->addWidget(title);
 
     auto *body = new QWidget(m_pwdBox);
