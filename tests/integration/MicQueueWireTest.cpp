@@ -4,25 +4,11 @@
 
 #include "event/QueueMicEvent.h"
 #include "event/RemoteSettingEvent.h"
-#include "framework/LocalVideoPublisher.h"
 #include "model/QvliveListSorts.h"
+#include "support/CountingPublisher.h"
 #include "view/room/UIRoom.h"
 
 using platform::Value;
-
-namespace {
-
-class WirePublisher : public LocalVideoPublisher
-{
-public:
-    WirePublisher() { setCurrent(this); }
-    void publishStream() override { ++published; }
-    void stopPublishStream() override { ++stopped; }
-    int published = 0;
-    int stopped = 0;
-};
-
-} // namespace
 
 class MicQueueWireTest : public ClassroomLinkFixture
 {
@@ -70,7 +56,7 @@ protected:
 TEST_F(MicQueueWireTest, HandsUpTravelsAndTheServersAnswersGiveTheFloor)
 {
     UIRoom roomView;
-    WirePublisher publisher;
+    CountingPublisher publisher;
     model->queueMic();
     ASSERT_TRUE(waitUntil([&] { return sent(QueueMicEvent::QUEUE_MIC_EVENT).size() == 1; }));
     EXPECT_EQ(sent(QueueMicEvent::QUEUE_MIC_EVENT).first()["user"]["id"], Value("u1"));

@@ -6,25 +6,15 @@
 
 #include "command/handler/HandlerTestSupport.h"
 
-#include "framework/LocalVideoPublisher.h"
 #include "model/QvliveListSorts.h"
 #include "platform/media/MediaDevices.h"
+#include "support/CountingPublisher.h"
 #include "video/UIVideoListItem.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
 #include "view/right/UIRight.h"
 #include "view/room/UIRoom.h"
-
-class CountingPublisher : public LocalVideoPublisher
-{
-public:
-    CountingPublisher() { setCurrent(this); }
-    void publishStream() override { ++published; }
-    void stopPublishStream() override { ++stopped; }
-    int published = 0;
-    int stopped = 0;
-};
 
 // Device lists of a test's own: no devices until a test names some (synthetic ones).
 class TestDevices

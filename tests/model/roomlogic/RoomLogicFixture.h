@@ -1,21 +1,15 @@
 #pragma once
 
-// ModelTest's fresh room model with a signed-in user and a room, language texts that name their
+// ServicesTest's fresh room model with a signed-in user and a room, language texts that name their
 // keys, a web configuration of the test's own and the chat panel registered. Hooks of the model's neighbours record what the room logic asked of them.
 
-#include "app/AppModelServices.h"
 #include "common/RequestUtil.h"
-#include "common/UIAlert.h"
-#include "common/UITips.h"
-#include "framework/RootViewStack.h"
-#include "model/ModelNeighbours.h"
-#include "support/ModelFixture.h"
+#include "support/ServicesFixture.h"
 #include "view/message/UIMessage.h"
 #include "view/message/UIMessageItem.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QTextDocumentFragment>
 
@@ -23,12 +17,12 @@
 
 #include <memory>
 
-class RoomLogicTest : public ModelTest
+class RoomLogicTest : public ServicesTest
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
+        ServicesTest::SetUp();
         model->setSettingLocalSOName(QStringLiteral("settingLocalSO_150410school.example"));
         model->setFontLocalSOName(QStringLiteral("fontLocalSOschool.example"));
         model->setRoomID(QStringLiteral("42"));
@@ -44,10 +38,8 @@ protected:
         self->setClientID(QStringLiteral("c1"));
         model->setCurrentUser(self);
 
-        services.install();
         loadLanguage();
         config = {{QStringLiteral("domain"), QStringLiteral("school.example")}};
-        ModelNeighbours::configLookup = [this](const QString &key) { return config.value(key); };
         ModelNeighbours::pageCall = [this](const QString &function, const QString &argument) {
             pageCalls << function + QLatin1Char(':') + argument;
             return false;
@@ -63,18 +55,14 @@ protected:
             opened << url.toString(QUrl::FullyEncoded) + QLatin1Char('@') + window;
             return true;
         });
-        RootViewStack::resetLastRequested();
         chat = std::make_unique<UIMessage>();
     }
 
     void TearDown() override
     {
         chat.reset();
-        UIAlert::destroyForTesting();
-        UITips::close();
         RequestUtil::setUrlOpener({});
-        ModelNeighbours::reset();
-        ModelTest::TearDown();
+        ServicesTest::TearDown();
     }
 
     // Every text is "<key>" with its placeholders, so a test reads which key was shown.
@@ -114,8 +102,6 @@ protected:
 
     std::shared_ptr<Room> room;
     std::shared_ptr<User> self;
-    QHash<QString, QString> config;
-    AppModelServices services;
     std::unique_ptr<UIMessage> chat;
     QStringList pageCalls;
     QStringList downloads;

@@ -6,17 +6,12 @@
 
 #include "WebAppServer.h"
 
-#include "support/ModelFixture.h"
+#include "support/ServicesFixture.h"
 
-#include "app/AppModelServices.h"
 #include "app/Lang.h"
-#include "common/UIAlert.h"
 #include <QLabel>
 #include "common/UIButton.h"
-#include "common/UITips.h"
 #include "framework/BaseModelLocator.h"
-#include "framework/RootViewStack.h"
-#include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/Clock.h"
 #include "platform/device/CredentialStore.h"
@@ -38,13 +33,12 @@
 
 #include <memory>
 
-class EntryTest : public ModelTest
+class EntryTest : public ServicesTest
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
-        services.install();
+        ServicesTest::SetUp();
         model->setHttpUrl(server.url());
         model->setActionName(QStringLiteral("action"));
         model->setCurrentLang(QStringLiteral("en"));
@@ -54,8 +48,6 @@ protected:
                   {QStringLiteral("http_servlet"), QStringLiteral("http://config/servlet")},
                   {QStringLiteral("http_room"), QStringLiteral("http://config/room")},
                   {QStringLiteral("http_reg"), QStringLiteral("http://config/register")}};
-        ModelNeighbours::configLookup = [this](const QString &key) { return config.value(key); };
-        RootViewStack::resetLastRequested();
         platform::events::EventDispatcher::instance().addEventListener(
             QStringLiteral("connectP2PEvent"), [this](const platform::events::EventPtr &) { ++connects; }, 0,
             &listenerContext);
@@ -68,10 +60,7 @@ protected:
     {
         login.reset();
         entry.reset();
-        UIAlert::destroyForTesting();
-        UITips::close();
-        ModelNeighbours::reset();
-        ModelTest::TearDown();
+        ServicesTest::TearDown();
     }
 
     // Every text is "<key>" or "<key:{0}>", so a test reads which key was shown with what.
@@ -136,8 +125,6 @@ protected:
     platform::device::MemoryCredentialStore keyring;
     platform::device::CredentialStoreScope keyringScope{&keyring};
     WebAppServer server;
-    AppModelServices services;
-    QHash<QString, QString> config;
     std::unique_ptr<UIInitialize> entry;
     std::unique_ptr<UILogin> login;
     int connects = 0;

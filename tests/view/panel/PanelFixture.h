@@ -1,15 +1,12 @@
 #pragma once
 
-// ModelTest's fresh room model with a signed-in participant and a room, the shipped
+// ServicesTest's fresh room model with a signed-in participant and a room, the shipped
 // English texts, the application style sheet, and a recorder of the classroom events that the
 // views dispatch.
 
-#include "app/AppModelServices.h"
 #include "app/Lang.h"
-#include "common/UIAlert.h"
-#include "model/ModelNeighbours.h"
 #include "skins/AppStyleSheet.h"
-#include "support/ModelFixture.h"
+#include "support/ServicesFixture.h"
 #include "support/Pictures.h"
 #include "support/WaitUntil.h"
 #include "vo/FieldSource.h"
@@ -18,19 +15,18 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QHash>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class PanelTest : public ModelTest
+class PanelTest : public ServicesTest
 {
 protected:
     void SetUp() override
     {
         AppStyleSheet::registerOnce(*qApp);
-        ModelTest::SetUp();
+        ServicesTest::SetUp();
         model->setMessageWidth(QvliveModelLocator::DEFAULT_RIGHT_WIDTH() - 15);
         room = std::make_shared<Room>();
         room->setId(QStringLiteral("42"));
@@ -38,8 +34,6 @@ protected:
         model->setCurrentRoom(room);
         self = makeUser(QStringLiteral("u1"), QStringLiteral("Ann"));
         model->setCurrentUser(self);
-        services.install();
-        ModelNeighbours::configLookup = [this](const QString &key) { return config.value(key); };
         QFile file(QStringLiteral(CLASSROOM_ASSETS_DIR "/lang/en_US/en_US.xml"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         Lang::getInstance()->clearForTesting();
@@ -48,9 +42,7 @@ protected:
 
     void TearDown() override
     {
-        UIAlert::destroyForTesting();
-        ModelNeighbours::reset();
-        ModelTest::TearDown();
+        ServicesTest::TearDown();
     }
 
     static std::shared_ptr<User> makeUser(const QString &id, const QString &name, const QString &type = QStringLiteral("isUser"))
@@ -81,6 +73,4 @@ protected:
 
     std::shared_ptr<Room> room;
     std::shared_ptr<User> self;
-    QHash<QString, QString> config;
-    AppModelServices services;
 };

@@ -1,20 +1,15 @@
 #pragma once
 
-// ModelTest's fresh room model with a signed-in user and a room, language texts that name their
+// ServicesTest's fresh room model with a signed-in user and a room, language texts that name their
 // keys, a configuration of the test's own, the chat panel, the web application of WebAppServer,
 // and the events the room frame dispatches recorded by type.
 
 #include "WebAppServer.h"
 
-#include "support/ModelFixture.h"
+#include "support/ServicesFixture.h"
 
-#include "app/AppModelServices.h"
 #include "app/Lang.h"
 #include "common/PopUpManager.h"
-#include "common/UIAlert.h"
-#include "common/UITips.h"
-#include "framework/RootViewStack.h"
-#include "model/ModelNeighbours.h"
 #include "platform/events/EventDispatcher.h"
 #include "support/WaitUntil.h"
 #include "view/message/UIMessage.h"
@@ -26,13 +21,12 @@
 
 #include <memory>
 
-class RoomFrameTest : public ModelTest
+class RoomFrameTest : public ServicesTest
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
-        services.install();
+        ServicesTest::SetUp();
         model->setHttpUrl(server.url());
         model->setActionName(QStringLiteral("action"));
         model->setRoomWidth(1000);
@@ -56,8 +50,6 @@ protected:
                                "Public_ServerTitle", "Public_ManagerTitle", "Public_AdminTitle", "Public_System"})
                   + QStringLiteral("<node key=\"UIShareScreen_WhoSharing\" value=\"{0} shares\"/>"));
         Lang::getInstance()->init(QStringLiteral("en"));
-        ModelNeighbours::configLookup = [this](const QString &key) { return config.value(key); };
-        RootViewStack::resetLastRequested();
         chat = std::make_unique<UIMessage>();
         for (const char *type : {"synchOperateEvent", "synchEvent", "pollingEvent", "queueMicEvent", "onMicDownEvent"})
             platform::events::EventDispatcher::instance().addEventListener(
@@ -74,10 +66,7 @@ protected:
             delete menu;
         if (QWidget *menu = model->uiHSoundMenu())
             delete menu;
-        UIAlert::destroyForTesting();
-        UITips::close();
-        ModelNeighbours::reset();
-        ModelTest::TearDown();
+        ServicesTest::TearDown();
     }
 
     // The room view with its creation complete, laid out at the room's size.
@@ -106,8 +95,6 @@ protected:
     WebAppServer server;
     std::shared_ptr<Room> room;
     std::shared_ptr<User> self;
-    AppModelServices services;
-    QHash<QString, QString> config;
     std::unique_ptr<UIMessage> chat;
     std::unique_ptr<UIRoom> view;
     QHash<QString, QList<platform::events::EventPtr>> sent;
