@@ -37,14 +37,53 @@ if(CLASSROOM_HAS_LLD)
 endif()
 set(CLASSROOM_UNITY_BATCH 16 CACHE STRING "Sources per batch of the unity build")
 
-# Gives a target the build settings every folder shares.
+# Compiles a target's sources in batches. CMake's own unity build includes every source by its
+# absolute path, so the batches of two clones differ and ccache never reuses one clone's results
+# in another; these batches include their sources by paths relative to the batch file, which are
+# the same in every clone. A source that includes its own moc output compiles on its own.
 function(classroom_batch name)
-  if(CLASSROOM_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CLASSROOM_UNITY_BATCH})
-    # In a batch every source is an included file, so GCC takes a test fixture of a file-local
-    # namespace used by the test classes beside it for a leak between files.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  if(NOT CLASSROOM_UNITY)
+    return()
   endif()
+  get_target_property(sources ${name} SOURCES)
+  set(batched "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE
+                 OUTPUT_VARIABLE path)
+      file(STRINGS "${path}" own_moc REGEX "^#include \"[^\"]*\\.moc\"")
+      if(NOT own_moc)
+        list(APPEND batched "${path}")
+      endif()
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_batches")
+  set(text "")
+  set(in_batch 0)
+  set(batch 0)
+  set(done 0)
+  foreach(path IN LISTS batched)
+    file(RELATIVE_PATH relative "${dir}" "${path}")
+    string(APPEND text "#include \"${relative}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    math(EXPR done "${done} + 1")
+    if(in_batch EQUAL CLASSROOM_UNITY_BATCH OR done EQUAL count)
+      # Written only when the list changed, so that a new configure run rebuilds nothing.
+      file(CONFIGURE OUTPUT "${dir}/batch_${batch}.cpp" CONTENT "${text}" @ONLY)
+      target_sources(${name} PRIVATE "${dir}/batch_${batch}.cpp")
+      math(EXPR batch "${batch} + 1")
+      set(in_batch 0)
+      set(text "")
+    endif()
+  endforeach()
+  # In a batch every source is an included file, so GCC takes a test fixture of a file-local
+  # namespace used by the test classes beside it for a leak between files.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 function(classroom_add_library name)
@@ -68,7 +107,10 @@ function(classroom_add_test name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  # The fixtures' headers are listed so that moc finds their classes while the sources build in
+  # batches.
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${srcs} ${hdrs})
   target_link_libraries(${name} PRIVATE classroom_test_main GTest::gmock ${A_DEPS})
   classroom_batch(${name})
   # View tests save pictures of their views in the build tree (tests/support/Pictures.h).
