@@ -9,6 +9,7 @@
 #include "app/WebConfig.h"
 #include "common/UIAlert.h"
 #include "model/QvliveModelLocator.h"
+#include "support/SourceTree.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -25,7 +26,7 @@
 
 namespace {
 
-const QString kSourceDir = QStringLiteral(CLASSROOM_SOURCE_DIR);
+const QString kSourceDir = testsupport::sourceDir();
 const QString kAssets = kSourceDir + QStringLiteral("/assets");
 const QStringList kShippedLanguages = {QStringLiteral("zh_CN"), QStringLiteral("en_US")};
 

@@ -25,6 +25,7 @@
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/User.h"
+#include "support/SourceTree.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(stores.isValid());
         platform::store::LocalStore::setDefaultFolder(stores.path());
         QString error;
-        ASSERT_TRUE(server.loadDirectory(QStringLiteral(CLASSROOM_ASSETS_DIR "/devserver.json"), &error)) << qPrintable(error);
+        ASSERT_TRUE(server.loadDirectory(testsupport::assetsDir() + QStringLiteral("/devserver.json"), &error)) << qPrintable(error);
         server.setTunnel(tunnel);
         ASSERT_TRUE(server.start(0, 0, &error)) << qPrintable(error);
         prepareClient();
@@ -178,7 +179,7 @@ protected:
     QTemporaryDir stores;
     platform::device::FakeClock clock;
     platform::device::ClockScope clockScope{&clock};
-    devserver::DevServer server{QStringLiteral(CLASSROOM_ASSETS_DIR)};
+    devserver::DevServer server{testsupport::assetsDir()};
     QHash<QString, QString> config;
     QvliveModelLocator *model = nullptr;
     std::unique_ptr<QvliveController> controller;

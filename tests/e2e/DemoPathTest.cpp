@@ -3,6 +3,7 @@
 #include "ScriptedPeer.h"
 
 #include "support/WaitUntil.h"
+#include "support/SourceTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,7 @@ protected:
         env.insert(QStringLiteral("TMPDIR"), bin.filePath(QStringLiteral("home/tmp")));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.info=true"));
         demo.setProcessEnvironment(env);
-        demo.setWorkingDirectory(QStringLiteral(CLASSROOM_SOURCE_DIR));
+        demo.setWorkingDirectory(testsupport::sourceDir());
         demo.setProcessChannelMode(QProcess::MergedChannels);
         // The script, the server and the client in a process group of their own, ended together.
         demo.setChildProcessModifier([] { ::setpgid(0, 0); });

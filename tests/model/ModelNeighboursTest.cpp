@@ -1,6 +1,7 @@
 // The room model reaches the application only through the services the application installs.
 #include "model/ModelNeighbours.h"
 #include "platform/http/HttpOutcome.h"
+#include "support/SourceTree.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -109,7 +110,7 @@ TEST_F(ModelNeighboursTest, WithoutServicesTextsAreEmptyAndARequestEndsInOneFaul
 TEST(ModelLayering, ModelIncludesNothingOfTheApplication)
 {
     const QRegularExpression upward(QStringLiteral("#\\s*include\\s*\"app/"));
-    QDirIterator files(QStringLiteral(CLASSROOM_SOURCE_DIR "/src/model"), {"*.h", "*.cpp"}, QDir::Files,
+    QDirIterator files(testsupport::sourceDir() + QStringLiteral("/src/model"), {"*.h", "*.cpp"}, QDir::Files,
                        QDirIterator::Subdirectories);
     int seen = 0;
     while (files.hasNext()) {

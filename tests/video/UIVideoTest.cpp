@@ -10,6 +10,7 @@
 #include "video/UIVideoWin.h"
 #include "video/VideoImageButton.h"
 #include "video/VideoView.h"
+#include "support/SourceTree.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         VideoTest::SetUp();
-        QFile english(QStringLiteral(CLASSROOM_SOURCE_DIR "/assets/lang/en_US/en_US.xml"));
+        QFile english(testsupport::sourceDir() + QStringLiteral("/assets/lang/en_US/en_US.xml"));
         ASSERT_TRUE(english.open(QIODevice::ReadOnly));
         ASSERT_TRUE(Lang::getInstance()->addLang(english.readAll()));
         other = makeUser("9", "Ann");

@@ -13,6 +13,7 @@
 #include "video/layout/UIVideoLayoutMenu.h"
 #include "video/layout/UIVideosLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
+#include "support/SourceTree.h"
 
 #include <QApplication>
 #include <QFile>
@@ -153,7 +154,7 @@ TEST_F(VideoLayoutPicturesTest, EveryLayoutFilledWithTestPatternVideos)
 TEST_F(VideoLayoutPicturesTest, BothMenusAndTheCellsStates)
 {
     // The pictures show the shipped English texts.
-    QFile english(QStringLiteral(CLASSROOM_ASSETS_DIR "/lang/en_US/en_US.xml"));
+    QFile english(testsupport::assetsDir() + QStringLiteral("/lang/en_US/en_US.xml"));
     ASSERT_TRUE(english.open(QIODevice::ReadOnly));
     Lang::getInstance()->clearForTesting();
     ASSERT_TRUE(Lang::getInstance()->addLang(english.readAll()));

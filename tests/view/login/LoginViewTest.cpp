@@ -8,6 +8,7 @@
 #include "common/ShareObjUtil.h"
 #include "skins/AppStyleSheet.h"
 #include "view/RemoteImage.h"
+#include "support/SourceTree.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -263,7 +264,7 @@ TEST_F(EntryTest, RoomDecidesTitleListenerButtonsAndRegisterLink)
 // frame.
 TEST_F(EntryTest, HeaderFramesOnlyALogoThatLoaded)
 {
-    ProgramLocation::setBase(QUrl::fromLocalFile(QStringLiteral(CLASSROOM_ASSETS_DIR "/")));
+    ProgramLocation::setBase(QUrl::fromLocalFile(testsupport::assetsDir() + QStringLiteral("/")));
     server.hold("roomInfo");
     for (const QString &logo : {QString(), QStringLiteral("res/missing.png"), QStringLiteral("res/bg_login.png")}) {
         SCOPED_TRACE(qPrintable(logo));
@@ -302,7 +303,7 @@ TEST_F(EntryTest, LoginViewPictures)
     Lang::getInstance()->clearForTesting();
     ASSERT_TRUE(Lang::getInstance()->addLang((xml + QStringLiteral("</lang>")).toUtf8()));
     // The side picture comes from the resource folder the shipped configuration names.
-    ProgramLocation::setBase(QUrl::fromLocalFile(QStringLiteral(CLASSROOM_ASSETS_DIR "/")));
+    ProgramLocation::setBase(QUrl::fromLocalFile(testsupport::assetsDir() + QStringLiteral("/")));
     model->setResDir(QStringLiteral("res/"));
     server.hold("roomInfo");
     startViews();

@@ -12,6 +12,7 @@
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/User.h"
+#include "support/SourceTree.h"
 
 #include <QApplication>
 #include <QFile>
@@ -34,7 +35,7 @@ protected:
         model->setCurrentRoom(room);
         self = makeUser(QStringLiteral("u1"), QStringLiteral("Ann"));
         model->setCurrentUser(self);
-        QFile file(QStringLiteral(CLASSROOM_ASSETS_DIR "/lang/en_US/en_US.xml"));
+        QFile file(testsupport::assetsDir() + QStringLiteral("/lang/en_US/en_US.xml"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         Lang::getInstance()->clearForTesting();
         ASSERT_TRUE(Lang::getInstance()->addLang(file.readAll()));

@@ -29,6 +29,7 @@
 #include "skins/QVHSlider.h"
 #include "skins/SkinButton.h"
 #include "skins/SliderSkinBase.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -317,7 +318,7 @@ TEST_F(RoomFrameTest, RoomFramePictures)
     if (!AppStyleSheet::isRegistered())
         AppStyleSheet::registerOnce(*qApp);
     // The pictures show the shipped English texts.
-    QFile english(QStringLiteral(CLASSROOM_ASSETS_DIR "/lang/en_US/en_US.xml"));
+    QFile english(testsupport::assetsDir() + QStringLiteral("/lang/en_US/en_US.xml"));
     ASSERT_TRUE(english.open(QIODevice::ReadOnly));
     Lang::getInstance()->clearForTesting();
     ASSERT_TRUE(Lang::getInstance()->addLang(english.readAll()));

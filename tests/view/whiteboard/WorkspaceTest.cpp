@@ -14,6 +14,7 @@
 #include "whiteboard/UIWBPageMenu.h"
 #include "whiteboard/UIWBScaleMenu.h"
 #include "whiteboard/UIWhiteBoard.h"
+#include "support/SourceTree.h"
 
 #include <QApplication>
 #include <QFile>
@@ -271,7 +272,7 @@ TEST_F(WorkspaceTest, FullScreenStateMachine)
 TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
 {
     // The shipped English texts, as a user reads them.
-    QFile english(QStringLiteral(CLASSROOM_ASSETS_DIR "/lang/en_US/en_US.xml"));
+    QFile english(testsupport::assetsDir() + QStringLiteral("/lang/en_US/en_US.xml"));
     ASSERT_TRUE(english.open(QIODevice::ReadOnly));
     Lang::getInstance()->clearForTesting();
     ASSERT_TRUE(Lang::getInstance()->addLang(english.readAll()));
