@@ -1,6 +1,6 @@
 #include "platform/media/AvcNalUnits.h"
 
-#include "platform/media/BigEndian.h"
+#include "platform/rtmp/ByteOrder.h"
 
 namespace platform::media {
 
@@ -36,7 +36,7 @@ QByteArray AvcNalUnits::toLengthPrefixed(QByteArrayView annexB)
     for (const QByteArrayView unit : split(annexB)) {
         if (unit.isEmpty())
             continue;
-        appendBigEndian(out, quint32(unit.size()), 4);
+        rtmp::appendU32(out, quint32(unit.size()));
         out.append(unit.data(), unit.size());
     }
     return out;
@@ -61,12 +61,12 @@ QByteArray AvcNalUnits::configurationRecord(QByteArrayView annexBHeaders)
     out.append(char(0xff));     // 6 reserved bits, 4-byte lengths
     out.append(char(0xe0 | sps.size()));
     for (const QByteArrayView unit : sps) {
-        appendBigEndian(out, quint32(unit.size()), 2);
+        rtmp::appendU16(out, quint32(unit.size()));
         out.append(unit.data(), unit.size());
     }
     out.append(char(pps.size()));
     for (const QByteArrayView unit : pps) {
-        appendBigEndian(out, quint32(unit.size()), 2);
+        rtmp::appendU16(out, quint32(unit.size()));
         out.append(unit.data(), unit.size());
     }
     return out;

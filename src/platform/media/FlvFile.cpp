@@ -1,6 +1,6 @@
 #include "platform/media/FlvFile.h"
 
-#include "platform/media/BigEndian.h"
+#include "platform/rtmp/ByteOrder.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -31,7 +31,7 @@ FlvFile::ParseResult FlvFile::parse(const QByteArray &bytes)
         result.error = QStringLiteral("not an FLV file");
         return result;
     }
-    const quint32 dataOffset = readBigEndian(p + 5, 4);
+    const quint32 dataOffset = rtmp::readU32(reinterpret_cast<const uchar *>(p + 5));
     const qsizetype firstTag = qsizetype(dataOffset) + 4;     // the first "previous tag size" is always 0
     ParseResult result;
     if (dataOffset < quint32(kHeaderSize) || dataOffset > quint64(size))
@@ -58,8 +58,9 @@ FlvFile::ParseResult FlvFile::parseTags(const QByteArray &bytes, qsizetype from)
         }
         const char *h = p + pos;
         const quint8 typeByte = quint8(h[0]) & 0x1f;    // the top bits are reserved / filter flags
-        const quint32 dataSize = readBigEndian(h + 1, 3);
-        const quint32 timestamp = readBigEndian(h + 4, 3) | (quint32(quint8(h[7])) << 24);
+        const quint32 dataSize = rtmp::readU24(reinterpret_cast<const uchar *>(h + 1));
+        const quint32 timestamp =
+            rtmp::readU24(reinterpret_cast<const uchar *>(h + 4)) | (quint32(quint8(h[7])) << 24);
         if (quint64(size - pos - kTagHeaderSize) < quint64(dataSize)) {
             result.error = QStringLiteral("FLV tag at %1 is cut short").arg(pos);
             return result;
@@ -84,8 +85,8 @@ QByteArray FlvFile::serialize() const
     QByteArray out;
     out.append("FLV\x01", 4);
     out.append(char((hasAudio ? 4 : 0) | (hasVideo ? 1 : 0)));
-    appendBigEndian(out, kHeaderSize, 4);
-    appendBigEndian(out, 0, 4);
+    rtmp::appendU32(out, kHeaderSize);
+    rtmp::appendU32(out, 0);
     for (const FlvTag &tag : tags) {
         // An FLV tag holds at most 2^24 - 1 bytes; a larger payload cannot be written whole,
         // and a cut one would feed the decoder garbage, so it is left out.
@@ -93,12 +94,12 @@ QByteArray FlvFile::serialize() const
             continue;
         const quint32 dataSize = quint32(tag.payload.size());
         out.append(char(tag.type));
-        appendBigEndian(out, dataSize, 3);
-        appendBigEndian(out, tag.timestampMs & 0xffffff, 3);
+        rtmp::appendU24(out, dataSize);
+        rtmp::appendU24(out, tag.timestampMs & 0xffffff);
         out.append(char(tag.timestampMs >> 24));
-        appendBigEndian(out, 0, 3);
+        rtmp::appendU24(out, 0);
         out.append(tag.payload.constData(), dataSize);
-        appendBigEndian(out, kTagHeaderSize + dataSize, 4);
+        rtmp::appendU32(out, kTagHeaderSize + dataSize);
     }
     return out;
 }
