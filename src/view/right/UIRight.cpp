@@ -834,12 +834,10 @@ void UIRight::backHome()
 
 void UIRight::roomDiscussMode(const QString &layout)
 {
-    const auto self = panelModel()->currentUser();
     auto event = std::make_shared<ChangeModeEvent>(ChangeModeEvent::CHANGE_MODE_EVENT);
     event->roomMode = QvliveModelLocator::ROOM_MODE_1();
     event->layout = layout;
-    event->operatorID = self ? self->id() : QString();
-    event->operatorType = self ? self->userType() : QString();
+    stampOperator(*event);
     dispatchPanelEvent(event);
 }
 
@@ -861,11 +859,9 @@ void UIRight::setLayout(const QString &layout)
     } else {
         roomDiscussMode(layout);
     }
-    const auto self = model->currentUser();
     auto event = std::make_shared<ChangeLayoutEvent>(ChangeLayoutEvent::CHANGE_LAYOUT_EVENT);
     event->layout = layout;
-    event->operatorID = self ? self->id() : QString();
-    event->operatorType = self ? self->userType() : QString();
+    stampOperator(*event);
     dispatchPanelEvent(event);
 }
 
@@ -880,12 +876,18 @@ void UIRight::setVideosLayout(const QString &layout)
         UIAlert::showAlert(panelText(QStringLiteral("UIVideos_OverVideos")), 2, true, false);
         return;
     }
-    const auto self = model->currentUser();
     auto event = std::make_shared<ChangeLayoutEvent>(ChangeLayoutEvent::CHANGE_VIDEOS_LAYOUT_EVENT);
     event->layout = layout;
-    event->operatorID = self ? self->id() : QString();
-    event->operatorType = self ? self->userType() : QString();
+    stampOperator(*event);
     dispatchPanelEvent(event);
+}
+
+template <typename ChangeEvent>
+void UIRight::stampOperator(ChangeEvent &event) const
+{
+    const auto self = panelModel()->currentUser();
+    event.operatorID = self ? self->id() : QString();
+    event.operatorType = self ? self->userType() : QString();
 }
 
 bool UIRight::throttled(double &last)

@@ -123,6 +123,9 @@ private:
     void setVideoBoxHeight(int height);
     void layoutColumn();
     bool throttled(double &last);
+    // Names the own participant as the operator of a mode or layout change.
+    template <typename ChangeEvent>
+    void stampOperator(ChangeEvent &event) const;
 
     PanelBindings *m_bindings;
     QWidget *m_rightContainer;
