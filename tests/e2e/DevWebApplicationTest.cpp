@@ -32,7 +32,7 @@ TEST_F(DevWebApplicationTest, LoginHandsOutASessionKeyNeverThePassword)
         EXPECT_EQ(field(reply, "result"), QStringLiteral("Success"));
         EXPECT_EQ(field(reply, "id"), QStringLiteral("11"));
         EXPECT_FALSE(reply.contains("alice-pass"));
-        EXPECT_EQ(field(reply, "password").size(), 32);
+        EXPECT_FALSE(field(reply, "password").isEmpty());
     }
     const QByteArray wrong = alice.request(
         form({{"action", "login"}, {"roomID", "1001"}, {"account", "alice"}, {"password", "alice"}}), true);

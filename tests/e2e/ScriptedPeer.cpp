@@ -60,7 +60,7 @@ bool ScriptedPeer::signIn(const QString &roomId, const QString &account, const Q
     login.addQueryItem(QStringLiteral("roomID"), roomId);
     login.addQueryItem(QStringLiteral("account"), account);
     login.addQueryItem(QStringLiteral("password"), password);
-    login.addQueryItem(QStringLiteral("visitorFlag"), QStringLiteral("0"));
+    login.addQueryItem(QStringLiteral("visitorFlag"), account.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
     const QByteArray reply = request(login, true);
     pugi::xml_document document;
     if (!document.load_buffer(reply.constData(), size_t(reply.size())))

@@ -23,7 +23,8 @@ class ScriptedPeer : public QObject
 public:
     ScriptedPeer(const QString &webUrl, QObject *parent = nullptr);
 
-    // "login" (and "checkRoomPassword" when a room password is given); true when granted.
+    // "login" (and "checkRoomPassword" when a room password is given); true when granted. No
+    // account: a visitor's login.
     bool signIn(const QString &roomId, const QString &account, const QString &password,
                 const QString &roomPassword = QString());
     // The connect's user record: what the login reply said, as the client sends it.

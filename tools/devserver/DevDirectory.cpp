@@ -37,14 +37,6 @@ platform::Value fromJson(const QJsonValue &json)
     }
 }
 
-// 128 random bits as hex: a session key nobody can guess.
-QString newKey()
-{
-    QByteArray bytes(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), 4);
-    return QString::fromLatin1(bytes.toHex());
-}
-
 } // namespace
 
 bool DevAccount::mayManage() const
@@ -135,23 +127,35 @@ const DevAccount *DevDirectory::accountByName(const QString &account) const
     return nullptr;
 }
 
-const DevAccount *DevDirectory::authenticate(const QString &account, const QString &secret) const
+const DevAccount *DevDirectory::authenticate(const QString &account, const QString &secret, const QString &roomId)
 {
     const DevAccount *entry = accountByName(account);
-    if (!entry || secret.isEmpty())
+    if (secret.isEmpty())
         return nullptr;
-    if (!entry->password.isEmpty() && secret == entry->password)
+    if (entry && !entry->password.isEmpty() && secret == entry->password)
         return entry;
-    const DevSession *open = session(secret);
-    return open && open->accountId == entry->id ? entry : nullptr;
+    const auto claims = session(secret);
+    if (!claims || claims->account != account || (!roomId.isEmpty() && claims->roomId != roomId))
+        return nullptr;
+    if (entry || !claims->visitor || accountById(claims->visitorId))
+        return entry;
+    DevAccount visitor;
+    visitor.id = claims->visitorId;
+    visitor.account = claims->account;
+    visitor.name = claims->visitorName;
+    visitor.userType = QStringLiteral("isUser");
+    visitor.visitor = 1;
+    m_accounts.append(visitor);
+    return &m_accounts.last();
 }
 
 const DevAccount &DevDirectory::addVisitor()
 {
     ++m_visitors;
+    const QString tag = QString::number(QRandomGenerator::system()->generate(), 16);
     DevAccount visitor;
-    visitor.id = QStringLiteral("v%1").arg(m_visitors);
-    visitor.account = QStringLiteral("visitor%1").arg(m_visitors);
+    visitor.id = QStringLiteral("v") + tag;
+    visitor.account = QStringLiteral("visitor") + tag;
     visitor.name = QStringLiteral("Listener %1").arg(m_visitors);
     visitor.userType = QStringLiteral("isUser");
     visitor.visitor = 1;
@@ -159,26 +163,23 @@ const DevAccount &DevDirectory::addVisitor()
     return m_accounts.last();
 }
 
-QString DevDirectory::openSession(const DevAccount &account, const QString &roomId)
+QString DevDirectory::openSession(const DevAccount &account, const QString &roomId) const
 {
-    DevSession session;
-    session.key = newKey();
-    session.accountId = account.id;
-    session.roomId = roomId;
-    m_sessions.insert(session.key, session);
-    return session.key;
+    SessionKeys::Claims claims;
+    claims.account = account.account;
+    claims.roomId = roomId;
+    claims.expiry = QDateTime::currentDateTimeUtc().addSecs(SessionKeys::kLifetimeSeconds);
+    claims.visitor = account.visitor == 1;
+    if (claims.visitor) {
+        claims.visitorId = account.id;
+        claims.visitorName = account.name;
+    }
+    return m_keys.issue(claims);
 }
 
-DevSession *DevDirectory::session(const QString &key)
+std::optional<SessionKeys::Claims> DevDirectory::session(const QString &key) const
 {
-    const auto it = m_sessions.find(key);
-    return it == m_sessions.end() ? nullptr : &*it;
-}
-
-const DevSession *DevDirectory::session(const QString &key) const
-{
-    const auto it = m_sessions.constFind(key);
-    return it == m_sessions.constEnd() ? nullptr : &*it;
+    return m_keys.check(key);
 }
 
 } // namespace devserver

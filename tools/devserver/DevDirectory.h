@@ -1,9 +1,11 @@
 #pragma once
 
+#include "SessionKeys.h"
 #include "platform/value/Value.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace devserver {
@@ -34,18 +36,11 @@ struct DevRoom
     QString roomPassword;   // empty: the room has none
 };
 
-// A signed-in client: the key the login reply hands out in place of the password, which the
-// client then presents to the media server and to the web application's other actions.
-struct DevSession
-{
-    QString key;
-    QString accountId;
-    QString roomId;
-    bool roomPasswordPassed = false;
-};
-
-// The rooms and accounts of the development server, from a small JSON file, and the sessions
-// of the clients signed in. State lives in memory only.
+// The rooms and accounts of the development server, from a small JSON file, and the session
+// keys of the clients signed in: the key the login reply hands out in place of the password,
+// which the client then presents to the media server and to the web application's other
+// actions. The keys are signed (SessionKeys), so nothing but their secret has to outlive the
+// server; everything else lives in memory.
 class DevDirectory
 {
 public:
@@ -58,20 +53,27 @@ public:
     const DevAccount *accountById(const QString &id) const;
     const DevAccount *accountByName(const QString &account) const;
 
-    // The account when `secret` is its password or the key of one of its sessions.
-    const DevAccount *authenticate(const QString &account, const QString &secret) const;
-    // A listener who enters without an account gets a new one for this run.
+    // The account when `secret` is its password or a key handed out to it, for `roomId` when
+    // one is named. A visitor's key brings his account back after a restart.
+    const DevAccount *authenticate(const QString &account, const QString &secret, const QString &roomId = QString());
+    // A listener who enters without an account gets a new one, named so that no account of an
+    // earlier run of the server comes back under the same name.
     const DevAccount &addVisitor();
 
-    // Opens a session for a signed-in account in a room and returns its key.
-    QString openSession(const DevAccount &account, const QString &roomId);
-    DevSession *session(const QString &key);
-    const DevSession *session(const QString &key) const;
+    SessionKeys &sessionKeys() { return m_keys; }
+    // The key for a signed-in account in a room.
+    QString openSession(const DevAccount &account, const QString &roomId) const;
+    // What a valid key vouches for.
+    std::optional<SessionKeys::Claims> session(const QString &key) const;
+    // The room password was given for the session of `key` (kept for this run only).
+    void grantRoomPassword(const QString &key) { m_roomPasswordGiven.insert(key); }
+    bool roomPasswordGiven(const QString &key) const { return m_roomPasswordGiven.contains(key); }
 
 private:
     QList<DevRoom> m_rooms;
     QList<DevAccount> m_accounts;
-    QHash<QString, DevSession> m_sessions;
+    SessionKeys m_keys;
+    QSet<QString> m_roomPasswordGiven;
     int m_visitors = 0;
 };
 

@@ -43,6 +43,11 @@ bool DevServer::loadDirectoryJson(const QByteArray &json, QString *error)
     return m_directory.loadJson(json, error);
 }
 
+bool DevServer::useStateFolder(const QString &folder, QString *error)
+{
+    return m_directory.sessionKeys().useStateFolder(folder, error);
+}
+
 bool DevServer::start(quint16 httpPort, quint16 mediaPort, QString *error)
 {
     if (!m_web->start(httpPort)) {

@@ -20,7 +20,7 @@ class RoomApplication;
 
 // The whole development server on loopback: the web application and the media server (room
 // application, whiteboard shared objects and stream relay on one RTMP/RTMPT port), sharing the
-// rooms, accounts and sessions of one directory. The media side can be stopped and started
+// rooms, accounts and session-key secret of one directory. The media side can be stopped and started
 // again on its port while the web application stays up, as a media server restart looks to
 // the clients.
 class DevServer : public QObject
@@ -34,6 +34,9 @@ public:
 
     bool loadDirectory(const QString &path, QString *error = nullptr);
     bool loadDirectoryJson(const QByteArray &json, QString *error = nullptr);
+    // Signs session keys with the secret of `folder` (made there on first use), so that they
+    // outlive this server object; without it, a secret of this object's own.
+    bool useStateFolder(const QString &folder, QString *error = nullptr);
     // Starts both sides (0: free ports).
     bool start(quint16 httpPort = 0, quint16 mediaPort = 0, QString *error = nullptr);
     void stopMedia();

@@ -173,7 +173,7 @@ QHttpServerResponse DevWebApplication::staticFile(const QString &relative) const
 
 const DevAccount *DevWebApplication::caller(const Call &call) const
 {
-    return m_directory.authenticate(call.value("account"), call.value("password"));
+    return m_directory.authenticate(call.value("account"), call.value("password"), call.value("roomID"));
 }
 
 QByteArray DevWebApplication::roomElement(const DevRoom &room) const
@@ -239,15 +239,14 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
     }
 
     if (action == QLatin1String("checkSession")) {
-        const DevSession *session = m_directory.session(call.session);
-        const DevAccount *account = session ? m_directory.accountById(session->accountId) : nullptr;
-        if (!account)
+        const auto session = m_directory.session(call.session);
+        if (!session)
             return reply(false, QStringLiteral("Not signed in."));
-        return reply(true, QString(), "<user>" + element("account", account->account) + element("password", session->key) + "</user>");
+        return reply(true, QString(), "<user>" + element("account", session->account) + element("password", call.session) + "</user>");
     }
 
     if (action == QLatin1String("checkRoomPassword")) {
-        DevSession *session = m_directory.session(call.session);
+        const auto session = m_directory.session(call.session);
         if (!room)
             return reply(false, QStringLiteral("Room %1 does not exist.").arg(roomId));
         if (!session || session->roomId != roomId)
@@ -256,7 +255,7 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
             qCInfo(lcWeb).noquote() << "room password for room" << roomId << "refused";
             return reply(false, QStringLiteral("Wrong room password."));
         }
-        session->roomPasswordPassed = true;
+        m_directory.grantRoomPassword(call.session);
         qCInfo(lcWeb).noquote() << "room password for room" << roomId << "accepted";
         return reply(true, QString());
     }

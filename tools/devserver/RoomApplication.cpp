@@ -127,24 +127,25 @@ serverlib::RtmpTestServer::ConnectReply RoomApplication::decideConnect(TestServe
     const Value user = command.arguments.value(0);
     const QString accountName = user.get(QStringLiteral("account")).stringOr();
     const QString secret = user.get(QStringLiteral("password")).stringOr();
-    const DevAccount *account = m_directory.authenticate(accountName, secret);
     const QString app = command.commandObject.get(QStringLiteral("app")).stringOr();
+    QString roomId;
+    const bool chat = isChatApp(app, &roomId);
+    // A key opens the room it was handed out for (video connections name no room).
+    const DevAccount *account = m_directory.authenticate(accountName, secret, roomId);
     if (!account) {
         qCInfo(lcRoom).noquote() << "connect to" << app << "refused: unknown account or wrong key for" << accountName;
         return reject("error_login");
     }
     Identity identity;
     identity.accountId = account->id;
-    QString roomId;
-    if (isChatApp(app, &roomId)) {
+    if (chat) {
         const DevRoom *room = m_directory.room(roomId);
         if (!room) {
             qCInfo(lcRoom).noquote() << "connect to" << app << "refused: no such room";
             return reject("error_room_notExist");
         }
         if (!room->roomPassword.isEmpty() && !account->isAdmin()) {
-            const DevSession *session = m_directory.session(secret);
-            if (!session || session->roomId != roomId || !session->roomPasswordPassed) {
+            if (!m_directory.roomPasswordGiven(secret)) {
                 qCInfo(lcRoom).noquote() << "connect of" << accountName << "to room" << roomId << "refused: room password not given";
                 return reject("error_room_password");
             }

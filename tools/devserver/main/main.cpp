@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextStream>
 
 int main(int argc, char **argv)
@@ -29,7 +30,11 @@ int main(int argc, char **argv)
     const QCommandLineOption configOut(QStringLiteral("write-config"),
                                        QStringLiteral("Write the client's webConfig.xml for this server into a folder."),
                                        QStringLiteral("dir"));
-    parser.addOptions({assets, rooms, httpPort, mediaPort, tunnel, configOut});
+    const QCommandLineOption state(QStringLiteral("state"),
+                                   QStringLiteral("Folder of what outlives a restart: the session-key secret."),
+                                   QStringLiteral("dir"),
+                                   QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    parser.addOptions({assets, rooms, httpPort, mediaPort, tunnel, configOut, state});
     parser.process(app);
 
     const QString assetsDir = parser.value(assets);
@@ -38,6 +43,10 @@ int main(int argc, char **argv)
     const QString roomsFile = parser.isSet(rooms) ? parser.value(rooms) : QDir(assetsDir).filePath(QStringLiteral("devserver.json"));
     if (!server.loadDirectory(roomsFile, &error)) {
         QTextStream(stderr) << "classroom-devserver: " << roomsFile << ": " << error << '\n';
+        return 2;
+    }
+    if (!server.useStateFolder(parser.value(state), &error)) {
+        QTextStream(stderr) << "classroom-devserver: " << error << '\n';
         return 2;
     }
     server.setTunnel(parser.isSet(tunnel));
