@@ -3,8 +3,6 @@
 #include "platform/amf/Amf0Marker.h"
 #include "platform/amf/Amf3Writer.h"
 
-#include <algorithm>
-
 namespace platform::amf {
 
 using platform::Value;
@@ -78,11 +76,9 @@ bool Amf0Writer::writeAmf3(const Value &value, int depth)
 
 bool Amf0Writer::writeProperties(const Object &object, int depth)
 {
+    // Only an empty name followed by the end marker ends the object, and no value starts with
+    // that marker: a member with an empty name is written like any other.
     for (const auto &[name, member] : object.fields) {
-        // An empty name followed by the end marker ends the object: a member of that name
-        // cannot be written, so it is left out (as in AMF3, where it would end the members).
-        if (name.isEmpty())
-            continue;
         if (!writeName(name) || !writeValue(member, depth + 1))
             return false;
     }
@@ -123,8 +119,7 @@ bool Amf0Writer::writeComplex(const Value &value, int depth)
     }
     if (object->ecmaArray) {
         m_out.u8(quint8(Amf0Marker::EcmaArray));
-        m_out.u32(quint32(std::count_if(object->fields.begin(), object->fields.end(),
-                                        [](const auto &field) { return !field.first.isEmpty(); })));
+        m_out.u32(quint32(object->fields.size()));
     } else if (!object->className.isEmpty()) {
         m_out.u8(quint8(Amf0Marker::TypedObject));
         if (!writeName(object->className))

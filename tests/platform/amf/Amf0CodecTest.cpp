@@ -85,23 +85,18 @@ TEST(Amf0Codec, KindsTheWriterDoesNotProduceStillRead)
     }
 }
 
-TEST(Amf0Codec, MembersWithAnEmptyNameAreLeftOut)
+TEST(Amf0Codec, MembersWithAnEmptyNameRoundTrip)
 {
-    // "00 00" then a value would read as the end of the object to a strict reader.
-    const struct {
-        const char *name;
-        Value value;
-        const char *bytes;
-    } cases[] = {
-        {"object", obj({{"", 1.0}, {"b", true}}), "03 0001 62 01 01 0000 09"},
-        {"ECMA array: the count leaves it out too", ecmaArray({{"a", nullptr}, {"", "x"}}),
-         "08 00000001 0001 61 05 0000 09"},
-        {"typed object", obj({{"", nullptr}}, "K"), "10 0001 4b 0000 09"},
+    // Only "00 00 09" ends an object: an empty name followed by a value is a member.
+    const std::vector<Golden> cases = {
+        {"object", obj({{"", false}}), "03 0000 01 00 0000 09"},
+        {"object with a named member after it", obj({{"", 1.0}, {"b", true}}),
+         "03 0000 00 3ff0000000000000 0001 62 01 01 0000 09"},
+        {"ECMA array: the count includes it", ecmaArray({{"a", nullptr}, {"", "x"}}),
+         "08 00000002 0001 61 05 0000 02 0001 78 0000 09"},
+        {"typed object", obj({{"", nullptr}}, "K"), "10 0001 4b 0000 05 0000 09"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(amf::encodeAmf0(c.value), hex(c.bytes));
-    }
+    expectGoldenBothWays(cases, amf::encodeAmf0, amf::decodeAmf0All);
 }
 
 TEST(Amf0Codec, LongStringBeyondSixteenBitLength)
