@@ -54,7 +54,11 @@ bool ChunkWriter::write(const Message &message, QByteArray &out)
 
     const bool extended = field >= ExtendedTimestampMarker;
     const quint32 chunks = length == 0 ? 1 : (length + m_chunkSize - 1) / m_chunkSize;
-    out.reserve(out.size() + length + 18 + chunks * (extended ? 8 : 4));
+    // Many small messages often go into one buffer: reserving only what this one needs would
+    // copy the whole buffer on every call.
+    const qsizetype needed = out.size() + length + 18 + qsizetype(chunks) * (extended ? 8 : 4);
+    if (needed > out.capacity())
+        out.reserve(qMax(needed, 2 * out.capacity()));
 
     appendBasicHeader(out, fmt, csid);
     if (fmt <= 2)

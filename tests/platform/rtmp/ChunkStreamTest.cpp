@@ -195,3 +195,23 @@ TEST(ChunkStream, APayloadPastTheLengthFieldIsRefusedWhole)
     EXPECT_EQ(read[0], largest);
     EXPECT_EQ(read[1], next);
 }
+
+TEST(ChunkStream, ManySmallMessagesIntoOneBufferGrowItGeometrically)
+{
+    // 80k ping answers in one go: a buffer that grew by each message's size would be copied
+    // 80k times, each copy as long as the buffer.
+    ChunkWriter writer;
+    QByteArray out;
+    int growths = 0;
+    qsizetype capacity = out.capacity();
+    for (quint32 i = 0; i < 80000; ++i) {
+        ASSERT_TRUE(writer.write(message(4, 2, 0, QByteArray::fromHex("0007") + QByteArray(4, char(i)), 0), out));
+        if (out.capacity() != capacity) {
+            capacity = out.capacity();
+            ++growths;
+        }
+    }
+    EXPECT_LE(growths, 40);
+    ChunkReader reader;
+    EXPECT_EQ(readAll(reader, out, 1 << 20).size(), 80000);
+}
