@@ -14,6 +14,11 @@ QColor StrokeItem::rgb(quint32 color, double alpha)
     return c;
 }
 
+quint32 StrokeItem::colourOf(double value)
+{
+    return std::isfinite(value) && value >= 0 ? quint32(std::fmod(value, 4294967296.0)) & 0xFFFFFFu : 0;
+}
+
 QPen StrokeItem::linePen(double thickness, quint32 color, double alpha)
 {
     QPen pen(rgb(color, alpha));

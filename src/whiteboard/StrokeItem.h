@@ -37,6 +37,9 @@ public:
     // Pen of a line style (shared with the text tool's field border).
     static QPen linePen(double thickness, quint32 color, double alpha);
     static QColor rgb(quint32 color, double alpha);
+    // A colour as it travels, a number: its 0xRRGGBB bits after the wrap to 32 bits that a
+    // script applies; 0 for a negative or non-finite number.
+    static quint32 colourOf(double value);
 
 private:
     struct Part

@@ -16,6 +16,7 @@
 #include "whiteboard/DrawToolFactory.h"
 #include "whiteboard/IDraw.h"
 #include "whiteboard/PageImageItem.h"
+#include "whiteboard/StrokeItem.h"
 #include "whiteboard/WhiteBoardRights.h"
 #include "whiteboard/WhiteBoardUtil.h"
 #include "whiteboard/WhiteBoardView.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using platform::Value;
 using platform::binding::bind;
@@ -35,12 +37,6 @@ using platform::binding::bind;
 namespace {
 
 constexpr int kScrollSendDelayMs = 150;
-
-// Colours travel as numbers; only the 24 colour bits are kept.
-quint32 colourOf(double v)
-{
-    return std::isfinite(v) && v >= 0 ? quint32(std::fmod(v, 4294967296.0)) & 0xFFFFFFu : 0;
-}
 
 // Pen values from the base model, as the local drawing and the stroke message carry them.
 struct PenValues
@@ -52,7 +48,8 @@ struct PenValues
 PenValues currentPen()
 {
     const BaseModelLocator *pen = BaseModelLocator::getInstance();
-    return {pen->wbLineSize(), pen->wbFillAlpha(), colourOf(pen->wbLineColor()), colourOf(pen->wbFillColor())};
+    return {pen->wbLineSize(), pen->wbFillAlpha(), StrokeItem::colourOf(pen->wbLineColor()),
+            StrokeItem::colourOf(pen->wbFillColor())};
 }
 
 // Received pen values, kept within what a pen can be.
@@ -429,6 +426,7 @@ void UIWhiteBoard::onMouseDown(const QPointF &at)
         !WhiteBoardRights::hasDrawingRights(qvliveModelLocator))
         return;
     m_pressed = true;
+    m_unsentMove.reset();
     onDrawDown(QString(), QString(), QString(), at.x(), at.y());
     sendStroke("onDrawDown", at, false);
 }
@@ -441,9 +439,12 @@ void UIWhiteBoard::onMouseMove(const QPointF &at, bool buttonDown)
     const PenValues pen = currentPen();
     onDrawMove(QString(), QString(), QString(), at.x(), at.y(), pen.lineSize, pen.alpha, pen.lineColor, pen.fillColor);
     const qint64 now = platform::device::Clock::instance().monotonicMs();
-    if (m_lastMoveSentMs >= 0 && now - m_lastMoveSentMs < 1000 / kMaxMovesPerSecond)
+    if (m_lastMoveSentMs >= 0 && now - m_lastMoveSentMs < 1000 / kMaxMovesPerSecond) {
+        m_unsentMove = at;
         return;
+    }
     m_lastMoveSentMs = now;
+    m_unsentMove.reset();
     sendStroke("onDrawMove", at, true);
 }
 
@@ -452,8 +453,13 @@ void UIWhiteBoard::onMouseUp(const QPointF &at)
     if (!m_pressed)
         return;
     m_pressed = false;
+    // The others draw a free-hand stroke from its moves: the last one held back by the throttle
+    // goes out first, so their copy ends where this one does.
+    const std::optional<QPointF> unsent = std::exchange(m_unsentMove, std::nullopt);
     if (qvliveModelLocator->wbSelectTool().isEmpty() || !takesInput())
         return;
+    if (unsent)
+        sendStroke("onDrawMove", *unsent, true);
     const PenValues pen = currentPen();
     onDrawUp(QString(), QString(), QString(), at.x(), at.y(), pen.lineSize, pen.alpha, pen.lineColor, pen.fillColor);
     sendStroke("onDrawUp", at, true);
@@ -506,7 +512,8 @@ bool UIWhiteBoard::eventFilter(QObject *watched, QEvent *event)
 
 void UIWhiteBoard::scheduleScrollSend()
 {
-    if (m_scrollSendPending || !qvliveModelLocator->cbSynchOperate() ||
+    // A board in the background scrolls for itself alone: the others follow the board on show.
+    if (m_scrollSendPending || !qvliveModelLocator->cbSynchOperate() || !isShownBoard() ||
         !WhiteBoardRights::hasDrawingRights(qvliveModelLocator))
         return;
     m_scrollSendPending = true;
@@ -519,7 +526,7 @@ void UIWhiteBoard::scheduleScrollSend()
 void UIWhiteBoard::sendScrollPositions()
 {
     const auto self = qvliveModelLocator->currentUser();
-    if (!self || !qvliveModelLocator->cbSynchOperate())
+    if (!self || !qvliveModelLocator->cbSynchOperate() || !isShownBoard())
         return;
     const QScrollBar *h = m_scroller->horizontalScrollBar();
     const QScrollBar *v = m_scroller->verticalScrollBar();

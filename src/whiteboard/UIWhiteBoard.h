@@ -4,12 +4,14 @@
 #include "platform/value/Value.h"
 #include "whiteboard/WhiteBoardView.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class IDraw;
 class QGraphicsPixmapItem;
@@ -155,6 +157,7 @@ private:
     bool m_cursorSet = false;
     bool m_pressed = false;
     qint64 m_lastMoveSentMs = -1;
+    std::optional<QPointF> m_unsentMove;        // the last move the throttle held back
     QPointer<platform::net::SharedObject> m_soWhiteBoard;
     std::weak_ptr<platform::net::NetConnection> m_soConnection;     // the one it was opened on
     std::unique_ptr<IDraw> m_currentDraw;

@@ -11,6 +11,7 @@
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/ShareFile.h"
+#include "whiteboard/StrokeItem.h"
 #include "whiteboard/WhiteBoardRights.h"
 #include "whiteboard/WhiteBoardUtil.h"
 
@@ -38,8 +39,7 @@ double numberOf(const QList<Value> &arguments, int i)
 
 quint32 colourArgument(const QList<Value> &arguments, int i)
 {
-    const double v = numberOf(arguments, i);
-    return std::isfinite(v) && v >= 0 && v < 4294967296.0 ? quint32(v) & 0xFFFFFFu : 0;
+    return StrokeItem::colourOf(numberOf(arguments, i));
 }
 
 // A record's text field; a missing one is null.
@@ -113,20 +113,25 @@ void UIWhiteBoard::installClient()
             return Value();
         });
     };
-    on("onDrawDown", 5, [self](const QList<Value> &a) {
-        self->onDrawDown(textOf(a, 0), textOf(a, 1), textOf(a, 2), numberOf(a, 3), numberOf(a, 4));
+    // A call from a peer always names its sender: an empty id is the local user's own input, so a
+    // call without one (or with one that is no text) would draw with this user's own tool.
+    const auto named = [](const QList<Value> &a, int at) { return !textOf(a, at).isEmpty(); };
+    on("onDrawDown", 5, [self, named](const QList<Value> &a) {
+        if (named(a, 1))
+            self->onDrawDown(textOf(a, 0), textOf(a, 1), textOf(a, 2), numberOf(a, 3), numberOf(a, 4));
     });
-    on("onDrawMove", 9, [self](const QList<Value> &a) {
-        self->onDrawMove(textOf(a, 0), textOf(a, 1), textOf(a, 2), numberOf(a, 3), numberOf(a, 4), numberOf(a, 5),
-                         numberOf(a, 6), colourArgument(a, 7), colourArgument(a, 8));
+    on("onDrawMove", 9, [self, named](const QList<Value> &a) {
+        if (named(a, 1))
+            self->onDrawMove(textOf(a, 0), textOf(a, 1), textOf(a, 2), numberOf(a, 3), numberOf(a, 4), numberOf(a, 5),
+                             numberOf(a, 6), colourArgument(a, 7), colourArgument(a, 8));
     });
-    on("onDrawUp", 9, [self](const QList<Value> &a) {
-        self->onDrawUp(textOf(a, 0), textOf(a, 1), textOf(a, 2), numberOf(a, 3), numberOf(a, 4), numberOf(a, 5),
-                       numberOf(a, 6), colourArgument(a, 7), colourArgument(a, 8));
+    on("onDrawUp", 9, [self, named](const QList<Value> &a) {
+        if (named(a, 1))
+            self->onDrawUp(textOf(a, 0), textOf(a, 1), textOf(a, 2), numberOf(a, 3), numberOf(a, 4), numberOf(a, 5),
+                           numberOf(a, 6), colourArgument(a, 7), colourArgument(a, 8));
     });
-    on("onClear", 1, [self](const QList<Value> &a) {
-        // A clear from a peer always names it; an empty id would be taken as this user's own.
-        if (!textOf(a, 0).isEmpty())
+    on("onClear", 1, [self, named](const QList<Value> &a) {
+        if (named(a, 0))
             self->onClear(textOf(a, 0));
     });
     on("onDrawRollOver", 4, [self](const QList<Value> &a) {

@@ -1,6 +1,7 @@
 #include "WhiteBoardFixture.h"
 
 #include "whiteboard/DrawToolFactory.h"
+#include "whiteboard/FreeHandDraw.h"
 #include "whiteboard/PageImageItem.h"
 #include "whiteboard/StrokeItem.h"
 #include "whiteboard/TextFieldItem.h"
@@ -96,6 +97,28 @@ TEST_F(DrawToolsTest, RemoteDragsDrawOnlyAtTheReleaseAndFreeHandStrokesGrowAsThe
     EXPECT_EQ(strokes()[0]->segmentCount(), 2);
     pen->onDrawUp(QStringLiteral("t1"), QString(), 20, 20, 2, 1, 0, 0);
     EXPECT_EQ(surface->elementBounds(strokes()[0]), QRectF(0, 0, 10, 10)) << "the release adds no segment";
+}
+
+TEST_F(DrawToolsTest, AFreeHandStrokeSkipsMovesWithinAPixelAndStopsGrowingAtItsCap)
+{
+    auto pen = tool("wbPen");
+    pen->onDrawDown(QStringLiteral("t1"), QStringLiteral("isServer"), 10, 10);
+    for (const QPointF at : {QPointF(10.5, 10), QPointF(10.5, 10.5), QPointF(12, 10)})
+        pen->onDrawMove(QStringLiteral("t1"), QStringLiteral("isServer"), at.x(), at.y(), 2, 1, 0, 0);
+    ASSERT_EQ(strokes().size(), 1);
+    StrokeItem *stroke = strokes().first();
+    EXPECT_EQ(stroke->segmentCount(), 1) << "the moves within a pixel add nothing";
+    EXPECT_EQ(stroke->drawingBounds(), QRectF(10, 10, 2, 0)) << "the segment starts where the stroke was";
+
+    // A peer that never releases: the stroke stops at its cap, the next one starts afresh.
+    for (int i = 0; i < FreeHandDraw::kMaxSegments + 50; ++i)
+        pen->onDrawMove(QStringLiteral("t1"), QStringLiteral("isServer"), 12 + (i % 2) * 5, 10, 2, 1, 0, 0);
+    EXPECT_EQ(stroke->segmentCount(), FreeHandDraw::kMaxSegments);
+    pen->onDrawUp(QStringLiteral("t1"), QStringLiteral("isServer"), 12, 10, 2, 1, 0, 0);
+    pen->onDrawDown(QStringLiteral("t1"), QStringLiteral("isServer"), 100, 100);
+    pen->onDrawMove(QStringLiteral("t1"), QStringLiteral("isServer"), 120, 100, 2, 1, 0, 0);
+    ASSERT_EQ(strokes().size(), 2);
+    EXPECT_EQ(strokes().last()->segmentCount(), 1);
 }
 
 TEST_F(DrawToolsTest, ArrowHeadGeometry)

@@ -2,6 +2,7 @@
 // canvases on one side, scripted participants opening the same shared objects on the other.
 #include "ClassroomFixture.h"
 
+#include "RoomApplication.h"
 #include "WhiteBoardFixture.h"
 #include "framework/BaseModelLocator.h"
 #include "platform/net/SharedObject.h"
@@ -164,6 +165,79 @@ TEST_F(WhiteBoardHubTest, StrokesPagesAndClearsFromThePresenterAppearHereAndNobo
     teacherBoard->send(QStringLiteral("onClear"), Value("1"));
     ASSERT_TRUE(pump([&] { return strokesOn(board) == 0; }));
     EXPECT_TRUE(boards[1]->fileData().isNullish());
+}
+
+TEST_F(WhiteBoardHubTest, TheOthersCopyOfAFreeHandStrokeEndsWhereTheStrokeEnds)
+{
+    enterWithBoards(QStringLiteral("teacher"));
+    auto alice = joinedPeer(kHubRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    auto *aliceBoard = openBoard(*alice, QStringLiteral("0"));
+    QList<QPointF> moves;
+    bool released = false;
+    QObject::connect(aliceBoard, &platform::net::SharedObject::messageReceived, &context,
+                     [&](const QString &handler, const QList<Value> &arguments) {
+                         if (handler == QLatin1String("onDrawMove"))
+                             moves << QPointF(arguments.value(3).toNumber(), arguments.value(4).toNumber());
+                         released = released || handler == QLatin1String("onDrawUp");
+                     });
+
+    model->setWbSelectTool(QStringLiteral("wbPen"));
+    UIWhiteBoard &board = *boards[0];
+    board.onMouseDown(QPointF(10, 10));
+    board.onMouseMove(QPointF(40, 40));
+    // Faster than the moves sent per second: held back, and the last of them goes at the release.
+    clock.advance(5);
+    board.onMouseMove(QPointF(50, 45));
+    clock.advance(5);
+    board.onMouseMove(QPointF(60, 50));
+    board.onMouseUp(QPointF(60, 50));
+    ASSERT_TRUE(pump([&] { return released; }));
+    EXPECT_EQ(moves, (QList<QPointF>{{40, 40}, {60, 50}}));
+}
+
+TEST_F(WhiteBoardHubTest, CallsThatDoNotNameTheirSenderTruthfullyChangeNothing)
+{
+    enterWithBoards(QStringLiteral("teacher"));
+    UIWhiteBoard &board = *boards[0];
+    QStringList heard;
+    QObject::connect(board.soWhiteBoard(), &platform::net::SharedObject::messageReceived, &context,
+                     [&](const QString &handler, const QList<Value> &arguments) {
+                         const Value id = arguments.value(handler == QLatin1String("onClear") ? 0 : 1);
+                         heard << handler + QLatin1Char(':') + (id.isString() ? id.toString() : QStringLiteral("?"));
+                     });
+    model->setWbSelectTool(QStringLiteral("wbPen"));
+    board.onMouseDown(QPointF(10, 10));
+    board.onMouseMove(QPointF(40, 40));
+    board.onMouseUp(QPointF(60, 20));
+    ASSERT_TRUE(pump([&] { return heard.contains(QStringLiteral("onDrawUp:1")); })) << "the own stroke's echo";
+    heard.clear();
+    ASSERT_EQ(strokesOn(board), 1);
+    // The eraser is this user's own tool now: taken as local input, a press and a release
+    // around the page would erase it.
+    model->setWbSelectTool(QStringLiteral("wbEraser"));
+
+    // Bob names the presenter as the sender: the server relays none of it; his own name passes.
+    auto bob = joinedPeer(kHubRoom, QStringLiteral("bob"), QStringLiteral("bob-pass"));
+    auto *bobBoard = openBoard(*bob, QStringLiteral("0"));
+    sendStroke(bobBoard, "1", "isServer");
+    bobBoard->send(QStringLiteral("onClear"), Value("1"));
+    sendStroke(bobBoard, "12", "isUser");
+    ASSERT_TRUE(pump([&] { return heard.contains(QStringLiteral("onDrawUp:12")); }));
+    EXPECT_EQ(heard, (QStringList{"onDrawDown:12", "onDrawMove:12", "onDrawUp:12"}));
+    EXPECT_EQ(strokesOn(board), 1);
+
+    // Calls with an empty sender or one that is no text, as a relay that checks nothing delivers
+    // them: not this user's own input.
+    auto *host = server.rooms()->sharedObjects(kHubRoom);
+    const QString object = QStringLiteral("soWhiteBoard_0");
+    for (const Value &id : {Value(QString()), Value(1.0)}) {
+        host->broadcast(object, QStringLiteral("onDrawDown"),
+                        {Value("wbEraser"), id, Value("isServer"), Value(0.0), Value(0.0)});
+        host->broadcast(object, QStringLiteral("onDrawUp"), {Value("wbEraser"), id, Value("isServer"), Value(600.0),
+                                                             Value(400.0), Value(1.0), Value(1.0), Value(0.0), Value(0.0)});
+    }
+    ASSERT_TRUE(pump([&] { return heard.size() == 7; }));
+    EXPECT_EQ(strokesOn(board), 1) << "the stroke is still there";
 }
 
 TEST_F(WhiteBoardHubTest, ABoardMadeBeforeTheChatConnectionOpensWhenItComesUp)

@@ -68,6 +68,20 @@ double number(const Value &settings, const char *name)
     return v.isNumeric() ? v.toNumber() : 0;
 }
 
+// The argument that names the sender of a whiteboard call, or -1 for calls that name none.
+int senderArgument(const QString &object, const QString &handler)
+{
+    if (!object.startsWith(QLatin1String("soWhiteBoard_")))
+        return -1;
+    if (handler == QLatin1String("onClear"))
+        return 0;
+    static const QStringList named{QStringLiteral("onDrawDown"),    QStringLiteral("onDrawMove"),
+                                   QStringLiteral("onDrawUp"),      QStringLiteral("onDrawRollOver"),
+                                   QStringLiteral("onDrawRollOut"), QStringLiteral("onDrawKeyUp"),
+                                   QStringLiteral("onDrawFoucusKeyUp")};
+    return named.contains(handler) ? 1 : -1;
+}
+
 bool isChatApp(const QString &app, QString *roomId)
 {
     const QString last = app.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
@@ -390,6 +404,16 @@ RoomApplication::RoomState &RoomApplication::roomState(const QString &roomId)
     if (!slot) {
         slot = std::make_shared<RoomState>();
         slot->id = roomId;
+        // A whiteboard call that names a sender is relayed only when it names the caller.
+        slot->sharedObjects.setSendPolicy([this](const TestServerConnection &from, const QString &object,
+                                                 const QString &handler, const QList<Value> &arguments) {
+            const int at = senderArgument(object, handler);
+            if (at < 0)
+                return true;
+            const DevAccount *account = accountOf(from);
+            const Value claimed = arguments.value(at);
+            return account && claimed.isString() && claimed.toString() == account->id;
+        });
     }
     return *slot;
 }

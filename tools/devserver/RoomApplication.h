@@ -29,7 +29,8 @@ namespace devserver {
 //   calls. The server vouches for the sender: operator and chat sender fields are stamped from
 //   the connection's account, management events from users without the right are dropped, and
 //   no password ever leaves the server.
-// - Whiteboards: each room has its own shared objects.
+// - Whiteboards: each room has its own shared objects; a stroke, pointer, text or clear call is
+//   relayed only when the sender it names is the connection's account.
 class RoomApplication : public QObject, public serverlib::ServerExtension
 {
     Q_OBJECT

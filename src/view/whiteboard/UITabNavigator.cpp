@@ -15,6 +15,7 @@
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/User.h"
+#include "whiteboard/StrokeItem.h"
 #include "whiteboard/UIWBScaleMenu.h"
 #include "whiteboard/WhiteBoardRights.h"
 
@@ -74,8 +75,7 @@ const AssetImage *const kTextStyleImages[] = {&EmbedUtil::FONT_B, &EmbedUtil::FO
 
 QString colourCss(double colour)
 {
-    const quint32 rgb = std::isfinite(colour) && colour >= 0 ? quint32(colour) & 0xFFFFFFu : 0;
-    return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
+    return QStringLiteral("#%1").arg(StrokeItem::colourOf(colour), 6, 16, QLatin1Char('0'));
 }
 
 // A stretched picture behind a widget's content.

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
+#include <QScrollBar>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -136,6 +137,34 @@ TEST_F(WorkspaceTest, PropertyGroupsPerTool)
     EXPECT_EQ(BaseModelLocator::getInstance()->wbTextAlign(), QStringLiteral("center"));
     workspace->setWBFontStyle(QStringLiteral("Bold"));
     EXPECT_TRUE(BaseModelLocator::getInstance()->wbTextBold());
+}
+
+TEST_F(WorkspaceTest, PenColoursBeyondThirtyTwoBitsWrapAsNumbersDo)
+{
+    // 2^64 + 0xFF0000: red after the wrap to 32 bits.
+    BaseModelLocator::setWBLSO(QStringLiteral("wbLineColor"), platform::Value(18446744073726263296.0));
+    model->setWbSelectTool(QStringLiteral("wbPen"));
+    EXPECT_TRUE(workspace->cBox()->styleSheet().contains(QStringLiteral("#ff0000"))) << qPrintable(workspace->cBox()->styleSheet());
+}
+
+TEST_F(WorkspaceTest, OnlyTheBoardOnShowSendsItsScrollPositions)
+{
+    bePresenter();
+    model->setCbSynchOperate(true);
+    const auto sent = capture(SynchOperateEvent::SYNCH_OPERATE_EVENT);
+    const auto scroll = [&](double tab) {
+        QScrollBar *bar = model->getTabWhiteBoard(tab)->wbScroller()->horizontalScrollBar();
+        bar->setRange(0, 500);
+        bar->setValue(120);
+        clock.advance(1000);
+    };
+    scroll(1);
+    EXPECT_TRUE(sent->isEmpty()) << "board 1 is in the background";
+    scroll(0);
+    ASSERT_FALSE(sent->isEmpty());
+    const auto first = std::static_pointer_cast<SynchOperateEvent>(sent->first());
+    EXPECT_EQ(first->operateCode, QStringLiteral("wbHorizontalScrollPosition"));
+    EXPECT_EQ(first->operateObj.get(QStringLiteral("wbHX")).toInt(), 120);
 }
 
 TEST_F(WorkspaceTest, TabsAreAddedDeletedAndSelectedThroughTheServer)
