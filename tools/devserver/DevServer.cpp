@@ -111,6 +111,8 @@ bool DevServer::mayPublish(serverlib::TestServerConnection &connection, const QS
     const bool allowed = own.startsWith(start) && own.size() > start.size();
     if (!allowed)
         qCInfo(lcServer).noquote() << "publish of" << name << "by" << account->account << "refused: not his stream";
+    else
+        qCInfo(lcServer).noquote() << "publish of" << name << "by" << account->account;
     return allowed;
 }
 

@@ -7,6 +7,11 @@
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace devserver {
 
@@ -48,22 +53,22 @@ bool SessionKeys::useStateFolder(const QString &folder, QString *error)
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("cannot make the state folder %1").arg(folder));
     const QString path = QDir(folder).filePath(secretFileName());
-    QFile file(path);
-    if (!file.exists()) {
-        // Made with the owner's rights only from the start; NewOnly: a second server starting
-        // at the same moment reads the first one's secret instead of replacing it.
+    if (!QFile::exists(path)) {
+        // Written in full to a file of the owner's rights only (the temporary file's mode),
+        // then linked under its name: a server starting at the same moment either finds no
+        // secret yet or all of it, and the first link wins.
+        QTemporaryFile draft(QDir(folder).filePath(QStringLiteral("session-secret-XXXXXX")));
         const QByteArray secret = randomBytes(kSecretBytes);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            const bool written = file.write(secret.toHex() + '\n') > 0 && file.flush();
-            file.close();
-            if (!written) {
-                file.remove();
-                return fail(QStringLiteral("cannot write %1").arg(path));
-            }
+        if (!draft.open() || draft.write(secret.toHex() + '\n') <= 0 || !draft.flush())
+            return fail(QStringLiteral("cannot write %1").arg(draft.fileName()));
+        if (::link(QFile::encodeName(draft.fileName()).constData(), QFile::encodeName(path).constData()) == 0) {
             m_secret = secret;
             return true;
         }
+        if (errno != EEXIST)
+            return fail(QStringLiteral("cannot make %1").arg(path));
     }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("cannot read %1").arg(path));
     const QByteArray secret = QByteArray::fromHex(file.readAll().trimmed());
