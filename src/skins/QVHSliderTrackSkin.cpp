@@ -57,7 +57,10 @@ void QVHSliderTrackSkin::readStyle(const QString &name)
     if (name == QLatin1String("cornerRadius"))
         setCornerRadius(StyleValue::toInt(value));
     else if (name == QLatin1String("showTrack"))
-        setShowTrack(value.isValid() ? StyleValue::toBool(value) : true);   // shown unless told otherwise
+        // Shown unless told otherwise: no view sets this style on a track, and every slider's
+        // track colour and border would otherwise never be seen, leaving the user no sign of
+        // the slider's range beyond the thumb.
+        setShowTrack(value.isValid() ? StyleValue::toBool(value) : true);
     else if (name == QLatin1String("themeColor"))
         setTrackColor(StyleValue::toUint(value));
     else if (name == QLatin1String("borderColor"))

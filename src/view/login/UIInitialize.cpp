@@ -22,7 +22,6 @@
 
 #include <QLabel>
 #include <QMovie>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -79,9 +78,9 @@ UIInitialize::UIInitialize(QWidget *parent) : QWidget(parent)
     auto *animationRow = new QVBoxLayout(animationBox);
     animationRow->setContentsMargins(0, 0, 0, 0);
     auto *animation = new QLabel(animationBox);
-    QMovie *movie = EmbedUtil::SWF_LOADING.createMovie(animation);
-    animation->setMovie(movie);
-    movie->start();
+    m_loadMovie = EmbedUtil::SWF_LOADING.createMovie(animation);
+    animation->setMovie(m_loadMovie);
+    m_loadMovie->start();
     animationRow->addWidget(animation, 0, Qt::AlignCenter);
     box->addWidget(animationBox, 0, Qt::AlignCenter);
     m_loadTxt = new QLabel(m_loadBox);
@@ -109,6 +108,10 @@ void UIInitialize::init()
     model()->setUiInitialize(this);
     BaseModelLocator::getWBLSO([](const QString &key) { return Lang::getInstance()->getString(key); });
     RootViewStack::show(model()->uiMain(), int(QvliveModelLocator::STATE_VIEW_LOGIN()));
+    // Loading is over and this view is never on screen again: the animation would only cost
+    // frames for the rest of the session.
+    if (m_loadMovie)
+        m_loadMovie->stop();
 }
 
 void UIInitialize::removeLoadSWF()
@@ -117,12 +120,6 @@ void UIInitialize::removeLoadSWF()
         delete m_loadBox;
         m_loadBox = nullptr;
     }
-}
-
-bool UIInitialize::isRoomNumber(const QString &roomID)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,32}$"));
-    return digits.match(roomID).hasMatch();
 }
 
 void UIInitialize::enableLogin()
@@ -149,9 +146,10 @@ bool UIInitialize::isLatest(int serial)
 void UIInitialize::getRoomInfo(int checkSessionFlag, int reconnectFlag)
 {
     QvliveModelLocator *m = model();
-    if (!isRoomNumber(m->roomID())) {
-        // The number names a store and travels in the request: only digits go on.
-        UIAlert::showAlert(text(QStringLiteral("UILogin_RoomIDInvalid")), 3, true, false);
+    // Any room text goes to the web application, which judges it; requests and store names
+    // carry it encoded.
+    if (m->roomID().isEmpty()) {
+        UIAlert::showAlert(text(QStringLiteral("UILogin_RoomIDNotEmpty")), 3, true, false);
         enableLogin();
         return;
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
+class QMovie;
 class WebReply;
 
 // The initializing view, and afterwards the controller of room entry. Shown once at start-up
@@ -34,9 +36,6 @@ public:
     void loginGo(int reconnectFlag = 0);
     void removeLoadSWF();
 
-    // Whether the room number can go into a request or a store name: digits only.
-    static bool isRoomNumber(const QString &roomID);
-
     QWidget *loadBox() const { return m_loadBox; }
     QLabel *loadTxt() const { return m_loadTxt; }
 
@@ -56,6 +55,7 @@ private:
 
     QWidget *m_loadBox;
     QLabel *m_loadTxt;
+    QPointer<QMovie> m_loadMovie;
     bool m_initDone = false;
     int m_serial = 0;
     bool m_latestIsEntry = false;

@@ -9,6 +9,7 @@
 #include "model/QvliveModelLocator.h"
 #include "skins/AppStyleSheet.h"
 #include "skins/QVCheckBoxSkin.h"
+#include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
 #include "view/RemoteImage.h"
 #include "view/ViewBinding.h"
@@ -457,6 +458,9 @@ void UILogin::init()
     m_initDone = true;
     QvliveModelLocator *m = model();
     m->setUiLogin(this);
+    // Only a launch that names all three goes straight in; a room filled in below from the
+    // remembered login waits for the user's click.
+    const bool launchNamesEverything = !m->roomID().isEmpty() && !m->account().isEmpty() && !m->password().isEmpty();
     if (m->currentPlatform() == QLatin1String("2") || m->currentPlatform() == QLatin1String("3")) {
         m_bigHeight = 500;
         applyLayoutSize();
@@ -494,6 +498,7 @@ void UILogin::init()
             button->setFont(font);
             button->setChecked(m->currentLang() == item.get(QStringLiteral("data")).toString());
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            button->setProperty("skinClass", QString::fromLatin1(QVRadioButtonSkin::kClassName));
             m_langRbg->addButton(button);
             m_landLayout->addWidget(button);
         }
@@ -508,8 +513,8 @@ void UILogin::init()
             onBefore(keyboard->keyboardRectangle());
     });
     placeHeader();
-    // A launch that names the room, the account and the password goes straight in.
-    enterWithLaunchValues();
+    if (launchNamesEverything)
+        enterWithLaunchValues();
 }
 
 QList<QRadioButton *> UILogin::languageButtons() const
@@ -542,11 +547,6 @@ void UILogin::login(int kind)
             return;
         }
     } else {
-        if (!UIInitialize::isRoomNumber(typedRoom)) {
-            loginEnabled(true);
-            message(QStringLiteral("UILogin_RoomIDInvalid"));
-            return;
-        }
         m->setRoomID(typedRoom);
     }
     if (kind == 0) {
@@ -572,7 +572,7 @@ void UILogin::login(int kind)
 bool UILogin::enterWithLaunchValues()
 {
     QvliveModelLocator *m = model();
-    if (m_entryInProgress || m->currentUser() || !UIInitialize::isRoomNumber(m->roomID()) || m->account().isEmpty()
+    if (m_entryInProgress || m->currentUser() || m->roomID().isEmpty() || m->account().isEmpty()
         || m->password().isEmpty())
         return false;
     if (!std::isfinite(m->visitorFlag()))
@@ -626,8 +626,8 @@ void UILogin::loginEnabled(bool enabled)
 void UILogin::getRoomInfo()
 {
     const QString typed = m_tiRoomID->text();
-    // No look-up beside a running entry, and only for a room number.
-    if (typed.isEmpty() || m_entryInProgress || !UIInitialize::isRoomNumber(typed))
+    // No look-up beside a running entry.
+    if (typed.isEmpty() || m_entryInProgress)
         return;
     QvliveModelLocator *m = model();
     m->setRtmptPublishVideo(QString());

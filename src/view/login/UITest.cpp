@@ -6,6 +6,7 @@
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/http/HttpRequest.h"
+#include "skins/QVHSlider.h"
 #include "view/RemoteImage.h"
 #include "view/ViewSupport.h"
 #include "view/room/UIRoom.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QSlider>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -54,12 +54,24 @@ UITest::UITest(QWidget *parent) : QWidget(parent)
     m_img = makeTile(this, QStringLiteral("img"), QStringLiteral("主界面"));
     columns[0]->addWidget(m_img);
     columns[0]->addSpacing(50);
-    m_btHSlider = new QSlider(Qt::Horizontal, this);
+    // The slider sizes itself beyond its 200 x 15 so that the rising thumb stays whole: it sits
+    // in a holder of that size instead of a layout cell.
+    auto *sliderBox = new QWidget(this);
+    sliderBox->setFixedSize(200, 15);
+    m_btHSlider = new QVHSlider(sliderBox);
     m_btHSlider->setObjectName(QStringLiteral("btHSlider"));
-    m_btHSlider->setFixedSize(200, 15);
-    m_btHSlider->setRange(0, 10);        // steps of 5 from 0 to 50
+    m_btHSlider->setGeometry(0, 0, 200, 15);
+    m_btHSlider->setMinimum(0);
+    m_btHSlider->setMaximum(50);
+    m_btHSlider->setSnapInterval(5);
+    m_btHSlider->setThumbTop(-8);
+    m_btHSlider->setCornerRadius(6);
+    m_btHSlider->setTrackColor(0x666666);
+    m_btHSlider->setTrackHighLightColor(0x6AC3ED);
+    m_btHSlider->setShowDataTip(false);
+    m_btHSlider->setStyle(QStringLiteral("liveDragging"), true);
     m_btHSlider->setCursor(Qt::PointingHandCursor);
-    columns[0]->addWidget(m_btHSlider);
+    columns[0]->addWidget(sliderBox);
 
     m_msgScroller = new QScrollArea(this);
     m_msgScroller->setObjectName(QStringLiteral("msgScroller"));

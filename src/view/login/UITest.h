@@ -5,7 +5,7 @@
 class QFrame;
 class QLineEdit;
 class QScrollArea;
-class QSlider;
+class QVHSlider;
 class QTextEdit;
 
 // The developer's panel at the bottom of the root view stack: tiles that jump to the login view
@@ -28,7 +28,7 @@ public:
 
     QFrame *loginTile() const { return m_loginTile; }
     QFrame *img() const { return m_img; }
-    QSlider *btHSlider() const { return m_btHSlider; }
+    QVHSlider *btHSlider() const { return m_btHSlider; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -38,7 +38,7 @@ private:
 
     QFrame *m_loginTile;
     QFrame *m_img;
-    QSlider *m_btHSlider;
+    QVHSlider *m_btHSlider;
     QScrollArea *m_msgScroller;
     QLineEdit *m_ti;
     QTextEdit *m_ta;

@@ -33,6 +33,7 @@ UIHSoundMenu::UIHSoundMenu(QWidget *parent) : ResizeWindow(parent)
     m_sHSlider->setCornerRadius(6);
     m_sHSlider->setTrackColor(0x666666);
     m_sHSlider->setTrackHighLightColor(0x6AC3ED);
+    m_sHSlider->setStyle(QStringLiteral("liveDragging"), true);
     m_sHSlider->setCursor(Qt::PointingHandCursor);
     ViewBinding::onModel(this, {QStringLiteral("soundVolume")}, [this] {
         const double volume = QvliveModelLocator::getInstance()->soundVolume();

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMovie>
 
 namespace {
 
@@ -113,19 +114,30 @@ TEST_F(EntryTest, LoginGoesAsPostAndNeverPutsThePasswordInTheAddress)
 
 TEST_F(EntryTest, ALaunchNamingRoomAccountAndPasswordEntersAtOnce)
 {
-    // What the launch (an opening link) gave: room, account, password, encryption flag.
-    struct Case { const char *room; const char *account; const char *password; double encrypt; bool enters; };
+    // What the launch (an opening link) gave: room, account, password, encryption flag; and
+    // whether a room is remembered from an earlier login.
+    struct Case { const char *room; const char *account; const char *password; double encrypt; bool remembered; bool enters; };
     const Case cases[] = {
-        {"5", "ann", "s3cret", 1, true},
-        {"5", "ann", "", 0, false},
-        {"5", "", "s3cret", 0, false},
-        {"", "ann", "s3cret", 0, false},
-        {"5x", "ann", "s3cret", 0, false},
+        {"5", "ann", "s3cret", 1, false, true},
+        {"5", "ann", "", 0, false, false},
+        {"5", "", "s3cret", 0, false, false},
+        {"", "ann", "s3cret", 0, false, false},
+        {"", "ann", "s3cret", 0, true, false},
+        {"5x", "ann", "s3cret", 1, false, true},
     };
+    const QString store = QStringLiteral("rememberLocalSO-school.example");
     server.reply("roomInfo", roomReply("5"));
     server.reply("login", userReply());
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.room) + "/" + c.account + "/" + c.password);
+        SCOPED_TRACE(std::string(c.room) + "/" + c.account + "/" + c.password + (c.remembered ? "/remembered" : ""));
+        ShareObjUtil::clearLocalShareObj(store);
+        if (c.remembered) {
+            platform::Value record = platform::Value::object();
+            record.set(QStringLiteral("roomID"), QStringLiteral("77"));
+            record.set(QStringLiteral("account"), QStringLiteral("ann"));
+            ShareObjUtil::setLocalShareObj(store, record);
+        }
+        server.clearRequests();
         model->setCurrentUser(nullptr);
         model->setRoomID(QString::fromLatin1(c.room));
         model->setAccount(QString::fromLatin1(c.account));
@@ -135,6 +147,9 @@ TEST_F(EntryTest, ALaunchNamingRoomAccountAndPasswordEntersAtOnce)
         connects = 0;
         startViews();
         if (!c.enters) {
+            // A remembered room is only looked up: nobody is logged in without a click.
+            testsupport::waitUntil([&] { return !server.requests("login").isEmpty(); }, 200);
+            EXPECT_TRUE(server.requests("login").isEmpty());
             EXPECT_TRUE(buttonsEnabled());
             EXPECT_FALSE(login->entryInProgress());
             continue;
@@ -334,17 +349,35 @@ TEST_F(EntryTest, RemovalLockOutArithmetic)
     }
 }
 
-TEST_F(EntryTest, OnlyDigitsMakeARoomNumber)
+TEST_F(EntryTest, TheLoadingAnimationStopsWhenStartUpMovesOnToTheLogin)
 {
+    UIInitialize view;
+    QMovie *movie = nullptr;
+    for (QLabel *label : view.findChildren<QLabel *>())
+        movie = label->movie() ? label->movie() : movie;
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->state(), QMovie::Running);
+    view.init();
+    EXPECT_EQ(movie->state(), QMovie::NotRunning);
+}
+
+TEST_F(EntryTest, AnyRoomTextGoesToTheWebApplicationWhichJudgesIt)
+{
+    server.reply("roomInfo", WebAppServer::refused("No such room"));
     startViews();
-    for (const QString &typed : {QStringLiteral("12a"), QStringLiteral("../5"), QStringLiteral(" 5")}) {
+    int asked = 0;
+    for (const QString &typed : {QStringLiteral("A101"), QStringLiteral(" 5"), QStringLiteral("../5")}) {
         SCOPED_TRACE(typed.toStdString());
+        UIAlert::destroyForTesting();
         typeAndEnter(*login, typed);
-        EXPECT_TRUE(buttonsEnabled());
-        EXPECT_EQ(alertText(), QStringLiteral("<UILogin_RoomIDInvalid>"));
+        ASSERT_TRUE(waitForRequests("roomInfo", ++asked));
+        EXPECT_EQ(server.requests("roomInfo").constLast().fields.queryItemValue("roomID", QUrl::FullyDecoded), typed);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return buttonsEnabled(); }));
+        EXPECT_EQ(alertText(), QStringLiteral("No such room"));
     }
-    model->setRoomID(QStringLiteral("x1"));       // a launch value that is no number
+    // A launch value that is no number is looked up the same way.
+    model->setRoomID(QStringLiteral("x1"));
     entry->getRoomInfo(0, 0);
-    testsupport::waitUntil([] { return false; }, 100);
-    EXPECT_TRUE(server.requests().isEmpty());
+    ASSERT_TRUE(waitForRequests("roomInfo", ++asked));
+    EXPECT_EQ(server.requests("roomInfo").constLast().fields.queryItemValue("roomID"), QStringLiteral("x1"));
 }

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -208,6 +209,8 @@ TEST_F(EntryTest, LanguageRowAndSwitch)
     const auto buttons = login->languageButtons();
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_TRUE(buttons[0]->isChecked());
+    for (QRadioButton *button : buttons)
+        EXPECT_EQ(button->property("skinClass").toString(), QStringLiteral("QVRadioButtonSkin"));
     EXPECT_EQ(login->roomIdLabel()->text(), QStringLiteral("<UILogin_RoomID>"));
     buttons[1]->click();
     EXPECT_EQ(model->currentLang(), QStringLiteral("fr"));
@@ -292,34 +295,35 @@ TEST_F(EntryTest, LoginViewPictures)
         item.set(QStringLiteral("data"), QString::fromLatin1(code));
         model->langList()->append(item);
     }
-    QString xml = QStringLiteral("<lang value=\"en\">");
-    const QList<QPair<QString, QString>> texts = {
-        {"UILogin_Title", "Online Classroom"}, {"UILogin_RoomID", "Room"}, {"UILogin_Account", "Account"},
-        {"UILogin_Password", "Password"}, {"UILogin_Lang", "Language:"}, {"UILogin_UserRegister", "Register"},
-        {"UILogin_RememberLogin", "Remember me"}, {"UILogin_AutomaticLogin", "Log in automatically"},
-        {"UILogin_UserLogin", "Log in"}, {"UILogin_VisitorLogin", "Listen"}};
-    for (const auto &[key, value] : texts)
-        xml += QStringLiteral("<node key=\"%1\" value=\"%2\"/>").arg(key, value);
-    Lang::getInstance()->clearForTesting();
-    ASSERT_TRUE(Lang::getInstance()->addLang((xml + QStringLiteral("</lang>")).toUtf8()));
-    // The side picture comes from the resource folder the shipped configuration names.
-    ProgramLocation::setBase(QUrl::fromLocalFile(testsupport::assetsDir() + QStringLiteral("/")));
-    model->setResDir(QStringLiteral("res/"));
-    server.hold("roomInfo");
-    startViews();
-    ProgramLocation::setBase(QUrl());
-    login->resize(1000, 620);
-    login->show();
-    QCoreApplication::sendPostedEvents();       // the layout requests a shown view answers
-    EXPECT_TRUE(testsupport::savePicture(login.get(), QStringLiteral("UILogin_desktop")));
-    // Every choice shows its whole text, and the panel still holds the form.
-    QList<QWidget *> choices{login->cbRememberLogin(), login->cbAutomaticLogin(), login->user_reg()};
-    for (QRadioButton *button : login->languageButtons())
-        choices << button;
-    for (QWidget *choice : choices) {
-        EXPECT_GE(choice->width(), choice->sizeHint().width()) << qPrintable(choice->objectName());
-        EXPECT_LE(choice->mapTo(login->loginPanel(), QPoint(choice->width(), 0)).x(), login->loginPanel()->width())
-            << qPrintable(choice->objectName());
+    for (const QString code : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+        SCOPED_TRACE(code.toStdString());
+        QFile file(testsupport::assetsDir() + QStringLiteral("/lang/%1/%1.xml").arg(code));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Lang::getInstance()->clearForTesting();
+        ASSERT_TRUE(Lang::getInstance()->addLang(file.readAll()));
+        model->setCurrentLang(code);
+        // The side picture comes from the resource folder the shipped configuration names.
+        ProgramLocation::setBase(QUrl::fromLocalFile(testsupport::assetsDir() + QStringLiteral("/")));
+        model->setResDir(QStringLiteral("res/"));
+        server.hold("roomInfo");
+        login.reset();
+        entry.reset();
+        startViews();
+        ProgramLocation::setBase(QUrl());
+        login->resize(1000, 620);
+        login->show();
+        QCoreApplication::sendPostedEvents();       // the layout requests a shown view answers
+        EXPECT_TRUE(testsupport::savePicture(login.get(), code == QLatin1String("en_US") ? QStringLiteral("UILogin_desktop")
+                                                                                        : QStringLiteral("UILogin_desktop_zh")));
+        // Every choice shows its whole text, and the panel still holds the form.
+        QList<QWidget *> choices{login->cbRememberLogin(), login->cbAutomaticLogin(), login->user_reg()};
+        for (QRadioButton *button : login->languageButtons())
+            choices << button;
+        for (QWidget *choice : choices) {
+            EXPECT_GE(choice->width(), choice->sizeHint().width()) << qPrintable(choice->objectName());
+            EXPECT_LE(choice->mapTo(login->loginPanel(), QPoint(choice->width(), 0)).x(), login->loginPanel()->width())
+                << qPrintable(choice->objectName());
+        }
     }
     login->tiAccount()->setText(QStringLiteral("ann"));
     login->tiPassword()->setText(QStringLiteral("secret"));

@@ -50,6 +50,7 @@ public:
     }
 
     const QList<Request> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
     QList<Request> requests(const QString &action) const
     {
         QList<Request> found;

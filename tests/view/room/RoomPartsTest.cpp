@@ -29,6 +29,7 @@
 #include "skins/QVHSlider.h"
 #include "skins/SkinButton.h"
 #include "skins/SliderSkinBase.h"
+#include "skins/SliderFixture.h"
 #include "support/SourceTree.h"
 
 namespace {
@@ -302,6 +303,13 @@ TEST_F(RoomFrameTest, SoundMenuSnapsToTenthsAndSetsTheRoomVolume)
         EXPECT_TRUE(slider->rect().contains(inSlider)) << inSlider.y() << " " << inSlider.height();
         EXPECT_TRUE(menu->rect().contains(QRect(part->mapTo(menu, QPoint(0, 0)), part->size())));
     }
+
+    // The value follows the thumb while it is dragged; the volume waits for the release.
+    SliderFixture::dragThumb(slider, QPointF(-45, 0));
+    EXPECT_LT(slider->value(), 0.6);
+    EXPECT_DOUBLE_EQ(slider->value(), slider->pendingValue());
+    EXPECT_DOUBLE_EQ(model->soundVolume(), 0.6);
+    SliderFixture::release(slider->thumb(), QPointF(0, 0));
 
     menu->sHSlider()->setValue(0.34);                 // snaps to the nearer tenth
     menu->thumbRelease();
