@@ -9,6 +9,7 @@
 #include "vo/User.h"
 
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -54,15 +55,24 @@ QString plainWord(const QString &text)
     return QStringLiteral("<span>%1</span>").arg(text.toHtmlEscaped());
 }
 
+bool isKnownFamily(const QString &family)
+{
+    static const QStringList installed = QFontDatabase::families();
+    // A quote or a backslash could end the quoted name even in a real family's name.
+    return installed.contains(family) && !family.contains(QLatin1Char('\'')) && !family.contains(QLatin1Char('\\'));
+}
+
 // The message text's own style from the line's format.
 QString formatStyle(const QTextCharFormat &format)
 {
     QStringList style;
     style << QStringLiteral("white-space:pre-wrap");
+    // The family is the sender's text: only the name of a font this machine has goes into the
+    // declaration, so no sender can add declarations of his own through it.
     if (format.hasProperty(QTextFormat::FontFamilies)) {
         const QStringList families = format.fontFamilies().toStringList();
-        if (!families.isEmpty())
-            style << QStringLiteral("font-family:'%1'").arg(families.first().toHtmlEscaped().replace(QLatin1Char('\''), QString()));
+        if (!families.isEmpty() && isKnownFamily(families.first()))
+            style << QStringLiteral("font-family:'%1'").arg(families.first().toHtmlEscaped());
     }
     if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
         style << QStringLiteral("font-size:%1px").arg(int(format.fontPointSize()));
@@ -214,10 +224,6 @@ void UIMessageItem::render()
     QString html = QStringLiteral("<span style=\"font-size:%1px\">%2</span><span style=\"%3\">%4</span>")
                        .arg(headSize)
                        .arg(head, formatStyle(m_format), body);
-    // A line the room holds back for approval says so until it is approved.
-    if (m_approvalFlag == 0)
-        html += QStringLiteral(" <span style=\"color:#888888; font-style:italic\">%1</span>")
-                    .arg(chatLineText(QStringLiteral("UIMessageItem_AwaitingApproval")).toHtmlEscaped());
     m_text->setText(html);
     const int width = m_messageWidth > 0 ? int(m_messageWidth) : std::max(1, this->width());
     m_text->setFixedWidth(width);

@@ -213,7 +213,7 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     QWidget *wall = makeCell();
     QWidget *vmBox = makeButton(QStringLiteral("vmBox"), wall, EmbedUtil::ICO_VIDEOS);
     vmBox->setGeometry(0, 0, kModeCell, kModeBarHeight);
-    vmBox->setCursor(Qt::PointingHandCursor);
+    wall->setCursor(Qt::PointingHandCursor);
     m_modeButtons.insert(QStringLiteral("vmBox"), wall);
     wall->installEventFilter(this);
     vmBox->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -928,9 +928,9 @@ void UIRight::queueMicVideosHandle()
     const auto self = model->currentUser();
     if (!self)
         return;
+    // Only leaving is throttled here: a join goes at once, each press, and the wall's own
+    // limit refuses it when full.
     if (self->onMic() == 0) {
-        if (throttled(m_wallJoinTime))
-            return;
         model->holdUpVideosHandle(self->id(), QString());
     } else {
         double last = model->queueVideosMicTime();

@@ -156,6 +156,4 @@ private:
     bool m_skFlag = false;
     // The column's top inside the frame when the keyboard is down.
     int m_columnTop = 0;
-    // The last wall join let through (the wall's leave uses the model's `queueVideosMicTime`).
-    double m_wallJoinTime = 0;
 };

@@ -99,7 +99,6 @@ void UIUserTip::refresh()
                                                                   : lang->getStrings(QStringLiteral("Public_Female"));
     const QString title = model->getOperatorTitle(tipField(r, "userType"), r.get(QStringLiteral("roomAdmin")).toNumber(),
                                                   r.get(QStringLiteral("visitor")).toNumber());
-    const bool own = viewer && hasUser && tipField(r, "id") == viewer->id();
     const struct {
         const char *key;
         QString value;
@@ -108,7 +107,7 @@ void UIUserTip::refresh()
         {"UIUserTip_Version", tipField(client, "version"), true},
         {"UIUserTip_Type", hasUser ? title : QString(), true},
         {"UIUserTip_ID", tipField(r, "id"), true},
-        {"UIUserTip_Account", tipField(r, "account"), viewerManages || own},
+        {"UIUserTip_Account", tipField(r, "account"), true},
         {"UIUserTip_NickName", tipField(r, "name"), true},
         {"UIUserTip_Sex", hasUser ? sex : QString(), true},
         {"UIUserTip_NetType", tipField(client, "netType"), true},

@@ -10,8 +10,7 @@ class QLabel;
 // The tip with one participant's details: client version, role, id, account, name, sex,
 // network, system, browser (only for a browser client) and, for a viewer with management
 // rights, a management notice. A virtual participant shows the viewer's own version, network,
-// system and browser. Another participant's account is shown only to a viewer with
-// management rights. Made fresh each time it is shown.
+// system and browser. Made fresh each time it is shown.
 class UIUserTip : public QFrame
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "view/message/UIMessageItem.h"
 #include "vo/Message.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -159,15 +160,14 @@ TEST_F(ChatPanelTest, ApprovalFlagByRoomApprovalAndSenderRights)
         self->setRoomAdmin(c.roomAdmin);
         EXPECT_EQ(chat->getMessage().approvalFlag, c.flag) << c.approval << c.roomAdmin;
     }
-    // The own line of a room that holds lines for approval says so.
+    // The flag travels with the line; the line itself looks the same either way.
     room->setApprovalChatFlag(1);
     self->setRoomAdmin(0);
     chat->content()->setText(QStringLiteral("may I?"));
     chat->sendMessage();
     ASSERT_EQ(chat->lineCount(), 1);
-    EXPECT_TRUE(line(0)->lineText().contains(text(QStringLiteral("UIMessageItem_AwaitingApproval"))));
-    model->setMessageItemRenderer(incoming(QStringLiteral("approved")));
-    EXPECT_FALSE(line(1)->lineText().contains(text(QStringLiteral("UIMessageItem_AwaitingApproval"))));
+    EXPECT_EQ(line(0)->approvalFlag(), 0);
+    EXPECT_FALSE(line(0)->lineText().contains(text(QStringLiteral("UIMessageItem_AwaitingApproval"))));
 }
 
 TEST_F(ChatPanelTest, TheListKeepsOneHundredLinesOfBothKindsAndFollowsItsEnd)
@@ -347,6 +347,28 @@ TEST_F(ChatLineTest, MarkupInContentAndNamesIsShownLiterally)
     EXPECT_TRUE(shown.contains(QStringLiteral("<i>Cy</i>")));
     EXPECT_FALSE(item->textLabel()->text().contains(QStringLiteral("http://x\">")));
     EXPECT_FALSE(item->textLabel()->openExternalLinks());
+}
+
+TEST_F(ChatLineTest, OnlyAnInstalledFontNameReachesTheLinesStyle)
+{
+    const QString installed = QFontDatabase::families().value(0);
+    ASSERT_FALSE(installed.isEmpty());
+    const struct { QString face; bool used; } cases[] = {
+        {installed, true},
+        {QStringLiteral("Serif\\27; font-size:90px"), false},
+        {QStringLiteral("Serif'; color:red; x:'"), false},
+        {QStringLiteral("Serif\nfont-size:90px"), false},
+        {QStringLiteral("No Such Font 42"), false},
+    };
+    for (const auto &c : cases) {
+        Message m = incoming(QStringLiteral("hi"));
+        m.fontObj = platform::Value::object();
+        m.fontObj.set(QStringLiteral("font"), c.face);
+        const QString markup = show(m)->textLabel()->text();
+        EXPECT_EQ(markup.contains(QStringLiteral("font-family")), c.used) << c.face.toStdString();
+        EXPECT_FALSE(markup.contains(QStringLiteral("90px"))) << c.face.toStdString();
+        EXPECT_FALSE(markup.contains(QStringLiteral("color:red"))) << c.face.toStdString();
+    }
 }
 
 TEST_F(ChatLineTest, ANameClickPicksTheParticipantOnce)

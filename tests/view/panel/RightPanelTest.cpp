@@ -189,6 +189,16 @@ TEST_F(RightPanelTest, RoleAndModeEnabledMatrix)
         EXPECT_TRUE(enabled(always)) << always;
 }
 
+TEST_F(RightPanelTest, TheModeCellsShowAHandWhereTheMouseReachesThem)
+{
+    for (const char *id : {"dmButton", "vmBox", "qhButton", "daButton"}) {
+        QWidget *cell = panel->modeButton(QString::fromLatin1(id));
+        ASSERT_TRUE(cell) << id;
+        QWidget *under = cell->childAt(cell->rect().center());
+        EXPECT_EQ((under ? under : cell)->cursor().shape(), Qt::PointingHandCursor) << id;
+    }
+}
+
 TEST_F(RightPanelTest, AMissingRecordLeavesTargetsBeforeTheFirstValueAndNullsThemAfter)
 {
     model->setCurrentRoom(nullptr);
@@ -381,13 +391,14 @@ TEST_F(RightPanelTest, HandButtonsAndTheirThrottles)
     model->setRecordFlag(false);
     self->setUserType("isUser");
 
-    // The wall: a quick second join or leave is dropped as well.
+    // The wall: every press to join goes before the server answers; a quick second leave is
+    // dropped.
     room->setRoomMode(2);
     clearSent();
     self->setOnMic(0);
     panel->queueMicVideosHandle();
     panel->queueMicVideosHandle();
-    EXPECT_EQ(count("holdUpVideoEvent"), 1);
+    EXPECT_EQ(count("holdUpVideoEvent"), 2);
     self->setOnMic(2);
     panel->queueMicVideosHandle();
     clock.advance(2999);

@@ -272,22 +272,16 @@ TEST_F(UserTipTest, LinesByViewer)
                                               text("UIUserTip_RightManagementUser")}));
     EXPECT_EQ(tip->width(), 150);
 
-    // Without management rights: no account of another participant, no notice; the tip is
-    // shorter by those lines. The viewer's rights changing shows them again at once.
+    // Without management rights: no notice, and the tip is one line shorter; every viewer sees
+    // the account. The viewer's rights changing shows the notice again at once.
     self->setRoomAdmin(0);
-    const int tall = tipFor(bob)->sizeHint().height();
-    EXPECT_EQ(tip->shownLines().size(), 8);
-    EXPECT_FALSE(tip->shownLines().join("|").contains(line("UIUserTip_Account", "bob")));
+    EXPECT_EQ(tip->shownLines().size(), 9);
+    EXPECT_TRUE(tip->shownLines().contains(line("UIUserTip_Account", "bob")));
     self->setRoomAdmin(2);
-    EXPECT_EQ(tip->shownLines().size(), 8);
+    EXPECT_EQ(tip->shownLines().size(), 9);
     self->setRoomAdmin(1);
     EXPECT_EQ(tip->shownLines().size(), 10);
-    EXPECT_GT(tip->sizeHint().height(), tall);
     EXPECT_EQ(tipFor(bob, false)->shownLines().size(), 9);
-
-    // The viewer's own tip shows the own account.
-    self->setRoomAdmin(0);
-    EXPECT_TRUE(tipFor(entry("u1", "Ann"))->shownLines().contains(line("UIUserTip_Account", "ann")));
 }
 
 TEST_F(UserTipTest, VirtualParticipantsPlatformSexAndRoles)
