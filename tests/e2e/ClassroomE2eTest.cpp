@@ -317,3 +317,26 @@ TEST_F(RestartTest, ClientsReconnectAndEnterAgainAfterAServerRestart)
     EXPECT_TRUE(pump([&] { return listedIds() == QStringList{QStringLiteral("1")}; }));
     EXPECT_EQ(RootViewStack::lastRequested(), kRoomView);
 }
+
+// A server that comes back with another secret (rotated, or its state folder lost) refuses the
+// old key: the client says so and stays out, and never logs in again by itself.
+TEST_F(RestartTest, AKeyTheRestartedServerNoLongerAcceptsEndsTheStayWithTheRejection)
+{
+    ASSERT_TRUE(enter(kRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass")));
+    ASSERT_TRUE(pump([&] { return inRoom(); }));
+    const quint16 port = server.mediaPort();
+    server.stopMedia();
+    ASSERT_TRUE(pump([&] { return !model->chatConnectOK(); }));
+    server.directory().sessionKeys() = devserver::SessionKeys();
+    ASSERT_TRUE(server.startMedia(port));
+    QSignalSpy joined(server.rooms(), &devserver::RoomApplication::joined);
+
+    clock.advance(12000);
+    ASSERT_TRUE(pump([&] { return RootViewStack::lastRequested() == kConnectErrorView; }, 15000));
+    EXPECT_FALSE(model->reconnectFlag());
+    EXPECT_EQ(model->red5ConnectError(), QStringLiteral("text:ConnectCommand_ErrorConnectingReject"));
+    clock.advance(12000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(joined.size(), 0);
+    EXPECT_EQ(server.rooms()->members(kRoom).size(), 0);
+}
