@@ -1,6 +1,7 @@
 #include "platform/media/AudioOutput.h"
 
 #include "platform/media/AudioDecoder.h"
+#include "platform/media/MediaClock.h"
 #include "platform/media/PlaybackMix.h"
 
 #include <QAudioSink>
@@ -50,8 +51,10 @@ void AudioOutput::write(const QByteArray &pcm)
     m_framesWritten += pcm.size() / kBytesPerFrame;
     // The microphones' echo cancellers hear what is played, at the volume it is played.
     PlaybackMix::instance().add(this, pcm, AudioDecoder::kOutputRate, AudioDecoder::kOutputChannels, m_volume);
-    if (!m_io)
+    if (!m_io) {
+        m_drain.add(MediaClock::nowMs(), qint64(pcm.size() / kBytesPerFrame) * 1000000 / AudioDecoder::kOutputRate);
         return;
+    }
     m_pending.append(pcm);
     if (m_pending.size() > kMaxPendingBytes)
         m_pending.remove(0, m_pending.size() - kMaxPendingBytes);
@@ -80,6 +83,7 @@ void AudioOutput::setVolume(double volume)
 
 void AudioOutput::setPaused(bool paused)
 {
+    m_drain.setPaused(MediaClock::nowMs(), paused);
     if (!m_sink)
         return;
     if (paused)
@@ -91,14 +95,20 @@ void AudioOutput::setPaused(bool paused)
 void AudioOutput::clear()
 {
     m_pending.clear();
+    m_drain.clear(MediaClock::nowMs());
 }
 
-int AudioOutput::latencyMs() const
+int AudioOutput::queuedMs() const
 {
     if (!m_sink)
-        return 0;
+        return int(m_drain.queuedMs(MediaClock::nowMs()));
     const qsizetype queued = m_sink->bufferSize() - m_sink->bytesFree() + m_pending.size();
     return int(queued * 1000 / (AudioDecoder::kOutputRate * kBytesPerFrame));
+}
+
+int AudioOutput::nominalLatencyMs() const
+{
+    return m_sink ? int(qint64(m_sink->bufferSize()) * 1000 / (AudioDecoder::kOutputRate * kBytesPerFrame)) : 0;
 }
 
 } // namespace platform::media

@@ -11,16 +11,15 @@ namespace platform::media {
 StreamPlayer::StreamPlayer(QObject *parent) : QObject(parent), m_worker(new PlayWorker)
 {
     m_worker->moveToThread(MediaThreads::next());
-    connect(m_worker, &PlayWorker::pictureReady, this, [this](const QImage &picture) {
-        if (m_resetsPending > 0)
+    // One delivery at a time: a busy interface thread takes the latest picture when it gets here.
+    connect(m_worker, &PlayWorker::pictureReady, this, [this] {
+        auto picture = m_worker->pictures().take();
+        if (!picture || picture->generation != m_generation)
             return;
-        m_lastPicture = picture;
+        m_lastPicture = std::move(picture->image);
         ++m_pictures;
-        Q_EMIT pictureReady(picture);
+        Q_EMIT pictureReady(m_lastPicture);
     }, Qt::QueuedConnection);
-    connect(m_worker, &PlayWorker::soundPlayed, this, [this](qint64 frames) { m_soundFrames += frames; },
-            Qt::QueuedConnection);
-    connect(m_worker, &PlayWorker::resetDone, this, [this] { --m_resetsPending; }, Qt::QueuedConnection);
     connect(m_worker, &PlayWorker::videoFailed, this, [this] {
         m_videoFailed = true;
         Q_EMIT videoFailedChanged();
@@ -33,20 +32,23 @@ StreamPlayer::~StreamPlayer()
     MediaThreads::dispose(m_worker);
 }
 
+qint64 StreamPlayer::soundFramesPlayed() const
+{
+    return m_worker->soundFramesPlayed();
+}
+
+// Bodies go straight into the worker's bounded queues, not through the thread's event queue,
+// which no cap would bound.
 void StreamPlayer::pushVideo(quint32 timestampMs, const QByteArray &body)
 {
-    if (!m_videoOn)
-        return;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, timestampMs, body] { worker->push(true, timestampMs, body); },
-                              Qt::QueuedConnection);
+    if (m_videoOn)
+        m_worker->push(true, timestampMs, body);
 }
 
 void StreamPlayer::pushAudio(quint32 timestampMs, const QByteArray &body)
 {
-    if (!m_audioOn)
-        return;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, timestampMs, body] { worker->push(false, timestampMs, body); },
-                              Qt::QueuedConnection);
+    if (m_audioOn)
+        m_worker->push(false, timestampMs, body);
 }
 
 void StreamPlayer::setBufferTime(double seconds)
@@ -83,8 +85,8 @@ void StreamPlayer::setTargetSize(QSize size, bool smooth)
 void StreamPlayer::reset()
 {
     m_videoFailed = false;
-    ++m_resetsPending;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->reset(); }, Qt::QueuedConnection);
+    ++m_generation;
+    m_worker->reset();
 }
 
 } // namespace platform::media

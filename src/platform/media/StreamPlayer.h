@@ -39,7 +39,7 @@ public:
 
     QImage lastPicture() const { return m_lastPicture; }
     int picturesShown() const { return m_pictures; }
-    qint64 soundFramesPlayed() const { return m_soundFrames; }
+    qint64 soundFramesPlayed() const;
     bool videoFailed() const { return m_videoFailed; }
 
 Q_SIGNALS:
@@ -55,9 +55,8 @@ private:
     double m_volume = 1;
     QImage m_lastPicture;
     int m_pictures = 0;
-    qint64 m_soundFrames = 0;
     bool m_videoFailed = false;
-    int m_resetsPending = 0;
+    quint64 m_generation = 0;
 };
 
 } // namespace platform::media

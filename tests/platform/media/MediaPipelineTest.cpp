@@ -116,7 +116,7 @@ TEST_F(MediaPipeline, CameraPreviewScalesOffTheInterfaceThread)
 
 TEST_F(MediaPipeline, PlayerHoldsMediaForTheBufferTimeAndPauses)
 {
-    // Bodies made beforehand, fed at once: with a buffer of 0.6 s nothing plays sooner.
+    // With a buffer of 0.6 s the newest picture plays no sooner.
     VideoEncoder encoder;
     ASSERT_TRUE(encoder.open({}));
     QList<EncodedTag> tags;
@@ -126,8 +126,8 @@ TEST_F(MediaPipeline, PlayerHoldsMediaForTheBufferTimeAndPauses)
     player.setBufferTime(0.6);
     QElapsedTimer clock;
     clock.start();
-    for (const EncodedTag &tag : tags)
-        player.pushVideo(tag.timestampMs, tag.body);
+    player.pushVideo(tags[0].timestampMs, tags[0].body);    // the sequence header and the first picture
+    player.pushVideo(tags[1].timestampMs, tags[1].body);
     ASSERT_TRUE(waitUntil([&] { return player.picturesShown() > 0; }, 5000));
     EXPECT_GE(clock.elapsed(), 550);
 

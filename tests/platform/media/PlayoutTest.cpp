@@ -1,0 +1,276 @@
+// Playout rules of one played stream, driven by a scripted clock: bodies arrive when the script
+// says, the worker serves every few milliseconds of fake time, and a fake sound card plays at
+// that clock.
+
+#include "platform/media/FlvAudioTag.h"
+#include "platform/media/FlvVideoTag.h"
+#include "platform/media/PlayWorker.h"
+#include "platform/media/SoundDrain.h"
+#include "platform/media/SoundSink.h"
+#include "platform/media/SyntheticVideoSource.h"
+#include "platform/media/VideoEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+using namespace platform::media;
+
+namespace {
+
+constexpr int kAudioMs = 20;
+constexpr int kFrameMs = 66;
+
+// A sound card on the test's clock that, like a device with a start threshold, holds
+// `deviceMs` of silence in front of the first sound after it ran dry.
+class FakeSink : public SoundSink
+{
+public:
+    FakeSink(const qint64 &now, int deviceMs) : m_now(now), m_deviceMs(deviceMs) {}
+
+    void write(const QByteArray &pcm) override
+    {
+        if (m_drain.queuedMs(m_now) == 0)
+            m_drain.add(m_now, qint64(m_deviceMs) * 1000);
+        m_drain.add(m_now, qint64(pcm.size() / 4) * 1000000 / 44100);
+        bodies.push_back(reinterpret_cast<const qint16 *>(pcm.constData())[0]);
+    }
+    int queuedMs() const override { return int(m_drain.queuedMs(m_now)); }
+    int nominalLatencyMs() const override { return m_deviceMs; }
+    void setVolume(double) override {}
+    void setPaused(bool paused) override { m_drain.setPaused(m_now, paused); }
+    void clear() override { m_drain.clear(m_now); }
+
+    // The number each written body carried in its samples.
+    std::vector<int> bodies;
+
+private:
+    const qint64 &m_now;
+    int m_deviceMs;
+    SoundDrain m_drain;
+};
+
+// 20 ms of 44.1 kHz stereo sound whose samples all carry `number`.
+QByteArray soundBody(int number)
+{
+    FlvAudioTag tag;
+    tag.format = FlvAudioTag::Format::LinearPcmLittleEndian;
+    tag.rate = FlvAudioTag::Rate::k44;
+    tag.stereo = true;
+    tag.data = QByteArray(882 * 4, '\0');
+    auto *samples = reinterpret_cast<qint16 *>(tag.data.data());
+    std::fill_n(samples, 882 * 2, qint16(number));
+    return tag.pack();
+}
+
+// A small H.264 stream at 15 pictures a second (one every 66 ms), a key frame every
+// `keyInterval` pictures, by timestamp; the sequence header comes at 0 with the first picture.
+std::multimap<quint32, QByteArray> pictureBodies(int count, int keyInterval)
+{
+    VideoEncoder encoder;
+    VideoEncoderSettings settings;
+    settings.width = 64;
+    settings.height = 48;
+    settings.keyFrameInterval = keyInterval;
+    EXPECT_TRUE(encoder.open(settings));
+    std::multimap<quint32, QByteArray> bodies;
+    for (int i = 0; i < count; ++i) {
+        for (const EncodedTag &tag : encoder.encode(SyntheticVideoSource::pattern(QSize(64, 48), i), quint32(i * kFrameMs)))
+            bodies.emplace(tag.timestampMs, tag.body);
+    }
+    return bodies;
+}
+
+class Playout : public ::testing::Test
+{
+protected:
+    void start(int bufferMs, int deviceMs = 0)
+    {
+        auto sink = std::make_unique<FakeSink>(now, deviceMs);
+        this->sink = sink.get();
+        worker = std::make_unique<PlayWorker>([this] { return now; }, std::move(sink));
+        worker->setBufferMs(bufferMs);
+        QObject::connect(worker.get(), &PlayWorker::pictureReady, [this] { ++deliveries; });
+    }
+    // Pushes sound (every 20 ms) and pictures of stream time [from, to) in timestamp order.
+    void deliver(qint64 from, qint64 to, bool sound = true)
+    {
+        std::multimap<qint64, std::pair<bool, QByteArray>> due;
+        for (qint64 ts = (from + kAudioMs - 1) / kAudioMs * kAudioMs; sound && ts < to; ts += kAudioMs)
+            due.emplace(ts, std::make_pair(false, soundBody(int(ts / kAudioMs))));
+        for (auto it = pictures.lower_bound(quint32(from)); it != pictures.end() && it->first < to; ++it)
+            due.emplace(it->first, std::make_pair(true, it->second));
+        for (const auto &[ts, body] : due)
+            worker->push(body.first, quint32(ts), body.second);
+    }
+    // Fake time passes in steps of 5 ms; the worker serves at each, and a picture handed over
+    // is checked against what is heard.
+    void serve(qint64 ms)
+    {
+        for (qint64 end = now + ms; now < end;) {
+            now += 5;
+            worker->service();
+            if (auto picture = worker->pictures().take()) {
+                ASSERT_FALSE(picture->image.isNull());
+                lastShown = picture->timestampMs;
+                if (picture->heardMs >= 0)
+                    offsets.push_back(qint64(picture->timestampMs) - picture->heardMs);
+            }
+        }
+    }
+    qint64 latency() const { return worker->liveEdgeMs() - worker->audioClockMs(); }
+
+    qint64 now = 50000;
+    FakeSink *sink = nullptr;
+    std::unique_ptr<PlayWorker> worker;
+    std::multimap<quint32, QByteArray> pictures;
+    int deliveries = 0;
+    qint64 lastShown = -1;
+    std::vector<qint64> offsets;     // picture time minus heard time, for each picture shown
+};
+
+struct StallCase
+{
+    int bufferMs;
+    int deviceMs;
+};
+
+class PlayoutAfterStall : public Playout, public ::testing::WithParamInterface<StallCase>
+{
+};
+
+// A relay holds the stream for a second and then lets it through at once: the backlog of sound
+// is dropped, both clocks return to the live edge, and pictures stay in step with the sound.
+TEST_P(PlayoutAfterStall, ReturnsToTheLiveEdgeInStep)
+{
+    const auto [bufferMs, deviceMs] = GetParam();
+    pictures = pictureBodies(60, 15);
+    start(bufferMs, deviceMs);
+    // Bodies arrive as they are made: stream time t arrives at `now` = base + t.
+    const qint64 base = now;
+    for (qint64 t = 0; t < 1500; t += 10) {
+        deliver(t, t + 10);
+        serve(10);
+    }
+    const qint64 before = latency();
+    EXPECT_NEAR(before, bufferMs + deviceMs, 40);
+    EXPECT_EQ(worker->counters().soundDroppedMs, 0);
+    for (qint64 offset : offsets)
+        EXPECT_TRUE(offset <= 5 && offset > -kFrameMs - 5) << offset;   // never early, at most a picture late
+
+    // The stall: nothing for a second, then the second at once.
+    serve(1000);
+    ASSERT_EQ(now - base, 2500);
+    deliver(1500, 2500);
+    offsets.clear();
+    qint64 backAfter = -1;
+    for (qint64 t = 2500; t < 4000; t += 10) {
+        serve(10);
+        if (backAfter < 0 && std::abs(latency() - before) <= 80)
+            backAfter = t - 2500;
+        deliver(t, t + 10);
+    }
+    EXPECT_GE(backAfter, 0);
+    EXPECT_LT(backAfter, 2000);
+    EXPECT_NEAR(latency(), before, 80);
+    const auto counters = worker->counters();
+    // What the buffer time holds back of the burst still plays.
+    EXPECT_GT(counters.soundDroppedMs, 1000 - bufferMs - 100);
+    EXPECT_LE(counters.soundDroppedMs, 1000 - bufferMs);
+    ASSERT_FALSE(offsets.empty());
+    for (qint64 offset : offsets)
+        EXPECT_TRUE(offset <= 5 && offset > -kFrameMs - 5) << offset;
+    // The sound went on with the newest bodies, in order.
+    EXPECT_TRUE(std::is_sorted(sink->bodies.begin(), sink->bodies.end()));
+    EXPECT_GE(lastShown, 3800 - bufferMs - deviceMs - kFrameMs - 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlayoutAfterStall,
+                         ::testing::Values(StallCase{0, 0}, StallCase{400, 0}, StallCase{0, 200}),
+                         [](const auto &info) {
+                             return "buffer" + std::to_string(info.param.bufferMs) + "device"
+                                 + std::to_string(info.param.deviceMs);
+                         });
+
+// Pictures far behind the clock start again from the newest due key frame instead of decoding
+// every picture since; only the last due picture is converted and handed over, once, however
+// many services pass before the interface thread takes it.
+TEST_F(Playout, LatePicturesSkipToTheNewestDueKeyFrameAndCoalesce)
+{
+    pictures = pictureBodies(60, 15);          // key frames at 0, 990, 1980, 2970, 3960
+    start(0);
+    deliver(0, 10, false);
+    worker->service();
+    // 3.5 s of pictures come at once, as after a stall.
+    now += 3500;
+    deliver(10, 3500, false);
+    worker->service();
+    worker->service();
+    auto counters = worker->counters();
+    EXPECT_EQ(counters.picturesDecoded, 1 + 9); // 0, then 2970 .. 3498
+    EXPECT_EQ(counters.picturesDropped, 44);
+    EXPECT_EQ(deliveries, 1);
+    auto picture = worker->pictures().take();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->timestampMs, 53u * kFrameMs);
+    EXPECT_FALSE(picture->image.isNull());
+
+    // Pictures nothing refers to are not even decoded when a later one is due with them.
+    start(0);
+    pictures.clear();
+    const auto stream = pictureBodies(6, 15);
+    for (auto [ts, body] : stream) {
+        auto tag = FlvVideoTag::unpack(body);
+        if (ts > 0 && tag->frameType == FlvVideoTag::FrameType::Inter)
+            tag->frameType = FlvVideoTag::FrameType::DisposableInter;
+        pictures.emplace(ts, tag->pack());
+    }
+    deliver(0, 340, false);
+    worker->service();
+    counters = worker->counters();
+    EXPECT_EQ(counters.picturesDecoded, 2);     // the key frame and the last
+    EXPECT_EQ(counters.picturesDropped, 4);
+}
+
+// Long behind with no key frame due, the pictures that cannot be shown in time are dropped and
+// decoding waits for the next key frame; a queue pushed past its span drops its oldest.
+TEST_F(Playout, FarBehindWithoutKeyFrameWaitsForTheNext)
+{
+    pictures = pictureBodies(135, 90);         // key frames at 0 and 5940
+    start(0);
+    for (qint64 t = 0; t < 1000; t += 10) {
+        deliver(t, t + 10, false);
+        serve(10);
+    }
+    const int shownBefore = worker->counters().picturesShown;
+    EXPECT_GT(shownBefore, 10);
+    // A machine that stopped for 2.5 s: the pictures of that time wait all at once.
+    now += 2500;
+    deliver(1000, 3500, false);
+    for (qint64 t = 3500; t < 5900; t += 10) {
+        serve(10);
+        deliver(t, t + 10, false);
+    }
+    auto counters = worker->counters();
+    EXPECT_EQ(counters.picturesShown, shownBefore);
+    EXPECT_GT(counters.picturesDropped, 60);
+    for (qint64 t = 5900; t < 6100; t += 10) {
+        serve(10);
+        deliver(t, t + 10, false);
+    }
+    EXPECT_GT(worker->counters().picturesShown, shownBefore);
+    EXPECT_GE(lastShown, 5940);
+
+    // Without anyone serving, a queue keeps at most 10 s.
+    start(0);
+    pictures = pictureBodies(200, 15);         // 13.2 s
+    worker->setPaused(true);
+    for (qint64 t = 0; t < 14000; t += 500) {
+        now += 500;
+        deliver(t, t + 500, false);
+    }
+    EXPECT_EQ(worker->counters().picturesDropped, 200 - 152);
+}
+
+} // namespace
