@@ -99,6 +99,8 @@ void NetConnection::startAttempt(const ConnectionUrl &url, const QList<Value> &a
     QObject::connect(m_timeout, &device::Timer::timeout, this, &NetConnection::onTimeout);
     m_liveness = new device::Timer(0, true, this);
     QObject::connect(m_liveness, &device::Timer::timeout, this, &NetConnection::onLivenessCheck);
+    m_callTimer = new device::Timer(0, true, this);
+    QObject::connect(m_callTimer, &device::Timer::timeout, this, &NetConnection::onCallTimeout);
     m_timeout->start();
     m_transport->open(url);
 }
@@ -356,7 +358,7 @@ void NetConnection::handleCommand(const rtmp::Command &command)
         const auto it = m_pending.find(key);
         if (it == m_pending.end())
             return;
-        const Responder responder = *it;
+        const Responder responder = it->responder;
         m_pending.erase(it);
         const Value value = command.arguments.value(0);
         if (isResult)
@@ -464,14 +466,49 @@ bool NetConnection::sendCommand(const rtmp::Command &command, quint32 streamId)
     return message && dispatch(*message);
 }
 
-double NetConnection::registerResponder(const Responder &responder)
+double NetConnection::registerResponder(const QString &name, const Responder &responder)
 {
     if (responder.isNull())
         return 0;
     const double id = m_nextTransaction;
     m_nextTransaction = m_nextTransaction >= 2147483647.0 ? 2 : m_nextTransaction + 1;
-    m_pending.insert(rtmp::CommandCodec::transactionKey(id), responder);
+    const qint64 deadline = nowMs() + m_timeouts.callMs;
+    m_pending.insert(rtmp::CommandCodec::transactionKey(id), PendingCall{name, responder, deadline, m_timeouts.callMs});
+    // The timer waits for the earliest deadline; a shorter time set meanwhile may come first.
+    if (m_callTimer && (!m_callTimer->isActive() || deadline < m_callTimerDueMs)) {
+        m_callTimerDueMs = deadline;
+        m_callTimer->start(m_timeouts.callMs);
+    }
     return id;
+}
+
+void NetConnection::onCallTimeout()
+{
+    const qint64 now = nowMs();
+    QList<PendingCall> expired;
+    qint64 next = -1;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->deadlineMs <= now) {
+            expired.append(*it);
+            it = m_pending.erase(it);
+            continue;
+        }
+        next = next < 0 ? it->deadlineMs : std::min(next, it->deadlineMs);
+        ++it;
+    }
+    if (next >= 0 && m_callTimer) {
+        m_callTimerDueMs = next;
+        m_callTimer->start(int(next - now));
+    }
+    // A responder may close or delete the connection.
+    const QPointer<NetConnection> self(this);
+    for (const PendingCall &call : expired) {
+        call.responder.status(statusInfo(kCallFailed, QStringLiteral("error"),
+                                         QStringLiteral("Time-out: the server did not answer the call \"%1\" within %2 s.")
+                                             .arg(call.name, QString::number(call.timeoutMs / 1000.0))));
+        if (!self)
+            return;
+    }
 }
 
 void NetConnection::call(const QString &name, const Responder &responder, const QList<Value> &arguments)
@@ -489,7 +526,7 @@ bool NetConnection::sendStreamCommand(quint32 streamId, const QString &name, con
     }
     rtmp::Command command;
     command.name = name;
-    command.transactionId = registerResponder(responder);
+    command.transactionId = registerResponder(name, responder);
     command.arguments = arguments;
     if (sendCommand(command, streamId))
         return true;
@@ -527,7 +564,7 @@ void NetConnection::close()
 void NetConnection::teardown()
 {
     ++m_generation;
-    for (device::Timer **timer : {&m_timeout, &m_liveness}) {
+    for (device::Timer **timer : {&m_timeout, &m_liveness, &m_callTimer}) {
         if (*timer) {
             (*timer)->stop();
             (*timer)->deleteLater();
@@ -554,7 +591,7 @@ void NetConnection::finish(const Value &info, bool thenClosed)
     const bool wasConnected = m_state == State::Connected;
     teardown();
     m_state = State::Closed;
-    const QList<Responder> pending = m_pending.values();
+    const QList<PendingCall> pending = m_pending.values();
     m_pending.clear();
     const quint64 attempt = m_attempt;
     QPointer<NetConnection> self(this);
@@ -569,8 +606,8 @@ void NetConnection::finish(const Value &info, bool thenClosed)
     if (!self)
         return;
     const Value callFailed = statusInfo(kCallFailed, QStringLiteral("error"), QStringLiteral("The connection was closed."));
-    for (const Responder &responder : pending)
-        responder.status(callFailed);
+    for (const PendingCall &call : pending)
+        call.responder.status(callFailed);
     if (wasConnected) {
         const QList<MessageHandler *> handlers = QList<MessageHandler *>(m_streamHandlers.begin(), m_streamHandlers.end())
                                                  + m_sharedObjectHandlers;

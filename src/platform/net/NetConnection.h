@@ -62,7 +62,8 @@ class Transport;
 //
 // Calls: `call` sends a remote call with a new transaction id when it has a responder; the
 // answer reaches the responder's result or status handler. Pending calls get a
-// "NetConnection.Call.Failed" status when the connection goes away.
+// "NetConnection.Call.Failed" status when the connection goes away, or when no answer came
+// within `Timeouts::callMs` (an answer after that is ignored).
 //
 // Server-to-client calls: the server names a method of the client object (`setClient`); its
 // return value goes back as "_result" under the server's transaction id (when that is not 0).
@@ -87,6 +88,7 @@ public:
         int pingAnswerMs = 10000;       // still nothing after the ping: close
         int tunnelRequestMs = 15000;    // an RTMPT request without its answer: close
         int closeFlushMs = 3000;        // what was written before a close may take this long to go
+        int callMs = 30000;             // a call without its answer fails (from the next call on)
     };
 
     explicit NetConnection(QObject *parent = nullptr);
@@ -174,7 +176,9 @@ private:
     void handleServerCall(const rtmp::Command &command);
     void answerCall(double transactionId, bool ok, const Value &value);
     bool sendCommand(const rtmp::Command &command, quint32 streamId);
-    double registerResponder(const Responder &responder);
+    double registerResponder(const QString &name, const Responder &responder);
+    // Fails the calls whose time is up, then waits for the next one's.
+    void onCallTimeout();
     // Ends the current attempt or connection: tears the transport down, fails pending calls,
     // tells the handlers, then sends `info` (and "Closed" after a rejection when asked).
     void finish(const Value &info, bool thenClosed = false);
@@ -194,6 +198,8 @@ private:
     std::unique_ptr<rtmp::Session> m_session;
     device::Timer *m_timeout = nullptr;
     device::Timer *m_liveness = nullptr;
+    device::Timer *m_callTimer = nullptr;
+    qint64 m_callTimerDueMs = 0;    // the deadline the call timer waits for
     qint64 m_lastMessageMs = 0;     // monotonic time of the last whole message received
     qint64 m_waitingSinceMs = 0;    // when the liveness check last started watching
     quint64 m_messagesSeen = 0;     // whole messages received, pings answered included
@@ -204,7 +210,14 @@ private:
     QList<Value> m_connectArguments;
     ConnectionUrl m_url;
     double m_nextTransaction = 2;
-    QHash<quint32, Responder> m_pending;
+    struct PendingCall
+    {
+        QString name;
+        Responder responder;
+        qint64 deadlineMs = 0;
+        int timeoutMs = 0;
+    };
+    QHash<quint32, PendingCall> m_pending;
     QHash<quint32, MessageHandler *> m_streamHandlers;
     QList<MessageHandler *> m_sharedObjectHandlers;
 };

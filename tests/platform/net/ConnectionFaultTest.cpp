@@ -29,6 +29,7 @@ namespace {
 constexpr int kSilenceMs = 15000;
 constexpr int kPingAnswerMs = 10000;
 constexpr int kDeadAfterMs = kSilenceMs + kPingAnswerMs;
+constexpr int kCallMs = 30000;
 
 struct Log
 {
@@ -229,6 +230,30 @@ TEST_F(ConnectionFault, ADribblingServerIsClosedAsIfSilent)
     EXPECT_LE(elapsed, kDeadAfterMs + 1000);
     EXPECT_TRUE(log.lastDescription().contains("stopped answering"));
     EXPECT_EQ(failures, QStringList{"NetConnection.Call.Failed"});
+}
+
+TEST_F(ConnectionFault, ACallWithoutAnAnswerFailsAtItsTimeOutWhileTheConnectionStays)
+{
+    connectOk();
+    peer->ignoreCalls();
+    QString description;
+    connection.call("slow", Responder([this](const Value &) { ++answers; }, [&](const Value &info) {
+                        failures.append(info.get("code").toString());
+                        description = info.get("description").toString();
+                    }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !peer->calls().isEmpty(); }));
+    // The server is alive: the ping that the silence brings is answered.
+    const quint64 before = connection.bytesReceived();
+    clock.advance(kSilenceMs);
+    ASSERT_TRUE(received(before));
+    clock.advance(kCallMs - kSilenceMs - 1);
+    EXPECT_TRUE(failures.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(failures, QStringList{"NetConnection.Call.Failed"});
+    EXPECT_TRUE(description.contains("Time-out") && description.contains("30 s") && description.contains("slow"))
+        << description.toStdString();
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
 }
 
 TEST_F(ConnectionFault, AResetMidChunkNamesTheCause)
