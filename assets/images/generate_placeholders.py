@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the placeholder artwork of the client: simple shapes, one file per named image.
+"""Draws the client's own artwork: chrome, tiled backgrounds, button faces, badges and skins.
 
 The names and sizes come from the two catalogue tables in src/assets (EmbedCatalogue.def for
-the image registry, AssetCatalogue.def for the other holders), so the artwork always covers
-every name the program asks for. Pictures are written as PNG (or SVG where the table says so),
-movies as animated GIF. Run it from anywhere; it rewrites assets/images in place.
+the image registry, AssetCatalogue.def for the other holders). The names that IconArtwork.def
+lists (icons, emoticons, the no-video pictures) are rendered by the build from the icon set and
+the emoji font instead, and are left out here. Pictures are written as PNG, movies as animated
+GIF. Run it from anywhere; it rewrites assets/images in place.
 """
 import hashlib
 import math
@@ -266,7 +267,22 @@ def up_arrow(w, h):
     return paint(w, h, cov)
 
 
+# The marks behind a chosen tool (white symbol on the room's blue) and behind the tool under
+# the pointer (the symbol in blue on a pale field).
+def tool_mark(w, h, chosen):
+    r = 4
+
+    def cov(x, y):
+        dx = max(0.0, abs(x - w / 2.0) - (w / 2.0 - r))
+        dy = max(0.0, abs(y - h / 2.0) - (h / 2.0 - r))
+        inside = dx * dx + dy * dy <= r * r
+        return [(BLUE if chosen else (223, 243, 253)) if inside else None]
+    return paint(w, h, cov)
+
+
 def skin_art(name, w, h):
+    if name in ('WB_SELECT', 'FONT_SELECT', 'WB_HOVER', 'FONT_HOVER'):
+        return tool_mark(w, h, name.endswith('SELECT'))
     if name == 'ICO_UP_ARROW':
         return up_arrow(w, h)
     m = re.match(r'ICO_NUM_([1-5])$', name)
@@ -363,29 +379,6 @@ def spinner_frames(w, h, count=8):
     return frames, palette
 
 
-def svg(name, w, h):
-    r, g, b = colour_of(name)
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            f'<circle cx="{w / 2}" cy="{h / 2}" r="{min(w, h) / 2 - 1}" fill="rgb({r},{g},{b})" '
-            f'stroke="#088CCD" stroke-width="1"/></svg>\n')
-
-
-def face_svg(n, size=20):
-    # An emoticon: a round face whose mouth and eyes vary with the number.
-    hue = (n * 0.137) % 1.0
-    r, g, b = hsv(0.10 + hue * 0.08, 0.75, 1.0)
-    smile = 1 if n % 3 else -1
-    mouth_y = size * (0.68 if smile > 0 else 0.75)
-    curve = size * 0.12 * smile
-    eye = size * (0.06 + 0.02 * (n % 2))
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}">'
-            f'<circle cx="{size / 2}" cy="{size / 2}" r="{size / 2 - 1}" fill="rgb({r},{g},{b})" stroke="#8a5a00"/>'
-            f'<circle cx="{size * 0.35}" cy="{size * 0.4}" r="{eye}" fill="#3a2a00"/>'
-            f'<circle cx="{size * 0.65}" cy="{size * 0.4}" r="{eye}" fill="#3a2a00"/>'
-            f'<path d="M {size * 0.3} {mouth_y} Q {size / 2} {mouth_y + curve} {size * 0.7} {mouth_y}" '
-            f'stroke="#3a2a00" stroke-width="1.5" fill="none"/></svg>\n')
-
-
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     mode = 'w' if isinstance(data, str) else 'wb'
@@ -393,27 +386,34 @@ def write(path, data):
         f.write(data)
 
 
+def rendered_by_build():
+    rows = read_table(os.path.join(SRC, 'IconArtwork.def'),
+                      r'(?:ICON|ICON_MIRRORED|LAYOUT_ICON|NO_VIDEO)\((\w+), (\w+),')
+    return set(rows)
+
+
 def main():
+    rendered = rendered_by_build()
     embed = read_table(os.path.join(SRC, 'EmbedCatalogue.def'), r'EMBED_(PICTURE|MOVIE)\((\w+), (\d+), (\d+)\)')
     for kind, name, w, h in embed:
         w, h = int(w), int(h)
+        if ('embed', name) in rendered:
+            continue
         if kind == 'MOVIE':
             frames, palette = spinner_frames(w, h) if w > 1 else ([[0]], [(0, 0, 0)])
             write(os.path.join(HERE, 'embed', name + '.gif'), gif(frames, w, h, palette))
-        elif name in ('ICO_16', 'ICO_ALPHA'):
-            write(os.path.join(HERE, 'embed', name + '.svg'), svg(name, w, h))
         else:
             write(os.path.join(HERE, 'embed', name + '.png'), png(draw(name, w, h)))
     others = read_table(os.path.join(SRC, 'AssetCatalogue.def'), r'ASSET_(PICTURE|MOVIE)\((\w+), (\w+), (\d+), (\d+)\)')
     for kind, folder, name, w, h in others:
         w, h = int(w), int(h)
+        if (folder, name) in rendered:
+            continue
         if kind == 'MOVIE':
             frames, palette = spinner_frames(w, h)
             write(os.path.join(HERE, folder, name + '.gif'), gif(frames, w, h, palette))
         else:
             write(os.path.join(HERE, folder, name + '.png'), png(draw(name, w, h)))
-    for n in range(1, 41):
-        write(os.path.join(HERE, 'face', f'{n}.svg'), face_svg(n))
 
 
 if __name__ == '__main__':

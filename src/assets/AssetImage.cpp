@@ -38,19 +38,8 @@ QString AssetImage::filePath() const
 {
     if (isNull())
         return {};
-    const QString stem = AssetLocator::path(QStringLiteral("images/") + folder() + QLatin1Char('/') + name());
-    static const char *const pictureSuffixes[] = {".png", ".svg", ".gif"};
-    static const char *const movieSuffixes[] = {".gif"};
-    if (isMovie()) {
-        for (const char *suffix : movieSuffixes)
-            if (QFileInfo::exists(stem + QLatin1String(suffix)))
-                return stem + QLatin1String(suffix);
-        return {};
-    }
-    for (const char *suffix : pictureSuffixes)
-        if (QFileInfo::exists(stem + QLatin1String(suffix)))
-            return stem + QLatin1String(suffix);
-    return {};
+    const QString stem = QStringLiteral("images/") + folder() + QLatin1Char('/') + name();
+    return isMovie() ? AssetLocator::find(stem, {".gif"}) : AssetLocator::find(stem, {".png", ".svg", ".gif"});
 }
 
 QImage AssetImage::image() const

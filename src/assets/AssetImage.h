@@ -10,7 +10,8 @@ class QObject;
 
 // A named image of the program's assets folder: the "class" of an image, from which a view
 // makes as many instances as it shows. A picture comes from <folder>/<name>.png or .svg, a
-// movie from <folder>/<name>.gif, all under the assets folder's images/. A file that is missing or unreadable gives an empty picture
+// movie from <folder>/<name>.gif, all under images/ of the assets folder or else of the folder
+// of rendered icons (AssetLocator). A file that is missing or unreadable gives an empty picture
 // (nothing is drawn), is reported once on the console, and never stops the program.
 class AssetImage
 {

@@ -45,3 +45,20 @@ QString AssetLocator::path(const QString &relative)
 {
     return QDir(root()).filePath(relative);
 }
+
+QString AssetLocator::artworkRoot()
+{
+    const QString fromEnv = qEnvironmentVariable("CLASSROOM_ARTWORK");
+    return fromEnv.isEmpty() ? QStringLiteral(CLASSROOM_ARTWORK_DIR) : fromEnv;
+}
+
+QString AssetLocator::find(const QString &relativeStem, std::initializer_list<const char *> suffixes)
+{
+    for (const QString &folder : {root(), artworkRoot()}) {
+        const QString stem = QDir(folder).filePath(relativeStem);
+        for (const char *suffix : suffixes)
+            if (QFileInfo::exists(stem + QLatin1String(suffix)))
+                return stem + QLatin1String(suffix);
+    }
+    return {};
+}

@@ -54,12 +54,7 @@ QString TextUtil::facePath(quint32 number)
 {
     if (number == 0)
         return {};
-    for (const char *suffix : {".svg", ".png", ".gif"}) {
-        const QString path = AssetLocator::path(QStringLiteral("images/face/%1%2").arg(number).arg(QLatin1String(suffix)));
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return {};
+    return AssetLocator::find(QStringLiteral("images/face/%1").arg(number), {".png", ".svg", ".gif"});
 }
 
 quint32 TextUtil::write(const QString &text, QWidget *container, int indent, const QTextCharFormat &format,

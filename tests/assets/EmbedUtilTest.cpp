@@ -91,8 +91,10 @@ TEST(EmbedUtil, MissingImageDrawsNothingAndIsReportedOnce)
     AssetImage::clearCache();
     g_warnings = 0;
     g_previous = qInstallMessageHandler(countWarnings);
-    EXPECT_TRUE(EmbedUtil::ICO_16.pixmap().isNull());
-    EXPECT_TRUE(EmbedUtil::ICO_16.image().isNull());
+    // Drawn artwork lives only in the assets folder; the rendered icons stay where the build put them.
+    EXPECT_TRUE(EmbedUtil::WIN_HEAD_CENTER.pixmap().isNull());
+    EXPECT_TRUE(EmbedUtil::WIN_HEAD_CENTER.image().isNull());
+    EXPECT_FALSE(EmbedUtil::ICO_16.pixmap().isNull());
     std::unique_ptr<QMovie> movie(EmbedUtil::SWF_LOADING.createMovie());
     EXPECT_FALSE(movie->isValid());
     std::unique_ptr<QMovie> again(EmbedUtil::SWF_LOADING.createMovie());
@@ -100,7 +102,7 @@ TEST(EmbedUtil, MissingImageDrawsNothingAndIsReportedOnce)
     EXPECT_EQ(g_warnings, 2);   // one line per missing name, however often it is asked for
     AssetLocator::setRoot(QString());
     AssetImage::clearCache();
-    EXPECT_FALSE(EmbedUtil::ICO_16.pixmap().isNull());
+    EXPECT_FALSE(EmbedUtil::WIN_HEAD_CENTER.pixmap().isNull());
 }
 
 } // namespace
