@@ -37,6 +37,33 @@ const QSet<QString> &managementEvents()
     return types;
 }
 
+// What the room's management events change in the room record, as "event field -> room
+// field": a client entering later finds these in its room data, as if it had seen the events.
+// (Layouts, zooms and pollings depend on other fields: see applyRoomEdit.)
+const QHash<QString, QList<std::pair<QString, QString>>> &roomEdits()
+{
+    using Fields = QList<std::pair<QString, QString>>;
+    const auto same = [](std::initializer_list<const char *> names) {
+        Fields fields;
+        for (const char *name : names)
+            fields.append({QString::fromLatin1(name), QString::fromLatin1(name)});
+        return fields;
+    };
+    static const QHash<QString, Fields> edits{
+        {QStringLiteral("synchEvent"), same({"synch"})},
+        {QStringLiteral("autoMicEvent"), same({"autoMic"})},
+        {QStringLiteral("bufferEvent"), same({"bufferTime"})},
+        {QStringLiteral("callEvent"), same({"callFlag"})},
+        {QStringLiteral("dibblingEvent"), same({"dibbling"})},
+        {QStringLiteral("listenEvent"), same({"listenFlag", "listenTime"})},
+        {QStringLiteral("changeModeEvent"), same({"roomMode"})},
+        {QStringLiteral("startPollingEvent"), same({"pollingLength"})},
+        {QStringLiteral("forbidPrivateChatEvent"), {{QStringLiteral("forbidPrivateChat"), QStringLiteral("forbidPrivateChatFlag")}}},
+        {QStringLiteral("limitAllMessageEvent"), {{QStringLiteral("limit"), QStringLiteral("limitAllMessageFlag")}}},
+    };
+    return edits;
+}
+
 // The record without any "password" member, at any depth: nothing a client sent as a secret
 // reaches another client.
 Value withoutPasswords(const Value &value)
@@ -97,6 +124,9 @@ struct RoomApplication::RoomState
 {
     QString id;
     double lock = 0;
+    // The room fields the room's events changed since the server started, over the room's
+    // settings of the file.
+    Value edited = Value::object();
     QList<QPointer<TestServerConnection>> members;
     QList<Value> history;
     serverlib::SharedObjectHost sharedObjects;
@@ -229,8 +259,7 @@ void RoomApplication::join(TestServerConnection &connection)
         if (type == QLatin1String("isServer") && presenter.isUndefined())
             presenter = other.record;
     }
-    Value roomRecord = room->settings;
-    roomRecord.set(QStringLiteral("lock"), state.lock);
+    Value roomRecord = currentRoom(state, *room);
     if (!m_mediaAddress.isEmpty()) {
         roomRecord.set(QStringLiteral("rtmptChat"), m_mediaAddress);
         roomRecord.set(QStringLiteral("rtmptVideo"), m_mediaAddress);
@@ -251,9 +280,9 @@ void RoomApplication::join(TestServerConnection &connection)
     Value arrival = Value::object();
     arrival.set(QStringLiteral("red5Type"), QStringLiteral("onlineNotifyEvent"));
     arrival.set(QStringLiteral("user"), identity.record);
-    arrival.set(QStringLiteral("note"), room->settings.get(QStringLiteral("note")).stringOr());
+    arrival.set(QStringLiteral("note"), roomRecord.get(QStringLiteral("note")).stringOr());
     for (const char *field : {"roomMaxUsers", "discussFlag", "videosFlag", "dibbling", "callFlag", "roomMode"})
-        arrival.set(QString::fromLatin1(field), number(room->settings, field));
+        arrival.set(QString::fromLatin1(field), number(roomRecord, field));
     relay(state, arrival);
     qCInfo(lcRoom).noquote() << "room" << state.id << ":" << account->account << "joined as client" << identity.clientID;
     Q_EMIT joined(state.id, identity.clientID);
@@ -272,6 +301,9 @@ void RoomApplication::connectionClosed(TestServerConnection &connection)
     state.sharedObjects.connectionClosed(connection);
     state.members.removeAll(&connection);
     state.members.removeAll(nullptr);
+    // The clients stop following when the presenter leaves; so does the room record.
+    if (identity.record.get(QStringLiteral("userType")).stringOr() == QLatin1String("isServer"))
+        state.edited.set(QStringLiteral("synch"), 0.0);
     Value leave = Value::object();
     leave.set(QStringLiteral("red5Type"), QStringLiteral("leaveNotifyEvent"));
     leave.set(QStringLiteral("user"), identity.record);
@@ -313,6 +345,19 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         record.set(QStringLiteral("operatorID"), account->id);
     if (record.has(QStringLiteral("operatorName")))
         record.set(QStringLiteral("operatorName"), account->name);
+    // Synchronised operations and remote settings name their sender in a field of their own:
+    // it is the connection's account, and its role goes beside it, since administrators are in
+    // no user list that the receivers could look them up in.
+    static const QHash<QString, QString> senderFields{
+        {QStringLiteral("synchOperateEvent"), QStringLiteral("operateUserID")},
+        {QStringLiteral("remoteSettingEvent"), QStringLiteral("settingUserID")},
+    };
+    if (const QString field = senderFields.value(type); !field.isEmpty()) {
+        record.set(field, account->id);
+        record.set(QStringLiteral("operatorID"), account->id);
+        record.set(QStringLiteral("operatorType"), account->userType);
+        record.set(QStringLiteral("operatorName"), account->name);
+    }
     RoomState &room = roomState(sender.roomId);
     if (type == QLatin1String("messageEvent")) {
         relayMessage(room, sender, record);
@@ -349,8 +394,47 @@ void RoomApplication::relayMessage(RoomState &room, const Identity &sender, Valu
     relay(room, record);
 }
 
+Value RoomApplication::currentRoom(const RoomState &state, const DevRoom &room) const
+{
+    Value record = room.settings;
+    for (const auto &[name, value] : state.edited.fields())
+        record.set(name, value);
+    record.set(QStringLiteral("lock"), state.lock);
+    return record;
+}
+
+void RoomApplication::applyRoomEdit(RoomState &room, const QString &type, const Value &record)
+{
+    const DevRoom *settings = m_directory.room(room.id);
+    if (!settings)
+        return;
+    for (const auto &[from, to] : roomEdits().value(type))
+        if (record.has(from) && !record.get(from).isNullish())
+            room.edited.set(to, record.get(from));
+    const Value layout = record.get(QStringLiteral("layout"));
+    if ((type == QLatin1String("changeModeEvent") || type == QLatin1String("changeLayoutEvent")
+         || type == QLatin1String("changeVideosLayoutEvent"))
+        && !layout.isNullish()) {
+        // The layout belongs to the room's mode after the change: the stage's in discussion
+        // mode, the wall's in video-wall mode.
+        const double mode = number(currentRoom(room, *settings), "roomMode");
+        if (mode == 1)
+            room.edited.set(QStringLiteral("roomLayout"), layout);
+        else if (mode == 2)
+            room.edited.set(QStringLiteral("videosLayout"), layout);
+    } else if (type == QLatin1String("startPollingEvent")) {
+        room.edited.set(QStringLiteral("pollingFlag"), 1.0);
+    } else if (type == QLatin1String("endPollingEvent")) {
+        room.edited.set(QStringLiteral("pollingFlag"), 0.0);
+    } else if (type == QLatin1String("scaleEvent")
+               && record.get(QStringLiteral("scaleType")).stringOr() == QLatin1String("wbScale")) {
+        room.edited.set(QStringLiteral("wbScale"), record.get(QStringLiteral("scale")));
+    }
+}
+
 void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, const Value &record)
 {
+    applyRoomEdit(room, type, record);
     QSet<QString> removed;     // accounts whose connections end
     if (type == QLatin1String("lockEvent")) {
         room.lock = record.get(QStringLiteral("lock")).toNumber() == 1 ? 1 : 0;

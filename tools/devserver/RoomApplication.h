@@ -29,6 +29,8 @@ namespace devserver {
 //   calls. The server vouches for the sender: operator and chat sender fields are stamped from
 //   the connection's account, management events from users without the right are dropped, and
 //   no password ever leaves the server.
+// - Room record: what the room's events change in the room (synchronisation, mode, layouts,
+//   switches, zoom, polling) is kept and handed out in the room data of later arrivals.
 // - Whiteboards: each room has its own shared objects; a stroke, pointer, text or clear call is
 //   relayed only when the sender it names is the connection's account.
 class RoomApplication : public QObject, public serverlib::ServerExtension
@@ -79,6 +81,10 @@ private:
                const std::function<bool(const Identity &)> &to = {});
     void send(serverlib::TestServerConnection &connection, const platform::Value &record);
     void applyRoomEffects(RoomState &room, const QString &type, const platform::Value &record);
+    // Keeps what a room event changes in the room's fields for the room data of later arrivals.
+    void applyRoomEdit(RoomState &room, const QString &type, const platform::Value &record);
+    // The room record as the room data hands it out: the file's settings with the changes kept.
+    platform::Value currentRoom(const RoomState &state, const DevRoom &room) const;
     RoomState &roomState(const QString &roomId);
     platform::Value memberRecord(const DevAccount &account, const platform::Value &offered, const QString &clientID) const;
 

@@ -98,12 +98,17 @@ QSize RemoteSettingHandlerCommand::resolution(int value)
     return {kSizes[value].first, kSizes[value].second};
 }
 
-bool RemoteSettingHandlerCommand::senderMayAsk(const QString &senderID) const
+qvlive::UserPtr RemoteSettingHandlerCommand::allowedSender(const platform::Value &record, const QString &senderID) const
 {
-    if (senderID.isEmpty())
-        return false;
-    const auto sender = m_model->getUser(senderID);
-    return sender && (sender->userType() == QLatin1String("isServer") || sender->userType() == QLatin1String("isAdmin"));
+    const auto asking = sender(record, senderID);
+    if (!asking)
+        return nullptr;
+    // The presenter, administrators and assistants reach the cells' microphone switches; so
+    // does the user at the own cell while the room limits microphones.
+    if (asking->userType() == QLatin1String("isServer") || asking->userType() == QLatin1String("isAdmin")
+        || asking->roomAdmin() == 1 || (senderID == selfId() && m_model->hugMicLimitAudio() != 0))
+        return asking;
+    return nullptr;
 }
 
 void RemoteSettingHandlerCommand::execute(const platform::events::EventPtr &event)
@@ -113,8 +118,11 @@ void RemoteSettingHandlerCommand::execute(const platform::events::EventPtr &even
     const QString senderID = text(data, QStringLiteral("settingUserID"));
     const QString value = text(data, QStringLiteral("settingValue"));
     const QString userID = text(data, QStringLiteral("userID"));
-    // Only a request for this client's user, from someone the room's user list allows to ask.
-    if (userID.isEmpty() || userID != selfId() || !senderMayAsk(senderID))
+    // Only a request for this client's user, from someone allowed to ask.
+    if (userID.isEmpty() || userID != selfId())
+        return;
+    const auto asking = allowedSender(data, senderID);
+    if (!asking)
         return;
 
     using platform::media::MediaDevices;
@@ -173,11 +181,10 @@ void RemoteSettingHandlerCommand::execute(const platform::events::EventPtr &even
             return;
         }
         // Nobody switches this user's camera or microphone on from afar without the user's yes.
-        const auto sender = m_model->getUser(senderID);
         UIAlert::showYesAndNo(
             ModelNeighbours::langs(video ? QStringLiteral("RemoteSettingHandlerCommand_AskOpenCamera")
                                          : QStringLiteral("RemoteSettingHandlerCommand_AskOpenMicrophone"),
-                                   {sender->name()}),
+                                   {asking->name()}),
             QString(), [video] { applyPublishing(video, true); }, {}, 0, true, false);
     } else if (code == QLatin1String("bandwidthModeChange")) {
         if (UIRight *right = HandlerViews::right())

@@ -6,9 +6,9 @@
 
 // A presenter's or administrator's change of this client's capture settings, or a request for
 // them ("remoteSettingHandlerEvent"). A request is applied only when it names this client's
-// user and its sender is the presenter or an administrator in the room's user list; a value
-// outside its range is refused; the camera and the microphone are switched on only with the
-// user's consent.
+// user and its sender is the presenter, an administrator, an assistant, or this user at the own
+// cell while the room limits microphones; a value outside its range is refused; the camera and
+// the microphone are switched on only with the user's consent.
 class RemoteSettingHandlerCommand : public RoomHandlerCommand
 {
 public:
@@ -22,6 +22,7 @@ public:
     static QSize resolution(int value);
 
 private:
-    bool senderMayAsk(const QString &senderID) const;
+    // The sender when it may ask this client: null otherwise.
+    qvlive::UserPtr allowedSender(const platform::Value &record, const QString &senderID) const;
     void changeResolution(int value);
 };

@@ -41,6 +41,23 @@ QString RoomHandlerCommand::idOf(const platform::Value &entry)
     return FieldSource::toText(entry.get(QStringLiteral("id")));
 }
 
+qvlive::UserPtr RoomHandlerCommand::sender(const platform::Value &record, const QString &senderID) const
+{
+    if (senderID.isEmpty() || senderID == QLatin1String("0"))
+        return nullptr;
+    if (auto listed = m_model->getUser(senderID))
+        return listed;
+    if (text(record, QStringLiteral("operatorID")) != senderID
+        || text(record, QStringLiteral("operatorType")) != QLatin1String("isAdmin"))
+        return nullptr;
+    auto administrator = std::make_shared<User>();
+    administrator->setId(senderID);
+    administrator->setName(text(record, QStringLiteral("operatorName")));
+    administrator->setUserType(QStringLiteral("isAdmin"));
+    administrator->setRoomAdmin(1);
+    return administrator;
+}
+
 QString RoomHandlerCommand::operatorTitle(const platform::Value &record) const
 {
     return m_model->getOperatorTitle(text(record, QStringLiteral("operatorType")), 1, 0);

@@ -33,6 +33,10 @@ protected:
     static bool isPresent(const platform::Value &entry);
     static QString idOf(const platform::Value &entry);
 
+    // The sender `senderID` of a notification: its entry in the user list, else, for an
+    // administrator (who is in no user list), the role and name the server stamped beside it
+    // ("operatorID", "operatorType", "operatorName"). Null when neither vouches for it.
+    qvlive::UserPtr sender(const platform::Value &record, const QString &senderID) const;
     // The title of the notification's operator, for notices.
     QString operatorTitle(const platform::Value &record) const;
     // A red system line in the chat.

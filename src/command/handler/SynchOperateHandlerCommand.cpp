@@ -47,8 +47,9 @@ void SynchOperateHandlerCommand::execute(const platform::events::EventPtr &event
     const auto room = m_model->currentRoom();
     if (!room || room->synch() != 1)
         return;
-    const auto leader = m_model->getUser(sender);
-    if (!leader || leader->userType() != QLatin1String("isServer"))
+    // The presenter leads, and so may an administrator.
+    const auto leader = this->sender(data, sender);
+    if (!leader || (leader->userType() != QLatin1String("isServer") && leader->userType() != QLatin1String("isAdmin")))
         return;
     SynchOperateScope applying(m_model);
     apply(code, data.get(QStringLiteral("operateObj")));

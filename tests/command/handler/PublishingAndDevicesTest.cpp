@@ -22,8 +22,11 @@ protected:
     void SetUp() override
     {
         RoomViewsTest::SetUp();
-        setUsers({userRecord("u1", "c1"), userRecord("u2", "c2"), userRecord("p", "cp", "isServer"),
-                  userRecord("adm", "ca", "isAdmin")});
+        // Administrators are in no user list; an assistant is a listed participant with
+        // management rights.
+        Value assistant = userRecord("asst", "cs");
+        assistant.set(QStringLiteral("roomAdmin"), 1);
+        setUsers({userRecord("u1", "c1"), userRecord("u2", "c2"), userRecord("p", "cp", "isServer"), assistant});
     }
 };
 
@@ -162,11 +165,18 @@ protected:
         ShareObjUtil::setLocalShareObj(model->settingLocalSOName(), record({{"audioRate", 11}}));
     }
 
-    void remote(const char *code, const QString &value, const char *sender = "p", const char *target = "u1")
+    // A request as the server relays it: the sender it stamped from the connection's account,
+    // and beside it that account's role.
+    void remote(const char *code, const QString &value, const char *sender = "p", const char *target = "u1",
+                const char *stampedType = nullptr)
     {
-        runHandler<RemoteSettingHandlerCommand>(QStringLiteral("remoteSettingHandlerEvent"),
-                                                record({{"settingCode", code}, {"settingUserID", sender},
-                                                        {"settingValue", value}, {"userID", target}}));
+        Value request = record({{"settingCode", code}, {"settingUserID", sender}, {"settingValue", value}, {"userID", target}});
+        if (stampedType) {
+            request.set(QStringLiteral("operatorID"), QString::fromLatin1(sender));
+            request.set(QStringLiteral("operatorType"), QString::fromLatin1(stampedType));
+            request.set(QStringLiteral("operatorName"), QStringLiteral("Admin ") + QString::fromLatin1(sender));
+        }
+        runHandler<RemoteSettingHandlerCommand>(QStringLiteral("remoteSettingHandlerEvent"), request);
     }
     Value stored(const char *key) const
     {
@@ -174,21 +184,29 @@ protected:
     }
 };
 
-TEST_F(RemoteSettingTest, OnlyThePresenterOrAnAdministratorMayChangeThisUser)
+TEST_F(RemoteSettingTest, ThoseWhoSeeTheCellsSwitchesMayChangeThisUser)
 {
-    struct Case { const char *sender; const char *target; bool applied; };
+    struct Case { const char *sender; const char *target; const char *stampedType; double micLimit; bool applied; };
     const Case cases[] = {
-        {"p", "u1", true},      // the presenter
-        {"adm", "u1", true},    // an administrator
-        {"u2", "u1", false},    // a participant
-        {"ghost", "u1", false}, // nobody in the room
-        {"", "u1", false},
-        {"p", "u2", false},     // a request for somebody else
+        {"p", "u1", "isServer", 0, true},     // the presenter
+        {"p", "u1", nullptr, 0, true},        // listed: no stamp needed
+        {"adm", "u1", "isAdmin", 0, true},    // an administrator, in no user list
+        {"asst", "u1", "isUser", 0, true},    // an assistant
+        {"u1", "u1", "isUser", 1, true},      // the own cell's switch while microphones are limited
+        {"u1", "u1", "isUser", 0, false},     // ... and while they are not
+        {"u2", "u1", "isUser", 0, false},     // a participant
+        {"u2", "u1", "isAdmin", 0, false},    // a listed participant stays one, whatever the stamp says
+        {"adm", "u1", nullptr, 0, false},     // nobody vouches for an unlisted sender
+        {"ghost", "u1", "isUser", 0, false},  // nobody in the room
+        {"", "u1", "isAdmin", 0, false},
+        {"p", "u2", "isServer", 0, false},    // a request for somebody else
     };
     for (const Case &c : cases) {
         model->setAudioRate(11);
-        remote("arChange", QStringLiteral("22"), c.sender, c.target);
-        EXPECT_EQ(model->audioRate(), c.applied ? 22 : 11) << c.sender << "->" << c.target;
+        model->setHugMicLimitAudio(c.micLimit);
+        remote("arChange", QStringLiteral("22"), c.sender, c.target, c.stampedType);
+        EXPECT_EQ(model->audioRate(), c.applied ? 22 : 11)
+            << c.sender << "->" << c.target << " stamped " << (c.stampedType ? c.stampedType : "-") << " limit " << c.micLimit;
     }
 }
 
@@ -267,8 +285,8 @@ TEST_F(RemoteSettingTest, SwitchingOnAsksTheUserAndSwitchingOffApplies)
     EXPECT_EQ(announced->size(), 2);
 
     const auto video = capture(PublishEvent::PUBLISH_VIDEO_EVENT);
-    remote("pVideoChange", QStringLiteral("true"), "adm");
-    EXPECT_EQ(UIAlert::msg(), QStringLiteral("<RemoteSettingHandlerCommand_AskOpenCamera>adm"));
+    remote("pVideoChange", QStringLiteral("true"), "adm", "u1", "isAdmin");
+    EXPECT_EQ(UIAlert::msg(), QStringLiteral("<RemoteSettingHandlerCommand_AskOpenCamera>Admin adm"));
     UIAlert::ok();
     EXPECT_EQ(self->publishVideoFlag(), 0);
     EXPECT_EQ(self->hasCamera(), 1);

@@ -1,5 +1,5 @@
-// Synchronised operations received from the room: only the presenter leads, only while the
-// room's synchronisation is on; what the applied views send meanwhile is not echoed, and the
+// Synchronised operations received from the room: the presenter or an administrator leads, only
+// while the room's synchronisation is on; what the applied views send meanwhile is not echoed, and the
 // client's own next operation goes out.
 #include "command/handler/RoomFlowFixture.h"
 
@@ -49,10 +49,17 @@ protected:
         RoomFlowTest::TearDown();
     }
 
-    void receive(const QString &sender, const QString &code, const platform::Value &operation = platform::Value::null())
+    // An operation as the server relays it; `stampedType` is the role the server stamped beside
+    // the sender (none: a record without the stamp).
+    void receive(const QString &sender, const QString &code, const platform::Value &operation = platform::Value::null(),
+                 const char *stampedType = nullptr)
     {
-        runHandler<SynchOperateHandlerCommand>(QStringLiteral("synchOperateHandlerEvent"),
-                                               record({{"operateUserID", sender}, {"operateCode", code}, {"operateObj", operation}}));
+        platform::Value data = record({{"operateUserID", sender}, {"operateCode", code}, {"operateObj", operation}});
+        if (stampedType) {
+            data.set(QStringLiteral("operatorID"), sender);
+            data.set(QStringLiteral("operatorType"), QString::fromLatin1(stampedType));
+        }
+        runHandler<SynchOperateHandlerCommand>(QStringLiteral("synchOperateHandlerEvent"), data);
     }
 
     // The client's own next operation, as its views send it.
@@ -76,12 +83,24 @@ protected:
     std::shared_ptr<QList<platform::events::EventPtr>> sent;
 };
 
-TEST_F(SynchFlowTest, OnlyThePresenterLeadsAndOnlyWhileTheRoomFollows)
+TEST_F(SynchFlowTest, ThePresenterOrAnAdministratorLeadsOnlyWhileTheRoomFollows)
 {
-    receive(QStringLiteral("u2"), QStringLiteral("selectPlayer"));
-    EXPECT_EQ(roomView->shownPanel(), UIRoom::Panel::WhiteBoard);
-    receive(QStringLiteral("nobody"), QStringLiteral("selectPlayer"));
-    EXPECT_EQ(roomView->shownPanel(), UIRoom::Panel::WhiteBoard);
+    struct Case { const char *sender; const char *stampedType; bool followed; };
+    const Case cases[] = {
+        {"t1", "isServer", true},     // the presenter
+        {"adm", "isAdmin", true},     // an administrator, in no user list
+        {"u2", "isUser", false},      // a participant
+        {"u2", "isAdmin", false},     // a listed participant stays one
+        {"nobody", nullptr, false},   // nobody vouches for an unlisted sender
+        {"nobody", "isUser", false},
+    };
+    for (const Case &c : cases) {
+        roomView->selectPanel(UIRoom::Panel::WhiteBoard);
+        receive(QString::fromLatin1(c.sender), QStringLiteral("selectPlayer"), platform::Value::null(), c.stampedType);
+        EXPECT_EQ(roomView->shownPanel(), c.followed ? UIRoom::Panel::Player : UIRoom::Panel::WhiteBoard)
+            << c.sender << " " << (c.stampedType ? c.stampedType : "-");
+    }
+    roomView->selectPanel(UIRoom::Panel::WhiteBoard);
     room->setSynch(0);
     receive(QStringLiteral("t1"), QStringLiteral("selectPlayer"));
     EXPECT_EQ(roomView->shownPanel(), UIRoom::Panel::WhiteBoard);
