@@ -431,18 +431,23 @@ void UIRoom::reInit()
             right->micVideoView()->minVideo()->stopVideo();
             right->serverVideoView()->minVideo()->stopVideo();
         }
-        const auto users = m->userList();
-        for (int i = 0; users && i < users->size(); ++i) {
-            platform::Value entry = users->at(i);
-            const QString id = entry.get(QStringLiteral("id")).toString();
-            entry.set(QStringLiteral("onMic"), 0);
-            entry.set(QStringLiteral("micNO"), QvliveModelLocator::MAX_INT());
-            const bool shown = m->getVideoFlag(id);
-            entry.set(QStringLiteral("videoFlag"), shown ? 1 : 0);
-            if (shown && user && id == user->id())
+        // The entries change as copies and go back at once: the list is sorted by these very
+        // fields, and replacing one by one would move entries past the walk.
+        if (const auto users = m->userList()) {
+            QList<platform::Value> entries = users->sourceItems();
+            bool publishOwn = false;
+            for (platform::Value &entry : entries) {
+                const QString id = entry.get(QStringLiteral("id")).toString();
+                entry.set(QStringLiteral("onMic"), 0);
+                entry.set(QStringLiteral("micNO"), QvliveModelLocator::MAX_INT());
+                const bool shown = m->getVideoFlag(id);
+                entry.set(QStringLiteral("videoFlag"), shown ? 1 : 0);
+                publishOwn = publishOwn || (shown && user && id == user->id());
+            }
+            users->setItems(entries);
+            if (publishOwn)
                 if (LocalVideoPublisher *publisher = localVideo())
                     publisher->publishStream();
-            users->replace(i, entry);
         }
         if (room->roomMode() == QvliveModelLocator::ROOM_MODE_1()) {
             if (auto *stage = qobject_cast<UIVideoLayoutArea *>(m->uiVideoLayoutArea().data())) {
@@ -595,9 +600,12 @@ void UIRoom::polling()
     }
     if (chosen.isEmpty())
         return;
+    // The ids first: each stamp moves its entry to the end of the sorted list.
+    QStringList ids;
+    for (int index : chosen)
+        ids << candidates->at(index).get(QStringLiteral("id")).toString();
     QList<platform::Value> users;
-    for (int index : chosen) {
-        const QString id = candidates->at(index).get(QStringLiteral("id")).toString();
+    for (const QString &id : std::as_const(ids)) {
         const int first = candidates->indexWhere([&id](const platform::Value &entry) { return sameId(entry, id); });
         platform::Value stamped = candidates->at(first);
         stamped.set(QStringLiteral("pollingTime"), stamp);

@@ -4,6 +4,7 @@
 #include "RoomFrameFixture.h"
 
 #include "event/SynchOperateEvent.h"
+#include "model/QvliveListSorts.h"
 #include "model/TaskList.h"
 #include "platform/net/NetConnection.h"
 #include "video/layout/UIVideoLayoutArea.h"
@@ -287,6 +288,36 @@ TEST_F(RoomFrameTest, OutsideTeachingModeTheUsersLeaveTheQueueAndTheOwnVideoPubl
         EXPECT_EQ(model->userList()->at(i).get(QStringLiteral("onMic")).toNumber(), 0);
         EXPECT_EQ(model->userList()->at(i).get(QStringLiteral("micNO")).toNumber(), 999999999);
         EXPECT_EQ(model->userList()->at(i).get(QStringLiteral("videoFlag")).toNumber(), i == 0 ? 1 : 0);
+    }
+}
+
+// The user list keeps its sort while the entries change: everyone still leaves the queue, and the
+// own entry is found on the video list (its camera publishes) whatever place it had.
+TEST_F(RoomFrameTest, OutsideTeachingModeEveryEntryOfTheSortedListLeavesTheQueue)
+{
+    model->userList()->setSort(QvliveListSorts::userList());
+    struct Entry { const char *id; double onMic; double micNO; };
+    for (const Entry &e : {Entry{"u1", 1, 3}, Entry{"u2", 1, 2}, Entry{"u3", 1, 1}, Entry{"u4", 0, 999999999},
+                           Entry{"u5", 2, 4}}) {
+        platform::Value user = platform::Value::object();
+        user.set(QStringLiteral("id"), QString::fromLatin1(e.id));
+        user.set(QStringLiteral("userType"), QStringLiteral("isUser"));
+        user.set(QStringLiteral("onMic"), e.onMic);
+        user.set(QStringLiteral("micNO"), e.micNO);
+        model->userList()->append(user);
+    }
+    platform::Value video = platform::Value::object();
+    video.set(QStringLiteral("id"), QStringLiteral("u1"));
+    model->videoList()->append(video);
+    room->setRoomMode(1);
+    makeView();
+    roomDataArrives();
+    ASSERT_EQ(model->userList()->size(), 5);
+    for (const platform::Value &entry : model->userList()->items()) {
+        const QString id = entry.get(QStringLiteral("id")).toString();
+        EXPECT_EQ(entry.get(QStringLiteral("onMic")).toNumber(), 0) << id.toStdString();
+        EXPECT_EQ(entry.get(QStringLiteral("micNO")).toNumber(), 999999999) << id.toStdString();
+        EXPECT_EQ(entry.get(QStringLiteral("videoFlag")).toNumber(), id == QLatin1String("u1") ? 1 : 0) << id.toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "support/Pictures.h"
 
 #include "event/PollingEvent.h"
+#include "model/QvliveListSorts.h"
 #include "common/UIButton.h"
 #include "skins/AppStyleSheet.h"
 #include "video/VideoView.h"
@@ -93,6 +94,8 @@ TEST_F(RoomFrameTest, PollingOnTheStageSendsEveryoneWhenTheyFit)
     room->setRoomMode(1);
     room->setRoomLayout(QStringLiteral("4"));
     UIVideoLayoutArea stage;
+    // The list keeps its own order (least recently polled first) while the stamps go in.
+    model->tmpPollingList()->setSort(QvliveListSorts::tmpPollingList());
     for (const char *id : {"a", "b", "c"})
         model->tmpPollingList()->append(person(QString::fromLatin1(id)));
     platform::Value shown = person(QStringLiteral("a"));
@@ -102,8 +105,9 @@ TEST_F(RoomFrameTest, PollingOnTheStageSendsEveryoneWhenTheyFit)
     view->polling();
     ASSERT_EQ(sentCount("pollingEvent"), 1);
     EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), (QStringList{"a", "b", "c"}));
-    EXPECT_EQ(model->tmpPollingList()->at(1).get(QStringLiteral("pollingTime")).toString(),
-              QString::number(clock.currentTimeMs()));
+    for (const platform::Value &entry : model->tmpPollingList()->items())
+        EXPECT_EQ(entry.get(QStringLiteral("pollingTime")).toString(), QString::number(clock.currentTimeMs()))
+            << entry.get(QStringLiteral("id")).toString().toStdString();
 }
 
 TEST_F(RoomFrameTest, PollingOnTheWallFillsTheFreeCellsWithThoseWaitingLongest)
