@@ -3,7 +3,6 @@
 #include "app/AppPlatform.h"
 #include "app/AppWindow.h"
 #include "app/DOZoriDidiro.h"
-#include "app/WebConfig.h"
 #include "assets/EmbedUtil.h"
 #include "common/ShareObjUtil.h"
 #include "common/UIAlert.h"
@@ -155,7 +154,7 @@ QMenu *DesktopShell::createSysTrayMenu()
         connect(action, &QAction::triggered, this, [this, itemName] { sysTrayMenuHandler(itemName); });
     };
     if (model()->automaticLoginFlag())
-        getAutomaticLogin() ? item("menuCAL", "Public_CancelAutomaticLogin") : item("menuAAL", "Public_AllowAutomaticLogin");
+        model()->getAutomaticLogin() ? item("menuCAL", "Public_CancelAutomaticLogin") : item("menuAAL", "Public_AllowAutomaticLogin");
     item("menuOpen", "Public_TrayOpen");
     item("menuQuit", "Public_TrayQuit");
     return menu;
@@ -164,7 +163,7 @@ QMenu *DesktopShell::createSysTrayMenu()
 void DesktopShell::sysTrayMenuHandler(const QString &itemName)
 {
     if (itemName == QLatin1String("menuCAL") || itemName == QLatin1String("menuAAL")) {
-        setAutomaticLogin(itemName == QLatin1String("menuAAL"));
+        model()->setAutomaticLogin(itemName == QLatin1String("menuAAL"));
         if (m_sti) {
             QMenu *old = m_sti->contextMenu();
             m_sti->setContextMenu(createSysTrayMenu());
@@ -207,18 +206,18 @@ void DesktopShell::closingHandler()
     if (m_app.appPlatform().trayAvailable()) {
         UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_CloseQuestion")), QString(),
                               [this] {
-                                  setExitMinTray(false);
+                                  model()->setExitMinTray(false);
                                   leaveRoomAndExit();
                               },
                               [this] {
                                   if (!UIAlert::answered())
                                       return;
-                                  setExitMinTray(true);
+                                  model()->setExitMinTray(true);
                                   dockHandler();
                               });
     } else {
         UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_QuitQuestion")), QString(), [this] {
-            setExitMinTray(false);
+            model()->setExitMinTray(false);
             leaveRoomAndExit();
         });
     }
@@ -227,21 +226,6 @@ void DesktopShell::closingHandler()
 void DesktopShell::stateChangeHandler(Qt::WindowStates state)
 {
     model()->setMinimizedFlag(state.testFlag(Qt::WindowMinimized));
-}
-
-void DesktopShell::setExitMinTray(bool minimiseToTray)
-{
-    model()->setExitType(minimiseToTray ? 0 : 1);
-    model()->setNotAlert(1);
-    const QString store = model()->settingLocalSOName();
-    if (store.isEmpty())
-        return;
-    platform::Value settings = ShareObjUtil::getLocalShareObj(store);
-    if (!settings.isObject())
-        settings = platform::Value::object();
-    settings.set(QStringLiteral("exitType"), model()->exitType());
-    settings.set(QStringLiteral("notAlert"), model()->notAlert());
-    ShareObjUtil::setLocalShareObj(store, settings);
 }
 
 void DesktopShell::loadClosingChoice()
@@ -254,27 +238,6 @@ void DesktopShell::loadClosingChoice()
         return;
     model()->setExitType(settings[QStringLiteral("exitType")].toInt());
     model()->setNotAlert(settings[QStringLiteral("notAlert")].toInt());
-}
-
-QString DesktopShell::rememberStoreName() const
-{
-    const QString domain = WebConfig::exists() ? WebConfig::getInstance()->key(QStringLiteral("domain")) : QString();
-    return QvliveModelLocator::LOCAL_SO_REMEMBER_NAME() + QLatin1Char('-') + domain;
-}
-
-bool DesktopShell::getAutomaticLogin() const
-{
-    const platform::Value remembered = ShareObjUtil::getLocalShareObj(rememberStoreName());
-    return remembered.isObject() && remembered[QStringLiteral("automaticLogin")].stringOr() == QLatin1String("true");
-}
-
-void DesktopShell::setAutomaticLogin(bool on)
-{
-    platform::Value remembered = ShareObjUtil::getLocalShareObj(rememberStoreName());
-    if (!remembered.isObject())
-        return;
-    remembered.set(QStringLiteral("automaticLogin"), on ? QStringLiteral("true") : QStringLiteral("false"));
-    ShareObjUtil::setLocalShareObj(rememberStoreName(), remembered);
 }
 
 void DesktopShell::leaveRoomAndExit()

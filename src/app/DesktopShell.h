@@ -39,13 +39,9 @@ public:
     void closingHandler();
     void stateChangeHandler(Qt::WindowStates state);
 
-    // The closing choice: true docks to the tray, false quits; stored in the media settings.
-    void setExitMinTray(bool minimiseToTray);
-    // Reads the stored closing choice into the room model (start-up).
+    // Reads the stored closing choice into the room model (start-up). The choice itself and the
+    // automatic-login switch are the room model's (setExitMinTray, setAutomaticLogin).
     void loadClosingChoice();
-    // The remembered-login store's automatic-login switch.
-    bool getAutomaticLogin() const;
-    void setAutomaticLogin(bool on);
     // Closes the room's media connections and ends the program.
     void leaveRoomAndExit();
 
@@ -53,7 +49,6 @@ public:
     bool blinking() const;
 
 private:
-    QString rememberStoreName() const;
     void stopBlink();
 
     DOZoriDidiro &m_app;

@@ -5,6 +5,7 @@
 
 #include "common/ShareObjUtil.h"
 #include "model/ModelNeighbours.h"
+#include "platform/media/Microphone.h"
 
 #include <functional>
 
@@ -160,7 +161,8 @@ void writeSettings(const QString &storeName, const QList<std::pair<QString, plat
 void QvliveModelLocator::gainHSliderRelease(double value)
 {
     setAudioGain(platform::Value(value).toInt());
-    // The live microphone takes the gain from the model when it is (re)opened.
+    if (const auto mic = currentMic())
+        mic->setGain(audioGain());
     writeSettings(settingLocalSOName(), {{QStringLiteral("audioGain"), audioGain()}});
 }
 

@@ -8,9 +8,13 @@
 #include "app/ProgramLocation.h"
 #include "app/Resources.h"
 #include "assets/EmbedUtil.h"
+#include "common/ShareObjUtil.h"
+#include "common/UIAlert.h"
 #include "common/UIText.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/FakeClock.h"
+#include "vo/Room.h"
+#include "vo/User.h"
 
 #include <QAction>
 #include <QMenu>
@@ -102,6 +106,46 @@ TEST_F(DesktopShellTest, BlinkAlternatesWhileHiddenAndStopsWhenShown)
     EXPECT_FALSE(shell->blinking());
     EXPECT_EQ(model()->trayInt(), 0u);
     EXPECT_TRUE(model()->defaultTrayIconFlag());
+}
+
+// The closing question's answer is the room model's closing choice: it goes into the media
+// settings record beside the other settings, and never makes a record of its own without them.
+TEST_F(DesktopShellTest, TheClosingAnswerIsStoredOnlyInAnExistingSettingsRecord)
+{
+    model()->setCurrentUser(std::make_shared<User>());
+    model()->setCurrentRoom(std::make_shared<Room>());
+    const QString store = model()->settingLocalSOName();
+    ASSERT_FALSE(store.isEmpty());
+    DesktopShell *shell = app->desktopShell();
+
+    shell->closingHandler();
+    ASSERT_TRUE(UIAlert::isShowing());
+    UIAlert::no();
+    EXPECT_TRUE(app->window()->isHidden());
+    EXPECT_FALSE(ShareObjUtil::getLocalShareObj(store).isObject());
+
+    platform::Value settings = platform::Value::object();
+    settings.set(QStringLiteral("audioGain"), 40);
+    ShareObjUtil::setLocalShareObj(store, settings);
+    shell->closingHandler();
+    ASSERT_TRUE(UIAlert::isShowing());
+    UIAlert::no();
+    const platform::Value stored = ShareObjUtil::getLocalShareObj(store);
+    EXPECT_EQ(stored.get(QStringLiteral("audioGain")).toInt(), 40);
+    EXPECT_EQ(stored.get(QStringLiteral("exitType")).toInt(), 0);
+    EXPECT_EQ(stored.get(QStringLiteral("notAlert")).toInt(), 1);
+    EXPECT_EQ(model()->notAlert(), 1);
+
+    // The tray's automatic-login entry switches the remembered login's flag and keeps the rest.
+    model()->setAutomaticLoginFlag(true);
+    platform::Value remembered = platform::Value::object();
+    remembered.set(QStringLiteral("account"), QStringLiteral("ann"));
+    remembered.set(QStringLiteral("automaticLogin"), QStringLiteral("false"));
+    ShareObjUtil::setLocalShareObj(model()->rememberLocalSOName(), remembered);
+    shell->sysTrayMenuHandler(QStringLiteral("menuAAL"));
+    EXPECT_TRUE(model()->getAutomaticLogin());
+    EXPECT_EQ(ShareObjUtil::getLocalShareObj(model()->rememberLocalSOName()).get(QStringLiteral("account")).toString(),
+              QStringLiteral("ann"));
 }
 
 TEST_F(DesktopShellTest, DownloadsAreSavedWholeAndOnlyFromTheWeb)

@@ -485,6 +485,10 @@ TEST_F(StartupTest, ClosingTheWindowFollowsTheStoredChoiceOrAsks)
 
     model()->setCurrentUser(std::make_shared<User>());
     model()->setCurrentRoom(std::make_shared<Room>());
+    // The media settings, as entering the room reads them (the start-up is still loading the
+    // configuration that names their store).
+    model()->setSettingLocalSOName(QStringLiteral("settingLocalSO-test"));
+    model()->getSettingLSO();
     model()->setNotAlert(0);
     shell->closingHandler();                             // no stored choice: a question
     ASSERT_TRUE(UIAlert::isShowing());
@@ -515,6 +519,8 @@ TEST_F(StartupTest, TheClosingQuestionRemembersOnlyAnAnswer)
     DesktopShell *shell = a.desktopShell();
     model()->setCurrentUser(std::make_shared<User>());
     model()->setCurrentRoom(std::make_shared<Room>());
+    model()->setSettingLocalSOName(QStringLiteral("settingLocalSO-test"));
+    model()->getSettingLSO();
     shell->closingHandler();
     ASSERT_TRUE(UIAlert::isShowing());
     UIAlert::close();                                    // the close area

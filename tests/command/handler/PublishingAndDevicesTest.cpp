@@ -156,6 +156,15 @@ TEST_F(PublishingTest, DoubleClickSwitchesBetweenTwoCamerasAndStoresTheChoice)
     EXPECT_EQ(model->camIndex(), 0);
 }
 
+TEST_F(PublishingTest, TheGainSliderReachesTheLiveMicrophone)
+{
+    devices.set({}, {"m0"});
+    ASSERT_TRUE(model->getEnhancedMic(0));
+    model->gainHSliderRelease(35.7);
+    EXPECT_EQ(model->audioGain(), 35);
+    EXPECT_EQ(model->currentMic()->gain(), 35);
+}
+
 class RemoteSettingTest : public PublishingTest
 {
 protected:
@@ -208,6 +217,17 @@ TEST_F(RemoteSettingTest, ThoseWhoSeeTheCellsSwitchesMayChangeThisUser)
         EXPECT_EQ(model->audioRate(), c.applied ? 22 : 11)
             << c.sender << "->" << c.target << " stamped " << (c.stampedType ? c.stampedType : "-") << " limit " << c.micLimit;
     }
+}
+
+TEST_F(RemoteSettingTest, ARequestForNobodyIsNotSent)
+{
+    const auto sent = capture(RemoteSettingEvent::REMOTE_SETTING_EVENT);
+    for (const Value &user : {Value::null(), Value(), Value::object(), record({{"id", ""}})})
+        model->sendRemoteCMD(user, QStringLiteral("pAudioChange"), QStringLiteral("true"));
+    EXPECT_TRUE(sent->isEmpty());
+    model->sendRemoteCMD(record({{"id", "u2"}}), QStringLiteral("pAudioChange"), QStringLiteral("true"));
+    ASSERT_EQ(sent->size(), 1);
+    EXPECT_EQ(std::static_pointer_cast<RemoteSettingEvent>(sent->first())->userID, QStringLiteral("u2"));
 }
 
 TEST_F(RemoteSettingTest, ValuesOutsideTheirRangesAreRefused)
