@@ -113,8 +113,12 @@ function(classroom_add_test name)
   add_executable(${name} ${srcs} ${hdrs})
   target_link_libraries(${name} PRIVATE classroom_test_main GTest::gmock ${A_DEPS})
   classroom_batch(${name})
-  # View tests save pictures of their views in the build tree (tests/support/Pictures.h).
-  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  # View tests save pictures of their views in the build tree (tests/support/Pictures.h). The
+  # tests find the checkout's assets and scripts through CLASSROOM_SOURCE_DIR
+  # (tests/support/SourceTree.h): handed over at run time, so that the build tree may lie anywhere
+  # while the compiled tests stay the same in every clone. (Each property holds one entry:
+  # gtest_discover_tests flattens list values. The test main picks the offscreen platform.)
+  set(props ENVIRONMENT "CLASSROOM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
             ENVIRONMENT_MODIFICATION "CLASSROOM_PICTURES_DIR=set:${CMAKE_BINARY_DIR}/pictures" TIMEOUT 120)
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")

@@ -6,10 +6,10 @@
 
 namespace testsupport {
 
-// The checkout the tests were built from: the first folder above the test's executable that holds
-// the sources and the assets (build trees live inside the checkout), unless CLASSROOM_SOURCE_DIR
-// names another. A compiled-in path would make the test sources differ between two clones, and
-// ccache would reuse nothing.
+// The checkout the tests were built from. CTest names it in CLASSROOM_SOURCE_DIR (the build tree
+// may lie anywhere); a test executable started by hand from a build tree inside the checkout finds
+// it as the first folder above itself that holds the sources and the assets. A compiled-in path
+// would make the test sources differ between two clones, and ccache would reuse nothing.
 inline QString sourceDir()
 {
     const QString named = qEnvironmentVariable("CLASSROOM_SOURCE_DIR");
