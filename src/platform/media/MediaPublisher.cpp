@@ -108,7 +108,8 @@ void MediaPublisher::start()
     m_running = true;
     m_pictureTimes.clear();
     const qint64 startMs = MediaClock::nowMs();
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, startMs] { worker->begin(startMs); },
+    const quint64 run = ++m_run;
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, startMs, run] { worker->begin(startMs, run); },
                               Qt::QueuedConnection);
     if (m_camera)
         m_camera->acquire();
@@ -128,9 +129,10 @@ void MediaPublisher::stop()
         m_microphone->release();
 }
 
-void MediaPublisher::onEncoded(bool video, quint32 timestampMs, const QByteArray &body, bool picture)
+void MediaPublisher::onEncoded(quint64 run, bool video, quint32 timestampMs, const QByteArray &body, bool picture)
 {
-    if (!m_running)
+    // Tags of a stopped run, still on their way when the next run started, stay behind.
+    if (!m_running || run != m_run)
         return;
     if (video) {
         ++m_videoTags;

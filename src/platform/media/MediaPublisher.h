@@ -48,7 +48,7 @@ Q_SIGNALS:
     void audioTag(quint32 timestampMs, const QByteArray &body);
 
 private:
-    void onEncoded(bool video, quint32 timestampMs, const QByteArray &body, bool picture);
+    void onEncoded(quint64 run, bool video, quint32 timestampMs, const QByteArray &body, bool picture);
     void pushVideoSettings();
     void pushAudioSettings();
 
@@ -62,6 +62,7 @@ private:
     QString m_profile = QStringLiteral("baseline");
     QString m_level = QStringLiteral("2.2");
     bool m_running = false;
+    quint64 m_run = 0;
     int m_videoTags = 0;
     int m_audioTags = 0;
     mutable std::deque<qint64> m_pictureTimes;

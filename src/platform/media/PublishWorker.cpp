@@ -20,9 +20,10 @@ void PublishWorker::configureAudio(const AudioEncoder::Settings &settings)
     m_audioDirty = true;
 }
 
-void PublishWorker::begin(qint64 startMs)
+void PublishWorker::begin(qint64 startMs, quint64 run)
 {
     m_startMs = startMs;
+    m_run = run;
     m_running = true;
     m_videoDirty = true;
     m_audioDirty = true;
@@ -49,7 +50,7 @@ void PublishWorker::encodePicture(const QImage &picture, qint64 capturedMs)
             qWarning("video encoder: %s", qPrintable(m_video.error()));
     }
     for (const EncodedTag &tag : m_video.encode(picture, stamp(capturedMs)))
-        Q_EMIT encoded(true, tag.timestampMs, tag.body, tag.body.size() > 1 && tag.body[1] == 1);   // not the header
+        Q_EMIT encoded(m_run, true, tag.timestampMs, tag.body, tag.body.size() > 1 && tag.body[1] == 1);   // not the header
 }
 
 void PublishWorker::encodeSamples(const QByteArray &pcm, qint64 capturedMs)
@@ -62,7 +63,7 @@ void PublishWorker::encodeSamples(const QByteArray &pcm, qint64 capturedMs)
             qWarning("audio encoder: %s", qPrintable(m_audio.error()));
     }
     for (const EncodedTag &tag : m_audio.encode(pcm, stamp(capturedMs)))
-        Q_EMIT encoded(false, tag.timestampMs, tag.body, false);
+        Q_EMIT encoded(m_run, false, tag.timestampMs, tag.body, false);
 }
 
 } // namespace platform::media

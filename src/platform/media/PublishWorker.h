@@ -23,13 +23,15 @@ public:
 
     void configureVideo(const VideoEncoderSettings &settings);
     void configureAudio(const AudioEncoder::Settings &settings);
-    void begin(qint64 startMs);
+    // A run of the stream: its tags carry `run`, so that tags of a stopped run still on their
+    // way are told apart from the next run's.
+    void begin(qint64 startMs, quint64 run);
     void end();
     void encodePicture(const QImage &picture, qint64 capturedMs);
     void encodeSamples(const QByteArray &pcm, qint64 capturedMs);
 
 Q_SIGNALS:
-    void encoded(bool video, quint32 timestampMs, const QByteArray &body, bool picture);
+    void encoded(quint64 run, bool video, quint32 timestampMs, const QByteArray &body, bool picture);
 
 private:
     quint32 stamp(qint64 capturedMs) const;
@@ -42,6 +44,7 @@ private:
     bool m_audioDirty = true;
     bool m_running = false;
     qint64 m_startMs = 0;
+    quint64 m_run = 0;
     std::atomic<int> m_queued{0};
 };
 

@@ -6,6 +6,12 @@
 
 namespace platform::media {
 
+namespace {
+
+constexpr qint64 kMaxLagMs = 100;
+
+} // namespace
+
 QtAudioSource::QtAudioSource(const QAudioDevice &device, QObject *parent) : AudioSource(parent), m_device(device) {}
 
 QtAudioSource::~QtAudioSource()
@@ -32,8 +38,18 @@ void QtAudioSource::start(int sampleRate)
         pcm.truncate(pcm.size() & ~qsizetype(1));
         if (pcm.isEmpty())
             return;
+        // Sound is stamped by its sample count, which is smooth, but on the media clock that
+        // stamps the pictures: a sound card whose rate is off drifts away from that clock, and
+        // the count is moved back onto it. The block's first sample was taken no later than its
+        // length before now (delivery only adds delay), so a count ahead of that is wrong at
+        // once; one behind by more than delivery delays explain has drifted.
+        const qint64 samples = pcm.size() / 2;
+        const qint64 counted = m_startMs + m_made * 1000 / m_rate;
+        const qint64 latest = MediaClock::nowMs() - samples * 1000 / m_rate;
+        if (counted > latest || counted < latest - kMaxLagMs)
+            m_startMs += latest - counted;
         Q_EMIT samplesCaptured(pcm, m_startMs + m_made * 1000 / m_rate);
-        m_made += pcm.size() / 2;
+        m_made += samples;
     });
 }
 

@@ -50,6 +50,8 @@ bool VideoDecoder::ensureDecoder(const FlvVideoTag &tag)
     }
     CodecContextPtr context(avcodec_alloc_context3(codec));
     context->thread_count = 1;
+    // A publisher cannot make viewers allocate more than this per picture.
+    context->max_pixels = kMaxPixels;
     QByteArray extra;
     if (tag.codec == FlvVideoTag::Codec::Avc) {
         if (tag.isAvcSequenceHeader())
@@ -99,6 +101,12 @@ std::optional<QImage> VideoDecoder::decode(QByteArrayView body, bool present)
     }
     std::optional<QImage> picture;
     while (avcodec_receive_frame(m_context.get(), m_frame.get()) == 0) {
+        if (!withinLimits(QSize(m_frame->width, m_frame->height))) {
+            av_frame_unref(m_frame.get());
+            if (++m_errorsInRow >= kMaxErrorsInRow)
+                m_failed = true;
+            continue;
+        }
         m_errorsInRow = 0;
         if (present)
             picture = convert(m_frame.get());
@@ -107,12 +115,18 @@ std::optional<QImage> VideoDecoder::decode(QByteArrayView body, bool present)
     return picture;
 }
 
+bool VideoDecoder::withinLimits(QSize size)
+{
+    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxSide && size.height() <= kMaxSide
+        && qint64(size.width()) * size.height() <= kMaxPixels;
+}
+
 QImage VideoDecoder::convert(const AVFrame *frame)
 {
-    if (frame->width <= 0 || frame->height <= 0)
+    if (!withinLimits(QSize(frame->width, frame->height)))
         return {};
     const QSize source(frame->width, frame->height);
-    const QSize target = m_target.isEmpty() ? source : m_target;
+    const QSize target = m_target.isEmpty() || !withinLimits(m_target) ? source : m_target;
     if (!m_sws || source != m_sourceSize || frame->format != m_sourceFormat || target != m_swsTarget
         || m_smooth != m_swsSmooth) {
         m_sws.reset(sws_getContext(source.width(), source.height(), AVPixelFormat(frame->format), target.width(),
@@ -126,6 +140,8 @@ QImage VideoDecoder::convert(const AVFrame *frame)
     if (!m_sws)
         return {};
     QImage image(target, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};      // out of memory
     uint8_t *planes[1] = {image.bits()};
     const int strides[1] = {int(image.bytesPerLine())};
     sws_scale(m_sws.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);

@@ -15,6 +15,11 @@ namespace platform::media {
 class VideoDecoder
 {
 public:
+    // The largest picture decoded: neither side longer than 4096, at most 4096x2304 pixels.
+    static constexpr int kMaxSide = 4096;
+    static constexpr qint64 kMaxPixels = qint64(4096) * 2304;
+    static bool withinLimits(QSize size);
+
     VideoDecoder();
     ~VideoDecoder();
 

@@ -94,6 +94,38 @@ TEST(VideoEncoder, BandwidthCapsTheRate)
     EXPECT_LT(bytesFor(0, 20), free);
 }
 
+// A publisher's picture size decides what every viewer allocates: past the side or pixel limit
+// nothing is decoded into memory, and a decoder that only gets such pictures gives up.
+TEST(VideoDecoder, PicturesOverTheSizeLimitAreRefused)
+{
+    struct Case
+    {
+        QSize size;
+        bool decoded;
+    };
+    for (const Case &c : {Case{{4096, 16}, true}, Case{{4112, 16}, false}, Case{{16, 4112}, false},
+                          Case{{4096, 2320}, false}}) {
+        VideoEncoder encoder;
+        VideoEncoderSettings settings;
+        settings.width = c.size.width();
+        settings.height = c.size.height();
+        settings.level = QStringLiteral("5.1");
+        ASSERT_TRUE(encoder.open(settings)) << c.size.width() << "x" << c.size.height();
+        QList<EncodedTag> tags;
+        for (int i = 0; i < 2; ++i)
+            tags += encoder.encode(SyntheticVideoSource::pattern(QSize(64, 48), i), quint32(i * 66));
+        VideoDecoder decoder;
+        decoder.setTargetSize(QSize(32, 24), false);
+        int pictures = 0;
+        for (int round = 0; round < 30; ++round) {
+            for (const EncodedTag &tag : tags)
+                pictures += decoder.decode(tag.body, true).has_value();
+        }
+        EXPECT_EQ(pictures > 0, c.decoded) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(decoder.failed(), !c.decoded) << c.size.width() << "x" << c.size.height();
+    }
+}
+
 TEST(VideoDecoder, GarbageMarksTheVideoFailedWithoutCrashing)
 {
     VideoDecoder decoder;

@@ -96,6 +96,47 @@ TEST_F(MediaPipeline, PublishedCameraAndMicrophonePlayBackThroughTheSurface)
     EXPECT_FALSE(camera->isCapturing());
 }
 
+// Tags a stopped run had on their way when the next run started never go out in it: the new
+// run starts with its sequence header, stamped from 0.
+TEST_F(MediaPipeline, ARestartedPublisherSendsNothingOfTheRunBefore)
+{
+    const auto camera = MediaDevices::camera(0);
+    camera->setMode(160, 120, 30);
+    const auto microphone = MediaDevices::microphone(-1, true);
+    microphone->setSilenceLevel(0, 2000);
+    MediaPublisher publisher;
+    publisher.attachCamera(camera);
+    publisher.attachMicrophone(microphone);
+    QList<QPair<quint32, bool>> video;      // timestamp, sequence header
+    QList<quint32> audio;
+    QObject::connect(&publisher, &MediaPublisher::videoTag, [&](quint32 ts, const QByteArray &body) {
+        video.append({ts, FlvVideoTag::unpack(body)->isAvcSequenceHeader()});
+    });
+    QObject::connect(&publisher, &MediaPublisher::audioTag, [&](quint32 ts, const QByteArray &) { audio.append(ts); });
+    publisher.start();
+    ASSERT_TRUE(waitUntil([&] { return video.size() > 5 && audio.size() > 5; }, 5000));
+    // Let the first run's tags pile up behind the interface thread, then restart at once.
+    const QElapsedTimer restarted = [] {
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 300) {}
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    publisher.stop();
+    video.clear();
+    audio.clear();
+    publisher.start();
+    ASSERT_TRUE(waitUntil([&] { return video.size() > 3 && audio.size() > 3; }, 5000));
+    EXPECT_TRUE(video.first().second);
+    for (const auto &[ts, header] : video)
+        EXPECT_LE(qint64(ts), restarted.elapsed());
+    for (quint32 ts : audio)
+        EXPECT_LE(qint64(ts), restarted.elapsed());
+    publisher.stop();
+}
+
 TEST_F(MediaPipeline, CameraPreviewScalesOffTheInterfaceThread)
 {
     const auto camera = MediaDevices::camera(0);
