@@ -1,29 +1,14 @@
 #include "view/RemoteImage.h"
 
 #include "app/ProgramLocation.h"
-#include "platform/http/HttpClient.h"
-#include "platform/http/WebUrl.h"
+#include "view/WebPictureLoader.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 
 RemoteImage::RemoteImage(QWidget *parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
-}
-
-QImage RemoteImage::decode(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide)
-        return {};
-    return reader.read();
 }
 
 void RemoteImage::setSource(const QString &address)
@@ -31,8 +16,6 @@ void RemoteImage::setSource(const QString &address)
     if (address == m_source)
         return;
     m_source = address;
-    if (m_call)
-        m_call->disconnect(this);
     showPicture(QImage());
     if (address.isEmpty())
         return;
@@ -45,14 +28,13 @@ void RemoteImage::setSource(const QString &address)
             return;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly) && file.size() <= 16 * 1024 * 1024)
-            showPicture(decode(file.readAll()));
+            showPicture(WebPictureLoader::decode(file.readAll()));
         return;
     }
-    if (!platform::http::isWebUrl(url))
-        return;
-    m_call = platform::http::HttpClient::instance().send(
-        platform::http::HttpRequest::get(url), this,
-        [this](const platform::http::HttpResult &result) { showPicture(decode(result.body)); }, {});
+    WebPictureLoader::instance().load(url, this, [this, address](const QImage &picture) {
+        if (address == m_source)        // not replaced by another address meanwhile
+            showPicture(picture);
+    });
 }
 
 void RemoteImage::showPicture(const QImage &picture)

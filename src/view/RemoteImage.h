@@ -1,15 +1,11 @@
 #pragma once
 
 #include <QLabel>
-#include <QPointer>
-
-namespace platform::http {
-class HttpCall;
-}
 
 // A picture loaded by address (a configured logo, a picture under the resource folder). The
 // address is read relative to the program's location; only http and https addresses and the
-// program's own files are fetched. The picture is decoded with a size limit and shown scaled to
+// program's own files are fetched, web pictures through the shared WebPictureLoader and its
+// cache. The picture is decoded with a size limit and shown scaled to
 // the label, or at its own size when `fill` is off. A failed load shows nothing.
 class RemoteImage : public QLabel
 {
@@ -21,10 +17,6 @@ public:
     void setSource(const QString &address);
     void setFill(bool fill) { m_fill = fill; }
     bool hasPicture() const { return !m_picture.isNull(); }
-
-    static constexpr int kMaxSide = 4096;
-    // The picture in `bytes`, or a null image when it is no picture or larger than the limit.
-    static QImage decode(const QByteArray &bytes);
 
 Q_SIGNALS:
     void loaded();
@@ -39,5 +31,4 @@ private:
     QString m_source;
     QImage m_picture;
     bool m_fill = false;
-    QPointer<platform::http::HttpCall> m_call;
 };

@@ -103,7 +103,7 @@ void UIUserList::bindModel()
                                                     r->setData(list->at(index));
                                             });
                                     connect(list, &platform::binding::ObservableListBase::itemMoved, m_listWatch,
-                                            [this] { rebuildRows(); });
+                                            [this](int from, int to) { moveRow(from, to); });
                                     connect(list, &platform::binding::ObservableListBase::reset, m_listWatch,
                                             [this] { rebuildRows(); });
                                 }
@@ -135,6 +135,20 @@ void UIUserList::insertRows(int index, int count)
         m_rows.insert(index + i, item);
         m_rowsLayout->insertWidget(index + i, item);
     }
+}
+
+// A raised hand or a new speaker moves one entry: its row moves with it, and every row keeps its
+// widgets and its loaded head picture.
+void UIUserList::moveRow(int from, int to)
+{
+    if (from < 0 || from >= rowCount() || to < 0 || to >= rowCount()) {
+        rebuildRows();
+        return;
+    }
+    UIUserListItem *item = m_rows.takeAt(from);
+    m_rows.insert(to, item);
+    m_rowsLayout->removeWidget(item);
+    m_rowsLayout->insertWidget(to, item);
 }
 
 void UIUserList::removeRows(int index, int count)

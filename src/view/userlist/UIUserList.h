@@ -43,6 +43,7 @@ private:
     void rebuildRows();
     void insertRows(int index, int count);
     void removeRows(int index, int count);
+    void moveRow(int from, int to);
     void refreshLook();
     void refreshTexts();
     void layoutChildren();

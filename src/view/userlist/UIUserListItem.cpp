@@ -4,12 +4,10 @@
 #include "assets/AssetImage.h"
 #include "assets/EmbedUtil.h"
 #include "model/QvliveModelLocator.h"
-#include "platform/http/HttpCall.h"
-#include "platform/http/HttpClient.h"
 #include "platform/http/WebUrl.h"
 #include "view/ModelWatch.h"
-#include "view/RemoteImage.h"
 #include "view/ToolTipHost.h"
+#include "view/WebPictureLoader.h"
 #include "view/userlist/UIUserTip.h"
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
@@ -225,17 +223,13 @@ void UIUserListItem::loadHead()
     if (source == m_headSource)
         return;
     m_headSource = source;
-    if (m_headCall)
-        m_headCall->deleteLater();
-    auto request = platform::http::HttpRequest::get(url);
-    request.timeoutMs = kHeadTimeoutMs;
-    request.maxReplyBytes = kHeadMaxBytes;
     m_headName.clear();
     m_headPicture->clear();
-    m_headCall = platform::http::HttpClient::instance().send(
-        request, this,
-        [this](const platform::http::HttpResult &result) {
-            const QImage picture = RemoteImage::decode(result.body);
+    WebPictureLoader::instance().load(
+        url, this,
+        [this, source](const QImage &picture) {
+            if (source != m_headSource)         // the participant has another picture by now
+                return;
             if (picture.isNull()) {
                 showDefaultHead();
                 return;
@@ -243,7 +237,7 @@ void UIUserListItem::loadHead()
             m_headName.clear();
             m_headPicture->setPixmap(QPixmap::fromImage(picture));
         },
-        [this](const platform::http::HttpFault &) { showDefaultHead(); });
+        {kHeadTimeoutMs, kHeadMaxBytes});
 }
 
 void UIUserListItem::showDefaultHead()

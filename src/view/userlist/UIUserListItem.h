@@ -2,7 +2,6 @@
 
 #include "platform/value/Value.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -64,5 +63,4 @@ private:
     ToolTipHost *m_accountTip = nullptr;
     QString m_headSource;
     QString m_headName;
-    QPointer<QObject> m_headCall;
 };

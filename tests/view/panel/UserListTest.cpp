@@ -6,12 +6,16 @@
 #include "event/HugVideoEvent.h"
 #include "event/OnMicEvent.h"
 #include "model/QvliveListSorts.h"
+#include "WebAppServer.h"
+#include "view/RemoteImage.h"
 #include "view/ToolTipHost.h"
+#include "view/WebPictureLoader.h"
 #include "view/message/UIMessage.h"
 #include "view/userlist/UIUserList.h"
 #include "view/userlist/UIUserListItem.h"
 #include "view/userlist/UIUserTip.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -69,6 +73,55 @@ TEST_F(UserListTest, RowsFollowTheCollectionInItsSortOrder)
     EXPECT_EQ(listedNames(list), QStringList{"Zoe"});
     model->userList()->append(entry("y8", "Yan"));
     EXPECT_EQ(listedNames(list), (QStringList{"Zoe", "Yan"}));
+}
+
+TEST_F(UserListTest, AMoveShiftsOnlyItsRowAndEachHeadPictureIsFetchedOnce)
+{
+    WebPictureLoader::instance().clearForTesting();
+    WebAppServer server;
+    QImage face(20, 20, QImage::Format_RGB32);
+    face.fill(Qt::darkCyan);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    face.save(&png, "PNG");
+    server.reply("head", png.data());
+    const QString head = server.url() + QStringLiteral("?action=head");
+    const auto people = [&](double cyOnMic) {
+        return QList<platform::Value>{entry("u1", "Ann", "isUser", {{"headImg", head}, {"onMic", 0}}),
+                                      entry("u2", "Bob", "isUser", {{"headImg", head}, {"onMic", 0}}),
+                                      entry("u3", "Cy", "isUser", {{"headImg", head}, {"onMic", cyOnMic}})};
+    };
+    const auto showsPicture = [](UIUserListItem *row) {
+        return row->headPictureName().isEmpty() && !row->headPicture()->pixmap().isNull();
+    };
+
+    UIUserList list;
+    auto users = model->userList();
+    users->setSort(QvliveListSorts::userList());
+    for (const platform::Value &person : people(0))
+        users->append(person);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return showsPicture(list.row(0)) && showsPicture(list.row(1)) && showsPicture(list.row(2));
+    }));
+    EXPECT_EQ(server.requests("head").size(), 1);           // three rows, one address, one request
+
+    // Cy raises a hand and moves to the top: the rows are the same widgets in a new order.
+    const QList<UIUserListItem *> before{list.row(0), list.row(1), list.row(2)};
+    users->replace(2, people(2).at(2));
+    ASSERT_EQ(listedNames(list), (QStringList{"Cy", "Ann", "Bob"}));
+    EXPECT_EQ((QList<UIUserListItem *>{list.row(0), list.row(1), list.row(2)}),
+              (QList<UIUserListItem *>{before[2], before[0], before[1]}));
+
+    // New rows for a new collection, and a picture view of the same address, show the picture
+    // at once without asking again.
+    model->setUserList(std::make_shared<qvlive::ValueList>(people(0)));
+    ASSERT_EQ(list.rowCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(showsPicture(list.row(i))) << i;
+    RemoteImage picture;
+    picture.setSource(head);
+    EXPECT_TRUE(picture.hasPicture());
+    EXPECT_EQ(server.requests("head").size(), 1);
 }
 
 TEST_F(UserListTest, ArrowsOpenAndCloseTheListOverTheChat)
