@@ -22,6 +22,7 @@
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideos.h"
 #include "video/layout/UIVideosLayoutArea.h"
+#include "view/ToolTipHost.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
 #include "view/listen/UIListeningWin.h"
@@ -189,6 +190,7 @@ QWidget *UIRoom::buildNaviBar(QWidget *parent)
         entry.entry->setObjectName(QStringLiteral("naviEntry%1").arg(i));
         entry.entry->setFixedSize(110, 45);
         entry.entry->setCursor(Qt::PointingHandCursor);
+        ToolTipHost::install(entry.entry, ToolTipHost::textTip(0));
         if (i < kPanelCount) {
             entry.highlight = new ImageFillBox(EmbedUtil::NAVI_BG_SELECT, entry.entry);
             entry.highlight->setGeometry(0, 0, 110, 45);

@@ -6,6 +6,7 @@
 #include "common/UIButton.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
+#include "view/ToolTipHost.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
 #include "vo/Room.h"
@@ -93,6 +94,7 @@ UITop::UITop(QWidget *parent) : QWidget(parent)
     m_btnSaveRoomName->hide();
     nameRow->addWidget(m_btnSaveRoomName);
     m_roomNameBox->installEventFilter(this);
+    ToolTipHost::install(m_tiRoomName, ToolTipHost::textTip(0));
     row->addWidget(m_roomNameBox, 1);
     connect(m_btnSaveRoomName, &UIButton::clicked, this, [this] {
         if (m_btnSaveRoomName->isEnabled())

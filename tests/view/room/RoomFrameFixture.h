@@ -44,6 +44,7 @@ protected:
         model->setCurrentUser(self);
         loadTexts(textEntries({"UIRoom_ConnectedVideoServer", "UIMessage_BanWordChat", "UIRoom_Whiteboard",
                                "UIRoom_Desktop", "UIRoom_Handwrite", "UIRoom_Multimedia", "UIRoom_App",
+                               "UIRoom_WhiteboardTip", "UIRoom_DesktopTip", "UIRoom_HandwriteTip", "UIRoom_MultimediaTip",
                                "Public_AdaptiveWidth", "Public_AdaptiveSize", "Public_OriginalSize", "UIRoom_Vote",
                                "UIRoom_Rollcall", "UIRoom_Polling", "UIVoteWin_NotVote", "UIRoom_Welcome",
                                "UIRoom_Come", "UIRoom_ClickEdit", "Public_Save", "Public_UserTitle",

@@ -14,7 +14,14 @@
 #include "view/listen/UIListeningWin.h"
 #include "view/right/UIRight.h"
 
+#include "common/UIToolTip.h"
+#include "view/ToolTipHost.h"
+#include "view/room/UITop.h"
+
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QStackedWidget>
 
 TEST_F(RoomFrameTest, SetsUpWhenViewAndRoomDataMeetInEitherOrderAndAgainOnLaterData)
@@ -212,6 +219,31 @@ TEST_F(RoomFrameTest, PanelSwitchingIsSentOnlyWithSynchronisationOn)
     EXPECT_EQ(view->rightBox()->width(), 0);
     view->setRightWidth(0);
     EXPECT_EQ(view->rightBox()->maximumWidth(), 322);
+}
+
+TEST_F(RoomFrameTest, TheRoomNameAndTheNavigationShowTheApplicationsOwnTip)
+{
+    model->setCurrentPlatform(QStringLiteral("1"));
+    model->setLimitEditRoomFlag(0);
+    self->setRoomAdmin(1);
+    makeView();
+    QList<QWidget *> targets{view->uiTop()->tiRoomName()};
+    for (int i = 0; i < 4; ++i)
+        targets << view->naviEntry(i);
+    for (QWidget *target : targets) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        ASSERT_FALSE(target->toolTip().isEmpty());
+        const QPoint centre = target->rect().center();
+        QHelpEvent request(QEvent::ToolTip, centre, target->mapToGlobal(centre));
+        QCoreApplication::sendEvent(target, &request);
+        auto *host = target->findChild<ToolTipHost *>();
+        ASSERT_TRUE(host);
+        auto *tip = qobject_cast<UIToolTip *>(host->tip());
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->text(), target->toolTip());
+        EXPECT_FALSE(QToolTip::isVisible());
+        host->hideTip();
+    }
 }
 
 TEST_F(RoomFrameTest, ApplicationsEntryNeedsRoomAndIconsFollowThePointer)
