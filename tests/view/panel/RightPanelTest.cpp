@@ -606,7 +606,7 @@ TEST_F(RightPanelTest, ModeAndToolTextsFitTheirButtons)
             }
         return shown;
     };
-    for (int mode : {0, 1, 2}) {
+    const auto cutTexts = [&](int mode) {
         room->setRoomMode(mode);
         QCoreApplication::processEvents();
         QList<QPair<ElidedLabel *, QWidget *>> texts;
@@ -614,7 +614,7 @@ TEST_F(RightPanelTest, ModeAndToolTextsFitTheirButtons)
             texts.append({panel->modeLabel(id), panel->modeButton(id)});
         for (const QString &id : panel->toolButtonNames())
             texts.append({panel->toolButton(id)->label(), panel->toolButton(id)});
-        int cut = 0;
+        QStringList cut;
         for (const auto &[label, button] : texts) {
             if (!label->isVisibleTo(panel.get()))
                 continue;
@@ -622,13 +622,21 @@ TEST_F(RightPanelTest, ModeAndToolTextsFitTheirButtons)
             EXPECT_TRUE(button->rect().contains(QRect(label->mapTo(button, QPoint(0, 0)), label->size())));
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->width());
             if (label->isElided() && button->toolTip().isEmpty()) {
-                ++cut;
+                cut << label->text();
                 EXPECT_EQ(tipOver(button), label->text());
             }
         }
-        // The shipped English texts are longer than some of the cells.
-        EXPECT_GT(cut, 0) << mode;
-    }
+        return cut;
+    };
+    // The shipped English texts are worded to fit their cells.
+    for (int mode : {0, 1, 2})
+        EXPECT_EQ(cutTexts(mode), QStringList()) << mode;
+    // Longer ones end in an ellipsis and show whole in a tip.
+    Lang::getInstance()->addLang(QByteArray("<lang value=\"long\"><node key=\"Public_ModeTitle0\" value=\"teaching mode\"/>"
+                                            "<node key=\"UIRoom_Polling\" value=\"Video polling\"/></lang>"));
+    Lang::getInstance()->changeLan(QStringLiteral("long"));
+    for (int mode : {0, 1, 2})
+        EXPECT_FALSE(cutTexts(mode).isEmpty()) << mode;
 }
 
 TEST_F(RightPanelTest, PicturesOfEachMode)
