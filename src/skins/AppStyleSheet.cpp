@@ -221,6 +221,11 @@ QString AppStyleSheet::qtStyleSheet()
     }
     // "bgGradient coteBox borderBox": the border class, registered later, keeps its border.
     sheet += QStringLiteral("*[styleClass~=\"bgGradient\"][styleClass~=\"borderBox\"] { border: 1px solid #088ccd; }\n");
+    // The microphone level meter of every player: a pale holder at half opacity, a green bar.
+    sheet += QStringLiteral("*[styleClass~=\"levelMeter\"] { background-color: %1; }\n")
+                 .arg(css(QStringLiteral("0xD5E9F9"), QStringLiteral("0.5")));
+    sheet += QStringLiteral("*[styleClass~=\"levelMeterBar\"] { background-color: %1; }\n")
+                 .arg(css(QStringLiteral("0x2FC906")));
     return sheet;
 }
 

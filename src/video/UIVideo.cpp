@@ -6,6 +6,7 @@
 #include "common/UIToolTip.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
+#include "video/LevelMeter.h"
 #include "video/UIVideoWin.h"
 #include "video/VideoImageButton.h"
 #include "video/VideoView.h"
@@ -37,12 +38,6 @@ QString langText(const char *key)
 {
     const Lang *lang = Lang::getInstance();
     return lang ? lang->getStrings(QString::fromLatin1(key)) : QString();
-}
-
-// A level is a width in pixels: finite and never negative (the level message caps it at 50).
-int levelWidth(double level)
-{
-    return std::isfinite(level) ? std::clamp(int(level), 0, 50) : 0;
 }
 
 QHBoxLayout *buttonRow(QWidget *page)
@@ -123,14 +118,8 @@ void UIVideo::buildChildren()
     meterRow->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *meterBox = new QWidget(meterPage);
     meterBox->setFixedSize(48, 24);
-    m_micBackBox = new QWidget(meterBox);
-    m_micBackBox->setGeometry(0, 7, 48, 10);
-    m_micBackBox->setAttribute(Qt::WA_StyledBackground);
-    m_micBackBox->setStyleSheet(QStringLiteral("background: rgba(213, 233, 249, 128);"));
-    m_micLevelBar = new QWidget(m_micBackBox);
-    m_micLevelBar->setAttribute(Qt::WA_StyledBackground);
-    m_micLevelBar->setStyleSheet(QStringLiteral("background: #2FC906;"));
-    m_micLevelBar->setGeometry(0, 0, 0, 10);
+    m_micBackBox = new LevelMeter(QSize(48, 10), meterBox);
+    m_micBackBox->move(0, 7);
     meterRow->addWidget(meterBox);
     m_boxStack->addWidget(meterPage);
 
@@ -321,10 +310,12 @@ void UIVideo::refresh()
 
 void UIVideo::refreshLevel()
 {
-    int level = 0;
-    if (m_user)
-        level = levelWidth(isOwnPanel() ? panelModel()->localMicActivityLevel() : m_minVideo->micActivityLevel());
-    m_micLevelBar->resize(level, m_micLevelBar->height());
+    m_micBackBox->showLevelOf(*m_minVideo);
+}
+
+QWidget *UIVideo::micLevelBar() const
+{
+    return m_micBackBox->bar();
 }
 
 void UIVideo::setUser(const qvlive::UserPtr &user)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class LevelMeter;
 class QLabel;
 class QStackedWidget;
 class VideoImageButton;
@@ -61,7 +62,7 @@ public:
     QLabel *lblName() const { return m_lblName; }
     QWidget *overlayBox() const { return m_overlayBox; }
     QWidget *toolbarRow() const { return m_toolbarRow; }
-    QWidget *micLevelBar() const { return m_micLevelBar; }
+    QWidget *micLevelBar() const;
     QWidget *boxMe() const { return m_boxMe; }
     VideoImageButton *imgPublishVideo() const { return m_imgPublishVideo; }
     VideoImageButton *imgPublishAudio() const { return m_imgPublishAudio; }
@@ -103,8 +104,7 @@ private:
     QWidget *m_nameBox;
     QLabel *m_lblName;
     QStackedWidget *m_boxStack;
-    QWidget *m_micBackBox;
-    QWidget *m_micLevelBar;
+    LevelMeter *m_micBackBox;
     QStackedWidget *m_vsStack;
     VideoImageButton *m_imgPublishVideo;
     VideoImageButton *m_imgPublishAudio;

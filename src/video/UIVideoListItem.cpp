@@ -6,6 +6,7 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/ObservableObject.h"
 #include "skins/StyleClass.h"
+#include "video/LevelMeter.h"
 #include "video/UIVideoWin.h"
 #include "video/VideoView.h"
 #include "video/layout/UIVideoLayoutArea.h"
@@ -141,6 +142,11 @@ UIVideoListItem::~UIVideoListItem()
     disconnect(m_zoomConnection);
 }
 
+QWidget *UIVideoListItem::micLevelBar() const
+{
+    return m_micBackBox->bar();
+}
+
 QString UIVideoListItem::userId() const
 {
     return m_user ? m_user->id() : QString();
@@ -185,14 +191,8 @@ void UIVideoListItem::buildChildren()
 
     m_boxStack = new QStackedWidget(m_userRowBox);
     auto *levelPage = new QWidget;
-    m_micBackBox = new QWidget(levelPage);
-    m_micBackBox->setAttribute(Qt::WA_StyledBackground);
-    m_micBackBox->setStyleSheet(QStringLiteral("background-color: rgba(213, 233, 249, 128);"));
-    m_micBackBox->setGeometry(66 - 2 - kLevelHolderWidth, 8, kLevelHolderWidth, 10);
-    m_micLevelBar = new QWidget(m_micBackBox);
-    m_micLevelBar->setAttribute(Qt::WA_StyledBackground);
-    m_micLevelBar->setStyleSheet(QStringLiteral("background-color: #2FC906;"));
-    m_micLevelBar->setGeometry(0, 0, 0, 10);
+    m_micBackBox = new LevelMeter(QSize(kLevelHolderWidth, 10), levelPage);
+    m_micBackBox->move(66 - 2 - kLevelHolderWidth, 8);
     m_boxStack->addWidget(levelPage);
 
     auto *buttonPage = new QWidget;
@@ -460,14 +460,8 @@ void UIVideoListItem::applyRules(quint32 rules)
         m_userRowBox->setVisible(m_user != nullptr);
     if (rules & NameRule)
         m_lblName->setText(m_user && !monitoring ? m_user->name() : QString());
-    if (rules & LevelRule) {
-        double level = 0;
-        if (m_user)
-            level = isOwnCell() ? m_model->localMicActivityLevel() : m_minVideo->micActivityLevel();
-        // The level (0 to 100) fills the holder in proportion.
-        const double clamped = std::isfinite(level) ? std::clamp(level, 0.0, 100.0) : 0.0;
-        m_micLevelBar->setFixedWidth(int(clamped * kLevelHolderWidth / 100));
-    }
+    if (rules & LevelRule)
+        m_micBackBox->showLevelOf(*m_minVideo);
     if ((rules & ButtonPageRule) && !monitoring)
         m_vsStack->setCurrentIndex(isOwnCell() ? 0 : 1);
     if (rules & PublishVideoRule) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class AssetImage;
+class LevelMeter;
 class Lang;
 class QLabel;
 class QStackedWidget;
@@ -87,7 +88,7 @@ public:
     QWidget *boxUser() const { return m_boxUser; }
     QWidget *userRowBox() const { return m_userRowBox; }
     QLabel *lblName() const { return m_lblName; }
-    QWidget *micLevelBar() const { return m_micLevelBar; }
+    QWidget *micLevelBar() const;
     QLabel *imgPublishVideo() const { return m_imgPublishVideo; }
     QLabel *imgPublishAudio() const { return m_imgPublishAudio; }
     QLabel *imgVideo() const { return m_imgVideo; }
@@ -190,8 +191,7 @@ private:
     QWidget *m_nameAreaBox = nullptr;
     QLabel *m_lblName = nullptr;
     QStackedWidget *m_boxStack = nullptr;
-    QWidget *m_micBackBox = nullptr;
-    QWidget *m_micLevelBar = nullptr;
+    LevelMeter *m_micBackBox = nullptr;
     QStackedWidget *m_vsStack = nullptr;
     QLabel *m_imgPublishVideo = nullptr;
     QLabel *m_imgPublishAudio = nullptr;

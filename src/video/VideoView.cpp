@@ -10,6 +10,8 @@
 #include "platform/media/VideoSurface.h"
 #include "platform/net/NetConnection.h"
 #include "platform/net/NetStream.h"
+#include "skins/StyleClass.h"
+#include "video/LevelMeter.h"
 #include "video/StreamName.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -45,10 +47,14 @@ VideoView::VideoView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_StyledBackground);
     buildChildren();
     bindModel();
-    // Creation complete: join the task tick (held weakly, so the list drops the view with it).
+    // Join the task tick (held weakly, so the list drops the view with it).
     viewModel()->taskArray()->append(this);
-    if (m_autoPlay)
-        playVideo(false);
+    // Creation complete comes from the event loop, once the host has set the view up: only
+    // then is `autoPlay` what the host wants.
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_autoPlay)
+            playVideo(false);
+    }, Qt::QueuedConnection);
 }
 
 VideoView::~VideoView()
@@ -63,7 +69,8 @@ void VideoView::buildChildren()
 {
     auto *bgBox = new QWidget(this);
     bgBox->setObjectName(QStringLiteral("bgBox"));
-    bgBox->setProperty("styleName", QStringLiteral("bgGradient coteBox"));
+    bgBox->setAttribute(Qt::WA_StyledBackground);
+    StyleClass::set(bgBox, QStringLiteral("bgGradient coteBox"));
     auto *bgLayout = new QHBoxLayout(bgBox);
     bgLayout->setContentsMargins(0, 0, 0, 0);
     m_bgVideo = new QLabel(bgBox);
@@ -72,8 +79,9 @@ void VideoView::buildChildren()
 
     m_videoUI = new QWidget(this);
 
+    // The overlay lets presses through to the player (a plain widget passes on what it does not
+    // take) but not past its own children: the name keeps its hand cursor and its tip.
     m_menuBox = new QWidget(this);
-    m_menuBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *menu = new QVBoxLayout(m_menuBox);
     menu->setContentsMargins(0, 0, 0, 0);
     menu->setSpacing(0);
@@ -87,12 +95,7 @@ void VideoView::buildChildren()
     m_soundBox->hide();
     auto *soundLayout = new QHBoxLayout(m_soundBox);
     soundLayout->setContentsMargins(0, 0, 0, 0);
-    m_micBackBox = new QWidget(m_soundBox);
-    m_micBackBox->setFixedSize(46, 8);
-    m_micBackBox->setStyleSheet(QStringLiteral("background: rgba(213, 233, 249, 128);"));
-    m_levelBar = new QWidget(m_micBackBox);
-    m_levelBar->setStyleSheet(QStringLiteral("background: #2FC906;"));
-    m_levelBar->setGeometry(0, 0, 0, 8);
+    m_micBackBox = new LevelMeter(QSize(46, 8), m_soundBox);
     soundLayout->addWidget(m_micBackBox, 0, Qt::AlignCenter);
     buttons->addWidget(m_soundBox);
     menu->addWidget(m_btnBox);
@@ -141,14 +144,7 @@ void VideoView::refreshOverlay()
     m_bgVideo->setPixmap((bigPicture ? EmbedUtil::maxVideoBgImage : EmbedUtil::minVideoBgImage).pixmap());
     m_menuBox->setVisible(m_user != nullptr);
     m_btnBox->setVisible(m_hasOpearButton);
-    double level = 0;
-    if (m_user) {
-        const auto self = viewModel()->currentUser();
-        level = self && self->id() == m_user->id() ? viewModel()->localMicActivityLevel() : m_micActivityLevel;
-    }
-    const int barWidth = std::isfinite(level) ? std::clamp(int(level), 0, 50) : 0;
-    m_levelBar->setFixedWidth(barWidth);
-    m_levelBar->resize(barWidth, 8);
+    m_micBackBox->showLevelOf(*this);
     m_lblName->setText(m_user ? m_user->name() : QString());
     m_lblName->setToolTip(m_lblName->text().toHtmlEscaped());
     if (Lang *lang = Lang::getInstance())
@@ -159,7 +155,15 @@ void VideoView::refreshOverlay()
 
 void VideoView::setUser(const qvlive::UserPtr &user)
 {
+    disconnect(m_userWatch);
     m_user = user;
+    // The name and the level follow the record: a renamed participant, a changed id.
+    if (m_user)
+        m_userWatch = connect(m_user.get(), &platform::binding::ObservableObject::propertyChange, this,
+                              [this](const platform::binding::PropertyChangeEvent &event) {
+                                  if (event.property == QLatin1String("name") || event.property == QLatin1String("id"))
+                                      refreshOverlay();
+                              });
     refreshOverlay();
 }
 
@@ -173,6 +177,11 @@ void VideoView::setHasOpearButton(bool on)
 {
     m_hasOpearButton = on;
     refreshOverlay();
+}
+
+QWidget *VideoView::levelBar() const
+{
+    return m_micBackBox->bar();
 }
 
 bool VideoView::isOwnView() const
@@ -386,7 +395,7 @@ void VideoView::switchVideo(bool on)
             m_showVideo = true;
             playVideo(false);
         } else {
-            m_inStream->receiveVideoFps(-1);   // the full rate (the server's default)
+            m_inStream->receiveVideoFps(1);
         }
     } else {
         m_showVideo = false;
@@ -519,6 +528,12 @@ void VideoView::openZoomVideoView(const QString &size, VideoView *source, QWidge
             stage->removeEventFilter(win);
             stage->installEventFilter(win);
         }
+        // The window changes its size later, when the window system has done it: the pop-up
+        // takes the application's area now and again on each of its resizes while it is "max".
+        if (app && app != stage) {
+            app->removeEventFilter(win);
+            app->installEventFilter(win);
+        }
         const QSize screen = app ? app->size() : QSize(640, 480);
         win->setGeometry(0, 0, screen.width(), screen.height());
     }
@@ -558,6 +573,8 @@ void VideoView::closeZoomVideoView(VideoView *)
         if (stage->isFullScreen())
             stage->showNormal();
     }
+    if (QWidget *app = PopUpManager::application())
+        app->removeEventFilter(win);
     win->stopVideo();
     win->setUser(nullptr);
     win->hide();
@@ -588,6 +605,11 @@ void VideoView::keyPressEvent(QKeyEvent *event)
 bool VideoView::eventFilter(QObject *watched, QEvent *event)
 {
     if (s_winVideoView == this) {
+        if (event->type() == QEvent::Resize && watched == PopUpManager::application()
+            && s_zoomSize == QLatin1String("max")) {
+            const QWidget *app = PopUpManager::application();
+            setGeometry(0, 0, app->width(), app->height());
+        }
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             closeZoomVideoView(nullptr);
             return true;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class LevelMeter;
 class QLabel;
 namespace platform::device {
 class Timer;
@@ -80,7 +81,7 @@ public:
     QWidget *menuBox() const { return m_menuBox; }
     QWidget *btnBox() const { return m_btnBox; }
     QWidget *soundBox() const { return m_soundBox; }
-    QWidget *levelBar() const { return m_levelBar; }
+    QWidget *levelBar() const;
     QWidget *nameBox() const { return m_nameBox; }
     QLabel *lblName() const { return m_lblName; }
     QLabel *bgVideo() const { return m_bgVideo; }
@@ -126,6 +127,7 @@ private:
     void applyRoomVolume();
 
     qvlive::UserPtr m_user;
+    QMetaObject::Connection m_userWatch;
     qvlive::UserPtr m_currentUser;
     qvlive::NetConnectionPtr m_netConnection;
     QString m_videoType;
@@ -146,8 +148,7 @@ private:
     QWidget *m_menuBox;
     QWidget *m_btnBox;
     QWidget *m_soundBox;
-    QWidget *m_micBackBox;
-    QWidget *m_levelBar;
+    LevelMeter *m_micBackBox;
     QWidget *m_nameBox;
     QLabel *m_lblName;
     QLabel *m_loadingSWF;

@@ -195,7 +195,44 @@ TEST_F(VideoViewTest, PlaysAPublishedStreamWithPictureAndLevel)
         const auto players = relay.players();
         return players.size() == 1 && players.first().video && players.first().videoFps != 0;
     }, 10000));
+    clock.advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return view.videoSurface()->picturesShown() >= 1; }, 10000));
+    view.switchVideo(true);                     // a view that shows its picture asks one a second
+    ASSERT_TRUE(waitUntil([&] {
+        const auto players = relay.players();
+        return players.size() == 1 && players.first().videoFps == 1;
+    }, 10000));
     publisher.stopPublishStream();
+}
+
+TEST_F(VideoViewTest, TheOverlayFollowsTheRecordAndTheHostsSetUp)
+{
+    // No participant: the no-video picture over the gradient of the style sheet.
+    view.resize(320, 240);
+    const QImage empty = view.grab().toImage();
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 12;
+    };
+    EXPECT_TRUE(near(empty.pixelColor(2, 1), QColor(0xF0F9FE))) << qPrintable(empty.pixelColor(2, 1).name());
+    EXPECT_TRUE(near(empty.pixelColor(2, 238), QColor(0x8ED9FF))) << qPrintable(empty.pixelColor(2, 238).name());
+    testsupport::savePicture(&view, "VideoView_empty");
+
+    view.setUser(other);
+    other->setName("Ann Lee");                  // a renamed participant
+    EXPECT_EQ(view.lblName()->text(), "Ann Lee");
+    EXPECT_EQ(view.lblName()->toolTip(), "Ann Lee");
+
+    // Automatic start reads the host's choice once the host has set the view up.
+    const auto connection = connect();
+    VideoView hosted;
+    hosted.setAutoPlay(true);
+    hosted.setCurrentUser(self);
+    hosted.setNetConnection(connection);
+    hosted.setUser(other);
+    EXPECT_EQ(hosted.playCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hosted.playCount(), 1);
+    EXPECT_TRUE(hosted.startPending());
 }
 
 TEST_F(VideoViewTest, ZoomPopUpOpensOverTheApplicationAndEscapeClosesIt)
@@ -235,6 +272,31 @@ TEST_F(VideoViewTest, ZoomPopUpOpensOverTheApplicationAndEscapeClosesIt)
     view.openZoomVideo("1.5", false);           // the same size again changes nothing
     EXPECT_EQ(VideoView::winVideoView(), win);
     testsupport::savePicture(&app, "VideoView_zoom");
+
+    // The name shows its tip and hand cursor; the rest of the overlay lets presses through to
+    // the player, which drags the pop-up.
+    const QPoint onName = win->lblName()->mapTo(win, win->lblName()->rect().center());
+    EXPECT_EQ(win->childAt(onName), win->lblName());
+    EXPECT_EQ(win->lblName()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(win->lblName()->toolTip(), "Ann");
+    const QPoint start = win->pos();
+    QWidget *overlay = win->childAt(QPoint(320, 240));
+    ASSERT_NE(overlay, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(320, 240), QPointF(320, 240), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(overlay, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(300, 230), QPointF(300, 230), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(win, &move);
+    EXPECT_EQ(win->pos(), start - QPoint(20, 10));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(300, 230), QPointF(300, 230), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(win, &release);
+
+    // Full screen: the window system resizes the window after the request; the pop-up follows.
+    view.openZoomVideo("max", false);
+    app.resize(1100, 700);
+    EXPECT_EQ(win->geometry(), QRect(0, 0, 1100, 700));
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(win, &escape);

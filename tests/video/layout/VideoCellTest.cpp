@@ -1,5 +1,6 @@
 #include "VideoLayoutFixture.h"
 
+#include "video/UIVideo.h"
 #include "video/VideoView.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
@@ -9,6 +10,7 @@
 #include <QStackedWidget>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -114,19 +116,48 @@ TEST_F(VideoLayoutTest, TheCellNumberIsACircledDigitUpToTwentyAndDigitImagesAbov
     }
 }
 
-TEST_F(VideoLayoutTest, TheLevelBarScalesTheClampedLevelToItsHolder)
+TEST_F(VideoLayoutTest, EveryPlayerShowsTheLevelInPixelsAndAFullVoiceFillsItsMeter)
 {
-    UIVideoListItem cell;
-    EXPECT_EQ(cell.micLevelBar()->width(), 0);
-    cell.setUser(self);
-    const std::pair<double, int> levels[] = {{0, 0}, {25, 12}, {50, 24}, {100, 48}, {150, 48}, {-5, 0}, {std::nan(""), 0}};
-    for (const auto &[level, width] : levels) {
-        model->setLocalMicActivityLevel(level);
-        EXPECT_EQ(cell.micLevelBar()->width(), width) << level;
+    // The cells of the stage, the wall and the monitoring page, the video panel and a player of
+    // its own: one meter, one rule.
+    UIVideoListItem stage(VideoCellKind::Stage), wall(VideoCellKind::Wall), monitoring(VideoCellKind::Monitoring);
+    UIVideo panel;
+    VideoView view;
+    struct Place {
+        const char *name;
+        std::function<void(const qvlive::UserPtr &)> show;
+        VideoView *player;
+        QWidget *bar;
+    };
+    const Place places[] = {
+        {"stage cell", [&](const qvlive::UserPtr &u) { stage.setUser(u); }, stage.minVideo(), stage.micLevelBar()},
+        {"wall cell", [&](const qvlive::UserPtr &u) { wall.setUser(u); }, wall.minVideo(), wall.micLevelBar()},
+        {"monitoring cell", [&](const qvlive::UserPtr &u) { monitoring.setUser(u); }, monitoring.minVideo(),
+         monitoring.micLevelBar()},
+        {"panel", [&](const qvlive::UserPtr &u) { panel.setUser(u); }, panel.minVideo(), panel.micLevelBar()},
+        {"player", [&](const qvlive::UserPtr &u) { view.setUser(u); }, &view, view.levelBar()},
+    };
+    // Levels run from 0 to 50 in halves.
+    const std::pair<double, int> levels[] = {{0, 0}, {12.5, 12}, {24, 24}, {37.5, 37}, {50, 50}, {-3, 0}, {std::nan(""), 0}};
+    auto other = makeUser("3", "Bob", 1);
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.name);
+        p.show(nullptr);
+        EXPECT_EQ(p.bar->width(), 0);
+        p.show(self);           // the own microphone
+        for (const auto &[level, width] : levels) {
+            model->setLocalMicActivityLevel(level);
+            EXPECT_EQ(p.bar->width(), width) << level;
+        }
+        model->setLocalMicActivityLevel(50);
+        EXPECT_GE(p.bar->width(), p.bar->parentWidget()->width()) << "a full voice fills the meter";
+        p.show(other);          // another participant's level comes with his stream
+        platform::Value message = platform::Value::object();
+        message.set(QStringLiteral("micActivityLevel"), 30.5);
+        p.player->onMetaDataHandler(message);
+        EXPECT_EQ(p.bar->width(), 30);
+        p.player->onMetaDataHandler(platform::Value::object());
     }
-    // Another participant's cell takes the level from his stream, not the own microphone.
-    cell.setUser(makeUser("3", "Bob", 1));
-    EXPECT_EQ(cell.micLevelBar()->width(), 0);
 }
 
 TEST_F(VideoLayoutTest, AReplacedParticipantIsNoLongerFollowed)

@@ -190,6 +190,6 @@ TEST_F(VideoLayoutPicturesTest, BothMenusAndTheCellsStates)
     testsupport::savePicture(&cell, QStringLiteral("UIVideoListItem_bandwidthMode"));
     model->setCbBandwidthMode(false);
     cell.setUser(self);
-    model->setLocalMicActivityLevel(60);
+    model->setLocalMicActivityLevel(30);
     testsupport::savePicture(&cell, QStringLiteral("UIVideoListItem_ownLevel"));
 }
