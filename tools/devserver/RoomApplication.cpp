@@ -3,6 +3,7 @@
 #include "serverlib/ServerLink.h"     // complete type for TestServerConnection's link pointer
 #include "serverlib/TestServerConnection.h"
 #include "platform/rtmp/Message.h"
+#include "platform/rtmp/SharedObjectMessage.h"
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -320,8 +321,15 @@ bool RoomApplication::handleMessage(TestServerConnection &connection, const plat
         return false;
     const Identity identity = m_identities.value(&connection);
     // Shared objects belong to a room: connections outside one have none.
-    if (!identity.clientID.isEmpty())
-        roomState(identity.roomId).sharedObjects.handleMessage(connection, message);
+    if (identity.clientID.isEmpty())
+        return true;
+    const auto decoded = platform::rtmp::SharedObjectMessage::decode(message);
+    const DevAccount *account = m_directory.accountById(identity.accountId);
+    for (const auto &event : decoded.message.events)
+        if (event.type == platform::rtmp::SharedObjectEvent::Type::Use && account)
+            qCInfo(lcRoom).noquote() << "room" << identity.roomId << ":" << account->account << "opened"
+                                     << decoded.message.name;
+    roomState(identity.roomId).sharedObjects.handleMessage(connection, message);
     return true;
 }
 
