@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -167,7 +168,8 @@ TEST_F(ChatPanelTest, ApprovalFlagByRoomApprovalAndSenderRights)
     chat->sendMessage();
     ASSERT_EQ(chat->lineCount(), 1);
     EXPECT_EQ(line(0)->approvalFlag(), 0);
-    EXPECT_FALSE(line(0)->lineText().contains(text(QStringLiteral("UIMessageItem_AwaitingApproval"))));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("may I\\? \\(\\d\\d:\\d\\d:\\d\\d\\)$")).match(line(0)->lineText()).hasMatch())
+        << line(0)->lineText().toStdString();
 }
 
 TEST_F(ChatPanelTest, TheListKeepsOneHundredLinesOfBothKindsAndFollowsItsEnd)
