@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <atomic>
+
 namespace platform::media {
 
 // Where a microphone's sound comes from: a device, a test tone, or a device the user refused.
@@ -12,7 +14,9 @@ class AudioSource : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
-    virtual bool refused() const { return false; }
+    // Access refused, or the device failed or is held by another program: no sound comes.
+    // Any thread.
+    bool refused() const { return refusedAtStart() || m_unavailable.load(); }
 
 public Q_SLOTS:
     virtual void start(int sampleRate) = 0;
@@ -20,6 +24,13 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void samplesCaptured(const QByteArray &pcm, qint64 capturedMs);
+
+protected:
+    virtual bool refusedAtStart() const { return false; }
+    void markUnavailable() { m_unavailable = true; }
+
+private:
+    std::atomic<bool> m_unavailable{false};
 };
 
 } // namespace platform::media

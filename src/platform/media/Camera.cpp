@@ -20,7 +20,7 @@ Camera::~Camera()
 {
     if (m_source) {
         m_source->disconnect(this);
-        MediaThreads::drain(m_source);
+        MediaThreads::drain(m_source->deliveringObject());
     }
     if (m_source && m_users > 0)
         QMetaObject::invokeMethod(m_source, &VideoSource::stop, Qt::QueuedConnection);
@@ -68,7 +68,8 @@ void Camera::setKeyFrameInterval(int frames)
 
 void Camera::drain()
 {
-    MediaThreads::drain(m_source);
+    if (m_source)
+        MediaThreads::drain(m_source->deliveringObject());
 }
 
 void Camera::acquire()

@@ -28,11 +28,18 @@ void QtAudioSource::start(int sampleRate)
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     m_source = new QAudioSource(m_device, format, this);
-    m_io = m_source->start();
+    // A microphone that is missing, held by another program or fails gives no sound.
+    connect(m_source, &QAudioSource::stateChanged, this, [this] {
+        if (m_source && (m_source->error() == QAudio::OpenError || m_source->error() == QAudio::FatalError))
+            markUnavailable();
+    });
+    m_io = m_device.isNull() ? nullptr : m_source->start();
     m_made = 0;
     m_startMs = MediaClock::nowMs();
-    if (!m_io)
+    if (!m_io || m_source->error() == QAudio::OpenError || m_source->error() == QAudio::FatalError) {
+        markUnavailable();
         return;
+    }
     connect(m_io, &QIODevice::readyRead, this, [this] {
         QByteArray pcm = m_io->readAll();
         pcm.truncate(pcm.size() & ~qsizetype(1));

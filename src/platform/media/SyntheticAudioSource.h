@@ -13,7 +13,6 @@ class SyntheticAudioSource : public AudioSource
     Q_OBJECT
 public:
     explicit SyntheticAudioSource(bool refused = false, QObject *parent = nullptr);
-    bool refused() const override { return m_refused; }
 
     // Samples `from` .. `from + count` of the tone at `sampleRate`.
     static QByteArray tone(int sampleRate, qint64 from, int count);
@@ -21,6 +20,9 @@ public:
 public Q_SLOTS:
     void start(int sampleRate) override;
     void stop() override;
+
+protected:
+    bool refusedAtStart() const override { return m_refused; }
 
 private:
     void tick();

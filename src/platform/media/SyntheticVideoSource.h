@@ -14,7 +14,6 @@ class SyntheticVideoSource : public VideoSource
     Q_OBJECT
 public:
     explicit SyntheticVideoSource(bool refused = false, QObject *parent = nullptr);
-    bool refused() const override { return m_refused; }
 
     // The picture number `index` of the pattern at `size`.
     static QImage pattern(QSize size, qint64 index);
@@ -24,6 +23,9 @@ public:
 public Q_SLOTS:
     void start(QSize size, double fps) override;
     void stop() override;
+
+protected:
+    bool refusedAtStart() const override { return m_refused; }
 
 private:
     void tick();

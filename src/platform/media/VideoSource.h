@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QSize>
 
+#include <atomic>
+
 namespace platform::media {
 
 // Where a camera's pictures come from: a device, a test pattern, or a device the user refused.
@@ -13,8 +15,11 @@ class VideoSource : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
-    // Access refused: the source never gives a picture.
-    virtual bool refused() const { return false; }
+    // Access refused, or the device failed or is held by another program: no picture comes.
+    // Any thread.
+    bool refused() const { return refusedAtStart() || m_unavailable.load(); }
+    // The object on whose thread pictures are delivered.
+    virtual QObject *deliveringObject() { return this; }
 
 public Q_SLOTS:
     virtual void start(QSize size, double fps) = 0;
@@ -23,6 +28,13 @@ public Q_SLOTS:
 Q_SIGNALS:
     // A picture and the media clock time it was taken at.
     void frameCaptured(const QImage &picture, qint64 capturedMs);
+
+protected:
+    virtual bool refusedAtStart() const { return false; }
+    void markUnavailable() { m_unavailable = true; }
+
+private:
+    std::atomic<bool> m_unavailable{false};
 };
 
 } // namespace platform::media

@@ -35,24 +35,22 @@ void VideoSurface::attachCamera(const std::shared_ptr<Camera> &camera)
     if (!camera)
         return;
     pushTarget();
-    // Runs on the capture thread: scale there, then hand the picture over for painting.
-    // At most one picture waits for the user-interface thread at a time.
+    // Runs on the thread that delivers the camera's pictures: scale there, then hand the
+    // latest picture over for painting, one delivery at a time.
     QPointer<VideoSurface> self(this);
     m_connection = connect(camera.get(), &Camera::frameCaptured, this,
-                           [self, target = m_target](const QImage &picture, qint64) {
-                               if (target->queued.fetch_add(1) != 0) {
-                                   target->queued.fetch_sub(1);
-                                   return;
-                               }
+                           [self, target = m_target](const QImage &picture, qint64 capturedMs) {
                                const QSize size(target->width.load(), target->height.load());
                                QImage scaled = size.isEmpty() || size == picture.size()
                                    ? picture
                                    : picture.scaled(size, Qt::IgnoreAspectRatio,
                                                     target->smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
-                               QMetaObject::invokeMethod(self, [self, target, scaled] {
-                                   target->queued.fetch_sub(1);
-                                   if (self)
-                                       self->showPicture(scaled);
+                               if (!target->pending.put({std::move(scaled), quint32(capturedMs)}))
+                                   return;
+                               QMetaObject::invokeMethod(self, [self, target] {
+                                   const auto latest = target->pending.take();
+                                   if (latest && self && self->m_target == target)
+                                       self->showPicture(latest->image);
                                }, Qt::QueuedConnection);
                            }, Qt::DirectConnection);
     camera->acquire();
@@ -66,6 +64,9 @@ void VideoSurface::detach()
         m_camera->drain();
         m_camera->release();
         m_camera.reset();
+        // A camera picture still on its way is not shown any more.
+        m_target = std::make_shared<Target>();
+        pushTarget();
     }
 }
 

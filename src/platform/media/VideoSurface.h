@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/LatestPicture.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +16,7 @@ class StreamPlayer;
 
 // Paints the latest picture of a played stream or of the local camera over its whole area.
 // Pictures arrive already scaled to the surface's size (the stream's decoding thread or the
-// camera's capture thread does it), so painting is a copy; a picture of another size (just
+// thread that delivers the camera's pictures does it), so painting is a copy; a picture of another size (just
 // after a resize) is scaled while painting until the next one comes. Without a picture the
 // surface is transparent.
 class VideoSurface : public QWidget
@@ -56,7 +58,7 @@ private:
         std::atomic<int> width{0};
         std::atomic<int> height{0};
         std::atomic<bool> smooth{true};
-        std::atomic<int> queued{0};
+        LatestPicture pending;
     };
     void pushTarget();
 

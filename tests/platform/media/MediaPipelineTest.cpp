@@ -6,13 +6,23 @@
 #include "platform/media/FlvVideoTag.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/MediaPublisher.h"
+#include "platform/media/MediaThreads.h"
 #include "platform/media/Microphone.h"
+#include "platform/media/QtAudioSource.h"
+#include "platform/media/QtVideoSource.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoEncoder.h"
 #include "platform/media/VideoSurface.h"
 
+#include <QAudioDevice>
+#include <QCameraDevice>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +163,58 @@ TEST_F(MediaPipeline, CameraPreviewScalesOffTheInterfaceThread)
     EXPECT_FALSE(surface.picture().isNull());   // the last picture stays until cleared
     surface.clear();
     EXPECT_TRUE(surface.picture().isNull());
+}
+
+// A system camera's capture session lives on the interface thread; its frames still become
+// pictures (mapping, conversion) on a media thread, and reach the camera's users there.
+TEST_F(MediaPipeline, SystemCameraFramesAreConvertedOffTheInterfaceThread)
+{
+    auto *source = new QtVideoSource(QCameraDevice());
+    Camera camera(QStringLiteral("System"), 0, source);
+    QMutex mutex;
+    QImage picture;
+    QThread *thread = nullptr;
+    QObject::connect(&camera, &Camera::frameCaptured, [&](const QImage &captured, qint64) {
+        QMutexLocker lock(&mutex);
+        picture = captured;
+        thread = QThread::currentThread();
+    });
+    QVideoFrame frame(QVideoFrameFormat(QSize(64, 48), QVideoFrameFormat::Format_BGRX8888));
+    ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
+    for (int y = 0; y < 48; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(frame.bits(0) + y * frame.bytesPerLine(0));
+        std::fill_n(line, 64, 0xff2040e0u);     // bytes e0 40 20 ff: blue, green, red, unused
+    }
+    frame.unmap();
+    source->videoSink()->setVideoFrame(frame);
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker lock(&mutex);
+        return !picture.isNull();
+    }));
+    QMutexLocker lock(&mutex);
+    EXPECT_NE(thread, QThread::currentThread());
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(picture.size(), QSize(64, 48));
+    EXPECT_EQ(picture.pixel(10, 10), qRgb(0x20, 0x40, 0xe0));
+}
+
+// Devices that are missing or cannot be opened count as refused, which the views show as an
+// unavailable camera or microphone.
+TEST_F(MediaPipeline, SystemDevicesThatCannotOpenAreUnavailable)
+{
+    Camera camera(QStringLiteral("Gone"), 0, new QtVideoSource(QCameraDevice()));
+    EXPECT_FALSE(camera.muted());
+    camera.acquire();
+    EXPECT_TRUE(waitUntil([&] { return camera.muted(); }));
+    camera.release();
+
+    auto *audio = new QtAudioSource(QAudioDevice());
+    audio->moveToThread(MediaThreads::next());
+    Microphone microphone(QStringLiteral("Gone"), 0, false, audio);
+    EXPECT_FALSE(microphone.muted());
+    microphone.acquire();
+    EXPECT_TRUE(waitUntil([&] { return microphone.muted(); }));
+    microphone.release();
 }
 
 TEST_F(MediaPipeline, PlayerHoldsMediaForTheBufferTimeAndPauses)
