@@ -49,8 +49,10 @@ void AudioOutput::write(const QByteArray &pcm)
     if (!m_opened)
         open();
     m_framesWritten += pcm.size() / kBytesPerFrame;
-    // The microphones' echo cancellers hear what is played, at the volume it is played.
-    PlaybackMix::instance().add(this, pcm, AudioDecoder::kOutputRate, AudioDecoder::kOutputChannels, m_volume);
+    // The microphones' echo cancellers hear what is played, at the volume it is played, when
+    // the sink plays it: after what it still holds.
+    PlaybackMix::instance().add(this, pcm, AudioDecoder::kOutputRate, AudioDecoder::kOutputChannels, m_volume,
+                                queuedMs());
     if (!m_io) {
         m_drain.add(MediaClock::nowMs(), qint64(pcm.size() / kBytesPerFrame) * 1000000 / AudioDecoder::kOutputRate);
         return;

@@ -25,6 +25,16 @@ void AudioProcessor::release()
     m_echo = nullptr;
 }
 
+void AudioProcessor::setPlaybackLatency(int ms)
+{
+    // The canceller starts over with a new tail, so small changes are let be.
+    if (std::abs(ms - m_playbackLatencyMs) <= kLatencyStepMs)
+        return;
+    m_playbackLatencyMs = std::clamp(ms, 0, 1000);
+    if (m_settings.echoSuppression)
+        configure(m_rate, m_settings);
+}
+
 void AudioProcessor::configure(int sampleRate, const AudioProcessing &settings)
 {
     release();
@@ -36,7 +46,8 @@ void AudioProcessor::configure(int sampleRate, const AudioProcessing &settings)
     m_quietMs = 0;
     m_silent = false;
     if (settings.echoSuppression) {
-        const int tail = std::max(m_frameSamples, m_rate * std::max(1, settings.echoPathMs) / 1000);
+        const int tailMs = std::max(1, settings.echoPathMs) + m_playbackLatencyMs;
+        const int tail = std::max(m_frameSamples, m_rate * tailMs / 1000);
         m_echo = speex_echo_state_init(m_frameSamples, tail);
         int rate = m_rate;
         speex_echo_ctl(m_echo, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);

@@ -26,6 +26,11 @@ public:
     QByteArray process(const QByteArray &pcm);
     // What the loudspeaker played, for the echo canceller (16-bit mono at the same rate).
     void playback(const QByteArray &pcm);
+    // How late the loudspeaker plays what it is given: the canceller's tail covers it on top of
+    // the echo path, so that an error in where the played sound is placed still falls inside.
+    void setPlaybackLatency(int ms);
+    int echoTailMs() const { return m_settings.echoPathMs + m_playbackLatencyMs; }
+    static constexpr int kLatencyStepMs = 20;
 
     int sampleRate() const { return m_rate; }
     int activityLevel() const { return m_level; }
@@ -47,6 +52,7 @@ private:
     QByteArray m_playback;
     int m_level = 0;
     int m_quietMs = 0;
+    int m_playbackLatencyMs = 0;
     bool m_silent = false;
 };
 

@@ -22,6 +22,7 @@ Microphone::Microphone(const QString &name, int index, bool enhanced, AudioSourc
                 {
                     QMutexLocker lock(mutex.get());
                     // The echo canceller's reference: what the loudspeaker played meanwhile.
+                    processor->setPlaybackLatency(PlaybackMix::instance().sinkLatencyMs());
                     processor->playback(PlaybackMix::instance().take(processor->sampleRate(), int(pcm.size() / 2)));
                     out = processor->process(pcm);
                     m_level = processor->activityLevel();

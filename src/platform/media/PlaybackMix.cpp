@@ -13,21 +13,27 @@ PlaybackMix &PlaybackMix::instance()
     return mix;
 }
 
-void PlaybackMix::add(const void *output, const QByteArray &pcm, int rate, int channels, double volume)
+void PlaybackMix::add(const void *output, const QByteArray &pcm, int rate, int channels, double volume, int delayMs)
 {
     if (!hasListeners() || rate <= 0 || channels <= 0 || !std::isfinite(volume))
         return;
+    delayMs = std::clamp(delayMs, 0, 1000 * kCapacity / kRate / 2);
     const auto *samples = reinterpret_cast<const qint16 *>(pcm.constData());
     const qsizetype frames = pcm.size() / (2 * channels);
     const float gain = float(std::clamp(volume, 0.0, 1.0) / (32768.0 * channels));
     QMutexLocker lock(&m_mutex);
     auto cursor = std::find_if(m_cursors.begin(), m_cursors.end(), [output](const Cursor &c) { return c.output == output; });
     if (cursor == m_cursors.end()) {
-        m_cursors.append({output, m_readPosition});
+        m_cursors.append({output, m_readPosition, 0});
         cursor = m_cursors.end() - 1;
     }
-    // An output that fell behind what was taken starts again at the read position.
-    qint64 position = std::max(cursor->position, m_readPosition);
+    cursor->delayMs = delayMs;
+    int longest = 0;
+    for (const Cursor &other : std::as_const(m_cursors))
+        longest = std::max(longest, other.delayMs);
+    m_latencyMs = longest;
+    // An output that fell behind what was taken starts again where its sink plays now.
+    qint64 position = std::max(cursor->position, m_readPosition + qint64(delayMs) * kRate / 1000);
     const double step = double(kRate) / rate;
     for (qsizetype frame = 0; frame < frames; ++frame) {
         float mono = 0;

@@ -17,8 +17,12 @@ class PlaybackMix
 public:
     static PlaybackMix &instance();
 
-    // An output (any stable address) adds 16-bit interleaved sound at `rate` with `channels`.
-    void add(const void *output, const QByteArray &pcm, int rate, int channels, double volume);
+    // An output (any stable address) adds 16-bit interleaved sound at `rate` with `channels`,
+    // which its sink plays `delayMs` from now: the sound joins the mix that much later, when it
+    // is heard. Sound added while earlier sound of the output is still ahead follows it.
+    void add(const void *output, const QByteArray &pcm, int rate, int channels, double volume, int delayMs = 0);
+    // The longest delay an output reported lately.
+    int sinkLatencyMs() const { return m_latencyMs.load(); }
     // An output that stops playing leaves the mix.
     void remove(const void *output);
 
@@ -33,10 +37,11 @@ public:
     static constexpr int kCapacity = kRate;
 
 private:
-    struct Cursor { const void *output; qint64 position; };
+    struct Cursor { const void *output; qint64 position; int delayMs; };
 
     QMutex m_mutex;
     std::atomic<int> m_listeners{0};
+    std::atomic<int> m_latencyMs{0};
     QVector<float> m_ring = QVector<float>(kCapacity, 0.0f);
     qint64 m_readPosition = 0;      // the first sample not taken yet
     qint64 m_end = 0;               // one past the last sample any output wrote

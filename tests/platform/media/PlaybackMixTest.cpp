@@ -72,3 +72,27 @@ TEST(PlaybackMixTest, AStreamsOutputFeedsTheMixAtItsVolume)
     }
     EXPECT_NEAR(sampleAt(PlaybackMix::instance().take(44100, 441), 200), 5000, 2);
 }
+
+// The echo canceller's reference must hold the sound when the loudspeaker plays it, not when it
+// is handed to the sink: sound written behind what the sink still holds joins the mix later.
+TEST(PlaybackMixTest, SoundJoinsTheMixWhenItsSinkPlaysIt)
+{
+    ListeningMicrophone microphone;
+    int a = 0;
+    PlaybackMix::instance().add(&a, steadySound(441, 2, 8000), 44100, 2, 1.0, 50);
+    EXPECT_EQ(sampleAt(PlaybackMix::instance().take(44100, 2205), 1000), 0);
+    EXPECT_NEAR(sampleAt(PlaybackMix::instance().take(44100, 441), 200), 8000, 2);
+    EXPECT_EQ(PlaybackMix::instance().sinkLatencyMs(), 50);
+    PlaybackMix::instance().remove(&a);
+
+    // An output without a device plays against the clock: half a second written, the second
+    // write is heard only after it (unless this thread stood still for 400 ms).
+    AudioOutput output;
+    output.write(steadySound(22050, 2, 10000));
+    EXPECT_NEAR(sampleAt(PlaybackMix::instance().take(44100, 22050), 11000), 10000, 2);
+    output.write(steadySound(441, 2, -3000));
+    const QByteArray early = PlaybackMix::instance().take(44100, 4410);
+    EXPECT_EQ(sampleAt(early, 220), 0);
+    EXPECT_EQ(sampleAt(early, 4000), 0);
+    EXPECT_GE(PlaybackMix::instance().sinkLatencyMs(), 400);
+}
