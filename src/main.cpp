@@ -7,6 +7,9 @@
 #include "assets/AssetLocator.h"
 #include "skins/AppStyleSheet.h"
 #include "view/RootViews.h"
+#ifdef CLASSROOM_TEST_HOOK
+#include "testhook/ClientTestHook.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -106,6 +109,10 @@ int main(int argc, char **argv)
                      [&application](const QString &received) { application.doInvokeEvent({received}); });
     if (!channel.listen(channelName))
         qWarning() << "links of later starts cannot reach this client";
+#ifdef CLASSROOM_TEST_HOOK
+    ClientTestHook testHook;
+    testHook.listenFromEnvironment();
+#endif
     application.start();
     return app.exec();
 }

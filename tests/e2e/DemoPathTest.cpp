@@ -1,5 +1,7 @@
 // The demo path as a new user takes it: `scripts/demo --no-build` starts the development server
-// and a client with the demo link, headless; the client must get from the link into the room.
+// and a client with the demo link, headless; the client must get from the link into the room,
+// and `scripts/demo --second` must open a second client beside it.
+#include "ClientTestSocket.h"
 #include "ScriptedPeer.h"
 
 #include "support/WaitUntil.h"
@@ -7,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -41,40 +44,40 @@ protected:
         ASSERT_TRUE(QFile::link(QStringLiteral(CLASSROOM_CLIENT_BINARY), bin.filePath(QStringLiteral("src/classroom"))));
         ASSERT_TRUE(QFile::link(QStringLiteral(CLASSROOM_DEVSERVER_BINARY),
                                 bin.filePath(QStringLiteral("tools/devserver/classroom-devserver"))));
-        ASSERT_TRUE(bin.mkpath(QStringLiteral("home/data")) && bin.mkpath(QStringLiteral("home/config"))
-                    && bin.mkpath(QStringLiteral("home/tmp")) && bin.mkpath(QStringLiteral("home/run")));
-        QFile::setPermissions(bin.filePath(QStringLiteral("home/run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("CLASSROOM_BUILD_DIR"), tree.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // The client's stores and its link socket (in the temporary folder) are its own: a
-        // client the developer runs meanwhile neither takes the link nor shares remembered data.
-        env.insert(QStringLiteral("XDG_DATA_HOME"), bin.filePath(QStringLiteral("home/data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), bin.filePath(QStringLiteral("home/config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), bin.filePath(QStringLiteral("home/run")));
-        env.insert(QStringLiteral("TMPDIR"), bin.filePath(QStringLiteral("home/tmp")));
+        // Each client's test socket in its own profile's temporary folder.
+        env.insert(QStringLiteral("CLASSROOM_TEST_HOOK"), QStringLiteral("classroom-test-hook"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.info=true"));
-        demo.setProcessEnvironment(env);
-        demo.setWorkingDirectory(testsupport::sourceDir());
-        demo.setProcessChannelMode(QProcess::MergedChannels);
-        // The script, the server and the client in a process group of their own, ended together.
-        demo.setChildProcessModifier([] { ::setpgid(0, 0); });
+        for (QProcess *script : {&demo, &second}) {
+            script->setProcessEnvironment(env);
+            script->setWorkingDirectory(testsupport::sourceDir());
+            script->setProcessChannelMode(QProcess::MergedChannels);
+            // The script, the server and the client in a process group of their own, ended together.
+            script->setChildProcessModifier([] { ::setpgid(0, 0); });
+        }
         QObject::connect(&demo, &QProcess::readyReadStandardOutput, [this] { output += demo.readAllStandardOutput(); });
     }
 
     void TearDown() override
     {
-        if (demo.state() != QProcess::NotRunning) {
-            ::kill(-pid_t(demo.processId()), SIGTERM);
-            if (!demo.waitForFinished(10000)) {
-                ::kill(-pid_t(demo.processId()), SIGKILL);
-                demo.waitForFinished(5000);
+        for (QProcess *script : {&second, &demo}) {
+            if (script->state() != QProcess::NotRunning) {
+                ::kill(-pid_t(script->processId()), SIGTERM);
+                if (!script->waitForFinished(10000)) {
+                    ::kill(-pid_t(script->processId()), SIGKILL);
+                    script->waitForFinished(5000);
+                }
             }
         }
     }
 
+    // The test socket of the demo client of `account`, in that account's profile.
+    QString socketOf(const QString &account) const
+    {
+        return tree.filePath(QStringLiteral("demo/profiles/%1/tmp/classroom-test-hook").arg(account));
+    }
     // The first capture of `pattern` in what the demo printed, once it is there.
     QString waitForLine(const QString &pattern, int timeoutMs)
     {
@@ -93,11 +96,15 @@ protected:
 
     QTemporaryDir tree;
     QProcess demo;
+    QProcess second;
     QByteArray output;
 };
 
 TEST_F(DemoPathTest, TheDemoLinkEntersThePresenterIntoTheRoom)
 {
+#ifndef CLASSROOM_TEST_HOOK
+    GTEST_SKIP() << "the client is built without its test socket (CLASSROOM_TEST_HOOK)";
+#endif
     demo.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build")});
     ASSERT_TRUE(demo.waitForStarted());
 
@@ -106,11 +113,8 @@ TEST_F(DemoPathTest, TheDemoLinkEntersThePresenterIntoTheRoom)
     ASSERT_FALSE(web.isEmpty()) << output.constData();
     ASSERT_FALSE(media.isEmpty()) << output.constData();
 
-    // Only the room view asks for the room's shared files, and only once it holds the room's
-    // data: the client got from the link through look-up, login and connections into the room.
-    EXPECT_FALSE(waitForLine(QStringLiteral("^http: GET (\\S+action=listUploadFile\\S*roomID=1001\\S*)$"), kDemoEntryMs)
-                     .isEmpty())
-        << output.constData();
+    ClientTestSocket teacher(socketOf(QStringLiteral("teacher")));
+    EXPECT_TRUE(teacher.waitInRoom(kDemoEntryMs)) << output.constData();
     ASSERT_EQ(demo.state(), QProcess::Running) << output.constData();
     // The demo link's password was handed over on standard input and went as a form: it is on
     // no address the client printed.
@@ -130,4 +134,36 @@ TEST_F(DemoPathTest, TheDemoLinkEntersThePresenterIntoTheRoom)
     EXPECT_TRUE(listed.contains(QStringLiteral("teacher"))) << qPrintable(listed.join(QLatin1Char(',')));
     EXPECT_EQ(data.get(QStringLiteral("serverUser")).get(QStringLiteral("account")).toString(), QStringLiteral("teacher"));
     EXPECT_EQ(demo.state(), QProcess::Running) << output.constData();
+}
+
+// `scripts/demo --second` while the first demo runs: a second window, as Alice, in her own
+// profile; the two meet in the room. Starting her again hands the link to her running client.
+TEST_F(DemoPathTest, TheSecondStartIsASecondClientAndItsOwnRepeatStartForwards)
+{
+#ifndef CLASSROOM_TEST_HOOK
+    GTEST_SKIP() << "the client is built without its test socket (CLASSROOM_TEST_HOOK)";
+#endif
+    demo.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build")});
+    ASSERT_TRUE(demo.waitForStarted());
+    ClientTestSocket teacher(socketOf(QStringLiteral("teacher")));
+    ASSERT_TRUE(teacher.waitInRoom(kDemoEntryMs)) << output.constData();
+
+    second.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build"), QStringLiteral("--second")});
+    ASSERT_TRUE(second.waitForStarted());
+    ClientTestSocket alice(socketOf(QStringLiteral("alice")));
+    ASSERT_TRUE(alice.waitInRoom(kDemoEntryMs)) << second.readAll().constData();
+    const auto bothListed = [](const QJsonObject &state) { return state.value(QStringLiteral("users")).toArray().size() == 2; };
+    EXPECT_TRUE(alice.waitFor(bothListed)) << qPrintable(alice.users().join(QLatin1Char(',')));
+    EXPECT_TRUE(teacher.waitFor(bothListed)) << qPrintable(teacher.users().join(QLatin1Char(',')));
+    EXPECT_EQ(alice.state().value(QStringLiteral("account")).toString(), QStringLiteral("alice"));
+
+    QProcess again;
+    again.setProcessEnvironment(second.processEnvironment());
+    again.setWorkingDirectory(testsupport::sourceDir());
+    again.setProcessChannelMode(QProcess::MergedChannels);
+    again.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build"), QStringLiteral("--second")});
+    ASSERT_TRUE(again.waitForFinished(kDemoEntryMs)) << again.readAll().constData();
+    EXPECT_EQ(again.exitCode(), 0) << again.readAll().constData();
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_EQ(teacher.users().size(), 2);
 }

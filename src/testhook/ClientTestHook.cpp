@@ -1,0 +1,172 @@
+#include "testhook/ClientTestHook.h"
+
+#include "model/QvliveModelLocator.h"
+#include "view/message/UIMessage.h"
+#include "view/message/UIMessageItem.h"
+#include "vo/User.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+constexpr qint64 kMaxRequestBytes = 64 * 1024;
+
+QWidget *mainWindow()
+{
+    QWidget *first = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (qstrcmp(top->metaObject()->className(), "AppWindow") == 0)
+            return top;
+        if (!first)
+            first = top;
+    }
+    return first;
+}
+
+// The `index`-th visible widget of that class in any open window, in creation order.
+QWidget *findVisible(const QString &className, int index)
+{
+    const QByteArray name = className.toLatin1();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        QList<QWidget *> candidates{top};
+        candidates += top->findChildren<QWidget *>();
+        for (QWidget *widget : candidates) {
+            if (widget->isVisible() && widget->metaObject()->className() == name && index-- == 0)
+                return widget;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *target(const QJsonObject &request)
+{
+    const QString className = request.value(QStringLiteral("widget")).toString();
+    QWidget *widget = className.isEmpty() ? mainWindow() : findVisible(className, request.value(QStringLiteral("index")).toInt());
+    const QString child = request.value(QStringLiteral("child")).toString();
+    if (widget && !child.isEmpty())
+        widget = widget->findChild<QWidget *>(child);
+    return widget;
+}
+
+QJsonObject state()
+{
+    QJsonObject answer;
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    answer.insert(QStringLiteral("inRoom"), model->chatConnectOK() && model->loadRoomDataFlag());
+    answer.insert(QStringLiteral("account"), model->currentUser() ? model->currentUser()->account() : QString());
+    QJsonArray users;
+    for (const platform::Value &entry : model->userList()->items())
+        users.append(entry.get(QStringLiteral("account")).toString());
+    answer.insert(QStringLiteral("users"), users);
+    QJsonArray chat;
+    if (auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0))) {
+        for (int i = 0; i < panel->lineCount(); ++i) {
+            if (auto *line = qobject_cast<UIMessageItem *>(panel->lineAt(i)))
+                chat.append(QJsonObject{{QStringLiteral("sender"), line->header().send},
+                                        {QStringLiteral("text"), line->lineText()}});
+        }
+    }
+    answer.insert(QStringLiteral("chat"), chat);
+    return answer;
+}
+
+void sendKey(QWidget *widget, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+bool typeIntoChat(const QString &text)
+{
+    auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0));
+    if (!panel || !panel->content()->isEnabled())
+        return false;
+    for (const QChar c : text)
+        sendKey(panel->content(), Qt::Key_unknown, QString(c));
+    sendKey(panel->content(), Qt::Key_Return, QStringLiteral("\r"));
+    return true;
+}
+
+bool click(QWidget *widget)
+{
+    if (!widget)
+        return false;
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    return true;
+}
+
+} // namespace
+
+ClientTestHook::ClientTestHook(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &ClientTestHook::onConnection);
+}
+
+bool ClientTestHook::listenFromEnvironment()
+{
+    const QString name = qEnvironmentVariable("CLASSROOM_TEST_HOOK");
+    if (name.isEmpty())
+        return false;
+    QLocalServer::removeServer(name);
+    return m_server->listen(name);
+}
+
+void ClientTestHook::onConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QPointer<QLocalSocket> guard(socket);
+        connect(socket, &QLocalSocket::readyRead, this, [this, guard] {
+            while (guard && guard->canReadLine()) {
+                const QJsonObject request = QJsonDocument::fromJson(guard->readLine(kMaxRequestBytes)).object();
+                const QJsonObject reply = answer(request);
+                if (guard)
+                    guard->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+            }
+            if (guard && !guard->canReadLine() && guard->bytesAvailable() > kMaxRequestBytes)
+                guard->abort();
+        });
+    }
+}
+
+QJsonObject ClientTestHook::answer(const QJsonObject &request)
+{
+    const QString op = request.value(QStringLiteral("op")).toString();
+    if (op == QLatin1String("state"))
+        return state();
+    if (op == QLatin1String("type"))
+        return {{QStringLiteral("ok"), typeIntoChat(request.value(QStringLiteral("text")).toString())}};
+    if (op == QLatin1String("click"))
+        return {{QStringLiteral("ok"), click(target(request))}};
+    if (op == QLatin1String("grab")) {
+        QWidget *widget = target(request);
+        if (!widget)
+            return {{QStringLiteral("ok"), false}};
+        const QPixmap picture = widget->grab();
+        const bool saved = picture.save(request.value(QStringLiteral("path")).toString(), "PNG");
+        return {{QStringLiteral("ok"), saved}, {QStringLiteral("width"), picture.width()},
+                {QStringLiteral("height"), picture.height()}};
+    }
+    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("unknown op")}};
+}

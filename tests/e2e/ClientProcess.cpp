@@ -1,0 +1,83 @@
+#include "ClientProcess.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr int kStartMs = 30000;
+
+// Where the client's test socket goes: in its own temporary folder, as a relative name would.
+QString socketIn(const QString &profileDir)
+{
+    return QDir(profileDir).filePath(QStringLiteral("tmp/classroom-test-hook"));
+}
+
+} // namespace
+
+ClientProcess::ClientProcess(const QString &profileDir, const QString &assetsDir)
+    : ClientTestSocket(socketIn(profileDir)), m_profileDir(profileDir), m_assetsDir(assetsDir)
+{
+    const QDir profile(profileDir);
+    for (const char *folder : {"home", "tmp", "config", "data", "run"})
+        profile.mkpath(QString::fromLatin1(folder));
+    QFile::setPermissions(profile.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A file, not a pipe: a client that prints much never waits for the test to read.
+    m_process.setStandardOutputFile(profile.filePath(QStringLiteral("client.log")), QIODevice::Append);
+    m_process.setStandardErrorFile(profile.filePath(QStringLiteral("client.log")), QIODevice::Append);
+}
+
+ClientProcess::~ClientProcess()
+{
+    kill();
+}
+
+bool ClientProcess::start(const QString &link, const QStringList &arguments, const QProcessEnvironment &extra)
+{
+    const QDir profile(m_profileDir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), profile.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("TMPDIR"), profile.filePath(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), profile.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), profile.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("CLASSROOM_MEDIA_DEVICES"), QStringLiteral("synthetic"));
+    env.insert(QStringLiteral("CLASSROOM_TEST_HOOK"), socketPath());
+    env.insert(extra);
+    m_process.setProcessEnvironment(env);
+    m_process.setProgram(QStringLiteral(CLASSROOM_CLIENT_BINARY));
+    m_process.setArguments(QStringList{QStringLiteral("--assets"), m_assetsDir, QStringLiteral("--link"), QStringLiteral("-")}
+                           + arguments);
+    m_process.start();
+    if (!m_process.waitForStarted(kStartMs))
+        return false;
+    m_process.write(link.toUtf8() + '\n');
+    m_process.closeWriteChannel();
+    return waitFor([](const QJsonObject &answer) { return !answer.isEmpty(); }, kStartMs);
+}
+
+void ClientProcess::close()
+{
+    disconnect();
+    if (!running())
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000))
+        kill();
+}
+
+void ClientProcess::kill()
+{
+    disconnect();
+    if (!running())
+        return;
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
+QByteArray ClientProcess::output() const
+{
+    QFile file(QDir(m_profileDir).filePath(QStringLiteral("client.log")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ClientTestSocket.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+// One classroom client as a process of its own, offscreen, in its own profile folders (home,
+// temporary, runtime, configuration, data) like one account of the demo, with the synthetic
+// camera and microphone. The test watches and drives it through its test socket (see
+// ProcessHarness.h).
+class ClientProcess : public ClientTestSocket
+{
+public:
+    // The profile lives in `profileDir`; the client reads its configuration from `assetsDir`.
+    ClientProcess(const QString &profileDir, const QString &assetsDir);
+    ~ClientProcess() override;
+
+    // Starts the client with `link` on standard input (`--link -`, as the demo hands it over)
+    // and waits until its test socket answers. `extra` is added to its environment.
+    bool start(const QString &link, const QStringList &arguments = {},
+               const QProcessEnvironment &extra = QProcessEnvironment());
+    // Ends the client as the desktop ends a program (SIGTERM) and waits for it.
+    void close();
+    // Ends it at once (SIGKILL).
+    void kill();
+    bool running() const override { return m_process.state() != QProcess::NotRunning; }
+    // What the client printed (standard output and error) so far.
+    QByteArray output() const;
+    QString profileDir() const { return m_profileDir; }
+
+private:
+    QString m_profileDir;
+    QString m_assetsDir;
+    QProcess m_process;
+};

@@ -1,0 +1,124 @@
+#include "ClientTestSocket.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
+
+namespace {
+
+// Lets the test's own events run between two polls of another process.
+void runEventsBriefly()
+{
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+} // namespace
+
+ClientTestSocket::ClientTestSocket(const QString &path) : m_path(path) {}
+
+ClientTestSocket::~ClientTestSocket()
+{
+    disconnect();
+}
+
+void ClientTestSocket::disconnect()
+{
+    delete m_socket;
+    m_socket = nullptr;
+}
+
+QJsonObject ClientTestSocket::request(const QJsonObject &request, int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    if (!m_socket) {
+        m_socket = new QLocalSocket;
+        m_socket->connectToServer(m_path);
+        if (!m_socket->waitForConnected(timeoutMs)) {
+            disconnect();
+            return {};
+        }
+    }
+    m_socket->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    while (!m_socket->canReadLine()) {
+        const qint64 left = timeoutMs - elapsed.elapsed();
+        if (left <= 0 || m_socket->state() != QLocalSocket::ConnectedState || !m_socket->waitForReadyRead(int(left))) {
+            disconnect();
+            return {};
+        }
+    }
+    return QJsonDocument::fromJson(m_socket->readLine()).object();
+}
+
+QJsonObject ClientTestSocket::state(int timeoutMs)
+{
+    return request({{QStringLiteral("op"), QStringLiteral("state")}}, timeoutMs);
+}
+
+bool ClientTestSocket::waitFor(const std::function<bool(const QJsonObject &)> &done, int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (running() && elapsed.elapsed() < timeoutMs) {
+        // A client still starting has no socket yet: ask again after a pause.
+        const QJsonObject answer = QFile::exists(m_path) ? state() : QJsonObject();
+        if (done(answer))
+            return true;
+        runEventsBriefly();
+    }
+    return false;
+}
+
+bool ClientTestSocket::waitInRoom(int timeoutMs)
+{
+    return waitFor([](const QJsonObject &answer) { return answer.value(QStringLiteral("inRoom")).toBool(); }, timeoutMs);
+}
+
+QStringList ClientTestSocket::users()
+{
+    QStringList accounts;
+    for (const QJsonValue &account : state().value(QStringLiteral("users")).toArray())
+        accounts << account.toString();
+    return accounts;
+}
+
+QStringList ClientTestSocket::chatTexts()
+{
+    QStringList texts;
+    for (const QJsonValue &line : state().value(QStringLiteral("chat")).toArray())
+        texts << line.toObject().value(QStringLiteral("text")).toString();
+    return texts;
+}
+
+bool ClientTestSocket::typeChat(const QString &text)
+{
+    return request({{QStringLiteral("op"), QStringLiteral("type")}, {QStringLiteral("text"), text}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
+QImage ClientTestSocket::grab(const QString &widgetClass, int index)
+{
+    // Next to the socket: a folder of the client's own profile.
+    const QString path = QFileInfo(m_path).dir().filePath(QStringLiteral("grab-%1.png").arg(++m_grabs));
+    const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), path},
+                                        {QStringLiteral("widget"), widgetClass}, {QStringLiteral("index"), index}});
+    if (!answer.value(QStringLiteral("ok")).toBool())
+        return {};
+    QImage picture(path);
+    QFile::remove(path);
+    return picture;
+}
+
+bool ClientTestSocket::click(const QString &widgetClass, int index, const QString &childName)
+{
+    return request({{QStringLiteral("op"), QStringLiteral("click")}, {QStringLiteral("widget"), widgetClass},
+                    {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLocalSocket;
+
+// The test socket of a running classroom client (a development build started with
+// CLASSROOM_TEST_HOOK naming the socket): what the client shows, typing into its chat, grabs and
+// clicks. Requests block for at most their time-out; `waitFor` polls, never sleeps.
+class ClientTestSocket
+{
+public:
+    explicit ClientTestSocket(const QString &path);
+    virtual ~ClientTestSocket();
+    ClientTestSocket(const ClientTestSocket &) = delete;
+    ClientTestSocket &operator=(const ClientTestSocket &) = delete;
+
+    // The client's state: "inRoom", "account", "users" (accounts in the user list's order),
+    // "chat" (lines with "sender" and "text"); empty when it does not answer.
+    QJsonObject state(int timeoutMs = 5000);
+    // Polls the state until `done` holds, for at most `timeoutMs` (less when the client ends).
+    bool waitFor(const std::function<bool(const QJsonObject &)> &done, int timeoutMs = 30000);
+    bool waitInRoom(int timeoutMs = 60000);
+
+    QStringList users();
+    QStringList chatTexts();
+    // Types `text` into the chat input key by key and presses Return.
+    bool typeChat(const QString &text);
+    // A picture of the main window, or of the `index`-th visible widget of that class.
+    QImage grab(const QString &widgetClass = QString(), int index = 0);
+    // A left click in the middle of that widget (or of its child of that object name).
+    bool click(const QString &widgetClass, int index = 0, const QString &childName = QString());
+
+    // A raw request; empty when there is no answer within `timeoutMs`.
+    QJsonObject request(const QJsonObject &request, int timeoutMs = 5000);
+
+    // Whether the client may still answer (a process that ended will not).
+    virtual bool running() const { return true; }
+
+protected:
+    QString socketPath() const { return m_path; }
+    void disconnect();
+
+private:
+    QString m_path;
+    QLocalSocket *m_socket = nullptr;
+    int m_grabs = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// The development server as a process of its own, as the demo runs it: it writes the client's
+// configuration for its ports into `stateDir`/assets (next to links to the shipped images and
+// language files), so that clients started with that assets folder find it. `kill()` ends it at
+// once (SIGKILL, no goodbye to anybody); `start()` after that listens on the same ports again.
+class DevServerProcess
+{
+public:
+    explicit DevServerProcess(const QString &stateDir);
+    ~DevServerProcess();
+
+    // Starts the server and waits until it prints its addresses. The first start takes free
+    // ports; later ones take the ports of the first.
+    bool start(int timeoutMs = 20000);
+    void kill();
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+
+    QString webUrl() const { return m_webUrl; }
+    QString mediaUrl() const { return m_mediaUrl; }
+    quint16 httpPort() const { return m_httpPort; }
+    quint16 mediaPort() const { return m_mediaPort; }
+    // The assets folder to hand to clients (--assets).
+    QString clientAssets() const;
+    // What the server logged on standard error so far.
+    QByteArray log() const;
+
+private:
+    QString m_stateDir;
+    QProcess m_process;
+    QString m_webUrl;
+    QString m_mediaUrl;
+    quint16 m_httpPort = 0;
+    quint16 m_mediaPort = 0;
+};

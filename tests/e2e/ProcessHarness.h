@@ -1,0 +1,90 @@
+#pragma once
+
+// End-to-end tests with real processes: the development server and classroom clients, each a
+// program of its own, talking over loopback as on a user's desktop.
+//
+// How to use it:
+//   class MyTest : public ProcessHarness {};
+//   TEST_F(MyTest, Something) {
+//       ASSERT_TRUE(startServer());                       // free ports, configuration written
+//       ClientProcess &teacher = startClient(QStringLiteral("teacher"));   // enters room 1001
+//       ASSERT_TRUE(teacher.waitInRoom()) << teacher.output().constData();
+//       ClientProcess &alice = startClient(QStringLiteral("alice"));
+//       ASSERT_TRUE(alice.waitFor([](const QJsonObject &s) { return s["users"].toArray().size() == 2; }));
+//       alice.typeChat(QStringLiteral("hello"));          // keys into the chat input, then Return
+//       teacher.chatTexts(); teacher.users(); teacher.grab(QStringLiteral("VideoView"));
+//       server().kill(); ASSERT_TRUE(server().start());    // same ports again
+//       alice.close();                                    // SIGTERM; kill() for SIGKILL
+//   }
+// Every client has its own profile folders (home, temporary, runtime, configuration, data) under
+// the test's temporary folder, offscreen, with the synthetic camera and microphone, and enters
+// by a link on standard input as the demo does. Wait with `waitFor` (it polls the client's
+// test socket with a time-out); never sleep. The clients must be built with CLASSROOM_TEST_HOOK
+// (the default preset does); without it the tests skip.
+#include "ClientProcess.h"
+#include "DevServerProcess.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+class ProcessHarness : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+#ifndef CLASSROOM_TEST_HOOK
+        GTEST_SKIP() << "the client is built without its test socket (CLASSROOM_TEST_HOOK)";
+#endif
+        ASSERT_TRUE(m_folder.isValid());
+    }
+
+    void TearDown() override
+    {
+        m_clients.clear();
+        if (m_server)
+            m_server->kill();
+    }
+
+    // Starts the server (or starts it again on the same ports after `server().kill()`).
+    bool startServer()
+    {
+        if (!m_server)
+            m_server = std::make_unique<DevServerProcess>(QDir(m_folder.path()).filePath(QStringLiteral("server")));
+        return m_server->start();
+    }
+    DevServerProcess &server() { return *m_server; }
+
+    // A client of `account` (a demo account; password "<account>-pass") entering `room`. A
+    // second start of the same account uses the same profile, as the demo does.
+    ClientProcess &startClient(const QString &account, const QString &room = QStringLiteral("1001"),
+                               const QStringList &arguments = {})
+    {
+        auto client = std::make_unique<ClientProcess>(QDir(m_folder.path()).filePath(QStringLiteral("profiles/") + account),
+                                                      m_server->clientAssets());
+        const QString link = QStringLiteral("classroom://enter?roomID=%1&account=%2&password=%2-pass").arg(room, account);
+        EXPECT_TRUE(client->start(link, arguments)) << qPrintable(account) << ": " << client->output().constData();
+        ClientProcess &started = *client;
+        m_clients[account] = std::move(client);
+        return started;
+    }
+
+    static QStringList accounts(const QJsonObject &state)
+    {
+        QStringList listed;
+        for (const QJsonValue &account : state.value(QStringLiteral("users")).toArray())
+            listed << account.toString();
+        return listed;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<DevServerProcess> m_server;
+    std::map<QString, std::unique_ptr<ClientProcess>> m_clients;
+};
