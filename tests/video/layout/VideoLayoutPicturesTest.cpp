@@ -14,6 +14,7 @@
 #include "video/layout/UIVideosLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
 #include "support/SourceTree.h"
+#include "support/ShippedLanguage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -168,6 +169,14 @@ TEST_F(VideoLayoutPicturesTest, BothMenusAndTheCellsStates)
     UIVideoLayoutMenu wallMenu(VideoLayoutFamily::Wall);
     wallMenu.show();
     testsupport::savePicture(&wallMenu, QStringLiteral("UIVideosLayoutMenu_layout4"));
+    {
+        // The rows are sized to their texts when the menu is made: make one in Chinese.
+        ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("zh_CN")));
+        UIVideoLayoutMenu chineseMenu(VideoLayoutFamily::Wall);
+        chineseMenu.show();
+        testsupport::savePicture(&chineseMenu, QStringLiteral("UIVideosLayoutMenu_layout4_zh_CN"));
+        ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("en_US")));
+    }
     self->setRoomAdmin(0);
     testsupport::savePicture(&wallMenu, QStringLiteral("UIVideosLayoutMenu_noRights"));
 
@@ -181,6 +190,9 @@ TEST_F(VideoLayoutPicturesTest, BothMenusAndTheCellsStates)
     cell.setUser(other);
     cell.boxStack()->setCurrentIndex(1);
     testsupport::savePicture(&cell, QStringLiteral("UIVideoListItem_buttons"));
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("zh_CN")));
+    testsupport::savePicture(&cell, QStringLiteral("UIVideoListItem_buttons_zh_CN"));
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("en_US")));
     cell.setSound(false);
     cell.setVideo(false, true);
     model->setHugMicLimitAudio(1);

@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "support/ShippedLanguage.h"
 
 #include "event/ChangeLayoutEvent.h"
 #include "event/ChangeModeEvent.h"
@@ -648,11 +649,16 @@ TEST_F(RightPanelTest, PicturesOfEachMode)
     model->userList()->append(entry("u2", "Bob", "isUser", {{"onMic", 1}}));
     model->setSystemItemRenderer("Bob raised a hand.");
     panel->show();
-    for (int mode : {0, 1, 2}) {
-        room->setRoomMode(mode);
-        QCoreApplication::processEvents();
-        testsupport::savePicture(panel.get(), QStringLiteral("UIRight_mode%1").arg(mode));
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        const QString suffix = language == QByteArrayView("en_US") ? QString() : QStringLiteral("_") + QLatin1String(language);
+        for (int mode : {0, 1, 2}) {
+            room->setRoomMode(mode);
+            QCoreApplication::processEvents();
+            testsupport::savePicture(panel.get(), QStringLiteral("UIRight_mode%1%2").arg(mode).arg(suffix));
+        }
     }
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("en_US")));
     room->setRoomMode(0);
     // Mode changes never make the panel ask for more room than it is given.
     EXPECT_EQ(panel->size(), QSize(322, 736));

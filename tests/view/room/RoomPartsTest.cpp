@@ -32,6 +32,7 @@
 #include "skins/SliderSkinBase.h"
 #include "skins/SliderFixture.h"
 #include "support/SourceTree.h"
+#include "support/ShippedLanguage.h"
 
 namespace {
 
@@ -325,22 +326,34 @@ TEST_F(RoomFrameTest, SoundMenuSnapsToTenthsAndSetsTheRoomVolume)
     EXPECT_DOUBLE_EQ(menu->sHSlider()->value(), 0.8);
 }
 
-TEST_F(RoomFrameTest, RoomFramePictures)
+// The room as the presenter first sees it, with the texts of a shipped language, in a window
+// of 1100 x 700 (as a window resize sizes the room, chat area of the right-hand panel included).
+class RoomFramePicturesTest : public RoomFrameTest
 {
-    if (!AppStyleSheet::isRegistered())
-        AppStyleSheet::registerOnce(*qApp);
-    // The pictures show the shipped English texts.
-    QFile english(testsupport::assetsDir() + QStringLiteral("/lang/en_US/en_US.xml"));
-    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-    Lang::getInstance()->clearForTesting();
-    ASSERT_TRUE(Lang::getInstance()->addLang(english.readAll()));
-    Lang::getInstance()->init(QStringLiteral("en_US"));
-    self->setRoomAdmin(1);
-    // Sized as a window resize sizes the room, chat area of the right-hand panel included.
-    model->setRoomSize(1100, 700);
-    makeView();
-    view->uiBase()->noteMarquee()->tiNote()->move(300, 5);
-    view->show();
+protected:
+    void openRoomIn(const QString &language)
+    {
+        if (!AppStyleSheet::isRegistered())
+            AppStyleSheet::registerOnce(*qApp);
+        Lang::getInstance()->clearForTesting();
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        self->setRoomAdmin(1);
+        model->setRoomSize(1100, 700);
+        makeView();
+        view->uiBase()->noteMarquee()->tiNote()->move(300, 5);
+        view->show();
+    }
+};
+
+TEST_F(RoomFramePicturesTest, InChinese)
+{
+    openRoomIn(QStringLiteral("zh_CN"));
+    EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_whiteboard_zh_CN")));
+}
+
+TEST_F(RoomFramePicturesTest, InEnglish)
+{
+    openRoomIn(QStringLiteral("en_US"));
     EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_whiteboard")));
     room->setSsScale(-1);
     auto sharer = std::make_shared<User>();

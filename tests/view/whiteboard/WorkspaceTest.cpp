@@ -15,6 +15,7 @@
 #include "whiteboard/UIWBScaleMenu.h"
 #include "whiteboard/UIWhiteBoard.h"
 #include "support/SourceTree.h"
+#include "support/ShippedLanguage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -329,6 +330,11 @@ TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
     model->setWbSelectTool(QStringLiteral("wbRectangleShape"));
     QCoreApplication::processEvents();
     testsupport::savePicture(workspace.get(), QStringLiteral("UITabNavigator_presenter"));
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("zh_CN")));
+    QCoreApplication::processEvents();
+    testsupport::savePicture(workspace.get(), QStringLiteral("UITabNavigator_presenter_zh_CN"));
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("en_US")));
+    QCoreApplication::processEvents();
 
     // Tooltips are the room's own tip with the language text.
     auto *host = workspace->imgAddWB()->findChild<ToolTipHost *>();
