@@ -298,15 +298,11 @@ void UIVideoListItem::setUser(const qvlive::UserPtr &user)
 {
     if (user == m_user)
         return;
-    const QString previousId = userId();
     m_user = user;
     follow(m_followedUser, m_userConnection, user.get(), cellRulesOfUser);
     applyRules(kUserRules);
-    // The same participant in a new record keeps this viewer's choices and his stream.
-    if (user && !previousId.isEmpty() && user->id() == previousId) {
-        emit userChanged();
-        return;
-    }
+    // Any new record starts afresh, the same participant's too: a participant who came back
+    // publishes under a new stream name, which the old stream would never play.
     if (m_initialised)
         setUserListener();
     emit userChanged();

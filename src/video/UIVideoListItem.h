@@ -45,8 +45,8 @@ public:
 
     VideoCellKind kind() const { return m_kind; }
 
-    // The participant shown; null for an empty cell. A new record plays its participant; the
-    // same participant again (same `id`) keeps this viewer's sound and picture choices.
+    // The participant shown; null for an empty cell. A new record, even of the same participant,
+    // turns sound and picture on and plays him; the same record again changes nothing.
     qvlive::UserPtr user() const { return m_user; }
     void setUser(const qvlive::UserPtr &user);
     // The item-renderer entry: a new record parsed from a server user object.

@@ -1,5 +1,6 @@
 #include "video/layout/UIVideos.h"
 
+#include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "video/layout/UIVideosLayoutArea.h"
 
@@ -13,4 +14,6 @@ UIVideos::UIVideos(QWidget *parent) : QWidget(parent)
     m_layoutArea = new UIVideosLayoutArea(this);
     column->addWidget(m_layoutArea);
     QvliveModelLocator::getInstance()->setUiVideos(this);
+    // A hosting web page fits itself to the wall; outside a page the call does nothing.
+    ModelNeighbours::callPage(QStringLiteral("reSize"));
 }

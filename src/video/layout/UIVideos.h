@@ -5,7 +5,8 @@
 class UIVideosLayoutArea;
 
 // The video-wall area of room mode 2. This first form holds the wall's layout area; the wall's
-// own controls come with the video wall. It registers itself as the model's `uiVideos`.
+// own controls come with the video wall. It registers itself as the model's `uiVideos` and asks
+// a hosting web page, where there is one, to fit itself ("reSize").
 class UIVideos : public QWidget
 {
     Q_OBJECT

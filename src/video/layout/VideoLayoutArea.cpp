@@ -41,6 +41,28 @@ VideoLayoutArea::VideoLayoutArea(VideoLayoutFamily family, QWidget *parent)
     m_vsStack->addWidget(m_layoutBox);
     m_vsStack->addWidget(m_monitoringPage);
     bindPageRule();
+    if (family == VideoLayoutFamily::Wall)
+        followRoomSize();
+}
+
+void VideoLayoutArea::followRoomSize()
+{
+    // The wall's stack takes the room's size less the right-hand panel and the title bars, not
+    // its holder's; it stands at the holder's top left.
+    layout()->setAlignment(m_vsStack, Qt::AlignLeft | Qt::AlignTop);
+    const auto apply = [this] {
+        m_vsStack->setFixedSize(VideoLayoutGeometry::wholePixels(m_model->roomWidth() - m_model->reduceVideosWidth(),
+                                                                 m_model->roomHeight() - m_model->reduceVideosHeight()));
+    };
+    connect(m_model, &platform::binding::ObservableObject::propertyChange, this,
+            [apply](const platform::binding::PropertyChangeEvent &event) {
+                static const QStringList followed{QStringLiteral("roomWidth"), QStringLiteral("roomHeight"),
+                                                  QStringLiteral("reduceVideosWidth"),
+                                                  QStringLiteral("reduceVideosHeight")};
+                if (followed.contains(event.property))
+                    apply();
+            });
+    apply();
 }
 
 void VideoLayoutArea::bindPageRule()
@@ -77,18 +99,12 @@ void VideoLayoutArea::bindPageRule()
 void VideoLayoutArea::applyPageRule()
 {
     // Everyone but the presenter sees the monitoring page while the room is monitored; without
-    // a room (or a user while it is) the page stays.
+    // a room or a user nobody is monitored.
     const auto room = m_model->currentRoom();
-    if (!room)
-        return;
-    if (room->monitoringFlag() == 0) {
-        m_vsStack->setCurrentIndex(0);
-        return;
-    }
     const auto self = m_model->currentUser();
-    if (!self)
-        return;
-    m_vsStack->setCurrentIndex(self->userType() == BaseUser::USER_TYPE_ISSERVER() ? 0 : 1);
+    const bool monitored = room && self && room->monitoringFlag() != 0
+                           && self->userType() != BaseUser::USER_TYPE_ISSERVER();
+    m_vsStack->setCurrentIndex(monitored ? 1 : 0);
 }
 
 VideoLayoutGrid *VideoLayoutArea::selectedLayout() const

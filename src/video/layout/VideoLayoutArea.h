@@ -70,6 +70,7 @@ protected:
 private:
     void bindPageRule();
     void applyPageRule();
+    void followRoomSize();
 
     VideoLayoutFamily m_family;
     QvliveModelLocator *m_model;

@@ -1,5 +1,6 @@
 #include "video/layout/VideoLayoutGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -10,6 +11,11 @@ int VideoLayoutGeometry::toInt32(double value)
     const double cut = std::trunc(value);
     const double wrapped = std::fmod(cut, 4294967296.0);
     return int(std::int32_t(std::uint32_t(std::int64_t(wrapped < 0 ? wrapped + 4294967296.0 : wrapped))));
+}
+
+QSize VideoLayoutGeometry::wholePixels(double width, double height)
+{
+    return QSize(std::max(0, toInt32(width)), std::max(0, toInt32(height)));
 }
 
 VideoLayoutGeometry VideoLayoutGeometry::compute(const VideoLayoutSpec &spec, double width, double height,

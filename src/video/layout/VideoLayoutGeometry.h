@@ -27,4 +27,6 @@ struct VideoLayoutGeometry
 
     // A number as a whole pixel count: cut toward zero, wrapped to 32 bits; NaN gives 0.
     static int toInt32(double value);
+    // A size from two such numbers, never below 0.
+    static QSize wholePixels(double width, double height);
 };

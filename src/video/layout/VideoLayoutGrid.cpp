@@ -82,8 +82,7 @@ void VideoLayoutGrid::setSizeListener()
 {
     const QSizeF size = layoutSize();
     if (m_spec->isWall()) {
-        const QSize fixed(std::max(0, VideoLayoutGeometry::toInt32(size.width())),
-                          std::max(0, VideoLayoutGeometry::toInt32(size.height())));
+        const QSize fixed = VideoLayoutGeometry::wholePixels(size.width(), size.height());
         if (this->size() != fixed)
             setFixedSize(fixed);
     }

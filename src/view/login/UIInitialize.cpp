@@ -14,6 +14,7 @@
 #include "model/WebReply.h"
 #include "platform/device/Clock.h"
 #include "platform/http/HttpRequest.h"
+#include "video/layout/VideoLayoutGrid.h"
 #include "view/ViewSupport.h"
 #include "view/login/RememberedLogin.h"
 #include "view/login/UILogin.h"
@@ -108,6 +109,8 @@ void UIInitialize::init()
     model()->setUiInitialize(this);
     BaseModelLocator::getWBLSO([](const QString &key) { return Lang::getInstance()->getString(key); });
     RootViewStack::show(model()->uiMain(), int(QvliveModelLocator::STATE_VIEW_LOGIN()));
+    // The stage and wall layouts, once for the whole run, before any room is entered.
+    VideoLayoutGrid::initAll();
     // Loading is over and this view is never on screen again: the animation would only cost
     // frames for the rest of the session.
     if (m_loadMovie)

@@ -193,22 +193,28 @@ TEST_F(VideoLayoutTest, AReplacedParticipantIsNoLongerFollowed)
     EXPECT_TRUE(cell.micBox()->isVisibleTo(&cell));
 }
 
-TEST_F(VideoLayoutTest, TheSameParticipantInANewRecordKeepsTheViewersChoices)
+TEST_F(VideoLayoutTest, ANewRecordOfTheShownParticipantStartsHimAfresh)
 {
     UIVideoListItem cell;
-    cell.setUser(makeUser("3", "Bob", 1));
+    auto first = makeUser("3", "Bob", 1);
+    first->setVideoID(QStringLiteral("31"));
+    cell.setUser(first);
     const int plays = cell.minVideo()->playCount();
     cell.setSound(false);
     cell.setVideo(false, true);
-    cell.setData(entry(QStringLiteral("3"), 1));
+    cell.setUser(first);                        // the same record again: nothing changes
     EXPECT_FALSE(cell.isOpenSound());
     EXPECT_FALSE(cell.isOpenVideo());
     EXPECT_EQ(cell.minVideo()->playCount(), plays);
-    // Another participant starts with sound and picture on.
-    cell.setUser(makeUser("4", "Cid", 1));
+    // He came back with a new stream: a new record plays it, with sound and picture on again.
+    platform::Value again = entry(QStringLiteral("3"), 1);
+    again.set(QStringLiteral("videoID"), QStringLiteral("32"));
+    cell.setData(again);
     EXPECT_TRUE(cell.isOpenSound());
     EXPECT_TRUE(cell.isOpenVideo());
     EXPECT_EQ(cell.minVideo()->playCount(), plays + 1);
+    EXPECT_TRUE(cell.minVideo()->lastPlayWasFirst());
+    EXPECT_EQ(cell.minVideo()->user()->videoID(), QStringLiteral("32"));
 }
 
 TEST_F(VideoLayoutTest, AMonitoredRoomStartsStreamsOnlyOnThePresentersClient)

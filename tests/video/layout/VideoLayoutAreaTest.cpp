@@ -1,8 +1,10 @@
 #include "VideoLayoutFixture.h"
 
 #include "framework/LocalVideoPublisher.h"
+#include "model/ModelNeighbours.h"
 #include "video/VideoView.h"
 #include "video/layout/UIMonitoringVideoLayout.h"
+#include "video/layout/UIVideos.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
@@ -209,6 +211,18 @@ TEST_F(VideoLayoutAreaTest, EveryoneButThePresenterSeesTheMonitoringPage)
     model->setCurrentRoom(Room::parseObject(FieldSource(sentRoom)));
     EXPECT_EQ(model->currentRoom()->monitoringFlag(), 0);
     EXPECT_EQ(stage->vsStack()->currentIndex(), 0);
+    // Without a user or a room there is nothing to monitor: the layout again.
+    for (const bool dropRoom : {false, true}) {
+        model->currentRoom()->setMonitoringFlag(1);
+        model->setCurrentUser(self);
+        ASSERT_EQ(wall.vsStack()->currentIndex(), 1);
+        if (dropRoom)
+            model->setCurrentRoom(nullptr);
+        else
+            model->setCurrentUser(nullptr);
+        EXPECT_EQ(stage->vsStack()->currentIndex(), 0) << dropRoom;
+        EXPECT_EQ(wall.vsStack()->currentIndex(), 0) << dropRoom;
+    }
 }
 
 TEST_F(VideoLayoutAreaTest, TheWallFollowsItsOwnValueAndTheRoomSize)
@@ -218,6 +232,14 @@ TEST_F(VideoLayoutAreaTest, TheWallFollowsItsOwnValueAndTheRoomSize)
     room->setVideosLayout(QStringLiteral("12"));
     UIVideosLayoutArea wall;
     EXPECT_EQ(wall.cellCount(), 12);
+    // The wall's stack takes the room's size less the right-hand panel and the title bars.
+    EXPECT_EQ(wall.vsStack()->size(), QSize(1000, 700));
+    model->setRoomWidth(1000);
+    EXPECT_EQ(wall.vsStack()->size(), QSize(678, 700));
+    model->setRoomHeight(700);
+    EXPECT_EQ(wall.vsStack()->size(), QSize(678, 634));
+    model->setRoomWidth(1322);
+    model->setRoomHeight(766);
     VideoLayoutGrid &twelve = *wall.selectedLayout();
     EXPECT_EQ(twelve.size(), QSize(1000, 700));
     EXPECT_EQ(QSize(twelve.videoWidth(), twelve.videoHeight()), QSize(198, 149));
@@ -232,6 +254,21 @@ TEST_F(VideoLayoutAreaTest, TheWallFollowsItsOwnValueAndTheRoomSize)
         room->setVideosLayout(QString::fromLatin1(value));
         EXPECT_EQ(wall.cellCount(), 1) << value;
     }
+}
+
+TEST_F(VideoLayoutAreaTest, TheWallHolderAsksTheHostingPageToResizeWhereThereIsOne)
+{
+    for (const bool page : {true, false}) {
+        QStringList calls;
+        ModelNeighbours::pageCall = [&calls, page](const QString &function, const QString &) {
+            calls << function;
+            return page;
+        };
+        UIVideos holder;
+        EXPECT_EQ(calls, QStringList{QStringLiteral("reSize")}) << page;
+        EXPECT_EQ(model->uiVideos().data(), &holder) << "registered with or without a page";
+    }
+    ModelNeighbours::pageCall = {};
 }
 
 TEST_F(VideoLayoutAreaTest, TheMonitoringPageShowsThePresenterAndTheOwnCamera)

@@ -5,6 +5,7 @@
 #include "EntryFixture.h"
 
 #include "common/ShareObjUtil.h"
+#include "video/layout/VideoLayoutGrid.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -359,6 +360,15 @@ TEST_F(EntryTest, TheLoadingAnimationStopsWhenStartUpMovesOnToTheLogin)
     EXPECT_EQ(movie->state(), QMovie::Running);
     view.init();
     EXPECT_EQ(movie->state(), QMovie::NotRunning);
+    // Start-up makes every stage and wall layout, before any room is entered.
+    QStringList references;
+    for (const char *n : {"1", "4", "6", "9"})
+        references << QStringLiteral("uiVideoLayout") + QLatin1String(n);
+    for (const char *n : {"1", "2", "4", "6", "8", "9", "12", "15", "16", "25"})
+        references << QStringLiteral("uiVideosLayout") + QLatin1String(n);
+    for (const QString &reference : references)
+        EXPECT_TRUE(qobject_cast<VideoLayoutGrid *>(model->propertyValue(reference).value<qvlive::ViewRef>().data()))
+            << qPrintable(reference);
 }
 
 TEST_F(EntryTest, AnyRoomTextGoesToTheWebApplicationWhichJudgesIt)
