@@ -15,7 +15,7 @@ namespace {
 
 // The colour behind a picture where the views show it: the video under the buttons of a video,
 // the blue selection under a chosen tool or layout, the bars under their white symbols, the
-// light panels under everything else.
+// badge under its digits, the light panels under everything else.
 QColor backgroundOf(const AssetImage &image)
 {
     const QString name = image.name();
@@ -29,6 +29,8 @@ QColor backgroundOf(const AssetImage &image)
         return QColor(0x30, 0x30, 0x30);
     if (selected.match(name).hasMatch())
         return middle(EmbedUtil::WB_SELECT);
+    if (name.startsWith(QLatin1String("ICO_NUM_")))
+        return middle(EmbedUtil::ICO_BG_NUM);
     if (&image == &AssetCatalogue::views_ico_note)
         return middle(AssetCatalogue::views_base_bg_center);
     if (&image == &AssetCatalogue::panel_ico_chat || &image == &AssetCatalogue::panel_ico_list)
