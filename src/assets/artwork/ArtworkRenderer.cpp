@@ -54,6 +54,7 @@ QColor ArtworkRenderer::colour(Tint tint)
     case Tint::Selected: return QColor(Qt::white);
     case Tint::Overlay: return QColor(Qt::white);
     case Tint::OverlayHover: return QColor(0x8e, 0xd9, 0xff);
+    case Tint::Outlined: return QColor(kPlain);
     case Tint::Light: return QColor(Qt::white);
     case Tint::Muted: return QColor(0x6f, 0x82, 0x90);
     case Tint::Brand: return QColor(kHover);
@@ -113,16 +114,21 @@ QImage ArtworkRenderer::glyph(const QString &iconName, int side, const QColor &c
 QImage ArtworkRenderer::icon(const QString &iconName, QSize size, Tint tint, bool mirrored)
 {
     const int side = glyphSide(size);
-    const bool overlay = tint == Tint::Overlay || tint == Tint::OverlayHover;
     const QImage symbol = glyph(iconName, side, colour(tint), mirrored);
     if (symbol.isNull())
         return {};
     QImage image = transparent(size);
     QPainter painter(&image);
     const QPoint at((size.width() - side) / 2, (size.height() - side) / 2);
-    if (overlay) {
-        // Over a video the picture can be any colour: a dark rim keeps the white symbol readable.
-        QImage rim = glyph(iconName, side, QColor(0, 0, 0, 150), mirrored);
+    // Over a video, or on a box that takes the user's colour, the picture behind can be any
+    // colour: a rim of the opposite brightness keeps the symbol readable on all of them.
+    QColor rimColour;
+    if (tint == Tint::Overlay || tint == Tint::OverlayHover)
+        rimColour = QColor(0, 0, 0, 150);
+    else if (tint == Tint::Outlined)
+        rimColour = QColor(255, 255, 255, 200);
+    if (rimColour.isValid()) {
+        QImage rim = glyph(iconName, side, rimColour, mirrored);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
                 if (dx || dy)

@@ -15,7 +15,7 @@ class ArtworkRenderer
 {
 public:
     enum class Tint {
-        Plain, Hover, Selected, Overlay, OverlayHover, Light, Muted, Brand,
+        Plain, Hover, Selected, Overlay, OverlayHover, Outlined, Light, Muted, Brand,
         Info, Success, Warning, Danger,
         Pdf, Word, Sheet, Slides, Picture, Media, Web,
     };
