@@ -40,7 +40,8 @@ bool DevServerProcess::start(int timeoutMs)
         return false;
     m_process.setArguments({QStringLiteral("--assets"), testsupport::assetsDir(), QStringLiteral("--write-config"),
                             clientAssets(), QStringLiteral("--http-port"), QString::number(m_httpPort),
-                            QStringLiteral("--media-port"), QString::number(m_mediaPort)});
+                            QStringLiteral("--media-port"), QString::number(m_mediaPort), QStringLiteral("--state"),
+                            QDir(m_stateDir).filePath(QStringLiteral("state"))});
     m_process.start();
     if (!m_process.waitForStarted(timeoutMs))
         return false;

@@ -6,7 +6,8 @@
 // The development server as a process of its own, as the demo runs it: it writes the client's
 // configuration for its ports into `stateDir`/assets (next to links to the shipped images and
 // language files), so that clients started with that assets folder find it. `kill()` ends it at
-// once (SIGKILL, no goodbye to anybody); `start()` after that listens on the same ports again.
+// once (SIGKILL, no goodbye to anybody); `start()` after that listens on the same ports again
+// and takes the session-key secret from `stateDir`/state, so it accepts the clients' keys.
 class DevServerProcess
 {
 public:

@@ -75,12 +75,43 @@ protected:
         return started;
     }
 
+    // The server, then the presenter ("teacher") and the participant "alice", each waited for in
+    // room 1001; `client` finds them.
+    ::testing::AssertionResult startTeacherAndAlice()
+    {
+        if (!startServer())
+            return ::testing::AssertionFailure() << "the server did not start";
+        for (const QString &account : {QStringLiteral("teacher"), QStringLiteral("alice")}) {
+            ClientProcess &started = startClient(account);
+            if (!started.waitInRoom())
+                return ::testing::AssertionFailure() << qPrintable(account) << " did not enter: " << started.output().constData();
+        }
+        return ::testing::AssertionSuccess();
+    }
+    ClientProcess &client(const QString &account) { return *m_clients.at(account); }
+
     static QStringList accounts(const QJsonObject &state)
     {
         QStringList listed;
         for (const QJsonValue &account : state.value(QStringLiteral("users")).toArray())
             listed << account.toString();
         return listed;
+    }
+    // Whether the state's user list holds exactly these accounts, in any order.
+    static bool listsExactly(const QJsonObject &state, QStringList expected)
+    {
+        QStringList listed = accounts(state);
+        listed.sort();
+        expected.sort();
+        return listed == expected;
+    }
+    // Whether a line of the state's chat contains `text`.
+    static bool hasLine(const QJsonObject &state, const QString &text)
+    {
+        for (const QJsonValue &line : state.value(QStringLiteral("chat")).toArray())
+            if (line.toObject().value(QStringLiteral("text")).toString().contains(text))
+                return true;
+        return false;
     }
 
 private:

@@ -5,31 +5,16 @@
 
 #include "support/Pictures.h"
 
-namespace {
-
-bool hasLine(const QJsonObject &state, const QString &text)
-{
-    for (const QJsonValue &line : state.value(QStringLiteral("chat")).toArray())
-        if (line.toObject().value(QStringLiteral("text")).toString().contains(text))
-            return true;
-    return false;
-}
-
-} // namespace
-
 using TwoClientsE2eTest = ProcessHarness;
 
 TEST_F(TwoClientsE2eTest, TwoClientsListEachOtherChatBothWaysAndSeeTheOtherLeave)
 {
-    ASSERT_TRUE(startServer());
-    ClientProcess &teacher = startClient(QStringLiteral("teacher"));
-    ASSERT_TRUE(teacher.waitInRoom()) << teacher.output().constData();
-    ClientProcess &alice = startClient(QStringLiteral("alice"));
-    ASSERT_TRUE(alice.waitInRoom()) << alice.output().constData();
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
 
     const auto bothListed = [](const QJsonObject &state) {
-        const QStringList listed = accounts(state);
-        return listed.size() == 2 && listed.contains(QStringLiteral("teacher")) && listed.contains(QStringLiteral("alice"));
+        return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
     };
     EXPECT_TRUE(alice.waitFor(bothListed)) << qPrintable(alice.users().join(QLatin1Char(',')));
     EXPECT_TRUE(teacher.waitFor(bothListed)) << qPrintable(teacher.users().join(QLatin1Char(',')));
