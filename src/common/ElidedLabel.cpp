@@ -1,12 +1,9 @@
 #include "common/ElidedLabel.h"
 
-#include "common/UIToolTip.h"
-
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
-#include <QPointer>
 #include <QStyle>
 
 ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
@@ -42,17 +39,6 @@ bool ElidedLabel::isElided() const
 QString ElidedLabel::shownText() const
 {
     return isElided() ? fontMetrics().elidedText(text(), Qt::ElideRight, textRoom()) : text();
-}
-
-void ElidedLabel::offerWholeTextOn(QWidget *owner)
-{
-    QPointer<ElidedLabel> label(this);
-    QPointer<QWidget> target(owner);
-    UIToolTip::attach(owner, 0, [label, target] {
-        if (!label || !target || !target->toolTip().isEmpty() || !label->isElided())
-            return QString();
-        return label->text();
-    });
 }
 
 QSize ElidedLabel::sizeHint() const

@@ -7,8 +7,8 @@ class QPainter;
 
 // A one-line plain-text label for fixed-size places (mode and tool buttons, video cells). Its
 // text() stays the whole text; where the label's width cannot hold it, the label shows the text
-// cut with an ellipsis instead of cutting a letter in half, and can offer the whole text as a
-// tooltip over the widget that takes the pointer. It asks layouts for the room of its whole
+// cut with an ellipsis instead of cutting a letter in half (ToolTipHost::wholeTextTip offers
+// the whole text as a tooltip over the widget that takes the pointer). It asks layouts for the room of its whole
 // text but can be squeezed down to the ellipsis. With a glow colour the letters get a solid
 // outline of that colour (the strong glow of the button labels and video names), so that light
 // text reads on any picture.
@@ -27,9 +27,6 @@ public:
     // outline reaches half the pen beyond the letters, which setSideRoom may keep clear.
     void setGlow(const QColor &colour, int penWidth = 3);
 
-    // While the text is cut, a tooltip over `owner` (the label itself, or the button it sits in)
-    // shows the whole text, unless `owner` has a tooltip of its own.
-    void offerWholeTextOn(QWidget *owner);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

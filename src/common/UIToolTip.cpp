@@ -2,11 +2,8 @@
 
 #include "skins/StyleClass.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 UIToolTip::UIToolTip(QWidget *parent) : QFrame(parent)
@@ -60,52 +57,3 @@ void UIToolTip::relayout()
     adjustSize();
 }
 
-namespace {
-class ToolTipFilter : public QObject
-{
-public:
-    ToolTipFilter(QWidget *target, double maxWidth, std::function<QString()> textOf)
-        : QObject(target), m_maxWidth(maxWidth), m_textOf(std::move(textOf))
-    {
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *target = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::ToolTip && target) {
-            const QString text = m_textOf ? m_textOf() : target->toolTip();
-            if (m_textOf && text.isEmpty())
-                return false;
-            if (!m_tip) {
-                m_tip = new UIToolTip;
-                m_tip->setWindowFlags(Qt::ToolTip);
-                m_tip->setAttribute(Qt::WA_DeleteOnClose);
-            }
-            m_tip->setMw(m_maxWidth);
-            m_tip->setText(text);
-            m_tip->move(static_cast<QHelpEvent *>(event)->globalPos() + QPoint(12, 16));
-            m_tip->show();
-            return true;
-        }
-        if ((event->type() == QEvent::Leave || event->type() == QEvent::Hide) && m_tip)
-            m_tip->close();
-        return false;
-    }
-
-private:
-    double m_maxWidth;
-    std::function<QString()> m_textOf;
-    QPointer<UIToolTip> m_tip;
-};
-} // namespace
-
-void UIToolTip::attach(QWidget *target, double maxWidth)
-{
-    if (target)
-        target->installEventFilter(new ToolTipFilter(target, maxWidth, {}));
-}
-
-void UIToolTip::attach(QWidget *target, double maxWidth, std::function<QString()> textOf)
-{
-    if (target)
-        target->installEventFilter(new ToolTipFilter(target, maxWidth, std::move(textOf)));
-}

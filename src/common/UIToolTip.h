@@ -2,7 +2,6 @@
 
 #include <QFrame>
 
-#include <functional>
 
 class QLabel;
 
@@ -22,13 +21,6 @@ public:
     void setMw(double maxWidth);
     int maxTextWidth() const;
     QLabel *label() const { return m_label; }
-
-    // Shows this kind of tooltip for `target` in place of Qt's own, with the target's toolTip()
-    // as text and `maxWidth` as its maximum text width.
-    static void attach(QWidget *target, double maxWidth = 0);
-    // The same with the text that `textOf` gives when the pointer rests; while it gives the empty
-    // text the target's own tooltip handling goes on as if nothing were attached.
-    static void attach(QWidget *target, double maxWidth, std::function<QString()> textOf);
 
 private:
     void relayout();

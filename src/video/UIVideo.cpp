@@ -3,13 +3,13 @@
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
 #include "common/ElidedLabel.h"
-#include "common/UIToolTip.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "video/LevelMeter.h"
 #include "video/UIVideoWin.h"
 #include "video/VideoImageButton.h"
 #include "video/VideoView.h"
+#include "view/ToolTipHost.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -167,14 +167,16 @@ void UIVideo::buildChildren()
     m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
     m_lblName->setCursor(Qt::PointingHandCursor);
     nameRow->addWidget(m_lblName);
-    UIToolTip::attach(m_lblName, 120);
+    ToolTipHost::install(m_lblName, ToolTipHost::textTip(120));
 
     m_boxMe = new QWidget(m_overlayBox);
     m_boxMe->installEventFilter(this);
     overlay->addWidget(m_boxMe, 1);
 
-    for (VideoImageButton *image : {m_imgPublishVideo, m_imgPublishAudio, m_imgVideo, m_imgSound, m_imgHide})
-        UIToolTip::attach(image);
+    // The buttons' tips open to the left of the pointer, towards the inside of the panel.
+    for (VideoImageButton *image : {m_imgPublishVideo, m_imgPublishAudio, m_imgVideo, m_imgSound})
+        ToolTipHost::install(image, ToolTipHost::textTip(0), {nullptr, 20, 0, true, false});
+    ToolTipHost::install(m_imgHide, ToolTipHost::textTip(0), {nullptr, 50, 0, true, false});
     connect(m_imgHide, &VideoImageButton::clicked, this, [] { panelModel()->setMinVideoFlag(false); });
     connect(m_imgSound, &VideoImageButton::clicked, this, [this] { setSound(!m_isOpenSound); });
     connect(m_imgVideo, &VideoImageButton::clicked, this, [this] { setVideo(!m_isOpenVideo, true); });

@@ -11,6 +11,7 @@
 #include "video/VideoView.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
+#include "view/ToolTipHost.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
 #include "view/picker/UIUsersListWin.h"
@@ -32,6 +33,9 @@
 namespace {
 
 using R = UIVideoListItem;
+
+// The cell's buttons open their tips to the left of the pointer, towards the inside of the cell.
+const ToolTipHost::Placement kButtonTipPlace{nullptr, 20, 0, true, false};
 
 // What each followed change re-runs. The room model's properties:
 quint32 cellRulesOfModel(const QString &name)
@@ -183,7 +187,7 @@ void UIVideoListItem::buildChildren()
     m_nameAreaBox = new QWidget(m_userRowBox);
     // A name longer than the cell is wide ends in an ellipsis and shows whole as a tip.
     auto *name = new ElidedLabel(m_nameAreaBox);
-    name->offerWholeTextOn(name);
+    ToolTipHost::install(name, ToolTipHost::wholeTextTip(name));
     name->setGlow(QColor(0x01, 0x65, 0x97));
     name->setSideRoom(2);
     m_lblName = name;
@@ -212,6 +216,7 @@ void UIVideoListItem::buildChildren()
         for (QLabel *button : {first, second}) {
             button->setFixedSize(24, 24);
             button->installEventFilter(this);
+            ToolTipHost::install(button, ToolTipHost::textTip(0), kButtonTipPlace);
             row->addWidget(button);
         }
         m_vsStack->addWidget(page);
@@ -222,6 +227,7 @@ void UIVideoListItem::buildChildren()
     m_imgHide = cellImage(buttonPage, true);
     m_imgHide->setFixedSize(24, 24);
     m_imgHide->installEventFilter(this);
+    ToolTipHost::install(m_imgHide, ToolTipHost::textTip(0), {nullptr, 50, 0, true, false});
     buttonRow->addWidget(m_imgHide);
     m_boxStack->addWidget(buttonPage);
 
@@ -229,6 +235,7 @@ void UIVideoListItem::buildChildren()
     m_micPublishAudio = cellImage(m_micBox, true);
     m_micPublishAudio->setGeometry(0, 0, 20, 20);
     m_micPublishAudio->installEventFilter(this);
+    ToolTipHost::install(m_micPublishAudio, ToolTipHost::textTip(0), kButtonTipPlace);
 
     m_txtPolling = new QLabel(m_cellBox);
     m_txtPolling->setTextFormat(Qt::PlainText);

@@ -13,6 +13,7 @@
 #include "skins/StyleClass.h"
 #include "video/LevelMeter.h"
 #include "video/StreamName.h"
+#include "view/ToolTipHost.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -109,6 +110,7 @@ void VideoView::buildChildren()
     m_lblName->setTextFormat(Qt::PlainText);
     m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF; font-size: 18px;"));
     m_lblName->setCursor(Qt::PointingHandCursor);
+    ToolTipHost::install(m_lblName, ToolTipHost::textTip(0));
     nameLayout->addStretch(1);
     nameLayout->addWidget(m_lblName);
     menu->addWidget(m_nameBox);
@@ -146,7 +148,7 @@ void VideoView::refreshOverlay()
     m_btnBox->setVisible(m_hasOpearButton);
     m_micBackBox->showLevelOf(*this);
     m_lblName->setText(m_user ? m_user->name() : QString());
-    m_lblName->setToolTip(m_lblName->text().toHtmlEscaped());
+    m_lblName->setToolTip(m_lblName->text());
     if (Lang *lang = Lang::getInstance())
         m_loadingSWF->setText(lang->getStrings(QStringLiteral("Public_Loading")));
     m_loadingSWF->adjustSize();

@@ -1,5 +1,6 @@
 #include "view/ToolTipHost.h"
 
+#include "common/ElidedLabel.h"
 #include "common/UIToolTip.h"
 #include "model/QvliveModelLocator.h"
 
@@ -37,6 +38,18 @@ ToolTipHost::Factory ToolTipHost::textTip(int maxWidth)
     };
 }
 
+ToolTipHost::Factory ToolTipHost::wholeTextTip(ElidedLabel *label)
+{
+    QPointer<ElidedLabel> watched(label);
+    return [watched](QWidget *target) -> QWidget * {
+        if (!watched || !target->toolTip().isEmpty() || !watched->isElided())
+            return nullptr;
+        UIToolTip *tip = QvliveModelLocator::createToolTip(0);
+        tip->setText(watched->text());
+        return tip;
+    };
+}
+
 QWidget *ToolTipHost::showAt(const QPoint &globalPos)
 {
     hideTip();
@@ -69,8 +82,13 @@ bool ToolTipHost::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_target) {
         if (event->type() == QEvent::ToolTip) {
-            showAt(static_cast<QHelpEvent *>(event)->globalPos());
-            return true;
+            // One tip at a time over a widget, whichever of its hosts answers.
+            for (ToolTipHost *other : m_target->findChildren<ToolTipHost *>(Qt::FindDirectChildrenOnly))
+                if (other != this)
+                    other->hideTip();
+            // Qt's own tip never shows for a hosted widget; with nothing to show here another
+            // host of the widget may answer.
+            return showAt(static_cast<QHelpEvent *>(event)->globalPos()) || !m_target->toolTip().isEmpty();
         }
         if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
             hideTip();

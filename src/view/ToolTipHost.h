@@ -6,13 +6,16 @@
 
 #include <functional>
 
+class ElidedLabel;
 class QWidget;
 
-// Shows the program's own tooltip for a widget in place of Qt's plain one: `factory` makes a
-// fresh tip each time one is asked for (null: no tip), and the tip is placed like the room
-// model's showToolTip does it (with an anchor: at its top-left corner plus the offsets, less the
-// tip's width or height when aligned right or above; without one: where tooltips go by default,
-// moved only when aligned right). The tip closes when the pointer leaves the widget.
+// The one way the views show tooltips: the program's own tooltip for a widget in place of Qt's
+// plain one. `factory` makes a fresh tip each time one is asked for (null: no tip), and the tip
+// is placed like the room model's showToolTip does it (with an anchor: at its top-left corner
+// plus the offsets, less the tip's width or height when aligned right or above; without one:
+// where tooltips go by default, moved only when aligned right). The tip closes when the pointer
+// leaves the widget. A widget may carry several hosts: one with nothing to show while the
+// widget has no tooltip text of its own leaves the request to the others.
 class ToolTipHost : public QObject
 {
     Q_OBJECT
@@ -30,6 +33,9 @@ public:
     static ToolTipHost *install(QWidget *target, Factory factory, Placement placement);
     // A text tip (`UIToolTip`) with the target's tool-tip text; none while it is empty.
     static Factory textTip(int maxWidth = 0);
+    // The whole text of `label` while it is cut short, as long as the target has no tooltip
+    // text of its own.
+    static Factory wholeTextTip(ElidedLabel *label);
 
     // Shows the tip as if the pointer rested at `globalPos`; returns it (null: none).
     QWidget *showAt(const QPoint &globalPos);

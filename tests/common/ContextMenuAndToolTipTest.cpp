@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -74,34 +73,6 @@ TEST(UIToolTip, WrapsAtItsMaximumWidth)
     EXPECT_GE(tip.height(), 24);
     tip.setText("<b>x</b>");
     EXPECT_EQ(tip.label()->textFormat(), Qt::PlainText);
-}
-
-TEST(UIToolTip, AttachedTipShowsTheTargetsTextAndGoesWithTheTarget)
-{
-    const auto shownTips = [] {
-        int shown = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            shown += qobject_cast<UIToolTip *>(w) && w->isVisible() ? 1 : 0;
-        return shown;
-    };
-    auto *target = new QWidget;
-    target->setToolTip("<i>from the network</i>");
-    UIToolTip::attach(target, 120);
-    target->show();
-    QHelpEvent ask(QEvent::ToolTip, QPoint(1, 1), target->mapToGlobal(QPoint(1, 1)));
-    QApplication::sendEvent(target, &ask);
-    ASSERT_EQ(shownTips(), 1);
-    UIToolTip *tip = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        tip = tip ? tip : qobject_cast<UIToolTip *>(w);
-    ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->text(), "<i>from the network</i>");
-    EXPECT_EQ(tip->label()->textFormat(), Qt::PlainText);
-    EXPECT_LE(tip->label()->width(), 120);
-    // A target that goes away while its tip is up takes the tip with it.
-    delete target;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(shownTips(), 0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "video/layout/UIVideosLayoutArea.h"
 #include "vo/Room.h"
 #include "vo/User.h"
+#include "view/ToolTipHost.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -110,7 +111,7 @@ void UIVideoLayoutMenu::buildRows()
         // row shows it whole as a tip.
         row.label = new ElidedLabel(row.button);
         row.label->setObjectName(QStringLiteral("vl%1Label").arg(spec.value));
-        row.label->offerWholeTextOn(row.button);
+        ToolTipHost::install(row.button, ToolTipHost::wholeTextTip(row.label));
         buttonLayout->addWidget(row.image);
         buttonLayout->addWidget(row.label);
         buttonLayout->addStretch();

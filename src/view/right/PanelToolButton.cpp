@@ -3,6 +3,7 @@
 #include "assets/AssetImage.h"
 #include "common/ElidedLabel.h"
 #include "common/ImageFillBox.h"
+#include "view/ToolTipHost.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +38,7 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     m_label->setGlow(QColor(0x00, 0x7B, 0xB7));
     m_label->setSideRoom(2);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->offerWholeTextOn(this);
+    ToolTipHost::install(this, ToolTipHost::wholeTextTip(m_label));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
     auto *labelRow = new QWidget(m_fill);

@@ -233,7 +233,8 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     m_cStack->addWidget(daPage);
     layout->addStretch(1);
     for (const char *id : {"tBox", "dmButton", "vmBox", "qhButton", "daButton"})
-        m_modeLabels.value(QLatin1String(id))->offerWholeTextOn(m_modeButtons.value(QLatin1String(id)));
+        ToolTipHost::install(m_modeButtons.value(QLatin1String(id)),
+                             ToolTipHost::wholeTextTip(m_modeLabels.value(QLatin1String(id))));
     return row;
 }
 

@@ -14,10 +14,12 @@
 #include "view/listen/UIListeningWin.h"
 #include "view/right/UIRight.h"
 
+#include "common/ElidedLabel.h"
 #include "common/UIToolTip.h"
 #include "view/ToolTipHost.h"
 #include "view/room/UITop.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +221,55 @@ TEST_F(RoomFrameTest, PanelSwitchingIsSentOnlyWithSynchronisationOn)
     EXPECT_EQ(view->rightBox()->width(), 0);
     view->setRightWidth(0);
     EXPECT_EQ(view->rightBox()->maximumWidth(), 322);
+}
+
+TEST(ToolTipHost, ShowsThePlainTextWithinItsWidthAndGoesWithTheTarget)
+{
+    const auto shownTips = [] {
+        QList<UIToolTip *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *tip = qobject_cast<UIToolTip *>(w); tip && tip->isVisible())
+                shown << tip;
+        return shown;
+    };
+    const auto ask = [](QWidget *target) {
+        QHelpEvent request(QEvent::ToolTip, QPoint(1, 1), target->mapToGlobal(QPoint(1, 1)));
+        return QApplication::sendEvent(target, &request);
+    };
+    auto *target = new QWidget;
+    target->setToolTip("<i>from the network</i>");
+    ToolTipHost::install(target, ToolTipHost::textTip(120));
+    target->show();
+    ask(target);
+    ASSERT_EQ(shownTips().size(), 1);
+    UIToolTip *tip = shownTips().constFirst();
+    EXPECT_EQ(tip->text(), "<i>from the network</i>");
+    EXPECT_EQ(tip->label()->textFormat(), Qt::PlainText);
+    EXPECT_LE(tip->label()->width(), 120);
+    EXPECT_FALSE(QToolTip::isVisible());
+    // A target that goes away while its tip is up takes the tip with it.
+    delete target;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shownTips().isEmpty());
+
+    // A cut label's whole text shows while its button has no tip of its own; the button's own
+    // text wins when it has one.
+    QWidget button;
+    button.resize(40, 20);
+    auto *label = new ElidedLabel(&button);
+    label->setText(QStringLiteral("A rather long label"));
+    label->setGeometry(0, 0, 30, 20);
+    ToolTipHost::install(&button, ToolTipHost::wholeTextTip(label));
+    ToolTipHost::install(&button, ToolTipHost::textTip(0));
+    button.show();
+    ASSERT_TRUE(label->isElided());
+    ask(&button);
+    ASSERT_EQ(shownTips().size(), 1);
+    EXPECT_EQ(shownTips().constFirst()->text(), QStringLiteral("A rather long label"));
+    button.setToolTip(QStringLiteral("Own tip"));
+    ask(&button);
+    ASSERT_EQ(shownTips().size(), 1);
+    EXPECT_EQ(shownTips().constFirst()->text(), QStringLiteral("Own tip"));
 }
 
 TEST_F(RoomFrameTest, TheRoomNameAndTheNavigationShowTheApplicationsOwnTip)
