@@ -54,13 +54,14 @@ UITest::UITest(QWidget *parent) : QWidget(parent)
     m_img = makeTile(this, QStringLiteral("img"), QStringLiteral("主界面"));
     columns[0]->addWidget(m_img);
     columns[0]->addSpacing(50);
-    // The slider sizes itself beyond its 200 x 15 so that the rising thumb stays whole: it sits
-    // in a holder of that size instead of a layout cell.
+    // The slider widens its own box beyond 200 x 15 so that its thumb, which rises 8 pixels above
+    // the track, stays whole: it is placed by hand in a holder with that much room around it.
+    constexpr int kThumbRoom = 8;
     auto *sliderBox = new QWidget(this);
-    sliderBox->setFixedSize(200, 15);
+    sliderBox->setFixedSize(200 + 2 * kThumbRoom, 15 + 2 * kThumbRoom);
     m_btHSlider = new QVHSlider(sliderBox);
     m_btHSlider->setObjectName(QStringLiteral("btHSlider"));
-    m_btHSlider->setGeometry(0, 0, 200, 15);
+    m_btHSlider->setGeometry(kThumbRoom, kThumbRoom, 200, 15);
     m_btHSlider->setMinimum(0);
     m_btHSlider->setMaximum(50);
     m_btHSlider->setSnapInterval(5);
