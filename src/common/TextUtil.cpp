@@ -1,7 +1,7 @@
 #include "common/TextUtil.h"
 
 #include "assets/AssetLocator.h"
-#include "model/QvliveModelLocator.h"
+#include "common/RoomFacts.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -60,9 +60,9 @@ QString TextUtil::facePath(quint32 number)
 quint32 TextUtil::write(const QString &text, QWidget *container, int indent, const QTextCharFormat &format,
                         const QString &)
 {
-    QvliveModelLocator *model = QvliveModelLocator::getInstance();
-    const QString blank = model->textBlank();
-    const int leading = model->textLeading();
+    const RoomFacts &room = RoomFacts::current();
+    const QString blank = room.textBlank();
+    const int leading = room.textLeading();
     const int pictureSize = QFontMetrics(format.font()).height();
 
     m_plainText.clear();

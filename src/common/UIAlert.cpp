@@ -4,10 +4,10 @@
 #include "common/IcoTool.h"
 #include "common/PopUpManager.h"
 #include "common/ResizeManagerUtil.h"
+#include "common/RoomFacts.h"
 #include "common/UIButton.h"
 #include "common/UIText.h"
 #include "common/WindowTitleBar.h"
-#include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "platform/device/Timer.h"
 #include "skins/StyleClass.h"
@@ -133,13 +133,12 @@ void UIAlert::fitMessage()
 
 void UIAlert::place(QWidget *parentView)
 {
-    QvliveModelLocator *model = QvliveModelLocator::getInstance();
-    const int offset = model->currentPlatform() == QLatin1String("1")
-                               && model->roomWidth() == QvliveModelLocator::DEFAULT_LOGIN_WIDTH()
+    const RoomFacts &room = RoomFacts::current();
+    const int offset = room.currentPlatform() == QLatin1String("1") && room.roomWidth() == room.loginWidth()
                            ? 30 : 0;
     QWidget *stage = parentView ? parentView->window() : nullptr;
-    const double W = stage && stage->width() != 0 ? stage->width() : model->roomWidth();
-    const double H = stage && stage->height() != 0 ? stage->height() : model->roomHeight();
+    const double W = stage && stage->width() != 0 ? stage->width() : room.roomWidth();
+    const double H = stage && stage->height() != 0 ? stage->height() : room.roomHeight();
     const auto half = [](double v) { return std::isfinite(v) ? std::trunc(v * 0.5) : 0.0; };
     adjustSize();
     move(int(half(W - width())) - offset, int(half(H - height())) - offset);

@@ -1,8 +1,8 @@
 #include "common/UITips.h"
 
 #include "common/PopUpManager.h"
+#include "common/RoomFacts.h"
 #include "common/UIText.h"
-#include "model/QvliveModelLocator.h"
 #include "platform/device/Timer.h"
 #include "skins/StyleClass.h"
 
@@ -38,18 +38,18 @@ UITips::UITips()
 
 UITips *UITips::show(const QString &subjectText, bool startRotation)
 {
-    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    const RoomFacts &room = RoomFacts::current();
     if (!s_win) {
         s_win = new UITips;
         PopUpManager::addPopUp(s_win, nullptr, false);
         PopUpManager::centerPopUp(s_win);
-        if (model->currentPlatform() == QLatin1String("1")) {
+        if (room.currentPlatform() == QLatin1String("1")) {
             if (QScreen *screen = QGuiApplication::primaryScreen()) {
                 const QSize s = screen->geometry().size();
                 s_win->move(int((s.width() - s_win->width()) * 0.5), int((s.height() - s_win->height()) * 0.5));
             }
         }
-        if (startRotation && !model->tipsList().isEmpty())
+        if (startRotation && !room.tipsList().isEmpty())
             s_win->startTipsTimer();
     }
     s_win->hide();
@@ -107,8 +107,8 @@ bool UITips::rotating() const
 
 void UITips::rndShowTips()
 {
-    QvliveModelLocator *model = QvliveModelLocator::getInstance();
-    if (model->checkPortFlag()) {
+    const RoomFacts &room = RoomFacts::current();
+    if (room.checkPortFlag()) {
         m_checkPortNum += 4;
         if (m_checkPortNum == 20) {
             m_tipsMsg->setText(UIText::get(QStringLiteral("Public_CheckVideoPort")));
@@ -116,7 +116,7 @@ void UITips::rndShowTips()
             return;
         }
     }
-    const QStringList tips = model->tipsList();
+    const QStringList tips = room.tipsList();
     if (tips.isEmpty())
         return;
     const int index = int(std::floor(QRandomGenerator::global()->generateDouble() * tips.size()));

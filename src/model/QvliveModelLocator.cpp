@@ -1,5 +1,7 @@
 #include "model/QvliveModelLocator.h"
 
+#include "model/ModelRoomFacts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -54,6 +56,9 @@ QvliveModelLocator *QvliveModelLocator::getInstance()
         const SingletonEnforcer enforcer;
         s_instance = new QvliveModelLocator(&enforcer);
         s_instance->m_dateFormat = QStringLiteral("HH:mm:ss");
+        // The shared widgets read the room through its facts from now on.
+        static const ModelRoomFacts facts;
+        RoomFacts::install(&facts);
     }
     return s_instance;
 }

@@ -1,4 +1,4 @@
-#include "common/SpeedTestUtil.h"
+#include "model/SpeedTestUtil.h"
 #include "common/UITips.h"
 #include "common/UIText.h"
 #include "model/QvliveModelLocator.h"

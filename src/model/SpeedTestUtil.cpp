@@ -1,4 +1,4 @@
-#include "common/SpeedTestUtil.h"
+#include "model/SpeedTestUtil.h"
 #include "platform/http/HttpRequest.h"
 
 #include "common/UIText.h"
