@@ -26,9 +26,11 @@ public:
     // The connection this handler lives on is gone (closed, dropped or failed). Called once per
     // loss, after the connection's final status event.
     virtual void connectionLost() {}
-    // Whether it waits for the server's answer now (a stream's start, a shared object's
-    // answer): a connection that waits on anything watches for a dead server.
-    virtual bool awaitsServer() const { return false; }
+    // What it does now, for the connection to say what went unanswered when the server
+    // stops answering: waiting for an answer (a stream's start, a shared object's answer),
+    // playing or publishing.
+    enum class Activity { None, Awaiting, Playing, Publishing };
+    virtual Activity activity() const { return Activity::None; }
 };
 
 } // namespace platform::net

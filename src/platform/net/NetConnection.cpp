@@ -83,6 +83,7 @@ void NetConnection::startAttempt(const ConnectionUrl &url, const QList<Value> &a
 
     rtmp::Session::Options options;
     options.handshakeSeed = QRandomGenerator::global()->generate();
+    options.ownerSendsReplies = true;
     m_session = std::make_unique<rtmp::Session>(rtmp::Session::Role::Client, options);
     if (url.scheme == ConnectionUrl::Scheme::Rtmpt)
         m_transport = new RtmptTransport(this);
@@ -178,47 +179,77 @@ bool NetConnection::dispatch(const rtmp::Message &message)
         return false;
     if (!m_queue.admit(message))
         return false;
+    return queueOrSend(message, false);
+}
+
+bool NetConnection::queueOrSend(const rtmp::Message &message, bool reply, qint64 replacedBytes)
+{
     if (m_queue.isEmpty() && transportHasRoom()) {
         if (!m_session->send(message))
             return false;
         flush();
-    } else {
-        m_queue.push(message);
-        if (m_queue.commandsOverLimit()) {
-            // The server has stopped reading. The close comes from the event loop, not from
-            // inside the sender's call; nothing more is taken meanwhile.
-            m_closeScheduled = true;
-            const quint64 generation = m_generation;
-            QMetaObject::invokeMethod(this, [this, generation] {
-                if (generation == m_generation && m_state == State::Connected)
-                    finish(closedInfo(QStringLiteral("the media server has stopped taking data")));
-            }, Qt::QueuedConnection);
-            return true;
-        }
+        return true;
     }
-    armLiveness();
+    if (reply)
+        m_queue.pushReply(message, replacedBytes);
+    else
+        m_queue.push(message);
+    if (m_queue.commandsOverLimit() && !m_closeScheduled) {
+        // The server has stopped reading. The close comes from the event loop, not from inside
+        // the sender's call; nothing more is taken meanwhile.
+        m_closeScheduled = true;
+        const quint64 generation = m_generation;
+        QMetaObject::invokeMethod(this, [this, generation] {
+            if (generation == m_generation)
+                onLost(QStringLiteral("the media server has stopped taking data"));
+        }, Qt::QueuedConnection);
+    }
     return true;
 }
 
-bool NetConnection::awaitsServer() const
+void NetConnection::sendReplies()
 {
-    if (!m_pending.isEmpty() || (m_session && m_session->isMidMessage()))
-        return true;
-    for (const MessageHandler *handler : m_streamHandlers)
-        if (handler->awaitsServer())
-            return true;
-    for (const MessageHandler *handler : m_sharedObjectHandlers)
-        if (handler->awaitsServer())
-            return true;
-    return false;
+    if (!m_session || m_closeScheduled || !m_session->hasReplies())
+        return;
+    qint64 replaced = 0;
+    for (const rtmp::Message &reply : m_session->takeReplies(&replaced)) {
+        queueOrSend(reply, true, replaced);
+        replaced = 0;
+    }
 }
 
-void NetConnection::armLiveness()
+MessageHandler::Activity NetConnection::activity() const
 {
-    if (m_state != State::Connected || !m_liveness || m_liveness->isActive())
-        return;
-    m_waitingSinceMs = nowMs();
-    m_liveness->start(m_timeouts.silenceMs);
+    bool publishing = false;
+    bool awaiting = !m_pending.isEmpty() || (m_session && m_session->isMidMessage());
+    for (const MessageHandler *handler : std::as_const(m_streamHandlers)) {
+        switch (handler->activity()) {
+        case MessageHandler::Activity::Playing: return MessageHandler::Activity::Playing;
+        case MessageHandler::Activity::Publishing: publishing = true; break;
+        case MessageHandler::Activity::Awaiting: awaiting = true; break;
+        case MessageHandler::Activity::None: break;
+        }
+    }
+    for (const MessageHandler *handler : m_sharedObjectHandlers)
+        awaiting = awaiting || handler->activity() == MessageHandler::Activity::Awaiting;
+    if (publishing)
+        return MessageHandler::Activity::Publishing;
+    return awaiting ? MessageHandler::Activity::Awaiting : MessageHandler::Activity::None;
+}
+
+QString NetConnection::silenceCause() const
+{
+    QString what;
+    switch (activity()) {
+    case MessageHandler::Activity::Playing: what = QStringLiteral("no media and no answer to a ping while playing"); break;
+    case MessageHandler::Activity::Publishing:
+        what = QStringLiteral("nothing acknowledged and no answer to a ping while publishing");
+        break;
+    case MessageHandler::Activity::Awaiting: what = QStringLiteral("no answer to what was asked nor to a ping"); break;
+    case MessageHandler::Activity::None: what = QStringLiteral("no answer to a ping on an idle connection"); break;
+    }
+    const double seconds = (m_timeouts.silenceMs + m_timeouts.pingAnswerMs) / 1000.0;
+    return QStringLiteral("the media server stopped answering (%1 for %2 s)").arg(what, QString::number(seconds));
 }
 
 void NetConnection::onLivenessCheck()
@@ -227,24 +258,23 @@ void NetConnection::onLivenessCheck()
         return;
     if (m_pinged) {
         if (m_messagesSeen == m_messagesAtPing) {
-            finish(closedInfo(QStringLiteral("the media server stopped answering")));
+            finish(closedInfo(silenceCause()));
             return;
         }
         m_pinged = false;
     }
-    // With nothing expected there is nothing to miss; the next send or receive watches again.
-    if (!awaitsServer())
-        return;
+    // Whatever the connection does, a silent server is asked whether it is still there: a
+    // frozen one leaves the TCP connection up, and neither a player nor a publisher nor an idle
+    // connection would otherwise notice.
     const qint64 now = nowMs();
-    const qint64 quiet = now - std::max(m_lastMessageMs, m_waitingSinceMs);
+    const qint64 quiet = now - m_lastMessageMs;
     if (quiet < m_timeouts.silenceMs) {
         m_liveness->start(int(m_timeouts.silenceMs - quiet));
         return;
     }
     m_pinged = true;
     m_messagesAtPing = m_messagesSeen;
-    m_session->send(rtmp::ControlMessages::userControl({rtmp::UserControlEvent::PingRequest, quint32(now), 0}));
-    flush();
+    queueOrSend(rtmp::ControlMessages::userControl({rtmp::UserControlEvent::PingRequest, quint32(now), 0}), true);
     m_liveness->start(m_timeouts.pingAnswerMs);
 }
 
@@ -256,6 +286,7 @@ void NetConnection::onReceived(const QByteArray &bytes)
     const QPointer<NetConnection> self(this);
     const quint64 generation = m_generation;
     m_session->receive(bytes);
+    flush();
     while (self && generation == m_generation && m_session) {
         std::optional<rtmp::Message> message = m_session->takeMessage();
         if (m_session->messagesReceived() != m_messagesSeen) {
@@ -263,18 +294,15 @@ void NetConnection::onReceived(const QByteArray &bytes)
             m_lastMessageMs = nowMs();
             m_pinged = false;
         }
-        flush();
+        sendReplies();
         if (!message)
             break;
         routeMessage(*message);
     }
     if (!self || generation != m_generation || !m_session)
         return;
-    flush();
     if (m_session->hasFailed())
         onLost(QStringLiteral("protocol error: ") + m_session->error());
-    else
-        armLiveness();
 }
 
 void NetConnection::onLost(const QString &reason)
@@ -414,6 +442,8 @@ void NetConnection::handleConnectAnswer(const rtmp::Command &command)
         m_state = State::Connected;
         m_connectInfo = info;
         m_lastMessageMs = nowMs();
+        if (m_liveness)
+            m_liveness->start(m_timeouts.silenceMs);
         Q_EMIT netStatus(info);
         return;
     }

@@ -50,15 +50,18 @@ class Transport;
 // passed on as `asyncError`. The final status's description names the cause (the server's
 // close, a reset, a protocol error, a time-out).
 //
-// Dead servers: while the connection waits for anything from the server (a call's answer, a
-// stream's start, a shared object's answer, the rest of a message), a silence of
-// `Timeouts::silenceMs` with no whole message received sends a ping; when no message comes
-// within `Timeouts::pingAnswerMs` after it, the connection closes ("Connect.Closed"). TCP
+// Dead servers: whatever the connection does (playing, publishing, waiting for an answer or
+// idle), a silence of `Timeouts::silenceMs` with no whole message received sends a ping; when
+// no message comes within `Timeouts::pingAnswerMs` after it, the connection closes
+// ("Connect.Closed", its description naming what was going on: no media while playing,
+// nothing acknowledged while publishing, no answer, or an unanswered ping when idle). TCP
 // keepalive covers a peer that vanished with the network.
 //
-// Outgoing data: what the transport cannot take waits in an OutgoingQueue; media is dropped
-// first (video before audio, whole frames up to the next key frame), and a connection whose
-// queued commands pass their limit closes, as the server has stopped reading.
+// Outgoing data: every message, the protocol's own replies included, goes out through an
+// OutgoingQueue when the transport cannot take it; media is dropped first (video before audio,
+// whole frames up to the next key frame), replies wait once per kind (the latest), and a
+// connection whose queued commands (with the replies replaced meanwhile) pass their limit
+// closes, as the server has stopped reading.
 //
 // Calls: `call` sends a remote call with a new transaction id when it has a responder; the
 // answer reaches the responder's result or status handler. Pending calls get a
@@ -84,7 +87,7 @@ public:
     struct Timeouts
     {
         int connectMs = 20000;          // a connect without its answer fails
-        int silenceMs = 15000;          // nothing received while waiting: ping the server
+        int silenceMs = 15000;          // nothing received for this long: ping the server
         int pingAnswerMs = 10000;       // still nothing after the ping: close
         int tunnelRequestMs = 15000;    // an RTMPT request without its answer: close
         int closeFlushMs = 3000;        // what was written before a close may take this long to go
@@ -167,8 +170,14 @@ private:
     bool transportHasRoom() const;
     // Queues or sends one message; false when it was dropped or the connection ended.
     bool dispatch(const rtmp::Message &message);
-    bool awaitsServer() const;
-    void armLiveness();
+    // Sends or queues a message; a protocol reply takes the place of a waiting one of its kind
+    // (`replacedBytes`: what it already replaced in the session).
+    bool queueOrSend(const rtmp::Message &message, bool reply, qint64 replacedBytes = 0);
+    // Hands the session's protocol replies to the queue.
+    void sendReplies();
+    // What the connection and the objects on it are doing, for the cause of a close.
+    MessageHandler::Activity activity() const;
+    QString silenceCause() const;
     void onLivenessCheck();
     void routeMessage(const rtmp::Message &message);
     void handleCommand(const rtmp::Command &command);
@@ -201,7 +210,6 @@ private:
     device::Timer *m_callTimer = nullptr;
     qint64 m_callTimerDueMs = 0;    // the deadline the call timer waits for
     qint64 m_lastMessageMs = 0;     // monotonic time of the last whole message received
-    qint64 m_waitingSinceMs = 0;    // when the liveness check last started watching
     quint64 m_messagesSeen = 0;     // whole messages received, pings answered included
     bool m_pinged = false;          // a ping is out and unanswered
     bool m_closeScheduled = false;  // the server stopped taking data: the close is on its way

@@ -143,6 +143,18 @@ void NetStream::play(const QString &name, double startSeconds)
     });
 }
 
+MessageHandler::Activity NetStream::activity() const
+{
+    if (m_awaitingStart)
+        return Activity::Awaiting;
+    switch (m_mode) {
+    case Mode::Playing: return Activity::Playing;
+    case Mode::Publishing: return Activity::Publishing;
+    case Mode::Idle: break;
+    }
+    return Activity::None;
+}
+
 void NetStream::pause()
 {
     whenReady([this] { sendCommand(QStringLiteral("pause"), {true, 0.0}); });

@@ -96,7 +96,7 @@ public:
     void handleMessage(const rtmp::Message &message) override;
     // A stream that waits for the start of its publish or play fails ("NetStream.Failed").
     void connectionLost() override;
-    bool awaitsServer() const override { return m_awaitingStart; }
+    Activity activity() const override;
 
 Q_SIGNALS:
     void netStatus(const platform::Value &info);

@@ -1,5 +1,7 @@
 #include "platform/net/OutgoingQueue.h"
 
+#include "platform/rtmp/ControlMessages.h"
+
 #include <algorithm>
 
 namespace platform::net {
@@ -66,19 +68,41 @@ void OutgoingQueue::push(const rtmp::Message &message)
         dropMedia();
 }
 
+void OutgoingQueue::pushReply(const rtmp::Message &message, qint64 replacedBytes)
+{
+    m_replacedBytes += replacedBytes;
+    const auto waiting = std::find_if(m_replies.begin(), m_replies.end(), [&](const rtmp::Message &m) {
+        return rtmp::ControlMessages::sameKind(m, message);
+    });
+    if (waiting == m_replies.end()) {
+        m_replies.push_back(message);
+        account(message, +1);
+        return;
+    }
+    m_replacedBytes += waiting->payload.size();
+    account(*waiting, -1);
+    *waiting = message;
+    account(*waiting, +1);
+}
+
 rtmp::Message OutgoingQueue::takeFirst()
 {
-    rtmp::Message message = std::move(m_entries.front());
-    m_entries.pop_front();
+    std::deque<rtmp::Message> &from = m_replies.empty() ? m_entries : m_replies;
+    rtmp::Message message = std::move(from.front());
+    from.pop_front();
     account(message, -1);
+    if (isEmpty())
+        m_replacedBytes = 0;
     return message;
 }
 
 void OutgoingQueue::clear()
 {
     m_entries.clear();
+    m_replies.clear();
     m_mediaBytes = 0;
     m_commandBytes = 0;
+    m_replacedBytes = 0;
     m_waitingForKey.clear();
 }
 

@@ -16,6 +16,11 @@ namespace platform::net {
 // audio go, oldest first. Commands, data and shared-object messages are never dropped: their
 // total over its limit is the owner's signal that the server has stopped reading.
 //
+// Protocol replies (ping answers, acknowledgements, the window announced) go out before the
+// rest and wait once per kind: a newer one takes the place of the one waiting. What they replace still counts towards the
+// commands' limit until the queue empties, so that a server that keeps asking and takes nothing
+// is found out as surely as one that leaves calls unsent, while the memory held stays small.
+//
 // No I/O: the owner pushes what it cannot write and takes messages off the front when the
 // transport has room again.
 class OutgoingQueue
@@ -37,13 +42,16 @@ public:
     bool admit(const rtmp::Message &message);
     // Appends a message, then drops media as long as the media held is over its limit.
     void push(const rtmp::Message &message);
-    bool isEmpty() const { return m_entries.empty(); }
+    // Appends a protocol reply, or puts it in the place of the waiting one of its kind.
+    // `replacedBytes`: what it replaced before it came here (replies merged on the way).
+    void pushReply(const rtmp::Message &message, qint64 replacedBytes = 0);
+    bool isEmpty() const { return m_entries.empty() && m_replies.empty(); }
     rtmp::Message takeFirst();
     void clear();
 
     qint64 mediaBytes() const { return m_mediaBytes; }
     qint64 commandBytes() const { return m_commandBytes; }
-    bool commandsOverLimit() const { return m_commandBytes > m_limits.commandBytes; }
+    bool commandsOverLimit() const { return m_commandBytes + m_replacedBytes > m_limits.commandBytes; }
     // Media messages dropped since the queue was made (video frames, audio messages).
     quint64 droppedVideo() const { return m_droppedVideo; }
     quint64 droppedAudio() const { return m_droppedAudio; }
@@ -59,8 +67,10 @@ private:
 
     Limits m_limits;
     std::deque<rtmp::Message> m_entries;
+    std::deque<rtmp::Message> m_replies;    // one per kind
     qint64 m_mediaBytes = 0;
     qint64 m_commandBytes = 0;
+    qint64 m_replacedBytes = 0;         // replies replaced since the queue was last empty
     QSet<quint32> m_waitingForKey;      // message streams whose video skips to a key frame
     quint64 m_droppedVideo = 0;
     quint64 m_droppedAudio = 0;

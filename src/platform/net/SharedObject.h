@@ -80,7 +80,10 @@ public:
     void handleMessage(const rtmp::Message &message) override;
     // An object whose connect was not confirmed yet reports "SharedObject.Connect.Failed".
     void connectionLost() override;
-    bool awaitsServer() const override { return m_opening || !m_awaiting.isEmpty(); }
+    Activity activity() const override
+    {
+        return m_opening || !m_awaiting.isEmpty() ? Activity::Awaiting : Activity::None;
+    }
 
 Q_SIGNALS:
     void sync(const QList<platform::Value> &changeList);

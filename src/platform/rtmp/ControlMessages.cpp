@@ -73,4 +73,13 @@ std::optional<UserControl> readUserControl(const Message &message)
     return event;
 }
 
+bool sameKind(const Message &a, const Message &b)
+{
+    if (a.type != b.type || a.streamId != b.streamId)
+        return false;
+    if (a.type != MessageType::UserControl)
+        return true;
+    return a.payload.size() >= 2 && b.payload.size() >= 2 && a.payload.left(2) == b.payload.left(2);
+}
+
 } // namespace platform::rtmp::ControlMessages

@@ -47,6 +47,9 @@ Message userControl(const UserControl &event);
 // message, or nothing when the body is too short.
 std::optional<quint32> readU32Body(const Message &message);
 std::optional<UserControl> readUserControl(const Message &message);
+// Whether two control messages are of one kind (the same type, and for user control events the
+// same event): of protocol replies of one kind only the latest matters.
+bool sameKind(const Message &a, const Message &b);
 } // namespace ControlMessages
 
 } // namespace platform::rtmp

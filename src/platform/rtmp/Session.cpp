@@ -1,5 +1,7 @@
 #include "platform/rtmp/Session.h"
 
+#include <utility>
+
 namespace platform::rtmp {
 
 Session::Session(Role role, Options options)
@@ -23,6 +25,7 @@ void Session::fail(const QString &why)
     m_state = State::Failed;
     m_error = why;
     m_waiting.clear();
+    m_replies.clear();
 }
 
 void Session::receive(const char *data, qsizetype size)
@@ -83,7 +86,7 @@ void Session::acknowledgeIfDue()
     if (m_peerWindow == 0 || m_bytesReceived - m_lastAckAt < m_peerWindow)
         return;
     m_lastAckAt = m_bytesReceived;
-    m_writer.write(ControlMessages::acknowledgement(quint32(m_bytesReceived)), m_outgoing);
+    reply(ControlMessages::acknowledgement(quint32(m_bytesReceived)));
 }
 
 bool Session::handleControl(const Message &message)
@@ -144,7 +147,7 @@ bool Session::handleControl(const Message &message)
         m_peerLimitType = limitType;
         if (limit != m_announcedWindow) {
             m_announcedWindow = limit;
-            m_writer.write(ControlMessages::windowAckSize(limit), m_outgoing);
+            reply(ControlMessages::windowAckSize(limit));
         }
         return true;
     }
@@ -155,8 +158,7 @@ bool Session::handleControl(const Message &message)
             return true;
         }
         if (event->event == UserControlEvent::PingRequest) {
-            m_writer.write(ControlMessages::userControl({UserControlEvent::PingResponse, event->value, 0}),
-                           m_outgoing);
+            reply(ControlMessages::userControl({UserControlEvent::PingResponse, event->value, 0}));
             return true;
         }
         return event->event == UserControlEvent::PingResponse;
@@ -194,6 +196,30 @@ void Session::announceWindow(quint32 size, quint8 limitType)
     m_announcedWindow = size;
     send(ControlMessages::windowAckSize(size));
     send(ControlMessages::setPeerBandwidth(size, limitType));
+}
+
+void Session::reply(const Message &message)
+{
+    if (!m_options.ownerSendsReplies) {
+        m_writer.write(message, m_outgoing);
+        return;
+    }
+    for (Message &waiting : m_replies) {
+        if (ControlMessages::sameKind(waiting, message)) {
+            m_replacedReplyBytes += waiting.payload.size();
+            waiting = message;
+            return;
+        }
+    }
+    m_replies.append(message);
+}
+
+QList<Message> Session::takeReplies(qint64 *replacedBytes)
+{
+    const qint64 replaced = std::exchange(m_replacedReplyBytes, 0);
+    if (replacedBytes)
+        *replacedBytes = replaced;
+    return std::exchange(m_replies, {});
 }
 
 QByteArray Session::takeOutgoing()

@@ -17,6 +17,11 @@ namespace platform::rtmp {
 // other than pings go up as messages of type 4, as do all media, data, command and
 // shared-object messages.
 //
+// The upkeep's replies (acknowledgements, the window it announces, ping answers) go into the
+// outgoing bytes, or, with `Options::ownerSendsReplies`, wait in `takeReplies` for an owner
+// that bounds what it writes. Waiting replies are kept once per kind, the latest: a peer that
+// sends a flood of pings in one read gets one answer.
+//
 // A protocol error (bad handshake, bad chunk, a control message out of range) puts the session
 // into the failed state; it then ignores input and the owner closes the connection.
 class Session
@@ -31,6 +36,7 @@ public:
         quint32 windowAckSize = 2500000;    // announced by `announceWindow`
         quint32 handshakeSeed = 0;
         quint32 handshakeTimeMs = 0;
+        bool ownerSendsReplies = false;
         Limits limits{};
     };
 
@@ -43,6 +49,10 @@ public:
     std::optional<Message> takeMessage();
     QByteArray takeOutgoing();
     bool hasOutgoing() const { return !m_outgoing.isEmpty(); }
+    // The protocol replies due (with `ownerSendsReplies`), oldest kind first; `replacedBytes`
+    // gets the payload bytes of the replies they took the place of since the last take.
+    QList<Message> takeReplies(qint64 *replacedBytes = nullptr);
+    bool hasReplies() const { return !m_replies.isEmpty(); }
 
     // Queues a message; messages sent before the handshake is done wait for it. False, with
     // nothing queued, when the session has failed or the payload is too long to frame.
@@ -74,6 +84,7 @@ private:
     // Handles a protocol control message; false for messages the layer above gets.
     bool handleControl(const Message &message);
     void acknowledgeIfDue();
+    void reply(const Message &message);
 
     Role m_role;
     Options m_options;
@@ -84,6 +95,8 @@ private:
     ChunkWriter m_writer;
     QByteArray m_outgoing;
     QList<Message> m_waiting;           // sent before the handshake was done
+    QList<Message> m_replies;           // protocol replies for the owner, one per kind
+    qint64 m_replacedReplyBytes = 0;
     quint64 m_bytesReceived = 0;
     quint64 m_messagesReceived = 0;
     quint64 m_lastAckAt = 0;            // bytes received when we last acknowledged

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QTcpSocket>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using serverlib::RtmpTestServer;
@@ -156,13 +158,87 @@ TEST_F(ConnectionFault, AServerSilentWhileACallWaitsIsPingedThenClosed)
     EXPECT_EQ(answers, 0);
 }
 
-TEST_F(ConnectionFault, NothingAwaitedMeansNoPingAndNoClose)
+TEST_F(ConnectionFault, AServerFrozenWhilePlayingPublishingOrIdleIsNoticed)
+{
+    // Each case sets the connection to what it does; the server then freezes (the connection
+    // stays up, nothing more is answered). `tick` runs every second of the silence.
+    struct Case
+    {
+        const char *name;
+        std::function<void(NetStream &)> setUp;
+        std::function<void(NetStream &, int second)> tick;
+        const char *cause;
+    };
+    const auto status = [this](NetStream &stream, const char *code) {
+        rtmp::Command command;
+        command.name = "onStatus";
+        command.arguments = {rtmp::statusInfo(code, "status", code)};
+        peer->sendCommand(command, stream.streamId());
+    };
+    const auto frame = [](bool key) { return QByteArray(key ? "\x17" : "\x27") + QByteArray(2000, 'v'); };
+    const Case cases[] = {
+        {"idle", [](NetStream &) {}, {}, "no answer to a ping on an idle connection"},
+        {"playing",
+         [&](NetStream &stream) {
+             stream.play("teacher");
+             status(stream, "NetStream.Play.Start");
+             peer->sendMessage({rtmp::MessageType::Video, stream.streamId(), 0, frame(true), 0});
+             int frames = 0;
+             QObject::connect(&stream, &NetStream::videoReceived, [&frames] { ++frames; });
+             ASSERT_TRUE(testsupport::waitUntil([&] { return frames > 0; }));
+         },
+         {}, "no media and no answer to a ping while playing"},
+        {"publishing",
+         [&](NetStream &stream) {
+             int statuses = 0;
+             QObject::connect(&stream, &NetStream::netStatus, [&statuses] { ++statuses; });
+             stream.publish("student");
+             status(stream, "NetStream.Publish.Start");
+             ASSERT_TRUE(testsupport::waitUntil([&] { return statuses > 0; }));
+         },
+         // The publisher keeps sending; what goes out is no sign of a live server.
+         [&](NetStream &stream, int second) { EXPECT_TRUE(stream.sendVideo(quint32(second * 1000), frame(second % 5 == 0))); },
+         "nothing acknowledged and no answer to a ping while publishing"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NetConnection up;
+        Log upLog(up);
+        up.setTimeouts({});
+        up.connect(url());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !upLog.infos.isEmpty(); }));
+        peer = server.lastConnection();
+        NetStream stream(&up);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return stream.streamId() != 0; }));
+        c.setUp(stream);
+        peer->freeze();
+        // The last message came now: the server has the silence, then the ping's time.
+        for (int second = 1; second < kDeadAfterMs / 1000; ++second) {
+            clock.advance(1000);
+            if (c.tick)
+                c.tick(stream, second);
+        }
+        clock.advance(999);
+        EXPECT_EQ(upLog.codes(), QStringList{"NetConnection.Connect.Success"});
+        clock.advance(1);
+        EXPECT_EQ(upLog.codes(), (QStringList{"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
+        EXPECT_TRUE(upLog.lastDescription().contains("stopped answering") && upLog.lastDescription().contains(c.cause)
+                    && upLog.lastDescription().contains("25 s"))
+            << upLog.lastDescription().toStdString();
+        clock.advance(60000);
+        EXPECT_EQ(upLog.infos.size(), 2);
+    }
+}
+
+TEST_F(ConnectionFault, AnIdleServerThatAnswersThePingKeepsTheConnection)
 {
     connectOk();
-    peer->freeze();
-    clock.advance(10 * kDeadAfterMs);
+    for (int round = 0; round < 3; ++round) {
+        const quint64 before = connection.bytesReceived();
+        clock.advance(kSilenceMs);
+        ASSERT_TRUE(received(before)) << "ping answer, round " << round;
+    }
     EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
-    EXPECT_TRUE(connection.isConnected());
 }
 
 TEST_F(ConnectionFault, AServerThatAnswersThePingKeepsTheConnectionWhileAStreamWaits)
@@ -299,6 +375,35 @@ TEST_F(ConnectionFault, AServerThatStopsReadingBoundsTheQueueAndClosesOnCommands
     EXPECT_TRUE(log.lastDescription().contains("stopped taking data"));
     EXPECT_EQ(failures.size(), 100000);
     EXPECT_EQ(connection.outgoingQueue().commandBytes(), 0);
+}
+
+TEST_F(ConnectionFault, APingFloodFromAServerThatDoesNotReadClosesWithTheRepliesBounded)
+{
+    OutgoingQueue::Limits limits;
+    limits.commandBytes = 64 * 1024;
+    connection.setOutgoingLimits(limits);
+    connectOk();
+    peer->stopReading();
+    // Until the system's buffers are full and what the client sends waits in its queue.
+    for (int i = 0; i < 4000 && connection.outgoingQueue().isEmpty(); ++i)
+        connection.sendMessage(rtmp::Message{rtmp::MessageType::Video, 1, 0, QByteArray("\x17") + QByteArray(32 * 1024, 'v'), 0});
+    ASSERT_FALSE(connection.outgoingQueue().isEmpty());
+    const qint64 mediaHeld = connection.outgoingQueue().mediaBytes();
+
+    // Pings in bulk, each asking for an answer the server will never read.
+    QByteArray flood;
+    for (quint32 i = 0; i < 30000; ++i)
+        flood += QByteArray::fromHex("02" "000000" "000006" "04" "00000000" "0006") + QByteArray(4, char(i));
+    peer->sendRawBytes(flood);
+    qint64 mostHeld = 0;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        mostHeld = std::max(mostHeld, connection.outgoingQueue().commandBytes());
+        return log.infos.size() == 2;
+    }));
+    EXPECT_TRUE(closedWith("stopped taking data")) << log.lastDescription().toStdString();
+    // The answers waited once per kind: a single ping answer at most.
+    EXPECT_LE(mostHeld, 6);
+    EXPECT_LE(mediaHeld, OutgoingQueue::Limits{}.mediaBytes);
 }
 
 TEST_F(ConnectionFault, AClosedSocketTheServerDoesNotReadIsAbortedAfterTheFlushTime)

@@ -1,4 +1,5 @@
 #include "platform/net/OutgoingQueue.h"
+#include "platform/rtmp/ControlMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,30 @@ TEST(OutgoingQueue, AudioGoesOnlyWhenNoVideoIsLeftAndCommandsNever)
     EXPECT_EQ(queue.commandBytes(), 400);
     queue.clear();
     EXPECT_EQ(queue.commandBytes() + queue.mediaBytes(), 0);
+}
+
+TEST(OutgoingQueue, RepliesWaitOncePerKindAheadOfTheRestAndWhatTheyReplaceCounts)
+{
+    namespace cm = rtmp::ControlMessages;
+    OutgoingQueue queue({.mediaBytes = 1024, .commandBytes = 100});
+    queue.push(command(40));
+    queue.pushReply(cm::userControl({rtmp::UserControlEvent::PingResponse, 1, 0}));
+    queue.pushReply(cm::acknowledgement(500));
+    queue.pushReply(cm::userControl({rtmp::UserControlEvent::PingResponse, 2, 0}), 12);
+    queue.pushReply(cm::acknowledgement(900));
+    EXPECT_EQ(queue.commandBytes(), 40 + 6 + 4);
+    EXPECT_FALSE(queue.commandsOverLimit());
+    // A server that keeps asking and takes nothing: the replaced answers add up.
+    for (quint32 i = 3; i < 10; ++i)
+        queue.pushReply(cm::userControl({rtmp::UserControlEvent::PingResponse, i, 0}));
+    EXPECT_TRUE(queue.commandsOverLimit());
+
+    const auto ping = cm::readUserControl(queue.takeFirst());
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(ping->value, 9u);
+    EXPECT_EQ(cm::readU32Body(queue.takeFirst()), 900u);
+    EXPECT_EQ(queue.takeFirst().type, rtmp::MessageType::CommandAmf0);
+    // Once it has all gone, the server is reading again.
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_FALSE(queue.commandsOverLimit());
 }

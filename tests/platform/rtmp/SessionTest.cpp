@@ -1,5 +1,7 @@
 #include "platform/rtmp/Session.h"
 
+#include <QtEndian>
+
 #include <random>
 
 #include <gtest/gtest.h>
@@ -135,6 +137,31 @@ TEST(Session, AnswersPingsAndPassesStreamEventsUp)
     server.receive(c2 + QByteArray::fromHex("02" "000000" "000006" "04" "00000000" "0006" "cafebabe"));
     EXPECT_FALSE(server.takeMessage());
     EXPECT_EQ(server.takeOutgoing().toHex().toStdString(), "02000000000006040000000000" "07" "cafebabe");
+}
+
+TEST(Session, RepliesLeftToTheOwnerWaitOncePerKindTheLatest)
+{
+    // 80k pings and a small window in one read: one ping answer (the last) and one
+    // acknowledgement (of everything), not 80k answers in the outgoing bytes.
+    Session server(Session::Role::Server, {.outChunkSize = 128, .ownerSendsReplies = true});
+    const QByteArray c2 = clientHandshake(server);
+    QByteArray read = c2 + QByteArray::fromHex("02" "000000" "000004" "05" "00000000" "00001000");
+    for (quint32 i = 0; i < 80000; ++i)
+        read += QByteArray::fromHex("02" "000000" "000006" "04" "00000000" "0006") + QByteArray::number(10000000 + i).right(4);
+    server.receive(read);
+    EXPECT_FALSE(server.takeMessage());
+    EXPECT_FALSE(server.hasOutgoing());
+    qint64 replaced = 0;
+    const QList<Message> replies = server.takeReplies(&replaced);
+    ASSERT_EQ(replies.size(), 2);
+    const auto ping = ControlMessages::readUserControl(replies[0]);
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(ping->event, UserControlEvent::PingResponse);
+    EXPECT_EQ(ping->value, qFromBigEndian<quint32>("9999"));
+    EXPECT_EQ(replies[1].type, MessageType::Acknowledgement);
+    EXPECT_EQ(ControlMessages::readU32Body(replies[1]), quint32(server.bytesReceived()));
+    EXPECT_EQ(replaced, 79999 * 6);
+    EXPECT_FALSE(server.hasReplies());
 }
 
 TEST(Session, AnswersPeerBandwidthWithTheLimitInEffect)
