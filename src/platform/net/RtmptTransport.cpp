@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::net {
@@ -32,12 +33,7 @@ RtmptTransport::RtmptTransport(QObject *parent)
     // the connection is taken for broken.
     m_requestTimer->setSingleShot(true);
     connect(m_requestTimer, &device::Timer::timeout, this, [this] {
-        if (QNetworkReply *reply = m_reply) {
-            m_reply = nullptr;
-            reply->disconnect(this);
-            reply->abort();
-            reply->deleteLater();
-        }
+        dropReply();
         loseWith(QStringLiteral("a tunnel request got no answer within %1 ms").arg(m_requestTimeoutMs));
     });
 }
@@ -104,8 +100,13 @@ void RtmptTransport::post(const QString &command, const QByteArray &body)
     if (!m_manager)
         return;
     m_reply = m_manager->post(RtmptCloser::makeRequest(QUrl(m_base + command)), body);
+    m_replyBytes = 0;
+    m_replyHadData = false;
+    m_openReply.clear();
     QNetworkReply *reply = m_reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { readReply(reply); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { readReply(reply); });
     m_requestTimer->start(m_requestTimeoutMs);
 }
 
@@ -130,10 +131,60 @@ void RtmptTransport::next()
     }
 }
 
+void RtmptTransport::dropReply()
+{
+    if (QNetworkReply *reply = m_reply) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+bool RtmptTransport::readReply(QNetworkReply *reply)
+{
+    if (reply != m_reply || m_done)
+        return false;
+    // Only a successful answer carries tunnel bytes; the rest is reported when it ends.
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        return true;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 length = std::max(announced.isValid() ? announced.toLongLong() : 0, m_replyBytes + reply->bytesAvailable());
+    if (length > MaxReplyBytes) {
+        dropReply();
+        loseWith(QStringLiteral("a tunnel answer of %1 bytes passes the limit of %2 MiB")
+                     .arg(length)
+                     .arg(MaxReplyBytes / (1024 * 1024)));
+        return false;
+    }
+    while (reply->bytesAvailable() > 0) {
+        QByteArray piece = reply->read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        const bool first = m_replyBytes == 0;
+        m_replyBytes += piece.size();
+        if (m_opening) {
+            m_openReply += piece;
+            continue;
+        }
+        if (first) {
+            m_replyInterval = quint8(piece.at(0));
+            piece.remove(0, 1);
+        }
+        if (piece.isEmpty())
+            continue;
+        m_replyHadData = true;
+        Q_EMIT received(piece);
+        if (m_done || reply != m_reply)
+            return false;
+    }
+    return true;
+}
+
 void RtmptTransport::onReplyFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
-    if (reply != m_reply || m_done)
+    if (!readReply(reply))
         return;
     m_reply = nullptr;
     m_requestTimer->stop();
@@ -144,10 +195,9 @@ void RtmptTransport::onReplyFinished(QNetworkReply *reply)
                                                           : QStringLiteral("HTTP status %1").arg(status));
         return;
     }
-    const QByteArray body = reply->readAll();
     if (m_opening) {
         m_opening = false;
-        m_sessionId = QString::fromLatin1(body).trimmed();
+        m_sessionId = QString::fromLatin1(m_openReply).trimmed();
         // The id goes into request paths: refuse anything but a plain token.
         static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
         if (!token.match(m_sessionId).hasMatch()) {
@@ -161,19 +211,14 @@ void RtmptTransport::onReplyFinished(QNetworkReply *reply)
         next();
         return;
     }
-    if (body.isEmpty()) {
+    if (m_replyBytes == 0) {
         loseWith(QStringLiteral("the tunnel answer has no interval byte"));
         return;
     }
-    const quint8 interval = quint8(body.at(0));
-    const bool gotData = body.size() > 1;
+    const quint8 interval = m_replyInterval;
+    const bool gotData = m_replyHadData;
     if (sent > 0) {
         Q_EMIT written();
-        if (m_done)
-            return;
-    }
-    if (gotData) {
-        Q_EMIT received(body.mid(1));
         if (m_done)
             return;
     }

@@ -23,6 +23,11 @@ namespace platform::net {
 // otherwise the next idle poll waits for the interval the server asked for (a platform device
 // Timer, so a test clock governs it). Every request has a time to be answered (the request
 // time-out); one that passes it ends the tunnel with `lost`.
+//
+// Answers are read as they arrive and handed on in pieces; one longer than `MaxReplyBytes`
+// (by its announced length or by what came) ends the tunnel with `lost`: the session's own
+// limit on a message bounds what a useful answer holds, and a server that sends more would
+// otherwise cost the client its size in memory.
 class RtmptTransport : public Transport
 {
     Q_OBJECT
@@ -37,10 +42,14 @@ public:
 
     // The delay before the next poll for a given interval byte, when neither side had data.
     static int pollDelayMs(quint8 interval);
+    static constexpr qint64 MaxReplyBytes = 8 * 1024 * 1024;
 
 private:
     void post(const QString &command, const QByteArray &body);
     void onReplyFinished(QNetworkReply *reply);
+    // Takes in what has arrived of the answer out; false when the tunnel ended meanwhile.
+    bool readReply(QNetworkReply *reply);
+    void dropReply();
     void next();
     void loseWith(const QString &reason);
 
@@ -53,6 +62,10 @@ private:
     quint32 m_sequence = 1;
     QByteArray m_pending;       // bytes waiting for the next send request
     qint64 m_inFlight = 0;      // bytes of the send request out
+    qint64 m_replyBytes = 0;    // bytes of the answer out read so far
+    bool m_replyHadData = false;
+    quint8 m_replyInterval = 0;
+    QByteArray m_openReply;     // the answer to the open request (the session id)
     bool m_opening = false;
     bool m_pollDue = false;
     bool m_done = false;

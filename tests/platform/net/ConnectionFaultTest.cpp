@@ -9,6 +9,7 @@
 #include "platform/net/NetConnection.h"
 #include "platform/net/NetStream.h"
 #include "platform/net/RtmptCloser.h"
+#include "platform/net/RtmptTransport.h"
 #include "platform/net/SharedObject.h"
 #include "platform/rtmp/ControlMessages.h"
 #include "support/WaitUntil.h"
@@ -445,6 +446,27 @@ TEST_F(TunnelFault, TheCloserOfAHeldTunnelIsFreed)
     EXPECT_EQ(log.codes().last(), "NetConnection.Connect.Closed");
     EXPECT_GE(leftovers(), 1);
     // TearDown waits (real time, the close-flush time per step) for the closer to end.
+}
+
+TEST_F(TunnelFault, AnAnswerPastTheCapIsRefusedAndOneWithinItIsTakenIn)
+{
+    // Valid messages for a stream nobody plays, so that only the size can end the tunnel.
+    const auto send = [this](qint64 bytes) {
+        const QByteArray body(60 * 1024, 'a');
+        for (qint64 sent = 0; sent < bytes; sent += body.size())
+            peer->sendMessage(rtmp::Message{rtmp::MessageType::Audio, 7, 0, body, 0});
+        // The next idle poll collects it all in one answer.
+        clock.advance(1000);
+    };
+    connectOk();
+    const quint64 before = connection.bytesReceived();
+    send(RtmptTransport::MaxReplyBytes - 512 * 1024);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connection.bytesReceived() >= before + RtmptTransport::MaxReplyBytes - 512 * 1024; }));
+    EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
+
+    send(RtmptTransport::MaxReplyBytes + 512 * 1024);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return log.infos.size() == 2; }));
+    EXPECT_TRUE(closedWith("passes the limit of 8 MiB")) << log.lastDescription().toStdString();
 }
 
 // On the real clock with short times: a tunnel keeps polling a server that answers no more.
