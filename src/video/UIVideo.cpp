@@ -6,6 +6,7 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "video/LevelMeter.h"
+#include "video/OnOffPictures.h"
 #include "video/UIVideoWin.h"
 #include "video/VideoImageButton.h"
 #include "video/VideoView.h"
@@ -284,28 +285,16 @@ void UIVideo::refresh()
     if (const auto self = m->currentUser()) {
         const bool cameraOff = self->publishVideoFlag() != 0;
         m_imgPublishVideo->setToolTip(langText(cameraOff ? "UIUserListItem_OpenCamera" : "UIUserListItem_CloseCamera"));
-        if (cameraOff)
-            m_imgPublishVideo->setPictures(EmbedUtil::CONTROL_VIDEO_CLOSE, EmbedUtil::CONTROL_VIDEO_CLOSE_HOVER);
-        else
-            m_imgPublishVideo->setPictures(EmbedUtil::CONTROL_VIDEO, EmbedUtil::CONTROL_VIDEO_HOVER);
+        m_imgPublishVideo->showSwitch(OnOffPictures::camera, !cameraOff);
         const bool micOff = self->publishAudioFlag() != 0;
         m_imgPublishAudio->setToolTip(
             langText(micOff ? "UIUserListItem_RestoreMicrophone" : "UIUserListItem_MicrophoneMute"));
-        if (micOff)
-            m_imgPublishAudio->setPictures(EmbedUtil::CONTROL_MIC_CLOSE, EmbedUtil::CONTROL_MIC_CLOSE_HOVER);
-        else
-            m_imgPublishAudio->setPictures(EmbedUtil::CONTROL_MIC, EmbedUtil::CONTROL_MIC_HOVER);
+        m_imgPublishAudio->showSwitch(OnOffPictures::microphone, !micOff);
     }
     m_imgVideo->setToolTip(langText(m_isOpenVideo ? "UIUserListItem_CloseVideo" : "UIUserListItem_OpenVideo"));
-    if (m_isOpenVideo)
-        m_imgVideo->setPictures(EmbedUtil::CONTROL_VIDEO, EmbedUtil::CONTROL_VIDEO_HOVER);
-    else
-        m_imgVideo->setPictures(EmbedUtil::CONTROL_VIDEO_CLOSE, EmbedUtil::CONTROL_VIDEO_CLOSE_HOVER);
+    m_imgVideo->showSwitch(OnOffPictures::camera, m_isOpenVideo);
     m_imgSound->setToolTip(langText(m_isOpenSound ? "UIUserListItem_SpeakerMute" : "UIUserListItem_RestoreSpeaker"));
-    if (m_isOpenSound)
-        m_imgSound->setPictures(EmbedUtil::CONTROL_SOUND, EmbedUtil::CONTROL_SOUND_HOVER);
-    else
-        m_imgSound->setPictures(EmbedUtil::CONTROL_SOUND_CLOSE, EmbedUtil::CONTROL_SOUND_CLOSE_HOVER);
+    m_imgSound->showSwitch(OnOffPictures::speaker, m_isOpenSound);
     m_imgHide->setVisible(m_user && m_isHideButton);
     m_imgHide->setToolTip(langText("VideoView_HideVideo"));
 }

@@ -7,7 +7,9 @@
 #include "platform/binding/ObservableObject.h"
 #include "skins/StyleClass.h"
 #include "video/LevelMeter.h"
+#include "video/OnOffPictures.h"
 #include "video/UIVideoWin.h"
+#include "video/VideoImageButton.h"
 #include "video/VideoView.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
@@ -98,13 +100,19 @@ constexpr quint32 kTextRules = R::DoubleClickTipRule | R::PublishVideoRule | R::
 
 constexpr int kLevelHolderWidth = 48;
 
-QLabel *cellImage(QWidget *parent, bool button)
+QLabel *cellImage(QWidget *parent)
 {
     auto *image = new QLabel(parent);
     image->setScaledContents(true);
-    if (button)
-        image->setCursor(Qt::PointingHandCursor);
     return image;
+}
+
+// The cell's switches scale their pictures to the button's box like the cell's other images.
+VideoImageButton *cellButton(QWidget *parent)
+{
+    auto *button = new VideoImageButton(parent);
+    button->setScaledContents(true);
+    return button;
 }
 
 void cellGlow(QWidget *widget, QRgb colour, double strength)
@@ -175,8 +183,8 @@ void UIVideoListItem::buildChildren()
     auto *images = new QVBoxLayout(imagePage);
     images->setContentsMargins(0, 0, 0, 0);
     images->setAlignment(Qt::AlignCenter);
-    m_bgAudio = cellImage(imagePage, false);
-    m_bgVideo = cellImage(imagePage, false);
+    m_bgAudio = cellImage(imagePage);
+    m_bgVideo = cellImage(imagePage);
     images->addWidget(m_bgAudio, 0, Qt::AlignCenter);
     images->addWidget(m_bgVideo, 0, Qt::AlignCenter);
     m_bgVideoStack->addWidget(imagePage);
@@ -205,17 +213,16 @@ void UIVideoListItem::buildChildren()
     buttonRow->setSpacing(2);
     buttonRow->addStretch();
     m_vsStack = new QStackedWidget;
-    auto makeButtons = [this](QLabel *&first, QLabel *&second) {
+    auto makeButtons = [this](VideoImageButton *&first, VideoImageButton *&second) {
         auto *page = new QWidget;
         auto *row = new QHBoxLayout(page);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(2);
         row->addStretch();
-        first = cellImage(page, true);
-        second = cellImage(page, true);
+        first = cellButton(page);
+        second = cellButton(page);
         for (QLabel *button : {first, second}) {
             button->setFixedSize(24, 24);
-            button->installEventFilter(this);
             ToolTipHost::install(button, ToolTipHost::textTip(0), kButtonTipPlace);
             row->addWidget(button);
         }
@@ -224,18 +231,23 @@ void UIVideoListItem::buildChildren()
     makeButtons(m_imgPublishVideo, m_imgPublishAudio);
     makeButtons(m_imgVideo, m_imgSound);
     buttonRow->addWidget(m_vsStack);
-    m_imgHide = cellImage(buttonPage, true);
+    m_imgHide = cellButton(buttonPage);
     m_imgHide->setFixedSize(24, 24);
-    m_imgHide->installEventFilter(this);
     ToolTipHost::install(m_imgHide, ToolTipHost::textTip(0), {nullptr, 50, 0, true, false});
+    m_imgHide->setPictures(EmbedUtil::BTN_HIDE_VIDEO, EmbedUtil::BTN_HIDE_VIDEO_HOVER);
     buttonRow->addWidget(m_imgHide);
     m_boxStack->addWidget(buttonPage);
 
     m_micBox = new QWidget(m_cellBox);
-    m_micPublishAudio = cellImage(m_micBox, true);
+    m_micPublishAudio = cellButton(m_micBox);
     m_micPublishAudio->setGeometry(0, 0, 20, 20);
-    m_micPublishAudio->installEventFilter(this);
     ToolTipHost::install(m_micPublishAudio, ToolTipHost::textTip(0), kButtonTipPlace);
+    connect(m_micPublishAudio, &VideoImageButton::clicked, this, [this] { pAudioChange(); });
+    connect(m_imgSound, &VideoImageButton::clicked, this, [this] { setSound(!m_isOpenSound); });
+    connect(m_imgVideo, &VideoImageButton::clicked, this, [this] { setVideo(!m_isOpenVideo, true); });
+    connect(m_imgPublishAudio, &VideoImageButton::clicked, this, [this] { m_model->setPublishAudio(); });
+    connect(m_imgPublishVideo, &VideoImageButton::clicked, this, [this] { m_model->setPublishVideo(); });
+    connect(m_imgHide, &VideoImageButton::clicked, this, [this] { m_model->setMinSelfVideoFlag(false); });
 
     m_txtPolling = new QLabel(m_cellBox);
     m_txtPolling->setTextFormat(Qt::PlainText);
@@ -252,7 +264,7 @@ void UIVideoListItem::buildChildren()
     m_txtNumber->setGeometry(0, -2, 15, 17);
     m_numberImageBox = new QWidget(m_locationBox);
     m_numberImageBox->resize(15, 15);
-    m_imgNumberBg = cellImage(m_numberImageBox, false);
+    m_imgNumberBg = cellImage(m_numberImageBox);
     m_imgNumberBg->setGeometry(1, 0, 15, 15);
     // The digit pictures keep their own size.
     m_imgNumberTens = new QLabel(m_numberImageBox);
@@ -469,22 +481,22 @@ void UIVideoListItem::applyRules(quint32 rules)
         m_vsStack->setCurrentIndex(isOwnCell() ? 0 : 1);
     if (rules & PublishVideoRule) {
         const bool on = self && self->publishVideoFlag() == 0;
-        setImage(m_imgPublishVideo, on ? &EmbedUtil::CONTROL_VIDEO : &EmbedUtil::CONTROL_VIDEO_CLOSE);
+        m_imgPublishVideo->showSwitch(OnOffPictures::camera, on);
         m_imgPublishVideo->setToolTip(text(on ? "UIUserListItem_CloseCamera" : "UIUserListItem_OpenCamera"));
     }
     if (rules & PublishAudioRule) {
         const double limit = m_model->hugMicLimitAudio();
         showInLayout(m_imgPublishAudio, m_user && (limit == 0 || !isOwnCell()));
         const bool on = self && self->publishAudioFlag() == 0;
-        setImage(m_imgPublishAudio, on ? &EmbedUtil::CONTROL_MIC : &EmbedUtil::CONTROL_MIC_CLOSE);
+        m_imgPublishAudio->showSwitch(OnOffPictures::microphone, on);
         m_imgPublishAudio->setToolTip(text(on ? "UIUserListItem_MicrophoneMute" : "UIUserListItem_RestoreMicrophone"));
     }
     if (rules & VideoSwitchRule) {
-        setImage(m_imgVideo, m_isOpenVideo ? &EmbedUtil::CONTROL_VIDEO : &EmbedUtil::CONTROL_VIDEO_CLOSE);
+        m_imgVideo->showSwitch(OnOffPictures::camera, m_isOpenVideo);
         m_imgVideo->setToolTip(text(m_isOpenVideo ? "UIUserListItem_CloseVideo" : "UIUserListItem_OpenVideo"));
     }
     if (rules & SoundSwitchRule) {
-        setImage(m_imgSound, m_isOpenSound ? &EmbedUtil::CONTROL_SOUND : &EmbedUtil::CONTROL_SOUND_CLOSE);
+        m_imgSound->showSwitch(OnOffPictures::speaker, m_isOpenSound);
         m_imgSound->setToolTip(text(m_isOpenSound ? "UIUserListItem_SpeakerMute" : "UIUserListItem_RestoreSpeaker"));
     }
     if (rules & MicBoxRule) {
@@ -494,7 +506,7 @@ void UIVideoListItem::applyRules(quint32 rules)
     }
     if (rules & MicSwitchRule) {
         const bool on = m_user && m_user->publishAudioFlag() == 0;
-        setImage(m_micPublishAudio, on ? &EmbedUtil::CONTROL_MIC : &EmbedUtil::CONTROL_MIC_CLOSE);
+        m_micPublishAudio->showSwitch(OnOffPictures::microphone, on);
         m_micPublishAudio->setToolTip(text(on ? "UIUserListItem_MicrophoneMute" : "UIUserListItem_RestoreMicrophone"));
     }
     if ((rules & PollingRule) && !monitoring) {
@@ -518,7 +530,6 @@ void UIVideoListItem::applyRules(quint32 rules)
     }
     if ((rules & HideRule) && monitoring) {
         showInLayout(m_imgHide, m_user && m_isHideButton);
-        setImage(m_imgHide, &EmbedUtil::BTN_HIDE_VIDEO);
         m_imgHide->setToolTip(text("VideoView_HideVideo"));
     }
     if (rules & PlaceRule) {
@@ -561,72 +572,9 @@ void UIVideoListItem::leaveEvent(QEvent *)
 
 bool UIVideoListItem::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_boxUser) {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            doubleClickVideo();
-        return false;
-    }
-    auto *button = qobject_cast<QLabel *>(watched);
-    if (!button)
-        return false;
-    switch (event->type()) {
-    case QEvent::Enter:
-        hoverImage(button, true);
-        break;
-    case QEvent::Leave:
-        hoverImage(button, false);
-        break;
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && button->rect().contains(static_cast<QMouseEvent *>(event)->pos()))
-            clickImage(button);
-        return true;
-    default:
-        break;
-    }
+    if (watched == m_boxUser && event->type() == QEvent::MouseButtonDblClick)
+        doubleClickVideo();
     return false;
-}
-
-void UIVideoListItem::hoverImage(QLabel *button, bool over)
-{
-    const auto self = m_model->currentUser();
-    auto pick = [over](bool on, const AssetImage &onRest, const AssetImage &onOver, const AssetImage &offRest,
-                       const AssetImage &offOver) { return on ? (over ? &onOver : &onRest) : (over ? &offOver : &offRest); };
-    using E = EmbedUtil;
-    if (button == m_micPublishAudio) {
-        if (m_user)
-            setImage(button, pick(m_user->publishAudioFlag() == 0, E::CONTROL_MIC, E::CONTROL_MIC_HOVER,
-                                  E::CONTROL_MIC_CLOSE, E::CONTROL_MIC_CLOSE_HOVER));
-    } else if (button == m_imgPublishAudio) {
-        setImage(button, pick(self && self->publishAudioFlag() == 0, E::CONTROL_MIC, E::CONTROL_MIC_HOVER,
-                              E::CONTROL_MIC_CLOSE, E::CONTROL_MIC_CLOSE_HOVER));
-    } else if (button == m_imgPublishVideo) {
-        setImage(button, pick(self && self->publishVideoFlag() == 0, E::CONTROL_VIDEO, E::CONTROL_VIDEO_HOVER,
-                              E::CONTROL_VIDEO_CLOSE, E::CONTROL_VIDEO_CLOSE_HOVER));
-    } else if (button == m_imgVideo) {
-        setImage(button, pick(m_isOpenVideo, E::CONTROL_VIDEO, E::CONTROL_VIDEO_HOVER, E::CONTROL_VIDEO_CLOSE,
-                              E::CONTROL_VIDEO_CLOSE_HOVER));
-    } else if (button == m_imgSound) {
-        setImage(button, pick(m_isOpenSound, E::CONTROL_SOUND, E::CONTROL_SOUND_HOVER, E::CONTROL_SOUND_CLOSE,
-                              E::CONTROL_SOUND_CLOSE_HOVER));
-    } else if (button == m_imgHide) {
-        setImage(button, over ? &E::BTN_HIDE_VIDEO_HOVER : &E::BTN_HIDE_VIDEO);
-    }
-}
-
-void UIVideoListItem::clickImage(QLabel *button)
-{
-    if (button == m_micPublishAudio)
-        pAudioChange();
-    else if (button == m_imgSound)
-        setSound(!m_isOpenSound);
-    else if (button == m_imgVideo)
-        setVideo(!m_isOpenVideo, true);
-    else if (button == m_imgPublishAudio)
-        m_model->setPublishAudio();
-    else if (button == m_imgPublishVideo)
-        m_model->setPublishVideo();
-    else if (button == m_imgHide)
-        m_model->setMinSelfVideoFlag(false);
 }
 
 void UIVideoListItem::setUserListener()

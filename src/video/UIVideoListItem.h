@@ -9,6 +9,7 @@
 #include <optional>
 
 class AssetImage;
+class VideoImageButton;
 class LevelMeter;
 class Lang;
 class QLabel;
@@ -89,13 +90,13 @@ public:
     QWidget *userRowBox() const { return m_userRowBox; }
     QLabel *lblName() const { return m_lblName; }
     QWidget *micLevelBar() const;
-    QLabel *imgPublishVideo() const { return m_imgPublishVideo; }
-    QLabel *imgPublishAudio() const { return m_imgPublishAudio; }
-    QLabel *imgVideo() const { return m_imgVideo; }
-    QLabel *imgSound() const { return m_imgSound; }
-    QLabel *imgHide() const { return m_imgHide; }
+    VideoImageButton *imgPublishVideo() const { return m_imgPublishVideo; }
+    VideoImageButton *imgPublishAudio() const { return m_imgPublishAudio; }
+    VideoImageButton *imgVideo() const { return m_imgVideo; }
+    VideoImageButton *imgSound() const { return m_imgSound; }
+    VideoImageButton *imgHide() const { return m_imgHide; }
     QWidget *micBox() const { return m_micBox; }
-    QLabel *micPublishAudio() const { return m_micPublishAudio; }
+    VideoImageButton *micPublishAudio() const { return m_micPublishAudio; }
     QLabel *txtPolling() const { return m_txtPolling; }
     QWidget *locationBox() const { return m_locationBox; }
     QLabel *txtNumber() const { return m_txtNumber; }
@@ -154,8 +155,6 @@ private:
     bool isMobile() const;
     bool viewerIsAssistant() const;
     int videoPage() const;
-    void hoverImage(QLabel *button, bool over);
-    void clickImage(QLabel *button);
     void setImage(QLabel *image, const AssetImage *asset);
     QString text(const char *key) const;
     void takeZoomWindowDown();
@@ -193,13 +192,13 @@ private:
     QStackedWidget *m_boxStack = nullptr;
     LevelMeter *m_micBackBox = nullptr;
     QStackedWidget *m_vsStack = nullptr;
-    QLabel *m_imgPublishVideo = nullptr;
-    QLabel *m_imgPublishAudio = nullptr;
-    QLabel *m_imgVideo = nullptr;
-    QLabel *m_imgSound = nullptr;
-    QLabel *m_imgHide = nullptr;
+    VideoImageButton *m_imgPublishVideo = nullptr;
+    VideoImageButton *m_imgPublishAudio = nullptr;
+    VideoImageButton *m_imgVideo = nullptr;
+    VideoImageButton *m_imgSound = nullptr;
+    VideoImageButton *m_imgHide = nullptr;
     QWidget *m_micBox = nullptr;
-    QLabel *m_micPublishAudio = nullptr;
+    VideoImageButton *m_micPublishAudio = nullptr;
     QLabel *m_txtPolling = nullptr;
     QWidget *m_locationBox = nullptr;
     QLabel *m_txtNumber = nullptr;

@@ -1,6 +1,7 @@
 #include "video/VideoImageButton.h"
 
 #include "assets/AssetImage.h"
+#include "video/OnOffPictures.h"
 
 #include <QMouseEvent>
 
@@ -15,6 +16,11 @@ void VideoImageButton::setPictures(const AssetImage &normal, const AssetImage &o
     m_normalPicture = &normal;
     m_overPicture = &over;
     showPicture();
+}
+
+void VideoImageButton::showSwitch(const OnOffPictures &pictures, bool on)
+{
+    setPictures(pictures.rest(on), pictures.over(on));
 }
 
 void VideoImageButton::showPicture()

@@ -3,10 +3,12 @@
 #include <QLabel>
 
 class AssetImage;
+struct OnOffPictures;
 
 // A picture that acts as a button on the video views: hand cursor, a click signal, and a pair
 // of registry pictures, the first shown normally and the second while the pointer is over it.
-// Views swap the pair when the state the button shows changes.
+// Views swap the pair when the state the button shows changes; a switch shows one of its two
+// pairs with showSwitch.
 class VideoImageButton : public QLabel
 {
     Q_OBJECT
@@ -14,6 +16,7 @@ public:
     explicit VideoImageButton(QWidget *parent = nullptr);
 
     void setPictures(const AssetImage &normal, const AssetImage &over);
+    void showSwitch(const OnOffPictures &pictures, bool on);
     const AssetImage *picture() const { return m_over ? m_overPicture : m_normalPicture; }
     bool isPointerOver() const { return m_over; }
 

@@ -2,7 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
-#include "common/PopUpManager.h"
+#include "common/DropDownOpener.h"
 #include "common/UIAlert.h"
 #include "event/ChangeLayoutEvent.h"
 #include "event/ChangeModeEvent.h"
@@ -218,21 +218,17 @@ UIVideoLayoutMenu *UIVideoLayoutMenu::held(VideoLayoutFamily family)
 
 UIVideoLayoutMenu *UIVideoLayoutMenu::showUnder(VideoLayoutFamily family, QWidget *control, QWidget *owner)
 {
-    UIVideoLayoutMenu *menu = held(family);
-    if (!menu) {
-        menu = new UIVideoLayoutMenu(family);
-        QvliveModelLocator::getInstance()->setPropertyValue(QString::fromLatin1(layoutMenuPolicy(family).modelReference),
-                                                           QVariant::fromValue(qvlive::ViewRef(menu)));
-        menu->setVisible(false);
-        PopUpManager::addPopUp(menu, owner, false);
-    }
+    auto *menu = static_cast<UIVideoLayoutMenu *>(DropDownOpener::instance(
+        held(family),
+        [family] {
+            auto *made = new UIVideoLayoutMenu(family);
+            QvliveModelLocator::getInstance()->setPropertyValue(
+                QString::fromLatin1(layoutMenuPolicy(family).modelReference), QVariant::fromValue(qvlive::ViewRef(made)));
+            return made;
+        },
+        owner));
     menu->setFixedWidth(88);
-    if (control && menu->parentWidget()) {
-        const QPoint corner = menu->parentWidget()->mapFromGlobal(control->mapToGlobal(QPoint(0, control->height())));
-        menu->move(corner);
-    }
-    menu->setVisible(true);
-    PopUpManager::bringToFront(menu);
+    DropDownOpener::openAt(menu, control, QPoint(0, control ? control->height() : 0));
     return menu;
 }
 

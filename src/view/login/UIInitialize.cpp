@@ -13,7 +13,6 @@
 #include "model/QvliveModelLocator.h"
 #include "model/WebReply.h"
 #include "platform/device/Clock.h"
-#include "platform/http/HttpRequest.h"
 #include "video/layout/VideoLayoutGrid.h"
 #include "view/ViewSupport.h"
 #include "view/login/RememberedLogin.h"
@@ -43,15 +42,6 @@ QString cleanChild(const pugi::xml_node &element, const char *name)
 }
 
 // The request variables every web-application request of the entry starts with.
-platform::Value entryRequestForm(const QString &action)
-{
-    platform::Value params = platform::Value::object();
-    const QString name = model()->actionName().isEmpty() ? QStringLiteral("action") : model()->actionName();
-    params.set(name, action);
-    params.set(QStringLiteral("lang"), model()->currentLang());
-    return params;
-}
-
 QString flagText(double value)
 {
     return std::isfinite(value) ? QString::number(value) : QStringLiteral("0");
@@ -158,11 +148,10 @@ void UIInitialize::getRoomInfo(int checkSessionFlag, int reconnectFlag)
     }
     const int serial = ++m_serial;
     m_latestIsEntry = checkSessionFlag != -1;
-    platform::Value params = entryRequestForm(QStringLiteral("roomInfo"));
+    platform::Value params = m->webRequestForm(QStringLiteral("roomInfo"));
     params.set(QStringLiteral("roomID"), m->roomID());
     params.set(QStringLiteral("visitorFlag"), flagText(m->visitorFlag()));
     params.set(QStringLiteral("userParameter"), m->userParameter());
-    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     RequestUtil::httpLoader(
         m->httpUrl(), params,
         [this, serial, checkSessionFlag, reconnectFlag](const QString &reply) {
@@ -292,7 +281,7 @@ void UIInitialize::sendLogin(int serial, const QString &account, const QString &
         enableLogin();
         return;
     }
-    platform::Value params = entryRequestForm(QStringLiteral("login"));
+    platform::Value params = m->webRequestForm(QStringLiteral("login"));
     params.set(QStringLiteral("roomID"), m->roomID());
     params.set(QStringLiteral("account"), account);
     // A listener has no password: neither it nor an earlier password's encryption flag goes.
@@ -303,7 +292,6 @@ void UIInitialize::sendLogin(int serial, const QString &account, const QString &
     if (!listener)
         params.set(QStringLiteral("encryptPwdFlag"), flagText(encryptPwdFlag));
     params.set(QStringLiteral("userParameter"), m->userParameter());
-    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     // The password travels in the body of a POST form, never in the address.
     RequestUtil::httpLoader(
         m->httpUrl(), params,

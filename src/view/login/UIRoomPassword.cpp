@@ -8,7 +8,6 @@
 #include "common/WindowTitleBar.h"
 #include "model/QvliveModelLocator.h"
 #include "model/WebReply.h"
-#include "platform/http/HttpRequest.h"
 #include "skins/StyleClass.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
@@ -112,14 +111,10 @@ void UIRoomPassword::checkRoomPassword()
     if (!m_btnConfirm->isEnabled() || m_accepted)
         return;
     QvliveModelLocator *m = model();
-    platform::Value params = platform::Value::object();
-    params.set(m->actionName().isEmpty() ? QStringLiteral("action") : m->actionName(),
-               QStringLiteral("checkRoomPassword"));
-    params.set(QStringLiteral("lang"), m->currentLang());
+    platform::Value params = m->webRequestForm(QStringLiteral("checkRoomPassword"));
     params.set(QStringLiteral("roomID"), m->currentRoom() ? m->currentRoom()->id() : QString());
     params.set(QStringLiteral("roomPassword"), m_tiRoomPassword->text());
     params.set(QStringLiteral("userParameter"), m->userParameter());
-    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     m_btnConfirm->setEnabled(false);
     RequestUtil::httpLoader(
         m->httpUrl(), params, [this](const QString &reply) { resultHander(reply); },

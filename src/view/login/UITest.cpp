@@ -5,7 +5,6 @@
 #include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
-#include "platform/http/HttpRequest.h"
 #include "skins/QVHSlider.h"
 #include "view/RemoteImage.h"
 #include "view/ViewSupport.h"
@@ -154,11 +153,8 @@ void UITest::bordercontainer3_clickHandler()
 void UITest::loadShareFileData()
 {
     QvliveModelLocator *m = model();
-    platform::Value params = platform::Value::object();
-    params.set(m->actionName().isEmpty() ? QStringLiteral("action") : m->actionName(), QStringLiteral("listUploadFile"));
-    params.set(QStringLiteral("lang"), m->currentLang());
+    platform::Value params = m->webRequestForm(QStringLiteral("listUploadFile"));
     params.set(QStringLiteral("roomID"), kSampleRoom);
-    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     RequestUtil::httpLoader(
         m->httpUrl(), params,
         [](const QString &reply) { UIRoom::applyShareFileList(reply, std::nullopt, false); }, {},

@@ -1,6 +1,6 @@
 #include "view/room/UIHSoundMenu.h"
 
-#include "common/PopUpManager.h"
+#include "common/DropDownOpener.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/QVHSlider.h"
 #include "skins/StyleClass.h"
@@ -65,19 +65,15 @@ QString UIHSoundMenu::soundHSliderFormatFunction(double value)
 UIHSoundMenu *UIHSoundMenu::showAt(QWidget *anchor, QWidget *owner)
 {
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
-    auto *menu = qobject_cast<UIHSoundMenu *>(model->uiHSoundMenu().data());
-    if (!menu) {
-        menu = new UIHSoundMenu;
-        model->setUiHSoundMenu(menu);
-        menu->setVisible(false);
-        PopUpManager::addPopUp(menu, owner, false);
-    }
-    if (anchor && menu->parentWidget()) {
-        const QPoint corner = menu->parentWidget()->mapFromGlobal(anchor->mapToGlobal(QPoint(0, 0)));
-        menu->move(corner.x(), corner.y() - 16);
-    }
-    menu->setVisible(true);
-    PopUpManager::bringToFront(menu);
+    auto *menu = static_cast<UIHSoundMenu *>(DropDownOpener::instance(
+        qobject_cast<UIHSoundMenu *>(model->uiHSoundMenu().data()),
+        [model] {
+            auto *made = new UIHSoundMenu;
+            model->setUiHSoundMenu(made);
+            return made;
+        },
+        owner));
+    DropDownOpener::openAt(menu, anchor, QPoint(0, -16));
     return menu;
 }
 

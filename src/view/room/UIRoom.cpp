@@ -3,8 +3,8 @@
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
+#include "common/DropDownOpener.h"
 #include "common/ImageFillBox.h"
-#include "common/PopUpManager.h"
 #include "common/RequestUtil.h"
 #include "event/PollingEvent.h"
 #include "framework/LocalVideoPublisher.h"
@@ -14,7 +14,6 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/device/Clock.h"
 #include "platform/events/EventDispatcher.h"
-#include "platform/http/HttpRequest.h"
 #include "skins/StyleClass.h"
 #include "video/CameraVideo.h"
 #include "video/UIVideo.h"
@@ -477,11 +476,8 @@ void UIRoom::loadShareFileData()
 {
     QvliveModelLocator *m = model();
     const auto room = m->currentRoom();
-    platform::Value params = platform::Value::object();
-    params.set(m->actionName().isEmpty() ? QStringLiteral("action") : m->actionName(), QStringLiteral("listUploadFile"));
-    params.set(QStringLiteral("lang"), m->currentLang());
+    platform::Value params = m->webRequestForm(QStringLiteral("listUploadFile"));
     params.set(QStringLiteral("roomID"), room ? room->id() : QString());
-    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     RequestUtil::httpLoader(
         m->httpUrl(), params,
         [](const QString &reply) {
@@ -672,38 +668,30 @@ LocalVideoPublisher *UIRoom::localVideo()
 void UIRoom::showAppMenu()
 {
     QvliveModelLocator *m = model();
-    auto *menu = qobject_cast<UIAppMenu *>(m->uiAppMenu().data());
-    if (!menu) {
-        menu = new UIAppMenu;
-        m->setUiAppMenu(menu);
-        menu->setVisible(false);
-        PopUpManager::addPopUp(menu, this, false);
-    }
-    if (QWidget *host = menu->parentWidget()) {
-        const QPoint corner = host->mapFromGlobal(m_acBox->mapToGlobal(QPoint(0, 0)));
-        menu->move(corner.x(), corner.y() + m_acBox->height());
-    }
-    menu->setVisible(true);
-    PopUpManager::bringToFront(menu);
+    QWidget *menu = DropDownOpener::instance(
+        qobject_cast<UIAppMenu *>(m->uiAppMenu().data()),
+        [m] {
+            auto *made = new UIAppMenu;
+            m->setUiAppMenu(made);
+            return made;
+        },
+        this);
+    DropDownOpener::openAt(menu, m_acBox, QPoint(0, m_acBox->height()));
 }
 
 void UIRoom::showSSScaleMenu(QWidget *box)
 {
     QvliveModelLocator *m = model();
-    QWidget *menu = m->uiSSScaleMenu();
-    if (!menu) {
-        menu = new UISSScaleMenu;
-        m->setUiSSScaleMenu(menu);
-        menu->setVisible(false);
-        PopUpManager::addPopUp(menu, this, false);
-    }
-    if (QWidget *host = menu->parentWidget()) {
-        const QPoint corner = host->mapFromGlobal(box->mapToGlobal(QPoint(0, 0)));
-        menu->move(corner.x(), corner.y() + box->height() - 1);
-    }
+    QWidget *menu = DropDownOpener::instance(
+        m->uiSSScaleMenu(),
+        [m] {
+            auto *made = new UISSScaleMenu;
+            m->setUiSSScaleMenu(made);
+            return made;
+        },
+        this);
     menu->resize(box->width(), menu->height());
-    menu->setVisible(true);
-    PopUpManager::bringToFront(menu);
+    DropDownOpener::openAt(menu, box, QPoint(0, box->height() - 1));
 }
 
 void UIRoom::setRightWidth(int width)

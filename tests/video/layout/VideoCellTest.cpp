@@ -1,11 +1,15 @@
 #include "VideoLayoutFixture.h"
 
+#include "assets/EmbedUtil.h"
 #include "video/UIVideo.h"
+#include "video/VideoImageButton.h"
 #include "video/VideoView.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
 #include "view/picker/UIUsersListWin.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -250,6 +254,29 @@ TEST_F(VideoLayoutTest, TheMicrophoneSwitchAsksForTheOppositeOfItsState)
     const auto before = sent.size();
     empty.pAudioChange();
     EXPECT_EQ(sent.size(), before);
+}
+
+// The cell's switches show the state they switch, and its pointer-over twin while the pointer
+// stays over the button, also when a click changes the state under the pointer.
+TEST_F(VideoLayoutTest, TheCellsSwitchesShowTheirStateAndThePointerOverTwin)
+{
+    UIVideoListItem cell;
+    cell.setUser(makeUser("3", "Bob", 1));
+    VideoImageButton *sound = cell.imgSound();
+    EXPECT_EQ(sound->picture(), &EmbedUtil::CONTROL_SOUND);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(sound, &enter);
+    EXPECT_EQ(sound->picture(), &EmbedUtil::CONTROL_SOUND_HOVER);
+    emit sound->clicked();
+    EXPECT_FALSE(cell.isOpenSound());
+    EXPECT_EQ(sound->picture(), &EmbedUtil::CONTROL_SOUND_CLOSE_HOVER);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(sound, &leave);
+    EXPECT_EQ(sound->picture(), &EmbedUtil::CONTROL_SOUND_CLOSE);
+
+    emit cell.imgVideo()->clicked();
+    EXPECT_FALSE(cell.isOpenVideo());
+    EXPECT_EQ(cell.imgVideo()->picture(), &EmbedUtil::CONTROL_VIDEO_CLOSE);
 }
 
 TEST_F(VideoLayoutTest, ADoubleClickOnAnEmptyCellOpensTheFamilysPicker)
