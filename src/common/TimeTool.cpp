@@ -1,5 +1,8 @@
 #include "common/TimeTool.h"
 
+#include "platform/device/Clock.h"
+
+#include <QDateTime>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,6 +23,13 @@ int partOf(const QString &clock, qsizetype from, qsizetype length)
 }
 
 } // namespace
+
+QString TimeTool::timeOfDayNow()
+{
+    return QDateTime::fromMSecsSinceEpoch(platform::device::Clock::instance().currentTimeMs())
+        .toLocalTime()
+        .toString(QStringLiteral("HH:mm:ss"));
+}
 
 TimeTool::Clock TimeTool::read(const QString &clock)
 {

@@ -15,6 +15,8 @@ public:
     static QString getTimeByMinute(int minutes);          // 75 -> "01:15:00"
     static QString getFallTime(const QString &clock);     // one second earlier, not below 00:00:00
     static QString getOnlineTime(const QString &clock);   // one second later
+    // The local time of day now on the program's clock, "HH:mm:ss", as chat lines show it.
+    static QString timeOfDayNow();
 
 private:
     struct Clock { int hours = 0; int minutes = 0; int seconds = 0; };

@@ -3,14 +3,13 @@
 #include "model/QvliveModelLocator.h"
 
 #include "common/TextUtil.h"
+#include "common/TimeTool.h"
 #include "model/ModelNeighbours.h"
-#include "platform/device/Clock.h"
 #include "view/message/UIMessage.h"
 #include "view/message/UIMessageItem.h"
 #include "vo/Message.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QFont>
 #include <QTextCharFormat>
 
@@ -91,9 +90,7 @@ void QvliveModelLocator::setSystemItemRenderer(const QString &text, double color
     const int width = int(std::max(0.0, messageWidth() - 5));
     line->resize(width, line->height());
     // System lines always show the time of day as hours, minutes and seconds.
-    const QString time = QDateTime::fromMSecsSinceEpoch(platform::device::Clock::instance().currentTimeMs())
-                             .toLocalTime()
-                             .toString(QStringLiteral("HH:mm:ss"));
+    const QString time = TimeTool::timeOfDayNow();
     const QString lineText = shownTitle + text + QStringLiteral(" (") + time + QLatin1Char(')');
     TextUtil writer;
     const quint32 written = writer.write(lineText, line, 0, format, ModelNeighbours::config(QStringLiteral("faceDir")));

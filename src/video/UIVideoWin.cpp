@@ -280,35 +280,25 @@ void UIVideoWin::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QFrame::mousePressEvent(event);
-    m_dragging = true;
-    m_dragOffset = event->position().toPoint();
+    m_drag.press(event->position().toPoint());
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setOffset(2, 2);
     shadow->setBlurRadius(8);
     setGraphicsEffect(shadow);
-    move(std::max(0, x()), std::max(0, y()));
 }
 
 void UIVideoWin::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging)
+    if (!m_drag.move(event->position().toPoint()))
         return QFrame::mouseMoveEvent(event);
-    move(mapToParent(event->position().toPoint()) - m_dragOffset);
     update();
 }
 
 void UIVideoWin::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_dragging)
+    if (!m_drag.release())
         return QFrame::mouseReleaseEvent(event);
-    m_dragging = false;
     setGraphicsEffect(nullptr);
-    const QWidget *area = parentWidget();
-    if (!area)
-        return;
-    const int nx = x() < 0 ? 0 : (x() + width() > area->width() ? area->width() - width() : x());
-    const int ny = y() < 0 ? 0 : (y() + height() > area->height() ? area->height() - height() : y());
-    move(nx, ny);
 }
 
 bool UIVideoWin::eventFilter(QObject *watched, QEvent *event)

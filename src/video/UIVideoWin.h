@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DragMover.h"
 #include "model/QvliveModelTypes.h"
 
 #include <QFrame>
@@ -58,7 +59,7 @@ public:
     VideoImageButton *imgClose() const { return m_imgClose; }
     QLabel *bgImage() const { return m_bgImage; }
     QWidget *boxUser() const { return m_boxUser; }
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const { return m_drag.isDragging(); }
 
 signals:
     // "closeVideoWinEvent": the window closed; the identifier of the participant it showed
@@ -89,8 +90,7 @@ private:
     int m_winHeight = 0;
     double m_tmpX = 0;
     double m_tmpY = 0;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    DragMover m_drag{this};
     QMetaObject::Connection m_userWatch;
 
     QWidget *m_titleBar;

@@ -630,25 +630,15 @@ void VideoView::mousePressEvent(QMouseEvent *event)
 {
     if (s_winVideoView != this || s_zoomSize != QLatin1String("1.5"))
         return QWidget::mousePressEvent(event);
-    m_dragging = true;
-    m_dragOffset = event->position().toPoint();
-    move(std::max(0, x()), std::max(0, y()));
+    m_drag.press(event->position().toPoint());
 }
 
 void VideoView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging)
-        move(mapToParent(event->position().toPoint()) - m_dragOffset);
+    m_drag.move(event->position().toPoint());
 }
 
 void VideoView::mouseReleaseEvent(QMouseEvent *)
 {
-    if (!m_dragging)
-        return;
-    m_dragging = false;
-    const QWidget *app = parentWidget();
-    const QSize area = app ? app->size() : size();
-    int nx = x() < 0 ? 0 : (x() + width() > area.width() ? area.width() - width() : x());
-    int ny = y() < 0 ? 0 : (y() + height() > area.height() ? area.height() - height() : y());
-    move(nx, ny);
+    m_drag.release();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DragMover.h"
 #include "model/QvliveModelTypes.h"
 #include "model/TaskObject.h"
 #include "platform/net/NetStream.h"
@@ -140,8 +141,7 @@ private:
     int m_showTipInsufficientBW = 0;
     double m_bufferTime = 0;
     int m_playCount = 0;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    DragMover m_drag{this};
 
     QLabel *m_bgVideo;
     QWidget *m_videoUI;

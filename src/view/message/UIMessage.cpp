@@ -3,11 +3,11 @@
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
 #include "common/ImageFillBox.h"
+#include "common/TimeTool.h"
 #include "common/UIButton.h"
 #include "event/MessageEvent.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
-#include "platform/device/Clock.h"
 #include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
 #include "view/ModelWatch.h"
@@ -17,7 +17,6 @@
 #include "vo/Room.h"
 #include "vo/User.h"
 
-#include <QDateTime>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -299,9 +298,7 @@ QString UIMessage::messageRnd(const QString &time, double random)
 Message UIMessage::getMessage() const
 {
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
-    const QString time = QDateTime::fromMSecsSinceEpoch(platform::device::Clock::instance().currentTimeMs())
-                             .toLocalTime()
-                             .toString(QStringLiteral("HH:mm:ss"));
+    const QString time = TimeTool::timeOfDayNow();
     Message message;
     message.messageType = model->privateChatFlag() ? Message::MESSAGE_TYPE_PRIVATE : Message::MESSAGE_TYPE_PUBLIC;
     message.messageAction = Message::MESSAGE_ACTION_SAY;
@@ -385,13 +382,6 @@ void UIMessage::insertFace(const QString &)
 
 void UIMessage::onSwipe(int offsetY)
 {
-    QvliveModelLocator *model = QvliveModelLocator::getInstance();
-    const auto room = model->currentRoom();
-    auto *right = qobject_cast<UIRight *>(model->uiRight().data());
-    if (!right || (room && room->roomMode() == QvliveModelLocator::ROOM_MODE_2()))
-        return;
-    if (offsetY == -1)
-        right->hideVideoBox();
-    else if (offsetY == 1)
-        right->showVideoBox();
+    if (auto *right = qobject_cast<UIRight *>(QvliveModelLocator::getInstance()->uiRight().data()))
+        right->onSwipe(offsetY);
 }

@@ -2,13 +2,12 @@
 
 #include "app/Lang.h"
 #include "common/TextUtil.h"
+#include "common/TimeTool.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
-#include "platform/device/Clock.h"
 #include "view/ModelWatch.h"
 #include "vo/User.h"
 
-#include <QDateTime>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QRegularExpression>
@@ -184,11 +183,7 @@ void UIMessageItem::initialize()
         return;
     m_initialised = true;
     // A line without its own time shows the moment it is laid out.
-    m_time = m_message.time.isNull()
-                 ? QDateTime::fromMSecsSinceEpoch(platform::device::Clock::instance().currentTimeMs())
-                       .toLocalTime()
-                       .toString(QStringLiteral("HH:mm:ss"))
-                 : m_message.time;
+    m_time = m_message.time.isNull() ? TimeTool::timeOfDayNow() : m_message.time;
     if (m_messageWidth > 0)
         setFixedWidth(int(m_messageWidth));
     render();
