@@ -133,7 +133,7 @@ std::shared_ptr<Microphone> MediaDevices::microphone(int index, bool enhanced)
         const auto devices = QMediaDevices::audioInputs();
         source = new QtAudioSource(index < 0 ? QMediaDevices::defaultAudioInput() : devices.value(position));
     }
-    source->moveToThread(MediaThreads::next());
+    source->moveToThread(MediaThreads::sound());
     cached = std::make_shared<Microphone>(names[position], position, enhanced, source);
     return cached;
 }

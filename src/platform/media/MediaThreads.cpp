@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace platform::media {
@@ -13,20 +14,40 @@ namespace {
 
 QMutex s_mutex;
 std::vector<QThread *> s_threads;
+QThread *s_sound = nullptr;
 size_t s_turn = 0;
+bool s_postRoutine = false;
 
 void stopAll()
 {
     QMutexLocker lock(&s_mutex);
+    if (s_sound)
+        s_threads.push_back(std::exchange(s_sound, nullptr));
     for (QThread *thread : s_threads) {
         thread->quit();
         thread->wait();
         delete thread;
     }
     s_threads.clear();
+    s_postRoutine = false;
 }
 
 } // namespace
+
+QThread *MediaThreads::sound()
+{
+    QMutexLocker lock(&s_mutex);
+    if (!s_sound) {
+        s_sound = new QThread;
+        s_sound->setObjectName(QStringLiteral("media-sound"));
+        s_sound->start();
+        if (s_threads.empty() && !s_postRoutine) {
+            s_postRoutine = true;
+            qAddPostRoutine(stopAll);
+        }
+    }
+    return s_sound;
+}
 
 QThread *MediaThreads::next()
 {
@@ -39,7 +60,10 @@ QThread *MediaThreads::next()
             thread->start();
             s_threads.push_back(thread);
         }
-        qAddPostRoutine(stopAll);
+        if (!s_postRoutine) {
+            s_postRoutine = true;
+            qAddPostRoutine(stopAll);
+        }
     }
     return s_threads[s_turn++ % s_threads.size()];
 }

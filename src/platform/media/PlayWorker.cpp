@@ -24,9 +24,14 @@ constexpr qint64 kJumpMs = 3000;
 constexpr qint64 kMaxHeldMs = 10000;
 constexpr qint64 kMaxAudioBytes = 4 << 20;
 constexpr qint64 kMaxVideoBytes = 32 << 20;
-// Sound heard this much later behind the live edge than the target is dropped, and a stream
-// clock this far behind the live edge is moved up to it.
+// Sound heard this much later behind the live edge than the target is played faster (every
+// fourth body left out) until it is back: a machine too busy to serve in time builds up a
+// little lag that way without the sound breaking off. Past the larger margin (a stall) the
+// backlog is dropped outright, down to the small one. A stream clock this far behind the live
+// edge is moved up to it.
 constexpr qint64 kMarginMs = 60;
+constexpr qint64 kDropMarginMs = 250;
+constexpr int kCompressEvery = 4;
 // Pictures this late skip to the newest due key frame; this late with none due, they are
 // dropped and decoding waits for the next key frame.
 constexpr qint64 kSkipToKeyMs = 250;
@@ -138,6 +143,7 @@ void PlayWorker::startGeneration(quint64 generation)
     m_failedReported = false;
     m_audioEndTs = -1;
     m_audioLagMs = 0;
+    m_catchingUp = false;
     m_sink->clear();
 }
 
@@ -191,7 +197,12 @@ void PlayWorker::playSound(qint64 now)
         // How far behind the newest sound this body would be heard. A sink that ran dry holds
         // its own delay again once it starts.
         const qint64 queued = std::max(m_sink->queuedMs(), m_sink->nominalLatencyMs());
-        if (edge - qint64(body.timestampMs) + queued > target) {
+        const qint64 over = edge - qint64(body.timestampMs) + queued - target;
+        if (over > kDropMarginMs - kMarginMs)
+            m_catchingUp = true;
+        else if (over <= 0)
+            m_catchingUp = false;
+        if (over > 0 && (m_catchingUp || ++m_compressed % kCompressEvery == 0)) {
             m_counters.soundDroppedMs += duration;
             continue;
         }

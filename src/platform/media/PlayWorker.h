@@ -26,9 +26,9 @@ class SoundSink;
 // time, says when a sound body is due; what the sink has not played yet says what is heard now
 // (the audio clock), and pictures are shown against that clock: early ones wait, late ones are
 // decoded but not shown. Sound that would be heard later behind the newest body than the buffer
-// time, the sink's own delay and a small margin allow is dropped, so after a stall, when a
-// second of held-back media comes at once, sound and pictures both go back to the live edge
-// instead of playing the backlog.
+// time, the sink's own delay and a small margin allow is played faster until it is back, and a
+// larger backlog is dropped, so after a stall, when a second of held-back media comes at once,
+// sound and pictures both go back to the live edge instead of playing the backlog.
 //
 // A picture decoder that falls behind drops pictures nothing refers to, skips to the newest
 // due key frame, and, with no key frame in sight, drops what it cannot show in time and waits
@@ -119,6 +119,8 @@ private:
     bool m_smooth = true;
     qint64 m_audioEndTs = -1;       // where the last sound written ends, in stream time
     qint64 m_audioLagMs = 0;        // how far the audio clock ran behind the stream clock
+    bool m_catchingUp = false;      // dropping a stall's backlog
+    int m_compressed = 0;
     bool m_failedReported = false;
     Counters m_counters;
 };

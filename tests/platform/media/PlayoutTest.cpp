@@ -193,6 +193,30 @@ INSTANTIATE_TEST_SUITE_P(, PlayoutAfterStall,
                                  + std::to_string(info.param.deviceMs);
                          });
 
+// A worker thread that could not serve for a moment (a busy machine) leaves a small lag: the
+// sound goes on, a little faster, until the lag is gone, instead of losing the whole backlog.
+TEST_F(Playout, ASmallLagIsPlayedOffFaster)
+{
+    start(0);
+    for (qint64 t = 0; t < 1000; t += 10) {
+        deliver(t, t + 10);
+        serve(10);
+    }
+    const qint64 before = latency();
+    deliver(1000, 1200);            // 200 ms come while the thread is busy
+    now += 200;
+    serve(10);
+    for (qint64 t = 1200; t < 3000; t += 10) {
+        deliver(t, t + 10);
+        serve(10);
+    }
+    const auto counters = worker->counters();
+    EXPECT_GT(counters.soundDroppedMs, 100);
+    EXPECT_LT(counters.soundDroppedMs, 200);
+    EXPECT_LE(latency(), before + 65);      // back within the margin
+    EXPECT_TRUE(std::is_sorted(sink->bodies.begin(), sink->bodies.end()));
+}
+
 // Pictures far behind the clock start again from the newest due key frame instead of decoding
 // every picture since; only the last due picture is converted and handed over, once, however
 // many services pass before the interface thread takes it.
