@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QUrl>
 
 #include <cstdio>
@@ -31,6 +32,18 @@ void describeOptions(QCommandLineParser &parser)
     LaunchParameters::addOptions(parser);
     parser.addOption({QStringLiteral("assets"), QStringLiteral("Folder of the program's assets (images, configuration, language files)."),
                       QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("verbose"),
+                      QStringLiteral("Print what the program does: web requests, connections, loading. Without it only "
+                                     "errors and warnings are printed (to standard error); the Qt logging rules "
+                                     "(QT_LOGGING_RULES, e.g. \"default.info=true\") override both.")});
+}
+
+// Progress messages (debug and information) are for developers: a user's console shows only
+// what went wrong. Rules from the environment still decide over these.
+void keepConsoleQuietUnlessVerbose(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QStringLiteral("verbose")))
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.info=false"));
 }
 
 // Whether the command line asks for the option list (not --help-all, which lists the display
@@ -67,6 +80,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     describeOptions(parser);
     parser.process(app);
+    keepConsoleQuietUnlessVerbose(parser);
 
     if (parser.isSet(QStringLiteral("assets"))) {
         // Without its folder the program has no images, configuration or language files: say

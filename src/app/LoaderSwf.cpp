@@ -8,6 +8,6 @@ const AssetImage *LoaderSwf::getClass(const QString &name) const
 {
     const AssetImage *image = EmbedUtil::find(name);
     if (!image)
-        qDebug().noquote() << "resource" << name << "does not exist";
+        qWarning().noquote() << "resource" << name << "does not exist";
     return image;
 }

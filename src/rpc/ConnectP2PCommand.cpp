@@ -12,7 +12,7 @@ void ConnectP2PCommand::execute(const platform::events::EventPtr &event)
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
     if (!model->reconnectFlag() || model->rtmptVideoType() != QLatin1String("0"))
         return;
-    qInfo() << "peer-to-peer video is not available: using the RTMP publish and play connections";
+    qWarning() << "peer-to-peer video is not available: using the RTMP publish and play connections";
     QString next;
     switch (ConnectionSupport::retryingVideo()) {
     case ConnectionSupport::VideoRetry::Publish:

@@ -6,6 +6,7 @@
 #include "vo/User.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -102,10 +103,25 @@ bool typeIntoChat(const QString &text)
     return true;
 }
 
+// A pointer that moves onto `widget` enters it and every widget around it first: views that show
+// their buttons only under the pointer show them.
+void enter(QWidget *widget)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        chain.prepend(w);
+    for (QWidget *w : chain) {
+        const QPointF centre = QRectF(w->rect()).center();
+        QEnterEvent event(centre, w->mapTo(w->window(), centre), w->mapToGlobal(centre));
+        QApplication::sendEvent(w, &event);
+    }
+}
+
 bool click(QWidget *widget)
 {
     if (!widget)
         return false;
+    enter(widget);
     const QPointF centre = QRectF(widget->rect()).center();
     const QPointF global = widget->mapToGlobal(centre);
     QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -18,7 +18,8 @@ class QLocalSocket;
 //                                        -> saves a PNG of the window (or of the N-th visible
 //                                           widget of that class) -> {"ok":b,"width":w,"height":h}
 //   {"op":"click","widget":"ClassName","index":N,"child":"objectName"}
-//                                        -> a mouse click in the middle of that widget -> {"ok":b}
+//                                        -> the pointer enters that widget (and the widgets around
+//                                           it), then a left click in its middle -> {"ok":b}
 class ClientTestHook : public QObject
 {
     Q_OBJECT

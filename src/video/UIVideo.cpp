@@ -146,6 +146,11 @@ void UIVideo::buildChildren()
     remoteRow->addWidget(m_imgSound);
     m_vsStack->addWidget(remoteButtons);
     buttons->addWidget(m_vsStack);
+    // Names the end-to-end tests click by.
+    m_imgPublishVideo->setObjectName(QStringLiteral("imgPublishVideo"));
+    m_imgPublishAudio->setObjectName(QStringLiteral("imgPublishAudio"));
+    m_imgVideo->setObjectName(QStringLiteral("imgVideo"));
+    m_imgSound->setObjectName(QStringLiteral("imgSound"));
     m_imgHide = new VideoImageButton(buttonPage);
     m_imgHide->setPictures(EmbedUtil::BTN_HIDE_VIDEO, EmbedUtil::BTN_HIDE_VIDEO_HOVER);
     QSizePolicy hideTakesNoRoom = m_imgHide->sizePolicy();

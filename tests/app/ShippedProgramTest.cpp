@@ -57,7 +57,7 @@ TEST(ShippedProgram, HelpNeedsNoDisplay)
     const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitCode(), 0);
-    for (const char *option : {"--roomID", "--account", "--lang", "--link", "--assets"})
+    for (const char *option : {"--roomID", "--account", "--lang", "--link", "--assets", "--verbose", "QT_LOGGING_RULES"})
         EXPECT_TRUE(out.contains(QLatin1String(option))) << option << " missing from:\n" << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1String("--password")));
 }

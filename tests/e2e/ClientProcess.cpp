@@ -44,6 +44,8 @@ bool ClientProcess::start(const QString &link, const QStringList &arguments, con
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("CLASSROOM_MEDIA_DEVICES"), QStringLiteral("synthetic"));
     env.insert(QStringLiteral("CLASSROOM_TEST_HOOK"), socketPath());
+    // What the client prints is its own choice (--verbose), not the test runner's.
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
     env.insert(extra);
     m_process.setProcessEnvironment(env);
     m_process.setProgram(QStringLiteral(CLASSROOM_CLIENT_BINARY));

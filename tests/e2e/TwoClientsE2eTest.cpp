@@ -1,9 +1,57 @@
 // Two classroom client processes in one room of the development server, as the demo's two
-// windows: they list each other, chat typed into one shows in the other, and a client that ends
-// leaves the other's list.
+// windows: they list each other, chat typed into one shows in the other, a client that ends
+// leaves the other's list, and the presenter's camera shows in both.
 #include "ProcessHarness.h"
 
 #include "support/Pictures.h"
+#include "support/WaitUntil.h"
+
+#include <QColor>
+
+namespace {
+
+// Whether `picture` shows the synthetic camera's colour bars: yellow, cyan and magenta each
+// cover a good part of it (after encoding and scaling, within a tolerance). None of the three
+// is a colour of the room's own look.
+bool showsTestPattern(const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb bars[] = {qRgb(235, 235, 16), qRgb(16, 235, 235), qRgb(235, 16, 235)};
+    for (const QRgb bar : bars) {
+        qint64 near = 0;
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x)
+                near += std::abs(qRed(line[x]) - qRed(bar)) + std::abs(qGreen(line[x]) - qGreen(bar))
+                            + std::abs(qBlue(line[x]) - qBlue(bar)) < 90;
+        }
+        if (near * 40 < qint64(rgb.width()) * rgb.height())
+            return false;
+    }
+    return true;
+}
+
+// Polls grabs of the client's presenter area (the right panel's first video panel) until it
+// shows the test pattern or not, as asked; a failure keeps the last grab in the pictures.
+::testing::AssertionResult presenterAreaShowsPattern(ClientProcess &client, bool shown, int timeoutMs = 30000)
+{
+    QImage last;
+    if (testsupport::waitUntil(
+            [&] {
+                last = client.grab(QStringLiteral("UIVideo"));
+                return client.running() && showsTestPattern(last) == shown;
+            },
+            timeoutMs))
+        return ::testing::AssertionSuccess();
+    const QString name = QStringLiteral("TwoClients-failed-presenter-area-%1.png").arg(client.state().value(QStringLiteral("account")).toString());
+    last.save(testsupport::picturesDir() + QLatin1Char('/') + name);
+    return ::testing::AssertionFailure() << "the presenter area " << (shown ? "never showed" : "kept showing")
+                                         << " the test pattern (last grab: " << qPrintable(name) << ")";
+}
+
+} // namespace
 
 using TwoClientsE2eTest = ProcessHarness;
 
@@ -34,4 +82,38 @@ TEST_F(TwoClientsE2eTest, TwoClientsListEachOtherChatBothWaysAndSeeTheOtherLeave
     alice.close();
     EXPECT_TRUE(teacher.waitFor([](const QJsonObject &state) { return accounts(state) == QStringList{QStringLiteral("teacher")}; }))
         << qPrintable(teacher.users().join(QLatin1Char(',')));
+}
+
+// The presenter is on camera in teaching mode: the other client's presenter area plays his
+// stream, his own area shows his camera, and his camera switch takes the picture away and
+// brings it back.
+TEST_F(TwoClientsE2eTest, ThePresentersCameraShowsInBothPresenterAreasAndFollowsItsSwitch)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+
+    EXPECT_TRUE(presenterAreaShowsPattern(alice, true)) << server().log().constData();
+    EXPECT_TRUE(presenterAreaShowsPattern(teacher, true));
+    alice.grab().save(testsupport::picturesDir() + QStringLiteral("/TwoClients-alice-presenter-video.png"));
+
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIVideo"), 0, QStringLiteral("imgPublishVideo")));
+    EXPECT_TRUE(presenterAreaShowsPattern(alice, false)) << server().log().constData();
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIVideo"), 0, QStringLiteral("imgPublishVideo")));
+    EXPECT_TRUE(presenterAreaShowsPattern(alice, true)) << server().log().constData();
+}
+
+// A client prints its progress (web requests, loading) only when asked with --verbose; the
+// room works the same either way.
+TEST_F(TwoClientsE2eTest, ProgressReachesTheConsoleOnlyWithVerbose)
+{
+    ASSERT_TRUE(startServer());
+    ClientProcess &quiet = startClient(QStringLiteral("teacher"));
+    ClientProcess &verbose = startClient(QStringLiteral("alice"), QStringLiteral("1001"), {QStringLiteral("--verbose")});
+    ASSERT_TRUE(quiet.waitInRoom()) << quiet.output().constData();
+    ASSERT_TRUE(verbose.waitInRoom()) << verbose.output().constData();
+    for (const char *chatter : {"http:", "loaded", "web configuration", "配置文件加载完毕"})
+        EXPECT_FALSE(quiet.output().contains(chatter)) << chatter << " in:\n" << quiet.output().constData();
+    EXPECT_TRUE(verbose.output().contains("http: GET")) << verbose.output().constData();
+    EXPECT_FALSE(verbose.output().contains("alice-pass")) << verbose.output().constData();
 }

@@ -73,6 +73,11 @@ bool DevDirectory::loadJson(const QByteArray &json, QString *error)
         room.roomPassword = fields.take(QStringLiteral("roomPassword")).toString();
         room.settings = fromJson(fields);
         room.settings.set(QStringLiteral("id"), room.id);
+        // A classroom server always says which mode a room is in; a client that is not told
+        // cannot tell whether it must publish its camera (teaching mode, the default, has the
+        // presenter on camera).
+        if (!room.settings.get(QStringLiteral("roomMode")).isNumeric())
+            room.settings.set(QStringLiteral("roomMode"), 0.0);
         if (!room.id.isEmpty())
             m_rooms.append(room);
     }
