@@ -37,7 +37,7 @@ constexpr int kCompressEvery = 4;
 constexpr qint64 kSkipToKeyMs = 250;
 constexpr qint64 kGiveUpMs = 2000;
 // Decoding hands the thread back after this long.
-constexpr qint64 kSliceMs = 15;
+constexpr qint64 kSliceMs = 5;
 
 qint64 durationMs(const QByteArray &pcm)
 {
