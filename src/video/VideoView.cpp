@@ -255,6 +255,7 @@ void VideoView::playVideo(bool first)
         }
         return;
     }
+    m_wantsStream = true;
     if (!m_netConnection || !m_netConnection->isConnected())
         return;
     auto *stream = new platform::net::NetStream(m_netConnection.get(), this);
@@ -316,6 +317,28 @@ void VideoView::p()
         m_inStream->receiveVideoFps(0);
 }
 
+void VideoView::setNetConnection(const qvlive::NetConnectionPtr &connection)
+{
+    if (connection == m_netConnection)
+        return;
+    disconnect(m_connectionWatch);
+    m_netConnection = connection;
+    if (connection)
+        m_connectionWatch = connect(connection.get(), &platform::net::NetConnection::netStatus, this,
+                                    &VideoView::onConnectionStatus);
+}
+
+void VideoView::onConnectionStatus(const platform::Value &info)
+{
+    // The play connection object outlives its reconnections, so its success is the only sign
+    // that streams can start again; a stream already under way is left alone.
+    if (info.get(QStringLiteral("code")).toString() != QLatin1String("NetConnection.Connect.Success"))
+        return;
+    if (!m_wantsStream || startPending() || (m_inStream && m_inStream->isPlaying()))
+        return;
+    playVideo(false);
+}
+
 void VideoView::netStatusHandler(const platform::Value &info)
 {
     if (info.isNullish())
@@ -363,6 +386,7 @@ void VideoView::closeStream()
 
 void VideoView::stopVideo()
 {
+    m_wantsStream = false;
     m_startDelay.reset();
     if (m_inStream)
         closeStream();

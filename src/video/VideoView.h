@@ -40,7 +40,9 @@ public:
     qvlive::UserPtr currentUser() const { return m_currentUser; }
     void setCurrentUser(const qvlive::UserPtr &user);
     qvlive::NetConnectionPtr netConnection() const { return m_netConnection; }
-    void setNetConnection(const qvlive::NetConnectionPtr &connection) { m_netConnection = connection; }
+    // A participant's stream that could not start while the play connection was down, or died
+    // with it, starts again when the connection comes (back) up.
+    void setNetConnection(const qvlive::NetConnectionPtr &connection);
     QString videoType() const { return m_videoType; }
     void setVideoType(const QString &type) { m_videoType = type; }
     bool autoPlay() const { return m_autoPlay; }
@@ -126,11 +128,16 @@ private:
     void closeStream();
     void showNoVideo();
     void applyRoomVolume();
+    void onConnectionStatus(const platform::Value &info);
 
     qvlive::UserPtr m_user;
     QMetaObject::Connection m_userWatch;
     qvlive::UserPtr m_currentUser;
     qvlive::NetConnectionPtr m_netConnection;
+    QMetaObject::Connection m_connectionWatch;
+    // A participant's stream is wanted: set by a start that got past the room's rules, cleared
+    // by a stop.
+    bool m_wantsStream = false;
     QString m_videoType;
     bool m_autoPlay = false;
     bool m_showVideo = true;

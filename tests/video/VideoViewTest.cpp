@@ -141,6 +141,37 @@ TEST_F(VideoViewTest, LostConnectionDropsOnlyTheViewsOwnStream)
     EXPECT_EQ(view.netConnection(), connection);    // the shared connection is the model's to manage
 }
 
+// The play connection is one object through its reconnections (the server restarted, or the
+// network came back): a participant's stream starts once it is up again, whether the start came
+// while it was down or the stream died with it; a stopped view stays stopped.
+TEST_F(VideoViewTest, AStreamWantedWhileThePlayConnectionWasDownStartsWhenItIsBack)
+{
+    const auto connection = std::make_shared<platform::net::NetConnection>();
+    view.setNetConnection(connection);
+    view.setUser(other);
+    view.playVideo(true);
+    EXPECT_EQ(view.inStream(), nullptr);
+    VideoView stopped;
+    stopped.setCurrentUser(self);
+    stopped.setNetConnection(connection);
+    stopped.setUser(makeUser("8", "Bo"));
+    stopped.playVideo(true);
+    stopped.stopVideo();
+
+    for (int round = 0; round < 2; ++round) {
+        connection->connect(server.rtmpUrl("room"));
+        ASSERT_TRUE(waitUntil([&] { return connection->isConnected(); }, 10000)) << round;
+        EXPECT_TRUE(view.startPending()) << round;
+        clock.advance(1000);
+        ASSERT_TRUE(waitUntil([&] { return relay.players().size() == 1; }, 10000)) << round;
+        EXPECT_EQ(relay.players().first().name, "9_12");
+        connection->close();
+        ASSERT_TRUE(waitUntil([&] { return relay.players().isEmpty(); }, 10000)) << round;
+    }
+    EXPECT_FALSE(stopped.startPending());
+    EXPECT_EQ(stopped.inStream(), nullptr);
+}
+
 TEST_F(VideoViewTest, PictureCoversTheViewAtFourToThree)
 {
     struct Case { QSize view; QRect area; };
