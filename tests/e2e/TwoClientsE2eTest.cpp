@@ -112,7 +112,7 @@ TEST_F(TwoClientsE2eTest, ProgressReachesTheConsoleOnlyWithVerbose)
     ClientProcess &verbose = startClient(QStringLiteral("alice"), QStringLiteral("1001"), {QStringLiteral("--verbose")});
     ASSERT_TRUE(quiet.waitInRoom()) << quiet.output().constData();
     ASSERT_TRUE(verbose.waitInRoom()) << verbose.output().constData();
-    for (const char *chatter : {"http:", "loaded", "web configuration", "配置文件加载完毕"})
+    for (const char *chatter : {"http:", "loaded", "web configuration", "配置文件加载完毕", "warning: The VAD"})
         EXPECT_FALSE(quiet.output().contains(chatter)) << chatter << " in:\n" << quiet.output().constData();
     EXPECT_TRUE(verbose.output().contains("http: GET")) << verbose.output().constData();
     EXPECT_FALSE(verbose.output().contains("alice-pass")) << verbose.output().constData();

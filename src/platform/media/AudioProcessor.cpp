@@ -61,8 +61,9 @@ void AudioProcessor::configure(int sampleRate, const AudioProcessing &settings)
     }
     int agc = settings.autoGain ? 1 : 0;
     speex_preprocess_ctl(m_preprocess, SPEEX_PREPROCESS_SET_AGC, &agc);
-    int vad = 1;
-    speex_preprocess_ctl(m_preprocess, SPEEX_PREPROCESS_SET_VAD, &vad);
+    // speexdsp's voice-activity switch stays off: it changes only the value the preprocessor
+    // returns, which the silence gate does not use (it reads the level), and setting it makes
+    // the library print a warning on standard error at every set-up.
     if (m_echo) {
         speex_preprocess_ctl(m_preprocess, SPEEX_PREPROCESS_SET_ECHO_STATE, m_echo);
         // Residual echo is suppressed hard only with non-linear processing.
