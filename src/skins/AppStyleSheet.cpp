@@ -85,6 +85,8 @@ const QList<StyleRule> kRules = {
     {69, "QScrollBar:vertical", V{{"skinClass", "QVVScrollBarSkin"}, {"fixedThumbSize", "true"}}},
     {70, "QScrollBar:horizontal", V{{"skinClass", "QVHScrollBarSkin"}, {"fixedThumbSize", "true"}}},
     {71, "QFrame", V{{"backgroundAlpha", "0"}, {"borderVisible", "false"}}},
+    // The white box with the accent border of the drop-down lists and the password field.
+    {72, ".whiteBorderBox", V{{"backgroundColor", "0xFFFFFF"}, {"borderStyle", "solid"}, {"borderColor", "0x088CCD"}, {"borderThickness", "1"}}},
 };
 
 bool g_registered = false;

@@ -30,7 +30,7 @@ UIWBValueMenu::UIWBValueMenu(QWidget *parent)
     m_menuScroller->setFrameShape(QFrame::NoFrame);
     m_menuScroller->setWidgetResizable(true);
     m_menuScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_menuScroller->setStyleSheet(QStringLiteral("QScrollArea#menuScroller { background: #FFFFFF; border: 1px solid #088CCD; }"));
+    StyleClass::set(m_menuScroller, QStringLiteral("whiteBorderBox"));
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addStretch(1);

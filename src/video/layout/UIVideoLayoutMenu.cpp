@@ -72,8 +72,7 @@ UIVideoLayoutMenu::~UIVideoLayoutMenu()
 void UIVideoLayoutMenu::buildRows()
 {
     auto *frame = new QFrame(content());
-    StyleClass::set(frame, QStringLiteral("borderBox"));
-    frame->setStyleSheet(QStringLiteral("QFrame#layoutMenuFrame { background: #FFFFFF; border: 1px solid #088CCD; }"));
+    StyleClass::set(frame, QStringLiteral("whiteBorderBox"));
     frame->setObjectName(QStringLiteral("layoutMenuFrame"));
     auto *contentLayout = new QHBoxLayout(content());
     contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -191,8 +190,6 @@ void UIVideoLayoutMenu::refresh()
         const Row &row = m_rows[i];
         const bool selected = isRowSelected(i);
         StyleClass::set(row.box, selected ? QStringLiteral("memuBoxHover") : QStringLiteral("memuBox"));
-        row.box->setStyleSheet(selected ? QStringLiteral("background-color: #088CCD;")
-                                        : QStringLiteral("background-color: #FFFFFF;"));
         row.button->setCursor(manager ? Qt::PointingHandCursor : Qt::ArrowCursor);
         if (const AssetImage *icon = layoutMenuIcon(row.layout, selected)) {
             QImage picture = icon->pixmap().toImage();
@@ -204,7 +201,6 @@ void UIVideoLayoutMenu::refresh()
         }
         row.image->setProperty("grey", !manager);
         StyleClass::set(row.label, selected ? QStringLiteral("memuLabelHover") : QStringLiteral("memuLabel"));
-        row.label->setStyleSheet(selected ? QStringLiteral("color: #FFFFFF;") : QStringLiteral("color: #000000;"));
         row.label->setText(m_lang->getStrings(QStringLiteral("UIRoom_VideosLayout") + row.layout));
     }
 }

@@ -32,9 +32,7 @@ UIRoomPassword::UIRoomPassword(QWidget *parent) : QWidget(parent)
     m_pwdBox = new QFrame(this);
     m_pwdBox->setObjectName(QStringLiteral("pwdBox"));
     m_pwdBox->setFixedWidth(400);
-    StyleClass::set(m_pwdBox, QStringLiteral("wbcBox"));
-    m_pwdBox->setStyleSheet(
-        QStringLiteral("QFrame#pwdBox { background-color: #E9F8FF; border: 1px solid #088CCD; border-radius: 4px; }"));
+    StyleClass::set(m_pwdBox, QStringLiteral("wbcBox borderBox"));
     outer->addWidget(m_pwdBox, 0, Qt::AlignCenter);
     auto *column = new QVBoxLayout(m_pwdBox);
     column->setContentsMargins(1, 1, 1, 1);
@@ -61,7 +59,7 @@ UIRoomPassword::UIRoomPassword(QWidget *parent) : QWidget(parent)
     row->addWidget(m_passwordLabel);
     auto *frame = new QFrame(passwordRow);
     frame->setFixedSize(120, 30);
-    frame->setStyleSheet(QStringLiteral("QFrame { background-color: #FFFFFF; border: 1px solid #088CCD; }"));
+    StyleClass::set(frame, QStringLiteral("whiteBorderBox"));
     auto *frameBox = new QVBoxLayout(frame);
     frameBox->setContentsMargins(1, 1, 1, 1);
     m_tiRoomPassword = new QLineEdit(frame);

@@ -356,7 +356,6 @@ void UIMessage::sendMessage()
 
 void UIMessage::setDefaultLayout()
 {
-    ++m_defaultLayoutCount;
     auto *model = QvliveModelLocator::getInstance();
     if (!model->cbSynchOperate())
         return;

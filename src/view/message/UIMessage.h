@@ -47,7 +47,6 @@ public:
     // The presenter's synchronised layouts: sent only with synchronisation on.
     void setDefaultLayout();
     void setFullLayout();
-    int defaultLayoutCount() const { return m_defaultLayoutCount; }
     // Gives the input the keyboard focus (a picked emoticon).
     void insertFace(const QString &faceCode);
     // A vertical swipe: up (-1) folds the right-hand panel's video box away, down (1) brings
@@ -78,7 +77,6 @@ private:
     void layoutBody();
 
     double m_messageHeight = 0;
-    int m_defaultLayoutCount = 0;
     QFrame *m_headBar = nullptr;
     QLabel *m_lblMsg = nullptr;
     QLabel *m_lblUserList = nullptr;

@@ -183,8 +183,9 @@ void UITabNavigator::buildTabRow()
     m_sBox = valueBox(m_topStrip, &m_scaleLabel);
     m_pBox->setObjectName(QStringLiteral("pBox"));
     m_sBox->setObjectName(QStringLiteral("sBox"));
-    m_pageLabel->setStyleSheet(QStringLiteral("font-size: 14px;"));
-    m_scaleLabel->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    // The page and scale read in the labels' ordinary size, not the value boxes' large text.
+    StyleClass::set(m_pageLabel, QString());
+    StyleClass::set(m_scaleLabel, QString());
     m_imgShareFile = new UIWBImageButton(&EmbedUtil::BTN_SHAREFILE, &EmbedUtil::BTN_SHAREFILE_HOVER, nullptr, {}, m_topStrip);
     m_imgCamPhoto = new UIWBImageButton(&EmbedUtil::ICO_CAM_PHOTO, &EmbedUtil::ICO_CAM_PHOTO_HOVER, nullptr, {}, m_topStrip);
     m_imgScreenShot =

@@ -1,11 +1,13 @@
 #include "VideoLayoutFixture.h"
 
 #include "common/UIAlert.h"
+#include "skins/AppStyleSheet.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideoLayoutMenu.h"
 #include "video/layout/UIVideosLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <cmath>
@@ -162,4 +164,31 @@ TEST_F(VideoLayoutMenuTest, RowsShowTheLayoutInUseAndClicksNeedManagementRights)
     EXPECT_TRUE(stageMenu->isVisible());
     self->setRoomAdmin(1);
     EXPECT_FALSE(stageMenu->rowImage(0)->property("grey").toBool());
+}
+
+// The rows wear the sheet's menu classes and nothing over them: a changed class shows at once.
+TEST_F(VideoLayoutMenuTest, RowColoursComeFromTheStyleSheetsMenuClasses)
+{
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(AppStyleSheet::qtStyleSheet()
+                        + QStringLiteral("*[styleClass~=\"memuBox\"] { background-color: #00FF00; }"
+                                         "*[styleClass~=\"memuBoxHover\"] { background-color: #FF0000; }"
+                                         "*[styleClass~=\"memuLabel\"] { color: #0000FF; }"
+                                         "*[styleClass~=\"memuLabelHover\"] { color: #FFFF00; }"));
+    room->setRoomMode(1);
+    stageMenu->show();
+    int selected = 0;
+    for (int i = 0; i < stageMenu->rowCount(); ++i) {
+        SCOPED_TRACE(i);
+        QFrame *box = stageMenu->rowBox(i);
+        box->ensurePolished();
+        stageMenu->rowLabel(i)->ensurePolished();
+        const bool on = stageMenu->isRowSelected(i);
+        selected += on ? 1 : 0;
+        const QImage picture = box->grab().toImage();
+        EXPECT_EQ(picture.pixelColor(picture.width() - 2, picture.height() - 2), on ? QColor(Qt::red) : QColor(Qt::green));
+        EXPECT_EQ(stageMenu->rowLabel(i)->palette().color(QPalette::WindowText), on ? QColor(Qt::yellow) : QColor(Qt::blue));
+    }
+    EXPECT_EQ(selected, 1);
+    qApp->setStyleSheet(before);
 }

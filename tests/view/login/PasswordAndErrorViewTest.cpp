@@ -115,6 +115,25 @@ TEST_F(EntryTest, ConnectionErrorShowsTheReasonOrAGeneralOne)
     EXPECT_FALSE(hidden.closeButton()->isVisibleTo(&hidden));
 }
 
+// The password box and its field wear the sheet's classes and nothing over them: a changed class
+// shows at once.
+TEST_F(EntryTest, ThePasswordBoxColoursComeFromTheStyleSheetsClasses)
+{
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(AppStyleSheet::qtStyleSheet()
+                        + QStringLiteral("*[styleClass~=\"whiteBorderBox\"] { border: 1px solid #FF0000; }"
+                                         "*[styleClass~=\"wbcBox\"] { background-color: #00FF00; }"));
+    UIRoomPassword password;
+    password.resize(800, 500);
+    password.show();
+    QWidget *field = password.tiRoomPassword()->parentWidget();
+    QWidget *box = password.findChild<QWidget *>(QStringLiteral("pwdBox"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(field->grab().toImage().pixelColor(0, 10), QColor(Qt::red));
+    EXPECT_EQ(box->grab().toImage().pixelColor(box->width() / 2, box->height() - 3), QColor(Qt::green));
+    qApp->setStyleSheet(before);
+}
+
 TEST_F(EntryTest, PasswordAndErrorViewPictures)
 {
     if (!AppStyleSheet::isRegistered())
