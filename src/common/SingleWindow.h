@@ -24,8 +24,13 @@ protected:
     // The instance, made on `parent` the first time, shown.
     static W *open(QWidget *parent = nullptr)
     {
-        if (!s_win)
+        if (!s_win) {
             s_win = new W(parent);
+            // A window that settles itself over its parent once (joins the pop-up layer, takes
+            // its first place) does it here, after it is fully made.
+            if constexpr (requires(W *w, QWidget *p) { w->madeOver(p); })
+                s_win->madeOver(parent);
+        }
         s_win->setVisible(true);
         return s_win;
     }

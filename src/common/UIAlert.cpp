@@ -41,20 +41,12 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     titleBar->titleLabel()->setGraphicsEffect(nullptr);      // the alert's title has no shadow
     m_headBox = titleBar->headBox();
     m_ssLabel = titleBar->titleLabel();
-    m_closeArea = new QWidget(titleBar);
-    m_closeArea->setFixedWidth(40);
-    m_closeArea->setCursor(Qt::PointingHandCursor);
+    m_closeArea = titleBar->addCloseBox();
     QSizePolicy keepRoom = m_closeArea->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);       // hidden, the close area keeps its 40 pixels
     m_closeArea->setSizePolicy(keepRoom);
-    auto *closeRow = new QHBoxLayout(m_closeArea);
-    closeRow->setContentsMargins(0, 0, 0, 0);
-    m_imgClose = new QLabel(m_closeArea);
-    m_imgClose->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
-    closeRow->addWidget(m_imgClose, 0, Qt::AlignCenter);
-    m_closeArea->installEventFilter(this);
-    titleBar->strip()->addWidget(m_closeArea);
+    m_imgClose = titleBar->closeImage();
+    connect(titleBar, &WindowTitleBar::closeClicked, this, [] { UIAlert::close(); });
     column->addWidget(titleBar);
 
     auto *body = new QWidget(this);
@@ -273,14 +265,6 @@ bool UIAlert::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_message && event->type() == QEvent::FontChange)
         fitMessage();
-    if (watched == m_closeArea) {
-        if (event->type() == QEvent::Enter)
-            m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE_HOVER.pixmap());
-        else if (event->type() == QEvent::Leave)
-            m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
-        else if (event->type() == QEvent::MouseButtonRelease)
-            UIAlert::close();
-    }
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <cmath>
 
@@ -50,4 +51,38 @@ void WindowTitleBar::setShadowColour(double rgb)
     QColor colour = QColor::fromRgb(std::isfinite(rgb) && rgb >= 0 ? QRgb(quint32(rgb) & 0xFFFFFF) : 0);
     colour.setAlphaF(0.75);
     shadow->setColor(colour);
+}
+
+QWidget *WindowTitleBar::addCloseBox()
+{
+    if (m_closeBox)
+        return m_closeBox;
+    m_closeBox = new QWidget(this);
+    m_closeBox->setObjectName(QStringLiteral("closeBox"));
+    m_closeBox->setFixedWidth(40);
+    m_closeBox->setCursor(Qt::PointingHandCursor);
+    auto *closeRow = new QHBoxLayout(m_closeBox);
+    closeRow->setContentsMargins(0, 0, 0, 0);
+    m_imgClose = new QLabel(m_closeBox);
+    m_imgClose->setObjectName(QStringLiteral("imgClose"));
+    m_imgClose->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
+    closeRow->addWidget(m_imgClose, 0, Qt::AlignCenter);
+    m_closeBox->installEventFilter(this);
+    m_strip->addWidget(m_closeBox);
+    return m_closeBox;
+}
+
+bool WindowTitleBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_closeBox) {
+        if (event->type() == QEvent::Enter)
+            m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE_HOVER.pixmap());
+        else if (event->type() == QEvent::Leave)
+            m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
+        else if (event->type() == QEvent::MouseButtonRelease
+                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            Q_EMIT closeClicked();
+    }
+    return QWidget::eventFilter(watched, event);
 }

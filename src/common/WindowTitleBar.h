@@ -20,9 +20,23 @@ public:
     QHBoxLayout *strip() const { return m_strip; }
     // The colour of the title's shadow (0xRRGGBB), drawn at 0.75 opacity.
     void setShadowColour(double rgb);
+    // Adds the 40-pixel close box after the title box: a hand cursor, the close picture that
+    // turns to its hover picture under the pointer, and closeClicked on a click. Its picture
+    // takes no pointer events, so the box itself gets them.
+    QWidget *addCloseBox();
+    QWidget *closeBox() const { return m_closeBox; }
+    QLabel *closeImage() const { return m_imgClose; }
+
+Q_SIGNALS:
+    void closeClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *m_headBox;
     QLabel *m_title;
     QHBoxLayout *m_strip;
+    QWidget *m_closeBox = nullptr;
+    QLabel *m_imgClose = nullptr;
 };

@@ -5,21 +5,23 @@
 #include "model/QvliveModelLocator.h"
 #include "vo/Room.h"
 
-UIListeningWin::UIListeningWin(QWidget *parent) : QWidget(parent) {}
+UIListeningWin::UIListeningWin(QWidget *parent)
+    : ToolWindow(QStringLiteral("UIListeningWin_Title"), 250, parent, Top::CentredNotAbove, Fill::White)
+{
+    setFixedHeight(150);
+}
 
 UIListeningWin *UIListeningWin::show(int listenTime, QWidget *parent)
 {
-    if (!s_win)
-        s_win = new UIListeningWin(parent);
-    s_win->m_listenTime = listenTime;
-    s_win->setVisible(true);
-    return s_win;
+    UIListeningWin *window = open(parent);
+    window->m_listenTime = listenTime;
+    window->bringToFront();
+    return window;
 }
 
 void UIListeningWin::close(bool flag)
 {
-    if (s_win)
-        s_win->setVisible(false);
+    SingleWindow<UIListeningWin>::close();
     if (flag)
         return;
     auto *model = QvliveModelLocator::getInstance();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "common/SingleWindow.h"
+#include "view/ToolWindow.h"
 
 // The listening window of a listener while the room limits listening: one instance, opened
 // with the listening time and closed through the class-level operations. This first form keeps
 // the time; the countdown comes with the roll-call and listening views.
-class UIListeningWin : public QWidget
+class UIListeningWin : public ToolWindow, public SingleWindow<UIListeningWin>
 {
     Q_OBJECT
 public:
@@ -14,12 +14,14 @@ public:
     // With true: closes the window. With false while the room limits listening: also ends the
     // stay in the room.
     static void close(bool flag);
-    static UIListeningWin *win() { return s_win.data(); }
+    using SingleWindow<UIListeningWin>::win;
+    using SingleWindow<UIListeningWin>::isShown;
 
     int listenTime() const { return m_listenTime; }
 
 private:
+    friend class SingleWindow<UIListeningWin>;
     explicit UIListeningWin(QWidget *parent);
+    void closeBoxClicked() override { close(false); }
     int m_listenTime = 0;
-    static inline QPointer<UIListeningWin> s_win;
 };

@@ -17,6 +17,18 @@ QString selfId()
 
 } // namespace
 
+UIRollcallInfoWin::UIRollcallInfoWin(QWidget *parent)
+    : ToolWindow(QStringLiteral("UIRoom_Rollcall"), 285, parent, Top::At100)
+{
+}
+
+UIRollcallInfoWin *UIRollcallInfoWin::show(QWidget *parent)
+{
+    UIRollcallInfoWin *window = open(parent);
+    window->bringToFront();
+    return window;
+}
+
 void UIRollcallInfoWin::close(bool flag)
 {
     SingleWindow<UIRollcallInfoWin>::close();

@@ -3,12 +3,12 @@
 #include "common/SingleWindow.h"
 
 #include <QString>
-#include <QWidget>
+#include "view/ToolWindow.h"
 
 // The signing window of a roll call: one window, shown for the roll call of a starter with its
 // countdown. This first form keeps both; the countdown and the sign request come with the
 // roll-call views.
-class UIRollcallWin : public QWidget, public SingleWindow<UIRollcallWin>
+class UIRollcallWin : public ToolWindow, public SingleWindow<UIRollcallWin>
 {
     Q_OBJECT
 public:
@@ -21,7 +21,8 @@ public:
 
 private:
     friend class SingleWindow<UIRollcallWin>;
-    explicit UIRollcallWin(QWidget *parent) : QWidget(parent) {}
+    explicit UIRollcallWin(QWidget *parent);
+    void closeBoxClicked() override { close(); }
     QString m_sendUserID;
     int m_countdown = 0;
 };

@@ -3,9 +3,12 @@
 #include "model/QvliveModelLocator.h"
 #include "vo/FieldSource.h"
 
+UIVoteResultWin::UIVoteResultWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVoteResultWin_Title"), 420, parent) {}
+
 UIVoteResultWin *UIVoteResultWin::show(QWidget *parent)
 {
     UIVoteResultWin *window = open(parent);
+    window->bringToFront();
     window->getVote(true);
     return window;
 }

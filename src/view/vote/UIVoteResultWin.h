@@ -3,12 +3,12 @@
 #include "common/SingleWindow.h"
 
 #include <QStringList>
-#include <QWidget>
+#include "view/ToolWindow.h"
 
 // The results window of a vote: one window, opened and closed through the class-level
 // operations. This first form keeps its rows as text ("<NO> <option>: <count>"); the bars and
 // the publishing come with the vote views.
-class UIVoteResultWin : public QWidget, public SingleWindow<UIVoteResultWin>
+class UIVoteResultWin : public ToolWindow, public SingleWindow<UIVoteResultWin>
 {
     Q_OBJECT
 public:
@@ -22,6 +22,7 @@ public:
 
 private:
     friend class SingleWindow<UIVoteResultWin>;
-    explicit UIVoteResultWin(QWidget *parent) : QWidget(parent) {}
+    explicit UIVoteResultWin(QWidget *parent);
+    void closeBoxClicked() override { close(); }
     QStringList m_rows;
 };

@@ -1,0 +1,75 @@
+#include "view/ToolWindow.h"
+
+#include "common/PopUpManager.h"
+#include "common/ResizeManagerUtil.h"
+#include "common/WindowTitleBar.h"
+#include "skins/StyleClass.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+QPoint ToolWindow::placement(QSize stage, QSize room, QSize window, Top top)
+{
+    const int stageWidth = stage.width() != 0 ? stage.width() : room.width();
+    const int stageHeight = stage.height() != 0 ? stage.height() : room.height();
+    const int x = int(std::trunc((stageWidth - window.width()) * 0.5));
+    int y = int(std::trunc((stageHeight - window.height()) * 0.5));
+    if (top == Top::At100)
+        y = 100;
+    else if (top == Top::CentredNotAbove && y < 0)
+        y = 0;
+    return {x, y};
+}
+
+ToolWindow::ToolWindow(const QString &titleKey, int width, QWidget *parent, Top top, Fill fill)
+    : QFrame(parent), m_top(top)
+{
+    setObjectName(QStringLiteral("toolWindow"));
+    StyleClass::set(this, QStringLiteral("resizeBox"));
+    // The visible frame: rounded, outlined, filled behind the body.
+    setStyleSheet(QStringLiteral("QFrame#toolWindow { background-color: %1; border: 1px solid #088CCD; border-radius: 4px; }")
+                      .arg(fill == Fill::White ? QStringLiteral("#FFFFFF") : QStringLiteral("#E9F8FF")));
+    setFixedWidth(width);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(fill == Fill::White ? 6 : 2);
+
+    auto *title = new WindowTitleBar(this);
+    m_headBox = title->headBox();
+    m_headBox->setObjectName(QStringLiteral("headBox"));
+    m_ssLabel = title->titleLabel();
+    m_ssLabel->setObjectName(QStringLiteral("ssLabel"));
+    m_closeBox = title->addCloseBox();
+    m_imgClose = title->closeImage();
+    connect(title, &WindowTitleBar::closeClicked, this, [this] { closeBoxClicked(); });
+    title->setFixedWidth(width - 2);
+    column->addWidget(title);
+
+    auto *bodyBox = new QWidget(this);
+    m_body = new QVBoxLayout(bodyBox);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bodyBox);
+
+    ViewBinding::onLang(this, [this, titleKey] { m_ssLabel->setText(ViewSupport::text(titleKey)); });
+}
+
+void ToolWindow::madeOver(QWidget *parent)
+{
+    PopUpManager::addPopUp(this, parent ? parent : PopUpManager::application(), false);
+    adjustSize();
+    const QWidget *stage = parentWidget() ? parentWidget()->window() : nullptr;
+    const auto *model = ViewSupport::model();
+    const QSize room(int(model->roomWidth()), int(model->roomHeight()));
+    move(placement(stage ? stage->size() : QSize(0, 0), room, size(), m_top));
+    (new ResizeManagerUtil(this))->disableResize(this, m_headBox);
+}
+
+void ToolWindow::bringToFront()
+{
+    PopUpManager::bringToFront(this);
+}

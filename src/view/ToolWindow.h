@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFrame>
+#include <QPoint>
+#include <QSize>
+
+class QLabel;
+class QVBoxLayout;
+
+// The frame of the room's small floating panels (votes, roll calls, the listening limit): a
+// rounded outlined background, the 38-pixel title bar with its title and a close box, and the
+// window's own body below. A window class derives from it and from SingleWindow<itself>; the
+// first opening adds it to the pop-up layer over the room, places it once and lets the user drag
+// it by its title (never resize it). Later openings keep the place it was hidden at.
+class ToolWindow : public QFrame
+{
+    Q_OBJECT
+public:
+    // Where a new window's top goes: centred on the stage, at 100, or centred but never above 0.
+    enum class Top { Centred, At100, CentredNotAbove };
+    // The colour behind the body: the application's pale blue, or white.
+    enum class Fill { Pale, White };
+
+    // The first place of a window of `window` size on a stage of `stage` size; a stage side of 0
+    // is taken from `room` (the room's area). Halves are truncated toward zero; no clamping but
+    // the top rule's.
+    static QPoint placement(QSize stage, QSize room, QSize window, Top top);
+
+    QWidget *headBox() const { return m_headBox; }
+    QLabel *ssLabel() const { return m_ssLabel; }
+    QLabel *imgClose() const { return m_imgClose; }
+    QWidget *closeBox() const { return m_closeBox; }
+
+    // Called by SingleWindow once, right after the instance is made: adds it to the pop-up layer
+    // over `parent` (the application when null), places it and makes its title the drag handle.
+    void madeOver(QWidget *parent);
+    void bringToFront();
+
+protected:
+    ToolWindow(const QString &titleKey, int width, QWidget *parent, Top top = Top::Centred, Fill fill = Fill::Pale);
+    // The window's own controls go here, below the title bar.
+    QVBoxLayout *body() const { return m_body; }
+    // A click on the close box; each window closes itself its own way.
+    virtual void closeBoxClicked() = 0;
+
+private:
+    Top m_top;
+    QWidget *m_headBox = nullptr;
+    QLabel *m_ssLabel = nullptr;
+    QLabel *m_imgClose = nullptr;
+    QWidget *m_closeBox = nullptr;
+    QVBoxLayout *m_body = nullptr;
+};
