@@ -3,8 +3,9 @@
 
 #include "model/QvliveModelLocator.h"
 
+#include "model/VideoAreaView.h"
+#include "model/ViewRoles.h"
 #include "platform/media/H264Settings.h"
-#include "video/layout/UIVideoLayoutArea.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -99,8 +100,8 @@ bool QvliveModelLocator::checkNeedPublishMySelf() const
         return speaker && speaker->id() == user->id();
     }
     if (mode == ROOM_MODE_1()) {
-        const auto *area = qobject_cast<UIVideoLayoutArea *>(uiVideoLayoutArea().data());
-        return area && area->checkExistVideoUser(user->id());
+        const auto *area = viewRole<VideoAreaView>(uiVideoLayoutArea());
+        return area && area->showsVideoUser(user->id());
     }
     return false;
 }

@@ -3,8 +3,8 @@
 #include "model/QvliveModelLocator.h"
 
 #include "framework/LocalVideoPublisher.h"
-#include "video/layout/UIVideoLayoutArea.h"
-#include "video/layout/UIVideosLayoutArea.h"
+#include "model/VideoAreaView.h"
+#include "model/ViewRoles.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
 #include "view/picker/UIUsersListWin.h"
@@ -25,8 +25,7 @@ void QvliveModelLocator::refreshGridUserList(bool publishOwn, bool refreshWindow
 {
     const auto room = currentRoom();
     const bool wall = room && room->roomMode() == ROOM_MODE_2();
-    const auto *stage = qobject_cast<UIVideoLayoutArea *>(uiVideoLayoutArea().data());
-    const auto *wallArea = qobject_cast<UIVideosLayoutArea *>(uiVideosLayoutArea().data());
+    const auto *area = viewRole<VideoAreaView>(wall ? uiVideosLayoutArea() : uiVideoLayoutArea());
     const auto self = currentUser();
     const bool presenter = self && self->userType() == QLatin1String("isServer");
 
@@ -35,8 +34,7 @@ void QvliveModelLocator::refreshGridUserList(bool publishOwn, bool refreshWindow
         const auto copy = User::parseObject(FieldSource(entry));
         copy->setOnMic(0);
         copy->setMicNO(MAX_INT());
-        const qvlive::UserPtr shown = wall ? (wallArea ? wallArea->getVideosUser(copy->id()) : nullptr)
-                                           : (stage ? stage->getVideoUser(copy->id()) : nullptr);
+        const qvlive::UserPtr shown = area ? area->shownVideoUser(copy->id()) : nullptr;
         if (shown) {
             if (publishOwn && self && copy->id() == self->id() && uiRoom()) {
                 if (LocalVideoPublisher *publisher = UIRoom::localVideo())

@@ -8,11 +8,10 @@
 #include "event/HoldVideoEvent.h"
 #include "event/HugVideoEvent.h"
 #include "model/ModelNeighbours.h"
+#include "model/VideoAreaView.h"
+#include "model/ViewRoles.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/MediaDevices.h"
-#include "video/layout/UIVideoLayoutArea.h"
-#include "video/layout/UIVideosLayoutArea.h"
-#include "video/layout/VideoLayoutGrid.h"
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -23,7 +22,7 @@ namespace {
 struct RequestSide
 {
     double mode;
-    VideoLayoutArea *area;
+    const VideoAreaView *area;
     int capacity;
     QString capacityText;
     const char *refusalKey;
@@ -43,8 +42,8 @@ void requestUp(QvliveModelLocator &model, const RequestSide &side, const QString
     const auto room = model.currentRoom();
     if (!room || room->roomMode() != side.mode)
         return;
-    const VideoLayoutGrid *grid = side.area ? side.area->selectedLayout() : nullptr;
-    if (grid && grid->countVideoUsers() >= side.capacity && !grid->checkExistVideoUser(userID)) {
+    const VideoAreaView *area = side.area;
+    if (area && area->shownVideoCount() >= side.capacity && !area->showsVideoUser(userID)) {
         UIAlert::showAlert(ModelNeighbours::langs(QString::fromLatin1(side.refusalKey), {side.capacityText}), 2, true, false);
         return;
     }
@@ -52,8 +51,8 @@ void requestUp(QvliveModelLocator &model, const RequestSide &side, const QString
     if (!user)
         return;
     // A video fixed in its cell already stays; one shown by polling becomes fixed.
-    if (grid) {
-        const auto shown = grid->getVideoUser(userID);
+    if (area) {
+        const auto shown = area->shownVideoUser(userID);
         if (shown && shown->pollingTime() == QLatin1String("0"))
             return;
     }
@@ -83,7 +82,7 @@ void requestDown(QvliveModelLocator &model, const QString &type, const QString &
 void QvliveModelLocator::hugUpVideoHandle(const QString &userID, const QString &limitPublishAudio)
 {
     const int capacity = getLayoutNum();
-    const RequestSide stage{double(ROOM_MODE_1()), qobject_cast<UIVideoLayoutArea *>(uiVideoLayoutArea().data()), capacity,
+    const RequestSide stage{double(ROOM_MODE_1()), viewRole<VideoAreaView>(uiVideoLayoutArea()), capacity,
                          QString::number(capacity), "UIUserListWin_OverMaxVideos", true};
     requestUp<HugVideoEvent>(*this, stage, HugVideoEvent::HUG_UP_VIDEO_EVENT, userID, limitPublishAudio);
 }
@@ -98,7 +97,7 @@ void QvliveModelLocator::holdUpVideosHandle(const QString &userID, const QString
 {
     const auto room = currentRoom();
     const QString layout = room ? room->videosLayout() : QString();
-    const RequestSide wall{double(ROOM_MODE_2()), qobject_cast<UIVideosLayoutArea *>(uiVideosLayoutArea().data()),
+    const RequestSide wall{double(ROOM_MODE_2()), viewRole<VideoAreaView>(uiVideosLayoutArea()),
                         platform::Value(layout).toInt(), layout, "UIUsersListWin_OverMaxVideos", false};
     requestUp<HoldVideoEvent>(*this, wall, HoldVideoEvent::HOLD_UP_VIDEO_EVENT, userID, limitPublishAudio);
 }

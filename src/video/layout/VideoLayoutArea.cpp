@@ -116,6 +116,21 @@ VideoLayoutGrid *VideoLayoutArea::selectedLayout() const
     return VideoLayoutGrid::held(VideoLayoutSpec::select(m_family, value));
 }
 
+qvlive::UserPtr VideoLayoutArea::shownVideoUser(const QString &userID) const
+{
+    return selectedLayout()->getVideoUser(userID);
+}
+
+bool VideoLayoutArea::showsVideoUser(const QString &userID) const
+{
+    return selectedLayout()->checkExistVideoUser(userID);
+}
+
+int VideoLayoutArea::shownVideoCount() const
+{
+    return selectedLayout()->countVideoUsers();
+}
+
 int VideoLayoutArea::cellCount() const
 {
     return selectedLayout()->NUM();

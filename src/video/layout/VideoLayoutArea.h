@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QvliveModelTypes.h"
+#include "model/VideoAreaView.h"
 #include "platform/value/Value.h"
 #include "video/layout/VideoLayoutSpec.h"
 
@@ -20,13 +21,17 @@ class VideoLayoutGrid;
 // removes one user, and shows the monitoring page instead to everyone but the presenter while
 // the room is monitored. The two areas differ only in their family and in the names they give
 // the family's operations (UIVideoLayoutArea, UIVideosLayoutArea).
-class VideoLayoutArea : public QWidget
+class VideoLayoutArea : public QWidget, public VideoAreaView
 {
     Q_OBJECT
 public:
     VideoLayoutFamily family() const { return m_family; }
     // The layout the room's value names now (the one-cell layout without a room).
     VideoLayoutGrid *selectedLayout() const;
+    // The participants the selected layout shows, as the room model asks after them.
+    qvlive::UserPtr shownVideoUser(const QString &userID) const override;
+    bool showsVideoUser(const QString &userID) const override;
+    int shownVideoCount() const override;
     // Its number of cells.
     int cellCount() const;
     // The box that holds the shown layout, and the two pages (0 the layout, 1 monitoring).
