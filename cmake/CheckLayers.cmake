@@ -9,7 +9,7 @@ set(rules
   "vo|model event control command rpc app common view video whiteboard player"
   "event|model control command rpc app common view video whiteboard player"
   "common|model ${product_above_model}"
-  "model|control command rpc app player")
+  "model|${product_above_model}")
 
 set(found "")
 foreach(rule IN LISTS rules)

@@ -4,9 +4,9 @@
 
 #include "common/TextUtil.h"
 #include "common/TimeTool.h"
+#include "model/ChatView.h"
 #include "model/ModelNeighbours.h"
-#include "view/message/UIMessage.h"
-#include "view/message/UIMessageItem.h"
+#include "model/ViewRoles.h"
 #include "vo/Message.h"
 
 #include <QColor>
@@ -17,9 +17,9 @@
 
 namespace {
 
-UIMessage *chatPanel(const QvliveModelLocator &model)
+ChatView *chatPanel(const QvliveModelLocator &model)
 {
-    return qobject_cast<UIMessage *>(model.uiMessage().data());
+    return viewRole<ChatView>(model.uiMessage());
 }
 
 QColor colorOf(double rgb)
@@ -62,15 +62,7 @@ void QvliveModelLocator::setMessageItemRenderer(const Message &message, double c
     if (!panel)
         return;
     clearMessageMsgBox(100);
-    auto *line = new UIMessageItem;
-    line->setObjectName(message.messageRnd);
-    line->setApprovalFlag(message.approvalFlag);
-    line->setMessage(message);
-    line->setFormat(format);
-    line->setMessageWidth(messageWidth() - 5);
-    line->resize(line->width(), 150);
-    line->initialize();
-    panel->appendLine(line);
+    panel->appendMessageLine(message, format, messageWidth() - 5);
 }
 
 void QvliveModelLocator::setSystemItemRenderer(const QString &text, double color, const QString &title)

@@ -8,13 +8,13 @@
 #include "common/UITips.h"
 #include "event/ConnectEvent.h"
 #include "model/ModelNeighbours.h"
+#include "model/RightPanelView.h"
+#include "model/RoomFrameView.h"
+#include "model/ViewRoles.h"
 #include "platform/device/Timer.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/net/NetConnection.h"
 #include "platform/net/Responder.h"
-#include "video/UIVideo.h"
-#include "view/right/UIRight.h"
-#include "view/share/UIShareFileWin.h"
 #include "vo/LineOption.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -95,9 +95,9 @@ QUrl exitAddress(QUrl address, const QString &roomID, const QString &account)
     return address;
 }
 
-UIRight *rightPanel(const QvliveModelLocator &model)
+RightPanelView *rightPanel(const QvliveModelLocator &model)
 {
-    return qobject_cast<UIRight *>(model.uiRight().data());
+    return viewRole<RightPanelView>(model.uiRight());
 }
 
 } // namespace
@@ -325,7 +325,8 @@ void QvliveModelLocator::closeWin(const QString &)
 {
     UIAlert::close();
     UITips::close();
-    UIShareFileWin::close();
+    if (auto *room = viewRole<RoomFrameView>(uiRoom()))
+        room->closeShareFileWindow();
     for (const qvlive::ViewRef &menu : {uiShareFileMenu(), uiVideoLayoutMenu(), uiVideosLayoutMenu(), uiHSoundMenu()})
         if (menu)
             menu->setVisible(false);
@@ -366,16 +367,12 @@ void QvliveModelLocator::loadPolicyFile(const QString &address, const QString &r
 
 void QvliveModelLocator::rePlayAllVideo()
 {
-    if (auto *right = rightPanel(*this)) {
-        right->serverVideoView()->playVideo(false);
-        right->micVideoView()->playVideo(false);
-    }
+    if (auto *right = rightPanel(*this))
+        right->replayAllVideo();
 }
 
 void QvliveModelLocator::rePlayVideo(const QString &userID)
 {
-    if (auto *right = rightPanel(*this)) {
-        right->serverVideoView()->rePlayVideo(userID);
-        right->micVideoView()->rePlayVideo(userID);
-    }
+    if (auto *right = rightPanel(*this))
+        right->replayVideo(userID);
 }

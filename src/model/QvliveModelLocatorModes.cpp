@@ -3,14 +3,21 @@
 #include "model/QvliveModelLocator.h"
 
 #include "framework/LocalVideoPublisher.h"
+#include "model/PickerView.h"
 #include "model/VideoAreaView.h"
 #include "model/ViewRoles.h"
-#include "view/picker/UIPollingWin.h"
-#include "view/picker/UIUserListWin.h"
-#include "view/picker/UIUsersListWin.h"
-#include "view/room/UIRoom.h"
 #include "vo/Room.h"
 #include "vo/User.h"
+
+namespace {
+
+// A picker registered on the model and open on screen.
+PickerView *shownPicker(const qvlive::ViewRef &view)
+{
+    return view && !view->isHidden() ? viewRole<PickerView>(view) : nullptr;
+}
+
+} // namespace
 
 int QvliveModelLocator::getLayoutNum() const
 {
@@ -37,7 +44,7 @@ void QvliveModelLocator::refreshGridUserList(bool publishOwn, bool refreshWindow
         const qvlive::UserPtr shown = area ? area->shownVideoUser(copy->id()) : nullptr;
         if (shown) {
             if (publishOwn && self && copy->id() == self->id() && uiRoom()) {
-                if (LocalVideoPublisher *publisher = UIRoom::localVideo())
+                if (LocalVideoPublisher *publisher = LocalVideoPublisher::current())
                     publisher->publishStream();
                 self->setVideoFlag(1);
                 self->setOnMic(2);
@@ -51,12 +58,10 @@ void QvliveModelLocator::refreshGridUserList(bool publishOwn, bool refreshWindow
         copies << copy->toEventValue();
         if (!refreshWindows)
             continue;
-        if (wall && UIUsersListWin::isShown())
-            UIUsersListWin::win()->changeSelectAndPollingTime(copy->id(), false, copy->pollingTime());
-        else if (!wall && UIUserListWin::isShown())
-            UIUserListWin::win()->changeSelectAndPollingTime(copy->id(), false, copy->pollingTime());
-        if (presenter && UIPollingWin::isShown())
-            UIPollingWin::win()->changePollingTime(copy->id(), copy->pollingTime());
+        if (auto *picker = shownPicker(wall ? uiUsersListWin() : uiUserListWin()))
+            picker->showPollingTime(copy->id(), copy->pollingTime());
+        if (auto *polling = shownPicker(uiPollingWin()); presenter && polling)
+            polling->showPollingTime(copy->id(), copy->pollingTime());
     }
     userList()->setItems(copies);
 }

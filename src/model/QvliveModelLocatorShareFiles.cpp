@@ -5,17 +5,14 @@
 
 #include "event/ScaleEvent.h"
 #include "event/ShareFileEvent.h"
+#include "model/RoomFrameView.h"
+#include "model/ViewRoles.h"
+#include "model/WhiteboardWorkspaceView.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/http/WebUrl.h"
-#include "view/room/UIRoom.h"
-#include "view/whiteboard/UITabNavigator.h"
 #include "vo/Room.h"
 #include "vo/ShareFile.h"
 #include "vo/User.h"
-#include "whiteboard/UIWhiteBoard.h"
-#include "whiteboard/WhiteBoardUtil.h"
-
-#include <QStackedWidget>
 
 namespace {
 
@@ -41,17 +38,8 @@ bool isWebAddress(const QString &url)
 
 UIWhiteBoard *QvliveModelLocator::getTabWhiteBoard(double tab) const
 {
-    const auto *navigator = qobject_cast<UITabNavigator *>(uiTabNavigator().data());
-    if (!navigator)
-        return nullptr;
-    const QString name = FieldSource::toText(platform::Value(tab));
-    const QStackedWidget *tabs = navigator->qvRichTabNavigator();
-    for (int i = 0; i < tabs->count(); ++i) {
-        const QWidget *page = tabs->widget(i);
-        if (page->objectName() == name)
-            return page->findChild<UIWhiteBoard *>(QString(), Qt::FindDirectChildrenOnly);
-    }
-    return nullptr;
+    const auto *workspace = viewRole<WhiteboardWorkspaceView>(uiTabNavigator());
+    return workspace ? workspace->tabWhiteBoard(tab) : nullptr;
 }
 
 void QvliveModelLocator::openShareFile(const platform::Value &item)
@@ -61,7 +49,8 @@ void QvliveModelLocator::openShareFile(const platform::Value &item)
     if (!self || !(self->roomAdmin() == 1 || (speaker && speaker->id() == self->id())))
         return;
     const auto room = currentRoom();
-    UIWhiteBoard *board = room ? getTabWhiteBoard(room->wbCurrentTab()) : nullptr;
+    const auto *workspace = viewRole<WhiteboardWorkspaceView>(uiTabNavigator());
+    SharedFileBoard *board = room && workspace ? workspace->tabFileBoard(room->wbCurrentTab()) : nullptr;
     auto &dispatcher = platform::events::EventDispatcher::instance();
     const QString fileType = field(item, "fileType");
 
@@ -80,12 +69,10 @@ void QvliveModelLocator::openShareFile(const platform::Value &item)
     }
 
     dispatcher.dispatchEvent(std::make_shared<ShareFileEvent>(ShareFileEvent::SHARE_FILE_REMOVE_CURRENT_EVENT));
-    if (auto *roomView = qobject_cast<UIRoom *>(uiRoom().data()))
-        roomView->selectPanel(UIRoom::Panel::WhiteBoard);
-    if (board) {
-        board->whiteBoardUtil()->removeOldShape();
-        board->whiteBoardUtil()->hideWBImage();
-    }
+    if (auto *roomView = viewRole<RoomFrameView>(uiRoom()))
+        roomView->showWhiteboardPanel();
+    if (board)
+        board->clearForFile();
     const int count = item.get(QStringLiteral("count")).toInt();
     const QString page = replaceSuffix(field(item, "converType"), field(item, "url"), fileType, count, 1);
     // Without a page address (no web address, or a type without pages) nothing is shown to

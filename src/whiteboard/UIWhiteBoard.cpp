@@ -547,3 +547,9 @@ void UIWhiteBoard::sendScrollPositions()
                                                         operation);
     }
 }
+
+void UIWhiteBoard::clearForFile()
+{
+    m_util->removeOldShape();
+    m_util->hideWBImage();
+}

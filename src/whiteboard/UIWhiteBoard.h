@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/WhiteboardWorkspaceView.h"
 #include "platform/net/SharedObject.h"
 #include "platform/value/Value.h"
 #include "whiteboard/WhiteBoardView.h"
@@ -29,7 +30,7 @@ class WhiteBoardUtil;
 // flag; strokes, clears and pages are taken only from the presenter or the microphone holder.
 // The board opens its shared object once it is created and the chat connection is up, opens it
 // again after every reconnection and closes it when it goes.
-class UIWhiteBoard : public QWidget
+class UIWhiteBoard : public QWidget, public SharedFileBoard
 {
     Q_OBJECT
 public:
@@ -103,7 +104,9 @@ public:
     void connectSharedObject();
     void soWhiteBoardOnSyncHandler(const QList<platform::Value> &changeList);
     void openFile(const QString &id, const QString &converType, const QString &fileType, const QString &fileName,
-                  const QString &filePath, const QString &url, int count, int currentCount, bool save);
+                  const QString &filePath, const QString &url, int count, int currentCount, bool save) override;
+    // Takes away the old drawing and page before another file opens.
+    void clearForFile() override;
     void removeFile(bool save);
 
 protected:

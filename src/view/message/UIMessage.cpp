@@ -1,5 +1,7 @@
 #include "view/message/UIMessage.h"
 
+#include "view/message/UIMessageItem.h"
+
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
 #include "common/ImageFillBox.h"
@@ -383,4 +385,17 @@ void UIMessage::onSwipe(int offsetY)
 {
     if (auto *right = qobject_cast<UIRight *>(QvliveModelLocator::getInstance()->uiRight().data()))
         right->onSwipe(offsetY);
+}
+
+void UIMessage::appendMessageLine(const Message &message, const QTextCharFormat &format, int width)
+{
+    auto *line = new UIMessageItem;
+    line->setObjectName(message.messageRnd);
+    line->setApprovalFlag(message.approvalFlag);
+    line->setMessage(message);
+    line->setFormat(format);
+    line->setMessageWidth(width);
+    line->resize(line->width(), 150);
+    line->initialize();
+    appendLine(line);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ChatView.h"
+
 #include <QWidget>
 
 #include <QFrame>
@@ -15,7 +17,7 @@ class UIButton;
 // and the input bar that sends a line to everybody. It registers itself as the model's
 // `uiMessage`. Its height is `messageHeight`: 30 for the title bar, 50 for the input bar and
 // the rest for the list.
-class UIMessage : public QWidget
+class UIMessage : public QWidget, public ChatView
 {
     Q_OBJECT
 public:
@@ -25,11 +27,13 @@ public:
     void setMessageHeight(double height);
 
     // The lines in order, oldest first.
-    int lineCount() const;
-    QWidget *lineAt(int index) const;
+    int lineCount() const override;
+    QWidget *lineAt(int index) const override;
     // Adds a line at the end and brings the end of the list into view.
-    void appendLine(QWidget *line);
-    void removeLineAt(int index);
+    void appendLine(QWidget *line) override;
+    void removeLineAt(int index) override;
+    // Adds a chat line showing the message.
+    void appendMessageLine(const Message &message, const QTextCharFormat &format, int width) override;
     // Removes every line and starts the model's line count again from 0.
     void clearChatContent();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/SingleWindow.h"
+#include "model/PickerView.h"
 
 #include <QHash>
 #include <QString>
@@ -9,7 +10,7 @@
 // The polling set-up window: one window, opened and closed through the class-level operations.
 // This first form keeps, per user row, the polling time and the chat ban it shows; the rows'
 // controls and the start and end requests come with the polling views.
-class UIPollingWin : public QWidget, public SingleWindow<UIPollingWin>
+class UIPollingWin : public QWidget, public SingleWindow<UIPollingWin>, public PickerView
 {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
     using SingleWindow<UIPollingWin>::win;
 
     void changePollingTime(const QString &id, const QString &pollingTime) { m_rows[id].pollingTime = pollingTime; }
+    void showPollingTime(const QString &id, const QString &pollingTime) override { changePollingTime(id, pollingTime); }
     void changeLimitMessageFlag(const QString &userID, double limit) { m_rows[userID].limitMessageFlag = limit; }
     void changeAllLimitMessageFlag(double limit)
     {
@@ -33,6 +35,7 @@ public:
 
 private:
     friend class SingleWindow<UIPollingWin>;
-    explicit UIPollingWin(QWidget *parent) : QWidget(parent) {}
+    // Registers itself as the model's `uiPollingWin`.
+    explicit UIPollingWin(QWidget *parent);
     QHash<QString, Row> m_rows;
 };

@@ -18,5 +18,6 @@ protected:
 
 private:
     friend class SingleWindow<UIUserListWin>;
-    explicit UIUserListWin(QWidget *parent) : UserPickerWin(parent) {}
+    // Registers itself on the model.
+    explicit UIUserListWin(QWidget *parent);
 };

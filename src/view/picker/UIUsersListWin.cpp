@@ -8,3 +8,8 @@ bool UIUsersListWin::isShownInArea(const QString &id) const
     const auto *area = qobject_cast<UIVideosLayoutArea *>(QvliveModelLocator::getInstance()->uiVideosLayoutArea().data());
     return area && area->checkExistVideosUser(id);
 }
+
+UIUsersListWin::UIUsersListWin(QWidget *parent) : UserPickerWin(parent)
+{
+    QvliveModelLocator::getInstance()->setUiUsersListWin(this);
+}

@@ -18,5 +18,6 @@ protected:
 
 private:
     friend class SingleWindow<UIUsersListWin>;
-    explicit UIUsersListWin(QWidget *parent) : UserPickerWin(parent) {}
+    // Registers itself on the model.
+    explicit UIUsersListWin(QWidget *parent);
 };

@@ -1101,3 +1101,15 @@ void UIRight::exitFullScreenHandler(bool displayIsFullScreen)
     exitFullScreen();
     VideoView::closeZoomVideoView(nullptr);
 }
+
+void UIRight::replayAllVideo()
+{
+    m_serverVideoView->playVideo(false);
+    m_micVideoView->playVideo(false);
+}
+
+void UIRight::replayVideo(const QString &userID)
+{
+    m_serverVideoView->rePlayVideo(userID);
+    m_micVideoView->rePlayVideo(userID);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ElidedLabel.h"
+#include "model/RightPanelView.h"
 
 #include <QFrame>
 #include <QHash>
@@ -23,10 +24,13 @@ class UIVideoLayoutArea;
 // list. Everything it shows follows the room model through its bindings; every action is a
 // classroom request (only teaching mode and the way home from the wall also change the local
 // room at once). It registers itself as the model's `uiRight`.
-class UIRight : public QFrame
+class UIRight : public QFrame, public RightPanelView
 {
     Q_OBJECT
 public:
+    // Plays the presenter's and the speaker's videos afresh (all, or one user's).
+    void replayAllVideo() override;
+    void replayVideo(const QString &userID) override;
     explicit UIRight(QWidget *parent = nullptr);
     ~UIRight() override;
 

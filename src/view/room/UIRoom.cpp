@@ -32,6 +32,7 @@
 #include "view/room/UITop.h"
 #include "view/share/UIHandwrite.h"
 #include "view/share/UISSScaleMenu.h"
+#include "view/share/UIShareFileWin.h"
 #include "view/share/UIShareScreen.h"
 #include "view/whiteboard/UITabNavigator.h"
 #include "vo/Message.h"
@@ -733,4 +734,9 @@ bool UIRoom::eventFilter(QObject *watched, QEvent *event)
             naviMouseOut(i, m_entries[i].image, m_entries[i].label, *kNavi[i].icon);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void UIRoom::closeShareFileWindow()
+{
+    UIShareFileWin::close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RoomFrameView.h"
 #include "model/TaskObject.h"
 
 #include <QList>
@@ -29,7 +30,7 @@ class AssetImage;
 // publisher. It meets the room's data whichever comes first (`initRoomFlag` and
 // `loadRoomDataFlag`) and sets itself up from it at each arrival. On the presenter's client it
 // joins the task list once and runs the room's video polling on the 500 ms tick.
-class UIRoom : public QWidget, public TaskObject
+class UIRoom : public QWidget, public TaskObject, public RoomFrameView
 {
     Q_OBJECT
 public:
@@ -60,6 +61,8 @@ public:
 
     // Shows a panel in the panel stack, here only: nothing is sent to the others.
     void selectPanel(Panel panel);
+    void showWhiteboardPanel() override { selectPanel(Panel::WhiteBoard); }
+    void closeShareFileWindow() override;
     Panel shownPanel() const;
     // The panels, each shown here and, with synchronised operation on, on every other client.
     void showWhiteboard();

@@ -17,6 +17,7 @@
 #include "vo/User.h"
 #include "whiteboard/StrokeItem.h"
 #include "whiteboard/UIWBScaleMenu.h"
+#include "whiteboard/UIWhiteBoard.h"
 #include "whiteboard/WhiteBoardRights.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -640,4 +641,20 @@ bool UITabNavigator::eventFilter(QObject *watched, QEvent *event)
             updatePenBoxes();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+UIWhiteBoard *UITabNavigator::tabWhiteBoard(double tab) const
+{
+    const QString name = FieldSource::toText(platform::Value(tab));
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        const QWidget *page = m_tabs->widget(i);
+        if (page->objectName() == name)
+            return page->findChild<UIWhiteBoard *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    return nullptr;
+}
+
+SharedFileBoard *UITabNavigator::tabFileBoard(double tab) const
+{
+    return tabWhiteBoard(tab);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/WhiteboardWorkspaceView.h"
 #include "platform/value/Value.h"
 
 #include <QList>
@@ -21,10 +22,13 @@ class UIWhiteBoard;
 // id. Everything shown follows the room model; only the presenter and the speaker may use the
 // tabs, tools and paging (the others see covers over them). It registers itself as the model's
 // `uiTabNavigator`.
-class UITabNavigator : public QWidget
+class UITabNavigator : public QWidget, public WhiteboardWorkspaceView
 {
     Q_OBJECT
 public:
+    // The whiteboard on the tab page named by the tab's number; null when there is none.
+    UIWhiteBoard *tabWhiteBoard(double tab) const override;
+    SharedFileBoard *tabFileBoard(double tab) const override;
     static constexpr qint64 kPageRepeatMs = 1500;
     static constexpr int kHeaderHeight = 40;
     static constexpr int kToolColumnWidth = 40;
