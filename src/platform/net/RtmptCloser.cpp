@@ -7,6 +7,22 @@
 
 namespace platform::net {
 
+namespace {
+
+// A program that ends within a close's time gives the close up. This runs at the start of the
+// application's destruction, while Qt's network thread still takes orders: a network manager
+// destroyed later, with its request still out, leaves that thread's copy of it behind.
+void endAllClosers()
+{
+    QList<RtmptCloser *> closers;
+    for (QObject *child : QCoreApplication::instance()->children())
+        if (auto *closer = dynamic_cast<RtmptCloser *>(child))
+            closers.append(closer);
+    qDeleteAll(closers);
+}
+
+} // namespace
+
 RtmptCloser::RtmptCloser(QNetworkAccessManager *manager, QNetworkReply *outstanding,
                          QList<QPair<QUrl, QByteArray>> requests, int stepTimeoutMs)
     : QObject(QCoreApplication::instance()),
@@ -15,6 +31,9 @@ RtmptCloser::RtmptCloser(QNetworkAccessManager *manager, QNetworkReply *outstand
       m_stepTimeoutMs(stepTimeoutMs)
 {
     m_manager->setParent(this);
+    // Once per application (a routine runs once, and the list is kept per process).
+    qRemovePostRoutine(endAllClosers);
+    qAddPostRoutine(endAllClosers);
     if (outstanding && !outstanding->isFinished()) {
         // Its answer no longer matters, but the server must see it before the close. A server
         // that holds it gets the close anyway once the step's time is up. That limit runs on
@@ -37,6 +56,17 @@ RtmptCloser::RtmptCloser(QNetworkAccessManager *manager, QNetworkReply *outstand
             outstanding->deleteLater();
         next();
     }
+}
+
+RtmptCloser::~RtmptCloser()
+{
+    // Requests still out are called off before their manager goes.
+    for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>()) {
+        reply->disconnect(this);
+        reply->abort();
+        delete reply;
+    }
+    delete m_manager;
 }
 
 QNetworkRequest RtmptCloser::makeRequest(const QUrl &url)

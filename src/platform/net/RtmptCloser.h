@@ -16,8 +16,8 @@ namespace platform::net {
 // Ends an RTMPT tunnel session after its transport is gone: waits for the request still out,
 // then sends the last requests (the bytes not sent yet, and the close) one after another, and
 // deletes itself with the network manager it was given. A step that takes too long is given
-// up, so a server that holds a request cannot keep it alive. It lives under the application
-// so that nothing is left behind at exit.
+// up, so a server that holds a request cannot keep it alive. It lives under the application;
+// a program that ends before it is done ends it first thing in the application's destruction.
 class RtmptCloser : public QObject
 {
 public:
@@ -27,6 +27,7 @@ public:
 
     // A tunnel request as the server expects it.
     static QNetworkRequest makeRequest(const QUrl &url);
+    ~RtmptCloser() override;
 
 private:
     void next();

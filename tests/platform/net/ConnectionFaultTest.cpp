@@ -15,6 +15,7 @@
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTcpSocket>
 
 #include <functional>
@@ -467,6 +468,42 @@ TEST_F(TunnelFault, AnAnswerPastTheCapIsRefusedAndOneWithinItIsTakenIn)
     send(RtmptTransport::MaxReplyBytes + 512 * 1024);
     ASSERT_TRUE(testsupport::waitUntil([&] { return log.infos.size() == 2; }));
     EXPECT_TRUE(closedWith("passes the limit of 8 MiB")) << log.lastDescription().toStdString();
+}
+
+// The program of the next test: it ends right after closing a tunnel whose server holds the
+// last request, within the close's time.
+TEST(TunnelAtExit, ChildProgram)
+{
+    if (qEnvironmentVariableIsEmpty("CLASSROOM_TUNNEL_EXIT_CHILD"))
+        GTEST_SKIP() << "run by AProgramEndingWhileATunnelCloseIsHeldLeavesNothingBehind";
+    // Both live until the application goes, so that the close is still held at that moment.
+    auto *server = new RtmpTestServer(QCoreApplication::instance());
+    ASSERT_TRUE(server->listen());
+    auto *connection = new NetConnection(QCoreApplication::instance());
+    connection->connect(server->rtmptUrl("app"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connection->isConnected(); }));
+    server->lastConnection()->stopReading();
+    connection->call("held", Responder([](const Value &) {}, [](const Value &) {}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server->lastConnection()->heldRequests() > 0; }));
+    connection->close();
+    EXPECT_EQ(leftovers(), 1);
+}
+
+TEST(TunnelAtExit, AProgramEndingWhileATunnelCloseIsHeldLeavesNothingBehind)
+{
+    // In a process of its own, with the leak checker on where the build has one.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("CLASSROOM_TUNNEL_EXIT_CHILD", "1");
+    environment.insert("ASAN_OPTIONS", "detect_leaks=1");
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TunnelAtExit.ChildProgram"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray errors = child.readAllStandardError();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << errors.right(4000).toStdString();
+    EXPECT_FALSE(errors.contains("LeakSanitizer")) << errors.right(4000).toStdString();
+    EXPECT_TRUE(child.readAllStandardOutput().contains("[  PASSED  ] 1 test"));
 }
 
 // On the real clock with short times: a tunnel keeps polling a server that answers no more.
