@@ -87,6 +87,9 @@ const QList<StyleRule> kRules = {
     {71, "QFrame", V{{"backgroundAlpha", "0"}, {"borderVisible", "false"}}},
     // The white box with the accent border of the drop-down lists and the password field.
     {72, ".whiteBorderBox", V{{"backgroundColor", "0xFFFFFF"}, {"borderStyle", "solid"}, {"borderColor", "0x088CCD"}, {"borderThickness", "1"}}},
+    // Captions on the light panels, and white captions over the coloured buttons.
+    {73, ".plainText", V{{"fontSize", "14"}, {"color", "0x000000"}, {"backgroundAlpha", "0"}}},
+    {74, ".whiteText", V{{"color", "0xFFFFFF"}, {"backgroundAlpha", "0"}}},
 };
 
 bool g_registered = false;

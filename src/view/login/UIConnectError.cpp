@@ -5,6 +5,7 @@
 #include "common/UIButton.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
+#include "skins/StyleClass.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
 
@@ -21,7 +22,7 @@ QLabel *reasonTextLine(QWidget *parent)
     auto *line = new QLabel(parent);
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
-    line->setStyleSheet(QStringLiteral("font-size: 14px; color: #000000;"));
+    StyleClass::set(line, QStringLiteral("plainText"));
     return line;
 }
 }

@@ -3,6 +3,7 @@
 #include "assets/AssetImage.h"
 #include "common/ElidedLabel.h"
 #include "common/ImageFillBox.h"
+#include "skins/StyleClass.h"
 #include "view/ToolTipHost.h"
 
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     m_label->setAlignment(Qt::AlignCenter);
     ToolTipHost::install(this, ToolTipHost::wholeTextTip(m_label));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
+    StyleClass::set(m_label, QStringLiteral("whiteText"));
     auto *labelRow = new QWidget(m_fill);
     labelRow->setFixedHeight(20);
     labelRow->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -331,7 +331,7 @@ void UITabNavigator::buildToolColumn()
     m_toolHeadLabel->setAlignment(Qt::AlignCenter);
     m_toolHeadLabel->setGeometry(0, 0, 40, 40);
     m_toolHeadLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_toolHeadLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #000000;"));
+    StyleClass::set(m_toolHeadLabel, QStringLiteral("plainText"));
     // A light-blue glow around the caption.
     auto *glow = new QGraphicsDropShadowEffect(m_toolHeadLabel);
     glow->setColor(QColor(0x98D5F1));

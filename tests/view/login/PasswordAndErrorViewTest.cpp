@@ -115,14 +115,15 @@ TEST_F(EntryTest, ConnectionErrorShowsTheReasonOrAGeneralOne)
     EXPECT_FALSE(hidden.closeButton()->isVisibleTo(&hidden));
 }
 
-// The password box and its field wear the sheet's classes and nothing over them: a changed class
+// The password box, its field and the error page's reason wear the sheet's classes and nothing over them: a changed class
 // shows at once.
 TEST_F(EntryTest, ThePasswordBoxColoursComeFromTheStyleSheetsClasses)
 {
     const QString before = qApp->styleSheet();
     qApp->setStyleSheet(AppStyleSheet::qtStyleSheet()
                         + QStringLiteral("*[styleClass~=\"whiteBorderBox\"] { border: 1px solid #FF0000; }"
-                                         "*[styleClass~=\"wbcBox\"] { background-color: #00FF00; }"));
+                                         "*[styleClass~=\"wbcBox\"] { background-color: #00FF00; }"
+                                         "*[styleClass~=\"plainText\"] { color: #0000FF; }"));
     UIRoomPassword password;
     password.resize(800, 500);
     password.show();
@@ -131,6 +132,9 @@ TEST_F(EntryTest, ThePasswordBoxColoursComeFromTheStyleSheetsClasses)
     ASSERT_TRUE(box);
     EXPECT_EQ(field->grab().toImage().pixelColor(0, 10), QColor(Qt::red));
     EXPECT_EQ(box->grab().toImage().pixelColor(box->width() / 2, box->height() - 3), QColor(Qt::green));
+    UIConnectError error;
+    error.reasonLine()->ensurePolished();
+    EXPECT_EQ(error.reasonLine()->palette().color(QPalette::WindowText), QColor(Qt::blue));
     qApp->setStyleSheet(before);
 }
 
