@@ -21,18 +21,3 @@ UIVideoListItem *UIVideoLayoutArea::getUIVideoListItem(int number) const
     return selectedLayout()->getUIVideoListItem(number);
 }
 
-qvlive::UserPtr UIVideoLayoutArea::getVideoUser(const QString &userID) const
-{
-    return selectedLayout()->getVideoUser(userID);
-}
-
-bool UIVideoLayoutArea::checkExistVideoUser(const QString &userID) const
-{
-    return selectedLayout()->checkExistVideoUser(userID);
-}
-
-int UIVideoLayoutArea::countVideoUsers() const
-{
-    return selectedLayout()->countVideoUsers();
-}
-

@@ -19,9 +19,9 @@ public:
     void removeVideoUser(const QString &userID) { removeUser(userID); }
     void removeAllVideoUser() { removeAllUsers(); }
     UIVideoListItem *getUIVideoListItem(int number) const;
-    qvlive::UserPtr getVideoUser(const QString &userID) const;
-    bool checkExistVideoUser(const QString &userID) const;
-    int countVideoUsers() const;
+    qvlive::UserPtr getVideoUser(const QString &userID) const { return shownVideoUser(userID); }
+    bool checkExistVideoUser(const QString &userID) const { return showsVideoUser(userID); }
+    int countVideoUsers() const { return shownVideoCount(); }
 
 protected:
     void resetPickerTicks() override;

@@ -21,18 +21,3 @@ UIVideoListItem *UIVideosLayoutArea::getUIVideosListItem(int number) const
     return selectedLayout()->getUIVideoListItem(number);
 }
 
-qvlive::UserPtr UIVideosLayoutArea::getVideosUser(const QString &userID) const
-{
-    return selectedLayout()->getVideoUser(userID);
-}
-
-bool UIVideosLayoutArea::checkExistVideosUser(const QString &userID) const
-{
-    return selectedLayout()->checkExistVideoUser(userID);
-}
-
-int UIVideosLayoutArea::countVideosUsers() const
-{
-    return selectedLayout()->countVideoUsers();
-}
-

@@ -17,9 +17,9 @@ public:
     void removeVideosUser(const QString &userID) { removeUser(userID); }
     void removeAllVideosUser() { removeAllUsers(); }
     UIVideoListItem *getUIVideosListItem(int number) const;
-    qvlive::UserPtr getVideosUser(const QString &userID) const;
-    bool checkExistVideosUser(const QString &userID) const;
-    int countVideosUsers() const;
+    qvlive::UserPtr getVideosUser(const QString &userID) const { return shownVideoUser(userID); }
+    bool checkExistVideosUser(const QString &userID) const { return showsVideoUser(userID); }
+    int countVideosUsers() const { return shownVideoCount(); }
 
 protected:
     void resetPickerTicks() override;
