@@ -23,8 +23,12 @@
 // (the default preset does); without it the tests skip.
 #include "ClientProcess.h"
 #include "DevServerProcess.h"
+#include "support/Pictures.h"
+#include "support/WaitUntil.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -112,6 +116,60 @@ protected:
             if (line.toObject().value(QStringLiteral("text")).toString().contains(text))
                 return true;
         return false;
+    }
+
+    // Whether `picture` shows the synthetic camera's colour bars: yellow, cyan and magenta each
+    // cover a good part of it (after encoding and scaling, within a tolerance). None of the three
+    // is a colour of the room's own look.
+    static bool showsTestPattern(const QImage &picture)
+    {
+        if (picture.isNull())
+            return false;
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+        const QRgb bars[] = {qRgb(235, 235, 16), qRgb(16, 235, 235), qRgb(235, 16, 235)};
+        for (const QRgb bar : bars) {
+            qint64 near = 0;
+            for (int y = 0; y < rgb.height(); ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+                for (int x = 0; x < rgb.width(); ++x)
+                    near += std::abs(qRed(line[x]) - qRed(bar)) + std::abs(qGreen(line[x]) - qGreen(bar))
+                                + std::abs(qBlue(line[x]) - qBlue(bar)) < 90;
+            }
+            if (near * 40 < qint64(rgb.width()) * rgb.height())
+                return false;
+        }
+        return true;
+    }
+
+    // Polls grabs of the client's presenter area (the right panel's first video panel) until it
+    // shows the test pattern or not, as asked, and with `moving` until the pattern's square also
+    // moves between two grabs (a picture frozen by a lost stream does not); a failure keeps the
+    // last grab in the pictures.
+    static ::testing::AssertionResult presenterAreaShowsPattern(ClientProcess &client, bool shown,
+                                                                int timeoutMs = 30000, bool moving = false)
+    {
+        QImage last;
+        QImage previous;
+        bool seen = false;      // kept: the wait asks once more after the last poll
+        if (testsupport::waitUntil(
+                [&] {
+                    if (seen)
+                        return true;
+                    last = client.grab(QStringLiteral("UIVideo"));
+                    if (!client.running() || showsTestPattern(last) != shown)
+                        return false;
+                    seen = !moving || (!previous.isNull() && last != previous);
+                    previous = last;
+                    return seen;
+                },
+                timeoutMs))
+            return ::testing::AssertionSuccess();
+        const QString name = QStringLiteral("ProcessHarness-failed-presenter-area-%1.png")
+                                 .arg(client.state().value(QStringLiteral("account")).toString());
+        last.save(testsupport::picturesDir() + QLatin1Char('/') + name);
+        return ::testing::AssertionFailure() << "the presenter area " << (shown ? "never showed" : "kept showing")
+                                             << (moving ? " the moving" : " the") << " test pattern (last grab: "
+                                             << qPrintable(name) << ")";
     }
 
 private:

@@ -4,54 +4,6 @@
 #include "ProcessHarness.h"
 
 #include "support/Pictures.h"
-#include "support/WaitUntil.h"
-
-#include <QColor>
-
-namespace {
-
-// Whether `picture` shows the synthetic camera's colour bars: yellow, cyan and magenta each
-// cover a good part of it (after encoding and scaling, within a tolerance). None of the three
-// is a colour of the room's own look.
-bool showsTestPattern(const QImage &picture)
-{
-    if (picture.isNull())
-        return false;
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    const QRgb bars[] = {qRgb(235, 235, 16), qRgb(16, 235, 235), qRgb(235, 16, 235)};
-    for (const QRgb bar : bars) {
-        qint64 near = 0;
-        for (int y = 0; y < rgb.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-            for (int x = 0; x < rgb.width(); ++x)
-                near += std::abs(qRed(line[x]) - qRed(bar)) + std::abs(qGreen(line[x]) - qGreen(bar))
-                            + std::abs(qBlue(line[x]) - qBlue(bar)) < 90;
-        }
-        if (near * 40 < qint64(rgb.width()) * rgb.height())
-            return false;
-    }
-    return true;
-}
-
-// Polls grabs of the client's presenter area (the right panel's first video panel) until it
-// shows the test pattern or not, as asked; a failure keeps the last grab in the pictures.
-::testing::AssertionResult presenterAreaShowsPattern(ClientProcess &client, bool shown, int timeoutMs = 30000)
-{
-    QImage last;
-    if (testsupport::waitUntil(
-            [&] {
-                last = client.grab(QStringLiteral("UIVideo"));
-                return client.running() && showsTestPattern(last) == shown;
-            },
-            timeoutMs))
-        return ::testing::AssertionSuccess();
-    const QString name = QStringLiteral("TwoClients-failed-presenter-area-%1.png").arg(client.state().value(QStringLiteral("account")).toString());
-    last.save(testsupport::picturesDir() + QLatin1Char('/') + name);
-    return ::testing::AssertionFailure() << "the presenter area " << (shown ? "never showed" : "kept showing")
-                                         << " the test pattern (last grab: " << qPrintable(name) << ")";
-}
-
-} // namespace
 
 using TwoClientsE2eTest = ProcessHarness;
 
