@@ -1,6 +1,6 @@
 // The development server dies in the middle of a class (SIGKILL, no goodbye to anybody) and is
 // started again on the same ports: both client processes come back into the room by
-// themselves, list each other again and chat on.
+// themselves, list each other again, chat on, and the presenter's camera plays again.
 #include "ProcessHarness.h"
 
 #include <QElapsedTimer>
@@ -31,6 +31,7 @@ TEST_F(ServerRestartE2eTest, BothClientsComeBackIntoTheRoomAndChatAfterTheServer
     ASSERT_TRUE(alice.waitFor(bothListed));
     ASSERT_TRUE(teacher.typeChat(QStringLiteral("Before the restart")));
     ASSERT_TRUE(alice.waitFor([](const QJsonObject &state) { return hasLine(state, QStringLiteral("Before the restart")); }));
+    ASSERT_TRUE(presenterAreaShowsPattern(alice, true, 30000, true));
     const quint16 httpPort = server().httpPort();
     const quint16 mediaPort = server().mediaPort();
 
@@ -58,4 +59,7 @@ TEST_F(ServerRestartE2eTest, BothClientsComeBackIntoTheRoomAndChatAfterTheServer
         << qPrintable(alice.chatTexts().join(QLatin1Char('\n')));
     // What the chat showed before the restart stays.
     EXPECT_TRUE(hasLine(alice.state(), QStringLiteral("Before the restart")));
+    // The presenter published again and alice plays him again: a live picture, not the last
+    // one of the old stream.
+    EXPECT_TRUE(presenterAreaShowsPattern(alice, true, 30000, true)) << server().log().constData();
 }
