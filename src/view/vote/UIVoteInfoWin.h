@@ -1,10 +1,24 @@
 #pragma once
 
 #include "common/SingleWindow.h"
-
 #include "view/ToolWindow.h"
+#include "vo/VoteOption.h"
 
-// The presenter's vote editor: one window, opened and closed through the class-level operations; its fields and requests come with the vote views.
+#include <memory>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QScrollArea;
+class QVBoxLayout;
+class UIButton;
+class UIVoteInfoItem;
+class ClickLabel;
+
+// The presenter's vote editor: a title, one answer or several, and the option rows. Sending
+// checks the input, sends the vote and hides; the vote becomes the room's only when the server
+// hands it back. While a vote runs the window offers to end it and to open the results.
 class UIVoteInfoWin : public ToolWindow, public SingleWindow<UIVoteInfoWin>
 {
     Q_OBJECT
@@ -13,8 +27,45 @@ public:
     using SingleWindow<UIVoteInfoWin>::close;
     using SingleWindow<UIVoteInfoWin>::win;
 
+    // Reloads the title, the mode and the rows from the room's running vote, or empties them.
+    void getVote();
+    void addOption(const std::shared_ptr<VoteOption> &option);
+    void addNullOption();
+    // Numbers the rows 1..n from the top.
+    void setOptionsNO();
+    void sendVote();
+    void endVote();
+    // Takes out every row whose option has this key, then numbers the rest.
+    void removeOptionByRand(const QString &rand);
+
+    QList<UIVoteInfoItem *> rows() const;
+    QLineEdit *tiVoteTitle() const { return m_tiVoteTitle; }
+    QRadioButton *radioButton() const { return m_radio; }
+    QRadioButton *checkButton() const { return m_check; }
+    UIButton *sendButton() const { return m_send; }
+    UIButton *resultButton() const { return m_result; }
+    QScrollArea *optionArea() const { return m_optionArea; }
+
+    // A fresh random number in [0, 1) as the shortest decimal text that reads back to it.
+    static QString randomText(double r);
+
 private:
     friend class SingleWindow<UIVoteInfoWin>;
     explicit UIVoteInfoWin(QWidget *parent);
     void closeBoxClicked() override { close(); }
+    void fitOptionArea();
+    void followRunningVote();
+
+    QLineEdit *m_tiVoteTitle;
+    QButtonGroup *m_rbgVoteMode;
+    QRadioButton *m_radio;
+    QRadioButton *m_check;
+    QScrollArea *m_optionArea;
+    QWidget *m_voteInfoTile;
+    QVBoxLayout *m_tileColumn;
+    QWidget *m_addRow;
+    ClickLabel *m_addOption;
+    UIButton *m_send;
+    UIButton *m_result;
+    UIButton *m_cancel;
 };

@@ -1,7 +1,7 @@
 // The frame of the vote, roll-call and listening windows: first placement, one instance, the
 // close box and the title.
 
-#include "support/ModelFixture.h"
+#include "ToolWindowFixture.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 
@@ -24,33 +24,6 @@
 #include <memory>
 
 namespace {
-
-class ToolWindowTest : public ModelTest
-{
-protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        AppStyleSheet::registerOnce(*qApp);
-        stage = std::make_unique<QWidget>();
-        stage->setObjectName(QString::fromLatin1(AppStyleSheet::kApplicationRoot));
-        stage->resize(1025, 700);
-        PopUpManager::setApplication(stage.get());
-    }
-    void TearDown() override
-    {
-        delete UIVoteInfoWin::win();
-        delete UIVoteWin::win();
-        delete UIVoteResultWin::win();
-        delete UIRollcallInfoWin::win();
-        delete UIRollcallWin::win();
-        delete UIListeningWin::win();
-        PopUpManager::setApplication(nullptr);
-        stage.reset();
-        ModelTest::TearDown();
-    }
-    std::unique_ptr<QWidget> stage;
-};
 
 void mouse(QWidget *target, QEvent::Type type, QPoint at)
 {

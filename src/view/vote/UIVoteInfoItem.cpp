@@ -1,0 +1,78 @@
+#include "view/vote/UIVoteInfoItem.h"
+
+#include "skins/StyleClass.h"
+#include "view/ClickLabel.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+#include "view/vote/UIVoteInfoWin.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+QLabel *UIVoteInfoItem::rowLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFixedWidth(80);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StyleClass::set(label, QStringLiteral("lw"));
+    return label;
+}
+
+QLineEdit *UIVoteInfoItem::framedInput(QWidget *parent, int width, QHBoxLayout *into)
+{
+    auto *frame = new QFrame(parent);
+    frame->setFixedSize(width, 25);
+    StyleClass::set(frame, QStringLiteral("whiteBorderBox"));
+    auto *frameBox = new QHBoxLayout(frame);
+    frameBox->setContentsMargins(1, 0, 1, 0);
+    auto *input = new QLineEdit(frame);
+    input->setFrame(false);
+    StyleClass::set(input, QStringLiteral("lw"));
+    frameBox->addWidget(input);
+    into->addWidget(frame);
+    return input;
+}
+
+UIVoteInfoItem::UIVoteInfoItem(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(35);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("UIVoteInfoItem { background-color: #E9F8FF; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 0, 0, 0);
+    row->setSpacing(2);
+    m_number = rowLabel(this);
+    row->addWidget(m_number);
+    m_tiVoteOption = framedInput(this, 250, row);
+    m_tiVoteOption->setObjectName(QStringLiteral("tiVoteOption"));
+    m_delete = new ClickLabel("#FF0000", false, this);
+    row->addWidget(m_delete);
+    row->addStretch(1);
+    connect(static_cast<ClickLabel *>(m_delete), &ClickLabel::clicked, this, &UIVoteInfoItem::deleteOptions);
+    ViewBinding::onLang(this, [this] {
+        m_delete->setText(ViewSupport::text(QStringLiteral("Public_Delete")));
+        showNumber();
+    });
+}
+
+void UIVoteInfoItem::setItem(const std::shared_ptr<VoteOption> &item)
+{
+    m_item = item;
+    if (m_item)
+        m_tiVoteOption->setText(m_item->option());
+    showNumber();
+}
+
+void UIVoteInfoItem::showNumber()
+{
+    if (m_item)
+        m_number->setText(ViewSupport::text(QStringLiteral("UIVoteInfoWin_Options"), {platform::Value(m_item->NO())}));
+}
+
+void UIVoteInfoItem::deleteOptions()
+{
+    if (UIVoteInfoWin *window = UIVoteInfoWin::win(); window && m_item)
+        window->removeOptionByRand(m_item->rand());
+}
