@@ -9,8 +9,8 @@
 using platform::Value;
 
 ConnectSharedObjectDelegate::ConnectSharedObjectDelegate(Report onResult, Report onFault,
-                                                         std::shared_ptr<platform::net::ClientObject> client)
-    : m_onResult(std::move(onResult)), m_onFault(std::move(onFault)), m_client(std::move(client))
+                                                         const std::shared_ptr<platform::net::ClientObject> &client)
+    : m_onResult(std::move(onResult)), m_onFault(std::move(onFault)), m_client(client)
 {
 }
 
@@ -34,7 +34,7 @@ void ConnectSharedObjectDelegate::connectShareObject(const ConnectSharedObjectEv
                                  [report](const platform::events::EventPtr &e) { report(e->data()); });
     }
     server->connect(nc.get());
-    server->setClient(m_client);
+    server->setClient(m_client.lock());
 }
 
 Value ConnectSharedObjectDelegate::getShareObjectData() const { return server->sharedObjectData(); }

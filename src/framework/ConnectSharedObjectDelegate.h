@@ -20,7 +20,7 @@ class ConnectSharedObjectDelegate
 public:
     using Report = std::function<void(const platform::Value &)>;
 
-    ConnectSharedObjectDelegate(Report onResult, Report onFault, std::shared_ptr<platform::net::ClientObject> client);
+    ConnectSharedObjectDelegate(Report onResult, Report onFault, const std::shared_ptr<platform::net::ClientObject> &client);
 
     // Raises the registry's error when a service is missing.
     void connectShareObject(const ConnectSharedObjectEvent &event);
@@ -37,5 +37,7 @@ public:
 private:
     Report m_onResult;
     Report m_onFault;
-    std::shared_ptr<platform::net::ClientObject> m_client;
+    // The command that made this delegate owns it: a weak reference back, so that the two do not
+    // keep each other alive. The connection or shared object holds the client it is handed.
+    std::weak_ptr<platform::net::ClientObject> m_client;
 };

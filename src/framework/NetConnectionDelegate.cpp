@@ -8,8 +8,8 @@
 #include <QDebug>
 
 NetConnectionDelegate::NetConnectionDelegate(Report onResult, Report onFault,
-                                             std::shared_ptr<platform::net::ClientObject> client)
-    : m_onResult(std::move(onResult)), m_onFault(std::move(onFault)), m_client(std::move(client))
+                                             const std::shared_ptr<platform::net::ClientObject> &client)
+    : m_onResult(std::move(onResult)), m_onFault(std::move(onFault)), m_client(client)
 {
 }
 
@@ -31,6 +31,6 @@ std::shared_ptr<platform::net::NetConnection> NetConnectionDelegate::connectStar
     }
     qInfo() << "connecting" << event.url << "for user" << event.obj.get(QStringLiteral("id")).toString();
     netConnection = service->gatewayConnection(event.url, {event.obj});
-    service->setClient(m_client);
+    service->setClient(m_client.lock());
     return netConnection;
 }

@@ -20,7 +20,7 @@ class NetConnectionDelegate
 public:
     using Report = std::function<void(const platform::Value &)>;
 
-    NetConnectionDelegate(Report onResult, Report onFault, std::shared_ptr<platform::net::ClientObject> client);
+    NetConnectionDelegate(Report onResult, Report onFault, const std::shared_ptr<platform::net::ClientObject> &client);
 
     // Null when the service under the request's id is of another kind; raises the registry's
     // error when there is none.
@@ -32,5 +32,7 @@ public:
 private:
     Report m_onResult;
     Report m_onFault;
-    std::shared_ptr<platform::net::ClientObject> m_client;
+    // The command that made this delegate owns it: a weak reference back, so that the two do not
+    // keep each other alive. The connection or shared object holds the client it is handed.
+    std::weak_ptr<platform::net::ClientObject> m_client;
 };

@@ -2,6 +2,8 @@
 
 #include "model/ModelRoomFacts.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -45,6 +47,10 @@ QvliveModelLocator::QvliveModelLocator(const SingletonEnforcer *enforcer)
 
 QvliveModelLocator::~QvliveModelLocator()
 {
+    // First, while the views may still read the model as they go.
+    for (const QPointer<QWidget> &view : std::as_const(m_adoptedViews))
+        if (view && !view->parent())
+            delete view.data();
     stopTaskTick();
     if (s_instance == this)
         s_instance = nullptr;
@@ -61,6 +67,13 @@ QvliveModelLocator *QvliveModelLocator::getInstance()
         RoomFacts::install(&facts);
     }
     return s_instance;
+}
+
+void QvliveModelLocator::adoptView(QWidget *view)
+{
+    m_adoptedViews.removeAll(nullptr);
+    if (view && !m_adoptedViews.contains(view))
+        m_adoptedViews.append(view);
 }
 
 void QvliveModelLocator::destroyInstanceForTesting()

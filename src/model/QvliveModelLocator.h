@@ -52,6 +52,11 @@ public:
     // application.
     static void destroyInstanceForTesting();
 
+    // Views the model refers to by a weak reference and that nothing else owns while no parent
+    // holds them (the video layouts): the model deletes those still without a parent when it
+    // goes.
+    void adoptView(QWidget *view);
+
     // Time formats of the model's own date texts ("JJ:NN:SS" is hours 0-23, minutes, seconds).
     QString dateFormat() const { return m_dateFormat; }
     QString uniqueCodeDateFormat() const { return m_uniqueCodeDateFormat; }
@@ -108,6 +113,7 @@ private:
 
     QString m_dateFormat;
     QString m_uniqueCodeDateFormat;
+    QList<QPointer<QWidget>> m_adoptedViews;
     // The running task tick; `taskInt` is its handle.
     std::unique_ptr<platform::device::Timer> m_taskTick;
     quint32 m_lastTaskHandle = 0;

@@ -10,6 +10,7 @@
 #include "framework/ConnectionListenerManager.h"
 #include "framework/NetConnectionDelegate.h"
 #include "framework/RemoteObjectFMS.h"
+#include "framework/RemoteSharedObjectAMF0.h"
 #include "platform/net/NetConnection.h"
 #include "framework/ServiceLocator.h"
 #include "framework/ShareObjectListVO.h"
@@ -203,6 +204,39 @@ TEST(ConnectSharedObjectCommand, SyncEventsBecomeCompleteOrChange)
     command->onResult(Value::array({change("change")}));
     EXPECT_EQ(seen, (QStringList{"complete", "change"}));
     ShareObjectListenerManager::getInstance()->removeListener(QStringLiteral("so"));
+}
+
+// A command lives as long as the connection or shared object that has it as client object, and
+// goes with them: its delegate refers back to it weakly.
+TEST(ConnectionLayerOwnership, CommandsGoWhenTheirConnectionAndSharedObjectLetGo)
+{
+    auto proxy = std::make_shared<RemoteObjectFMS>();
+    auto board = std::make_shared<RemoteSharedObjectAMF0>();
+    ServiceLocator::getInstance()->registerService(QStringLiteral("ownFms"), proxy);
+    ServiceLocator::getInstance()->registerService(QStringLiteral("ownBoard"), board);
+    auto connect = std::make_shared<ConnectFMSCommand>();
+    connect->execute(std::make_shared<ConnectFMSEvent>(ConnectFMSEvent::CONNECT_FMS_EVENT, QStringLiteral("ownFms"),
+                                                       Value::null(), QStringLiteral("rtmp://127.0.0.1:1/none")));
+    auto open = std::make_shared<ConnectSharedObjectCommand>();
+    open->execute(std::make_shared<ConnectSharedObjectEvent>(ConnectSharedObjectEvent::CONNECTION_SHAREOBJECT_EVENT,
+                                                             QStringLiteral("ownBoard"), QStringLiteral("wb_1"),
+                                                             QStringLiteral("ownFms")));
+    const std::weak_ptr<ConnectFMSCommand> connectLeft = connect;
+    const std::weak_ptr<ConnectSharedObjectCommand> openLeft = open;
+    connect.reset();
+    open.reset();
+    EXPECT_FALSE(connectLeft.expired());     // the clients of the connection and the shared object
+    EXPECT_FALSE(openLeft.expired());
+
+    board->setClient(nullptr);
+    ShareObjectListenerManager::getInstance()->removeListener(QStringLiteral("ownBoard"));
+    EXPECT_TRUE(openLeft.expired());
+    proxy->gatewayConnection()->setClient(nullptr);
+    proxy->gatewayConnection()->close();
+    ConnectionListenerManager::getInstance()->removeListener(QStringLiteral("ownFms"));
+    EXPECT_TRUE(connectLeft.expired());
+    ServiceLocator::getInstance()->removeService(QStringLiteral("ownFms"));
+    ServiceLocator::getInstance()->removeService(QStringLiteral("ownBoard"));
 }
 
 // The delegate hands the service's status events to the result side and its security errors

@@ -50,8 +50,11 @@ VideoLayoutGrid::VideoLayoutGrid(const VideoLayoutSpec &spec, QWidget *parent)
 VideoLayoutGrid *VideoLayoutGrid::init(const VideoLayoutSpec &spec)
 {
     auto *grid = new VideoLayoutGrid(spec);
-    QvliveModelLocator::getInstance()->setPropertyValue(gridModelReference(spec),
-                                                       QVariant::fromValue(qvlive::ViewRef(grid)));
+    // The model refers to the grid weakly; an area's layout box takes it while it is shown, and
+    // the model deletes it when no box holds it.
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    model->setPropertyValue(gridModelReference(spec), QVariant::fromValue(qvlive::ViewRef(grid)));
+    model->adoptView(grid);
     return grid;
 }
 

@@ -9,6 +9,7 @@
 #include "video/layout/UIVideosLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 
 #include <cmath>
@@ -190,6 +191,24 @@ TEST_F(VideoLayoutAreaTest, TheStageSelectsExactValuesAndKeepsTheListInStep)
     for (const char *value : {"1", "4", "6", "9"})
         EXPECT_EQ(VideoLayoutGrid::held(VideoLayoutSpec::select(VideoLayoutFamily::Stage, value))->countVideoUsers(), 0);
     EXPECT_EQ(model->videoList()->size(), 3);
+}
+
+// The model refers to the layouts weakly: those no layout box holds go with the model, the one a
+// box holds goes with the box.
+TEST_F(VideoLayoutAreaTest, LayoutsNoBoxHoldsGoWithTheModel)
+{
+    QPointer<VideoLayoutGrid> shown = stage->selectedLayout();
+    stage->changeVideoLayout();
+    ASSERT_TRUE(shown && shown->parent());
+    QPointer<VideoLayoutGrid> loose = VideoLayoutGrid::held(VideoLayoutSpec::select(VideoLayoutFamily::Wall, "4"));
+    QPointer<VideoLayoutGrid> made = VideoLayoutGrid::init(VideoLayoutSpec::select(VideoLayoutFamily::Stage, "9"));
+    made->createCells();
+    stage.reset();
+    EXPECT_TRUE(shown.isNull());
+    QvliveModelLocator::destroyInstanceForTesting();
+    EXPECT_TRUE(loose.isNull());
+    EXPECT_TRUE(made.isNull());
+    model = QvliveModelLocator::getInstance();
 }
 
 TEST_F(VideoLayoutAreaTest, EveryoneButThePresenterSeesTheMonitoringPage)
