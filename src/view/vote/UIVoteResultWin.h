@@ -20,6 +20,13 @@ public:
     void getVote(bool flag);
     const QStringList &rows() const { return m_rows; }
 
+    // What a result row draws for `count` answers of `total`: the bar's width on its 300-pixel
+    // track and the whole percentage, each cut toward zero after the division (29 of 100 is 28).
+    // No answers yet gives 0 and 0; a count above the total keeps its percentage but its bar
+    // stops at the track's end.
+    struct Share { int barWidth; int percent; };
+    static Share share(int count, int total);
+
 private:
     friend class SingleWindow<UIVoteResultWin>;
     explicit UIVoteResultWin(QWidget *parent);
