@@ -462,11 +462,13 @@ TEST_F(TunnelFault, AnAnswerPastTheCapIsRefusedAndOneWithinItIsTakenIn)
     connectOk();
     const quint64 before = connection.bytesReceived();
     send(RtmptTransport::MaxReplyBytes - 512 * 1024);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return connection.bytesReceived() >= before + RtmptTransport::MaxReplyBytes - 512 * 1024; }));
+    // Megabytes through the tunnel: a loaded machine or a sanitizer build needs more than the usual wait.
+    constexpr int bulkMs = 30000;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connection.bytesReceived() >= before + RtmptTransport::MaxReplyBytes - 512 * 1024; }, bulkMs));
     EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
 
     send(RtmptTransport::MaxReplyBytes + 512 * 1024);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return log.infos.size() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return log.infos.size() == 2; }, bulkMs));
     EXPECT_TRUE(closedWith("passes the limit of 8 MiB")) << log.lastDescription().toStdString();
 }
 
