@@ -1,5 +1,7 @@
 #include "command/ActionCommand.h"
 
+#include "app/Lang.h"
+#include "common/UIAlert.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/net/NetConnection.h"
 
@@ -7,9 +9,13 @@ ActionCommand::ActionCommand() : m_qvliveModelLocator(QvliveModelLocator::getIns
 
 void ActionCommand::execute(const platform::events::EventPtr &event)
 {
-    // Only the connection object's presence is tested: a call on a connection that is not up
-    // is the connection's affair, and the action is simply lost.
+    // By default only the connection object's presence is tested: a call on a connection that
+    // is not up is the connection's affair, and the action is simply lost.
     const auto connection = m_qvliveModelLocator->red5NetConnection();
+    if (reportsLostConnection() && (!connection || !connection->isConnected())) {
+        UIAlert::showAlert(Lang::getInstance()->getStrings(QStringLiteral("UIConnectError_Disconnected"), QList<platform::Value>{}), 0, true, false);
+        return;
+    }
     if (!connection)
         return;
     connection->call(m_qvliveModelLocator->red5Method(), responder(), {argumentFor(event)});

@@ -30,6 +30,10 @@ protected:
     virtual platform::Value argumentFor(const platform::events::EventPtr &event) const = 0;
     // The responder of the call; none by default, so any answer is dropped.
     virtual platform::net::Responder responder() { return {}; }
+    // Whether the user is told when the chat connection is not up. Most actions are simply
+    // lost then; an action the user answered in a window (a vote, a roll call) must not look
+    // as if it went.
+    virtual bool reportsLostConnection() const { return false; }
 
 private:
     QvliveModelLocator *m_qvliveModelLocator;
@@ -45,4 +49,12 @@ protected:
         const auto typed = std::dynamic_pointer_cast<EventClass>(event);
         return typed ? typed->toWire() : platform::Value::null();
     }
+};
+
+// The action command of one event class whose sender is told when the chat connection is down.
+template <typename EventClass>
+class ReportedActionCommand : public RemoteActionCommand<EventClass>
+{
+protected:
+    bool reportsLostConnection() const override { return true; }
 };

@@ -41,7 +41,8 @@
 #include "event/WhiteBoardTabEvent.h"
 
 using HugVideoCommand = RemoteActionCommand<HugVideoEvent>;
-using RollcallCommand = RemoteActionCommand<RollcallEvent>;
+// A vote or a roll call the user answered must not be lost without a word.
+using RollcallCommand = ReportedActionCommand<RollcallEvent>;
 using LimitDeviceCommand = RemoteActionCommand<LimitDeviceEvent>;
 using ChangeLayoutCommand = RemoteActionCommand<ChangeLayoutEvent>;
 using PublishCommand = RemoteActionCommand<PublishEvent>;
@@ -72,5 +73,5 @@ using ScaleCommand = RemoteActionCommand<ScaleEvent>;
 using ScreenCapCommand = RemoteActionCommand<ScreenCapEvent>;
 using SynchCommand = RemoteActionCommand<SynchEvent>;
 using SynchOperateCommand = RemoteActionCommand<SynchOperateEvent>;
-using VoteCommand = RemoteActionCommand<VoteEvent>;
+using VoteCommand = ReportedActionCommand<VoteEvent>;
 using WhiteBoardTabCommand = RemoteActionCommand<WhiteBoardTabEvent>;

@@ -5,6 +5,12 @@
 #include "event/KickEvent.h"
 #include "event/MessageEvent.h"
 #include "event/QueueMicEvent.h"
+#include "event/RollcallEvent.h"
+#include "event/VoteEvent.h"
+#include "app/Lang.h"
+#include "common/UIAlert.h"
+
+#include <QLabel>
 #include "event/WhiteBoardTabEvent.h"
 
 using platform::Value;
@@ -104,4 +110,46 @@ TEST_F(ActionCommandTest, WithoutAChatConnectionNothingIsSent)
     send(std::make_shared<QueueMicEvent>(QueueMicEvent::QUEUE_MIC_EVENT));
     QCoreApplication::processEvents();
     EXPECT_TRUE(server.connections().isEmpty());
+}
+
+// A vote or a roll call the user answered is not lost without a word: while the chat
+// connection is missing or not up, the user is told and nothing goes out; other actions stay
+// silent.
+TEST_F(ActionCommandTest, VotesAndRollCallsReportAConnectionThatIsNotUp)
+{
+    auto answered = [] {
+        auto vote = std::make_shared<VoteEvent>(VoteEvent::VOTE_EVENT);
+        vote->ids = QStringLiteral("11");
+        return vote;
+    };
+    auto signedIn = [] { return std::make_shared<RollcallEvent>(RollcallEvent::ROLLCALL_EVENT); };
+    const auto alerted = [] { return UIAlert::win() && UIAlert::isShowing() ? UIAlert::win()->message()->text() : QString(); };
+    ASSERT_TRUE(Lang::getInstance()->addLang(
+        "<lang value=\"en\"><node key=\"UIConnectError_Disconnected\" value=\"Not connected\"/></lang>"));
+    const QString notConnected = QStringLiteral("Not connected");
+
+    send(std::make_shared<KickEvent>(KickEvent::KICK_EVENT));
+    EXPECT_TRUE(alerted().isNull());
+    for (const platform::events::EventPtr &event : {platform::events::EventPtr(answered()), platform::events::EventPtr(signedIn())}) {
+        SCOPED_TRACE(event->type().toStdString());
+        UIAlert::destroyForTesting();
+        send(event);                                               // no connection object
+        EXPECT_EQ(alerted(), notConnected);
+        UIAlert::destroyForTesting();
+        model->setRed5NetConnection(std::make_shared<platform::net::NetConnection>());
+        send(event);                                               // an object that never connected
+        EXPECT_EQ(alerted(), notConnected);
+        model->setRed5NetConnection(nullptr);
+    }
+    UIAlert::destroyForTesting();
+
+    enterChat();
+    send(answered());
+    send(signedIn());
+    ASSERT_TRUE(waitForCalls(2));
+    EXPECT_EQ(chat->calls()[0].arguments[0]["ids"], Value("11"));
+    EXPECT_EQ(chat->calls()[1].arguments[0]["red5Type"], Value("rollcallEvent"));
+    EXPECT_TRUE(alerted().isNull());
+    UIAlert::destroyForTesting();
+    Lang::getInstance()->clearForTesting();
 }
