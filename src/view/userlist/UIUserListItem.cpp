@@ -4,10 +4,9 @@
 #include "assets/AssetImage.h"
 #include "assets/EmbedUtil.h"
 #include "model/QvliveModelLocator.h"
-#include "platform/http/WebUrl.h"
 #include "view/ModelWatch.h"
 #include "view/ToolTipHost.h"
-#include "view/WebPictureLoader.h"
+#include "view/UserHead.h"
 #include "view/userlist/UIUserTip.h"
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
@@ -46,13 +45,8 @@ UIUserListItem::UIUserListItem(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(1, 0, 0, 0);
     row->setSpacing(1);
 
-    m_imgHead = new QWidget(m_boxUser);
+    m_imgHead = new UserHead(QRect(0, 5, 20, 20), QRect(4, 10, 16, 15), m_boxUser);
     m_imgHead->setFixedSize(20, kRowHeight);
-    m_headPicture = new QLabel(m_imgHead);
-    m_headPicture->setGeometry(0, 5, 20, 20);
-    m_headPicture->setScaledContents(true);
-    m_adminBadge = rowIcon(EmbedUtil::ICO_WRENCH, m_imgHead, QSize(16, 15));
-    m_adminBadge->move(4, 10);
     row->addWidget(m_imgHead, 0, Qt::AlignVCenter);
 
     m_account = new QLabel(m_boxUser);
@@ -81,7 +75,6 @@ UIUserListItem::UIUserListItem(QWidget *parent) : QWidget(parent)
     m_icons[WallPage]->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_videoStack, 1);
 
-    ToolTipHost::install(m_imgHead, ToolTipHost::textTip(0));
     m_accountTip = ToolTipHost::install(
         m_account,
         [this](QWidget *) -> QWidget * {
@@ -110,6 +103,11 @@ QLabel *UIUserListItem::icon(Page page) const
     return m_icons[page];
 }
 
+QWidget *UIUserListItem::imgHead() const { return m_imgHead; }
+QLabel *UIUserListItem::headPicture() const { return m_imgHead->headPicture(); }
+QLabel *UIUserListItem::adminBadge() const { return m_imgHead->adminBadge(); }
+QString UIUserListItem::headPictureName() const { return m_imgHead->headPictureName(); }
+
 void UIUserListItem::setData(const platform::Value &entry)
 {
     m_user = User::parseObject(FieldSource(entry));
@@ -128,9 +126,7 @@ void UIUserListItem::refresh()
     const auto room = model->currentRoom();
     const bool presenter = r.userType() == User::USER_TYPE_ISSERVER();
 
-    loadHead();
-    m_adminBadge->setVisible(!presenter && r.roomAdmin() == 1);
-    m_imgHead->setToolTip(model->getOperatorTitle(r.userType(), r.roomAdmin(), r.visitor()));
+    m_imgHead->setUser(r);
     m_account->setText(r.name());
     m_account->setToolTip(r.name());
 
@@ -207,42 +203,4 @@ bool UIUserListItem::eventFilter(QObject *watched, QEvent *event)
             }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void UIUserListItem::loadHead()
-{
-    const QString source = m_user->headImg();
-    const QUrl url(source);
-    // Head pictures come only from the web, within a size and a time limit; anything else shows
-    // the default picture.
-    if (source.isEmpty() || !platform::http::isWebUrl(url)) {
-        m_headSource = source;
-        showDefaultHead();
-        return;
-    }
-    if (source == m_headSource)
-        return;
-    m_headSource = source;
-    m_headName.clear();
-    m_headPicture->clear();
-    WebPictureLoader::instance().load(
-        url, this,
-        [this, source](const QImage &picture) {
-            if (source != m_headSource)         // the participant has another picture by now
-                return;
-            if (picture.isNull()) {
-                showDefaultHead();
-                return;
-            }
-            m_headName.clear();
-            m_headPicture->setPixmap(QPixmap::fromImage(picture));
-        },
-        {kHeadTimeoutMs, kHeadMaxBytes});
-}
-
-void UIUserListItem::showDefaultHead()
-{
-    const platform::Value record = m_user ? m_user->toEventValue() : platform::Value::null();
-    m_headName = QvliveModelLocator::defaultHeadImgName(record);
-    QvliveModelLocator::setDefaultHeadImg(m_headPicture, record);
 }

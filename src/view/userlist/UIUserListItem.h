@@ -10,6 +10,7 @@ class QLabel;
 class QStackedWidget;
 class ToolTipHost;
 class User;
+class UserHead;
 
 // One participant in the user list: head picture (with a wrench for assistants with management
 // rights), name with the participant's details as its tip, and one state icon by room mode (the
@@ -28,39 +29,30 @@ public:
 
     enum Page { SpeakerPage = 0, HandPage = 1, StagePage = 2, WallPage = 3 };
     QWidget *boxUser() const { return m_boxUser; }
-    QWidget *imgHead() const { return m_imgHead; }
-    QLabel *headPicture() const { return m_headPicture; }
-    QLabel *adminBadge() const { return m_adminBadge; }
+    QWidget *imgHead() const;
+    QLabel *headPicture() const;
+    QLabel *adminBadge() const;
     QLabel *account() const { return m_account; }
     QStackedWidget *videoStack() const { return m_videoStack; }
     QLabel *icon(Page page) const;
     // The registry name of the picture the head shows (a default picture), empty for a loaded one.
-    QString headPictureName() const { return m_headName; }
+    QString headPictureName() const;
     ToolTipHost *accountTip() const { return m_accountTip; }
 
     // A click on the state icon of that page.
     void clickIcon(Page page);
-
-    static constexpr int kHeadTimeoutMs = 10'000;
-    static constexpr qint64 kHeadMaxBytes = 1024 * 1024;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
-    void loadHead();
-    void showDefaultHead();
 
     std::shared_ptr<User> m_user;
     QWidget *m_boxUser;
-    QWidget *m_imgHead;
-    QLabel *m_headPicture;
-    QLabel *m_adminBadge;
+    UserHead *m_imgHead;
     QLabel *m_account;
     QStackedWidget *m_videoStack;
     QLabel *m_icons[4];
     ToolTipHost *m_accountTip = nullptr;
-    QString m_headSource;
-    QString m_headName;
 };
