@@ -7,7 +7,7 @@
 #include "common/UIAlert.h"
 #include "common/UIText.h"
 #include "event/ShareFileEvent.h"
-#include "LoopbackHttpServer.h"
+#include "support/PictureRoom.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/events/EventDispatcher.h"
 #include "vo/Room.h"
@@ -31,17 +31,7 @@ protected:
         UIText::setLookup([](const QString &key, const QStringList &) { return "[" + key + "]"; });
         QvliveModelLocator *model = QvliveModelLocator::getInstance();
         model->setCurrentPlatform("1");
-        model->setHttpUrl(QString::fromUtf8(server.url("/app")));
-        auto room = std::make_shared<Room>();
-        room->setId("9");
-        room->setPhotographURL(QString::fromUtf8(server.url("/photo")));
-        room->setPhotographPath("http://files.example/p/");
-        model->setCurrentRoom(room);
-        auto user = std::make_shared<User>();
-        user->setId("u1");
-        user->setAccount("ann");
-        user->setPassword("secret");
-        model->setCurrentUser(user);
+        enterPictureRoom(*model, server);
         listener = platform::events::EventDispatcher::instance().addEventListener(
             ShareFileEvent::SHARE_FILE_ADD_EVENT, [this](const platform::events::EventPtr &e) { events.append(e); });
     }
@@ -100,8 +90,9 @@ TEST_F(ScreenshotUploadTest, RefusalsAreShownAndNothingIsAnnounced)
     EXPECT_EQ(server.requests().size(), 1);
 
     UIAlert::close();
+    server.respond("/photo", 200, "<r><result>Success</result><fileName>b.jpg</fileName></r>");
     server.respond("/app", 200, "<r><result>Fail</result><resultInfo>No room</resultInfo></r>");
-    app->screenshotUpload()->shotCompleteHandler("<r><result>Success</result><fileName>b.jpg</fileName></r>");
+    app->screenshotUpload()->onShotComplete(QImage(8, 8, QImage::Format_RGB32));
     ASSERT_TRUE(waitUntil([] { return UIAlert::isShowing(); }));
     EXPECT_EQ(UIAlert::win()->message()->text(), "No room");
     EXPECT_TRUE(events.isEmpty());
@@ -130,8 +121,9 @@ TEST_F(ScreenshotUploadTest, TransportFaultsAndBrokenRepliesAreShown)
     }
     // The registration's own transport failure.
     UIAlert::close();
+    server.respond("/photo", 200, "<r><result>Success</result><fileName>d.jpg</fileName></r>");
     server.respond("/app", 503, "");
-    app->screenshotUpload()->shotCompleteHandler("<r><result>Success</result><fileName>d.jpg</fileName></r>");
+    app->screenshotUpload()->onShotComplete(QImage(8, 8, QImage::Format_RGB32));
     ASSERT_TRUE(waitUntil([] { return UIAlert::isShowing(); }));
     EXPECT_EQ(UIAlert::win()->message()->text(), "[Public_RequestFails]");
     EXPECT_TRUE(events.isEmpty());
