@@ -35,7 +35,10 @@ void RollcallHandlerCommand::execute(const platform::events::EventPtr &event)
         if (!room->rollcallID().isEmpty() && room->rollcallID() == starter) {
             m_model->setRollcallTotal(data.get(QStringLiteral("rollcallTotal")).toInt());
             m_model->setRollcallSignTotal(data.get(QStringLiteral("rollcallSignTotal")).toInt());
-            if (UIRollcallInfoWin::isShown())
+            // Only the caller's window asks for the sheet, and even while hidden: it shows the
+            // totals and the sheet on its next opening.
+            const auto self = m_model->currentUser();
+            if (UIRollcallInfoWin::win() && self && self->id() == starter)
                 UIRollcallInfoWin::win()->createRollcall();
         } else {
             UIRollcallInfoWin::close(false);

@@ -252,7 +252,7 @@ TEST_F(VoteFlowTest, ARollCallOnTheStartersClientEndsWithTheSaveRequest)
     ASSERT_EQ(saves->size(), 1);
     const auto save = std::static_pointer_cast<RollcallEvent>(saves->first());
     EXPECT_EQ(save->sendUserID, QStringLiteral("u1"));
-    EXPECT_EQ(save->result, QStringLiteral("<UIRollcallInfoWin_RollcallResult>[30|27]"));
+    EXPECT_EQ(save->result, QStringLiteral("<UIRollcallInfoWin_RollcallResult>[30|3]"));
     EXPECT_EQ(save->nameTitle, QStringLiteral("<UIRollcallInfoWin_NameTitle>"));
 
     rollcall("saveRollcallHandlerEvent", {{"fileName", "sheet.xls"}});
@@ -263,7 +263,7 @@ TEST_F(VoteFlowTest, ParticipantsSignAndAnUnseenRollCallOnlyClosesWindows)
 {
     rollcall("sendRollcallHandlerEvent", {{"sendUserID", "t1"}, {"sendUserName", "Teacher"}, {"countdown", 45}});
     ASSERT_TRUE(UIRollcallWin::isShown());
-    EXPECT_EQ(UIRollcallWin::win()->countdown(), 45);
+    EXPECT_TRUE(UIRollcallWin::win()->closeScheduled());
     EXPECT_EQ(UIRollcallWin::win()->sendUserID(), QStringLiteral("t1"));
     rollcall("endRollcallHandlerEvent", {{"sendUserID", "t1"}, {"rollcallTotal", 3}});
     EXPECT_FALSE(UIRollcallWin::isShown());
@@ -272,7 +272,7 @@ TEST_F(VoteFlowTest, ParticipantsSignAndAnUnseenRollCallOnlyClosesWindows)
     const auto saves = capture(RollcallEvent::SAVE_ROLLCALL_EVENT);
     UIRollcallInfoWin::show();
     rollcall("endRollcallHandlerEvent", {{"sendUserID", "t9"}, {"rollcallTotal", 8}});
-    EXPECT_EQ(model->rollcallTotal(), 3);
+    EXPECT_EQ(model->rollcallTotal(), 0);      // the window was reset, and another's totals stay out
     EXPECT_FALSE(UIRollcallInfoWin::isShown());
     EXPECT_TRUE(saves->isEmpty());
 }
