@@ -12,6 +12,7 @@
 #include "platform/net/NetStream.h"
 #include "skins/StyleClass.h"
 #include "video/LevelMeter.h"
+#include "video/PlayedStream.h"
 #include "video/StreamName.h"
 #include "view/ToolTipHost.h"
 #include "vo/Room.h"
@@ -260,15 +261,9 @@ void VideoView::playVideo(bool first)
         return;
     auto *stream = new platform::net::NetStream(m_netConnection.get(), this);
     m_inStream = stream;
-    m_player = std::make_unique<platform::media::StreamPlayer>();
-    connect(stream, &platform::net::NetStream::videoReceived, m_player.get(), &platform::media::StreamPlayer::pushVideo);
-    connect(stream, &platform::net::NetStream::audioReceived, m_player.get(), &platform::media::StreamPlayer::pushAudio);
-    connect(stream, &platform::net::NetStream::netStatus, this, &VideoView::netStatusHandler);
-    connect(stream, &platform::net::NetStream::dataReceived, this,
-            [this](const QString &handler, const QList<platform::Value> &arguments) {
-                if (handler == QLatin1String("onMetaData"))
-                    onMetaDataHandler(arguments.value(0));
-            });
+    m_player = PlayedStream::wire(
+        stream, this, [this](const platform::Value &info) { netStatusHandler(info); },
+        [this](const platform::Value &info) { onMetaDataHandler(info); });
     // A stream whose pictures cannot be decoded shows the no-video picture and keeps playing sound.
     connect(m_player.get(), &platform::media::StreamPlayer::videoFailedChanged, this, &VideoView::showNoVideo);
     if (m_showVideo) {

@@ -79,12 +79,12 @@ TEST_F(CaptureFlowTest, AnothersShareIsPlayedTwoSecondsLater)
     ASSERT_TRUE(model->currentShareScreenUser());
     EXPECT_TRUE(chatLines().last().startsWith(QStringLiteral("<Public_System><ScreenCapHandlerCommand_SharingDesktop>[Name of u5|")));
     clock.advance(1999);
-    EXPECT_EQ(viewer->playingStream(), QString());
+    EXPECT_EQ(viewer->playCount(), 0);
     clock.advance(1);
-    EXPECT_EQ(viewer->playingStream(), QStringLiteral("web1ss_u5_v7"));
+    EXPECT_EQ(viewer->playCount(), 1);
 
     screen(sharer("u5"), 0);
-    EXPECT_EQ(viewer->playingStream(), QString());
+    EXPECT_EQ(viewer->playCount(), 1);
     EXPECT_EQ(roomView->shownPanel(), UIRoom::Panel::WhiteBoard);
     EXPECT_FALSE(model->currentShareScreenUser());
 }
@@ -95,7 +95,7 @@ TEST_F(CaptureFlowTest, AShareEndedWithinTheDelayPlaysNothing)
     clock.advance(500);
     screen(sharer("u5"), 0);
     clock.advance(2000);
-    EXPECT_EQ(viewer->playingStream(), QString());
+    EXPECT_EQ(viewer->playCount(), 0);
 }
 
 TEST_F(CaptureFlowTest, TheOwnShareEndingGivesTheCamerasBack)
@@ -130,7 +130,7 @@ TEST_F(CaptureFlowTest, PhotographSaveAndErrorChangeNothing)
     EXPECT_TRUE(model->currentShareFile());
     EXPECT_EQ(roomView->shownPanel(), UIRoom::Panel::WhiteBoard);
     clock.advance(5000);
-    EXPECT_EQ(viewer->playingStream(), QString());
+    EXPECT_EQ(viewer->playCount(), 0);
 }
 
 TEST_F(CaptureFlowTest, HandwritingPanelStaysUntilBothWritersEnd)

@@ -1,0 +1,185 @@
+#include "view/share/LiveStreamView.h"
+
+#include "model/QvliveModelLocator.h"
+#include "platform/device/Timer.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/media/VideoSurface.h"
+#include "platform/net/NetConnection.h"
+#include "video/PlayedStream.h"
+#include "video/StreamName.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The room's buffer time is kept in tenths of a second; streams take seconds. A peer may send
+// anything: held to 0..60 s.
+double bufferSeconds(const qvlive::RoomPtr &room)
+{
+    const double tenths = room ? room->bufferTime() : 0;
+    if (!std::isfinite(tenths) || tenths <= 0)
+        return 0;
+    return std::min(tenths * 0.1, 60.0);
+}
+
+} // namespace
+
+LiveStreamView::LiveStreamView(const LiveStreamPolicy &policy, QWidget *parent)
+    : QWidget(parent), m_policy(policy), m_model(QvliveModelLocator::getInstance()),
+      m_watch(policy.startResetsReplays)
+{
+    // Held weakly by the list: the view leaves it when it dies.
+    m_model->taskArray()->append(this);
+}
+
+LiveStreamView::~LiveStreamView()
+{
+    m_playDelay.reset();
+    closeStream();
+}
+
+bool LiveStreamView::connectionReady() const
+{
+    const auto connection = m_model->videoNetConnection();
+    return connection && connection->isConnected();
+}
+
+bool LiveStreamView::playPending() const
+{
+    return m_playDelay && m_playDelay->isActive();
+}
+
+void LiveStreamView::openStream(const std::function<qvlive::UserPtr()> &whom)
+{
+    closeStream();
+    // Direct peer-to-peer streams are not available here: a participant with a peer
+    // identifier is played through the server as well.
+    auto *stream = new platform::net::NetStream(m_model->videoNetConnection().get(), this);
+    m_stream = stream;
+    m_player = PlayedStream::wire(
+        stream, this, [this](const platform::Value &info) { statusHandler(info); },
+        [this](const platform::Value &info) { onMetaDataHandler(info); });
+    if (m_policy.roomBufferTime) {
+        const double seconds = bufferSeconds(m_model->currentRoom());
+        stream->setBufferTime(seconds);
+        m_player->setBufferTime(seconds);
+    }
+    if (m_surface) {
+        m_surface->detach();
+        m_surface->clear();
+    } else {
+        m_surface = new platform::media::VideoSurface(pictureHolder());
+        m_surface->resize(320, 240);
+    }
+    sizeSurface();
+    m_surface->setDeblocking(3);
+    m_surface->setSmoothing(true);
+    m_surface->attachStream(m_player.get());
+    m_surface->show();
+    m_watch.resetCounts();
+
+    const auto room = m_model->currentRoom();
+    const bool serverList = room && !room->rtmptVideo().isEmpty() && m_model->isCluster();
+    // The stream needs a moment on the server; one play request per stream.
+    m_playDelay = std::make_unique<platform::device::Timer>(serverList ? 3000 : 2000, true);
+    connect(m_playDelay.get(), &platform::device::Timer::timeout, this, [this, whom] {
+        const qvlive::UserPtr user = whom();
+        if (user && m_stream)
+            play(user);
+    });
+    m_playDelay->start();
+}
+
+void LiveStreamView::play(const qvlive::UserPtr &user)
+{
+    setSoundValue(m_model->soundVolume());
+    m_playedName = QString::fromLatin1(m_policy.prefix) + StreamName::of(m_model->webName(), user->id(), user->videoID());
+    m_stream->play(m_playedName);
+}
+
+void LiveStreamView::closeStream()
+{
+    m_playDelay.reset();
+    if (m_surface)
+        m_surface->detach();
+    if (m_stream) {
+        m_stream->disconnect(this);
+        m_stream->close();
+        m_stream->deleteLater();
+        m_stream = nullptr;
+    }
+    m_player.reset();
+}
+
+void LiveStreamView::stopStream()
+{
+    m_watch.stopped();
+    closeStream();
+    if (m_surface) {
+        m_surface->clear();
+        delete m_surface;
+        m_surface = nullptr;
+    }
+}
+
+void LiveStreamView::sizeSurface()
+{
+    if (m_surface)
+        m_surface->setGeometry(pictureHolder()->rect());
+}
+
+void LiveStreamView::setSoundValue(double volume)
+{
+    if (!m_stream || !m_player)
+        return;
+    m_stream->setVolume(volume);
+    m_player->setVolume(volume);
+}
+
+void LiveStreamView::statusHandler(const platform::Value &info)
+{
+    if (info.isNullish())
+        return;
+    const QString code = info.get(QStringLiteral("code")).stringOr();
+    if (code == QLatin1String("NetStream.Play.Start")) {
+        m_watch.streamStarted();
+        emit streamStarted();
+    } else if (code == QLatin1String("NetStream.InvalidArg")) {
+        replay();
+    } else if (code == QLatin1String("NetStream.Play.PublishNotify")) {
+        if (m_model->rtmptVideoType() == QLatin1String("1"))
+            replay();
+    }
+}
+
+void LiveStreamView::onMetaDataHandler(const platform::Value &info)
+{
+    if (info.isNullish())
+        return;
+    m_lastRecord = info;
+    const int level = StreamName::levelFrom(info, m_micActivityLevel);
+    if (level == m_micActivityLevel)
+        return;
+    m_micActivityLevel = level;
+    emit micActivityLevelChanged();
+}
+
+void LiveStreamView::executeTask()
+{
+    if (m_watch.tick(m_model->publicTaskDelay()))
+        onActivityTimer();
+}
+
+void LiveStreamView::onActivityTimer()
+{
+    const qvlive::UserPtr user = watchedUser();
+    const auto self = m_model->currentUser();
+    if (!user || (self && user->id() == self->id()))
+        return;
+    const auto stats = [this] { return m_statsSource ? m_statsSource() : m_stream->info(); };
+    if (m_watch.watch(m_stream != nullptr, stats, m_lastRecord, m_model->isCluster()))
+        replay();
+}
