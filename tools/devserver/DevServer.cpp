@@ -18,6 +18,7 @@ namespace devserver {
 DevServer::DevServer(const QString &assetsDir, QObject *parent)
     : QObject(parent), m_assetsDir(assetsDir), m_web(std::make_unique<DevWebApplication>(m_directory, assetsDir))
 {
+    m_web->setRollcalls(&m_rollcalls);
     // Stream names start with the configuration's `name`, as the clients build them.
     QFile file(QDir(assetsDir).filePath(QStringLiteral("webConfig.xml")));
     pugi::xml_document document;
@@ -72,7 +73,7 @@ bool DevServer::startMedia(quint16 port)
         return false;
     }
     m_mediaPort = m_media->port();
-    m_rooms = std::make_unique<RoomApplication>(m_directory);
+    m_rooms = std::make_unique<RoomApplication>(m_directory, m_rollcalls);
     m_rooms->setMediaAddress(mediaAddress());
     m_rooms->attach(*m_media);
     m_streams = std::make_unique<serverlib::StreamRelay>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevDirectory.h"
+#include "RollcallBook.h"
 
 #include <QObject>
 #include <QString>
@@ -68,6 +69,7 @@ private:
     QString m_assetsDir;
     QString m_streamPrefix = QStringLiteral("qvlive");
     DevDirectory m_directory;
+    RollcallBook m_rollcalls;       // outlives a restart of the media side
     std::unique_ptr<DevWebApplication> m_web;
     std::unique_ptr<serverlib::RtmpTestServer> m_media;
     std::unique_ptr<RoomApplication> m_rooms;

@@ -139,6 +139,9 @@ bool DevWebApplication::handleRequest(const QHttpServerRequest &request, QTcpSoc
     auto respond = [&](QHttpServerResponse &&response) { response.write(makeResponder(request, socket)); };
     if (relative.isEmpty() || relative == QLatin1String("servlet/RoomServlet")) {
         respond(answerAction(call));
+    } else if (relative == QLatin1String("servlet/Excel") && m_rollcalls
+               && !m_rollcalls->sheet(call.value("fileName")).isEmpty()) {
+        respond(QHttpServerResponse(QByteArrayLiteral("application/vnd.ms-excel"), m_rollcalls->sheet(call.value("fileName"))));
     } else if (relative == QLatin1String("webConfig.xml")) {
         respond(QHttpServerResponse(QByteArrayLiteral("text/xml; charset=utf-8"), webConfig()));
     } else if (relative == QLatin1String("photograph.do") && request.method() == QHttpServerRequest::Method::Post) {

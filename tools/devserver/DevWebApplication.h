@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevDirectory.h"
+#include "RollcallBook.h"
 
 #include <QAbstractHttpServer>
 #include <QHash>
@@ -35,6 +36,8 @@ public:
     QString baseUrl() const;            // "http://127.0.0.1:port/qvlive/"
     // The media server's address handed to clients ("rtmp://127.0.0.1:port/qvlive/").
     void setMediaAddress(const QString &address) { m_mediaAddress = address; }
+    // Where the roll-call sheets ("servlet/Excel?fileName=") come from.
+    void setRollcalls(const RollcallBook *rollcalls) { m_rollcalls = rollcalls; }
 
     // The configuration file as this server hands it out.
     QByteArray webConfig() const;
@@ -64,6 +67,7 @@ private:
     const DevAccount *caller(const Call &call) const;
 
     DevDirectory &m_directory;
+    const RollcallBook *m_rollcalls = nullptr;
     QString m_assetsDir;
     QString m_mediaAddress;
     quint16 m_port = 0;

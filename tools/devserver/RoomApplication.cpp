@@ -5,6 +5,7 @@
 #include "platform/rtmp/Message.h"
 #include "platform/rtmp/SharedObjectMessage.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 #include <QSet>
 
@@ -38,6 +39,13 @@ const QSet<QString> &managementEvents()
     return types;
 }
 
+const QSet<QString> &rollcallEvents()
+{
+    static const QSet<QString> types{QStringLiteral("sendRollcallEvent"), QStringLiteral("rollcallEvent"),
+                                     QStringLiteral("endRollcallEvent"), QStringLiteral("saveRollcallEvent")};
+    return types;
+}
+
 // What the room's management events change in the room record, as "event field -> room
 // field": a client entering later finds these in its room data, as if it had seen the events.
 // (Layouts, zooms and pollings depend on other fields: see applyRoomEdit.)
@@ -57,6 +65,7 @@ const QHash<QString, QList<std::pair<QString, QString>>> &roomEdits()
         {QStringLiteral("callEvent"), same({"callFlag"})},
         {QStringLiteral("dibblingEvent"), same({"dibbling"})},
         {QStringLiteral("listenEvent"), same({"listenFlag", "listenTime"})},
+        {QStringLiteral("sendRollcallEvent"), {{QStringLiteral("sendUserID"), QStringLiteral("rollcallID")}, {QStringLiteral("sendUserName"), QStringLiteral("rollcallName")}}},
         {QStringLiteral("changeModeEvent"), same({"roomMode"})},
         {QStringLiteral("startPollingEvent"), same({"pollingLength"})},
         {QStringLiteral("forbidPrivateChatEvent"), {{QStringLiteral("forbidPrivateChat"), QStringLiteral("forbidPrivateChatFlag")}}},
@@ -133,7 +142,10 @@ struct RoomApplication::RoomState
     serverlib::SharedObjectHost sharedObjects;
 };
 
-RoomApplication::RoomApplication(DevDirectory &directory, QObject *parent) : QObject(parent), m_directory(directory) {}
+RoomApplication::RoomApplication(DevDirectory &directory, RollcallBook &rollcalls, QObject *parent)
+    : QObject(parent), m_directory(directory), m_rollcalls(rollcalls)
+{
+}
 
 RoomApplication::~RoomApplication() = default;
 
@@ -369,11 +381,66 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
     RoomState &room = roomState(sender.roomId);
     if (type == QLatin1String("messageEvent")) {
         relayMessage(room, sender, record);
+    } else if (rollcallEvents().contains(type)) {
+        relayRollcall(room, *account, type, record);
     } else {
         relay(room, record);
         applyRoomEffects(room, type, record);
     }
     Q_EMIT relayed(room.id, type);
+}
+
+void RoomApplication::relayRollcall(RoomState &room, const DevAccount &account, const QString &type, Value record)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    // The caller, the signer and the one who ends are the connection's account, whatever the
+    // record says.
+    if (type == QLatin1String("sendRollcallEvent")) {
+        record.set(QStringLiteral("sendUserID"), account.id);
+        record.set(QStringLiteral("sendUserName"), account.name);
+        record.set(QStringLiteral("sendSignTime"), m_rollcalls.start(room.id, account.id, now));
+        relay(room, record);
+        applyRoomEdit(room, type, record);
+    } else if (type == QLatin1String("rollcallEvent")) {
+        const QString caller = m_rollcalls.caller(room.id);
+        if (caller.isEmpty() || !m_rollcalls.sign(room.id, {account.id, account.account, account.name}, now))
+            return;
+        record.set(QStringLiteral("sendUserID"), caller);
+        record.set(QStringLiteral("userID"), account.id);
+        record.set(QStringLiteral("userAccount"), account.account);
+        record.set(QStringLiteral("userName"), account.name);
+        Value user = Value::object();
+        user.set(QStringLiteral("id"), account.id);
+        user.set(QStringLiteral("account"), account.account);
+        user.set(QStringLiteral("name"), account.name);
+        record.set(QStringLiteral("user"), user);
+        // Only the caller hears of a sign-in.
+        relay(room, record, [&](const Identity &to) { return to.accountId == caller; });
+    } else if (type == QLatin1String("endRollcallEvent")) {
+        QStringList participants;
+        for (const auto &member : std::as_const(room.members))
+            if (member && m_identities.value(member).record.get(QStringLiteral("userType")).stringOr() == QLatin1String("isUser"))
+                participants.append(m_identities.value(member).accountId);
+        const auto totals = m_rollcalls.end(room.id, participants);
+        if (!totals)
+            return;
+        record.set(QStringLiteral("sendUserID"), account.id);
+        record.set(QStringLiteral("rollcallTotal"), totals->total);
+        record.set(QStringLiteral("rollcallSignTotal"), totals->signedIn);
+        relay(room, record);
+        applyRoomEdit(room, type, record);
+    } else if (type == QLatin1String("saveRollcallEvent")) {
+        const auto text = [&](const char *name) { return record.get(QString::fromLatin1(name)).stringOr(); };
+        const QString file = m_rollcalls.save(room.id, account.id,
+                                              {text("result"), text("signTimeTitle"), text("accountTitle"), text("nameTitle")}, now);
+        if (file.isEmpty())
+            return;
+        Value saved = Value::object();
+        saved.set(QStringLiteral("red5Type"), type);
+        saved.set(QStringLiteral("sendUserID"), account.id);
+        saved.set(QStringLiteral("fileName"), file);
+        relay(room, saved, [&](const Identity &to) { return to.accountId == account.id; });
+    }
 }
 
 void RoomApplication::relayMessage(RoomState &room, const Identity &sender, Value record)
@@ -430,6 +497,9 @@ void RoomApplication::applyRoomEdit(RoomState &room, const QString &type, const 
             room.edited.set(QStringLiteral("roomLayout"), layout);
         else if (mode == 2)
             room.edited.set(QStringLiteral("videosLayout"), layout);
+    } else if (type == QLatin1String("endRollcallEvent")) {
+        room.edited.set(QStringLiteral("rollcallID"), QString());
+        room.edited.set(QStringLiteral("rollcallName"), QString());
     } else if (type == QLatin1String("startPollingEvent")) {
         room.edited.set(QStringLiteral("pollingFlag"), 1.0);
     } else if (type == QLatin1String("endPollingEvent")) {

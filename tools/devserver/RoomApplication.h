@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevDirectory.h"
+#include "RollcallBook.h"
 #include "serverlib/RtmpTestServer.h"
 #include "serverlib/ServerExtension.h"
 #include "serverlib/SharedObjectHost.h"
@@ -30,14 +31,17 @@ namespace devserver {
 //   the connection's account, management events from users without the right are dropped, and
 //   no password ever leaves the server.
 // - Room record: what the room's events change in the room (synchronisation, mode, layouts,
-//   switches, zoom, polling) is kept and handed out in the room data of later arrivals.
+//   switches, zoom, polling, the running roll call's caller) is kept and handed out in the room
+//   data of later arrivals.
+// - Roll calls: kept in the RollcallBook; the end tells everybody the totals, the save makes
+//   the sheet that the web application hands out.
 // - Whiteboards: each room has its own shared objects; a stroke, pointer, text or clear call is
 //   relayed only when the sender it names is the connection's account.
 class RoomApplication : public QObject, public serverlib::ServerExtension
 {
     Q_OBJECT
 public:
-    RoomApplication(DevDirectory &directory, QObject *parent = nullptr);
+    RoomApplication(DevDirectory &directory, RollcallBook &rollcalls, QObject *parent = nullptr);
     ~RoomApplication() override;
 
     // Takes over the server's connect decisions and calls.
@@ -77,6 +81,9 @@ private:
     void join(serverlib::TestServerConnection &connection);
     void onEvent(serverlib::TestServerConnection &connection, const platform::Value &record);
     void relayMessage(RoomState &room, const Identity &sender, platform::Value record);
+    // Roll calls: counted in the book, sender fields stamped, a sign-in told to the caller only
+    // and the saved sheet's name to the one who asked.
+    void relayRollcall(RoomState &room, const DevAccount &account, const QString &type, platform::Value record);
     void relay(RoomState &room, const platform::Value &record,
                const std::function<bool(const Identity &)> &to = {});
     void send(serverlib::TestServerConnection &connection, const platform::Value &record);
@@ -89,6 +96,7 @@ private:
     platform::Value memberRecord(const DevAccount &account, const platform::Value &offered, const QString &clientID) const;
 
     DevDirectory &m_directory;
+    RollcallBook &m_rollcalls;
     QPointer<serverlib::RtmpTestServer> m_server;
     QHash<serverlib::TestServerConnection *, Identity> m_identities;
     QHash<QString, std::shared_ptr<RoomState>> m_rooms;

@@ -4,6 +4,7 @@
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "event/RollcallEvent.h"
+#include "model/QvliveConfigIntake.h"
 #include "platform/device/Timer.h"
 #include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
@@ -324,9 +325,7 @@ QString UIRollcallInfoWin::sheetAddress(const QString &servlet, const QString &r
         middle.remove(at, 8);
     // The file name's last six characters (its ending) are cut; a shorter name leaves nothing.
     *title = rollcallWord + middle.left(std::max<qsizetype>(0, middle.size() - 6)) + QStringLiteral(".xls");
-    const QString marker = QStringLiteral("/servlet/");
-    const qsizetype at = servlet.indexOf(marker);
-    const QString base = at >= 0 ? servlet.left(at + marker.size()) : servlet;
+    const QString base = QvliveConfigIntake::servletBase(servlet);
     // The sheet's title goes encoded twice, as the web application decodes it twice; the file
     // name, which comes from the server, is encoded once so that it stays one query value.
     return base + QStringLiteral("Excel?fileTitle=") + uriComponent(uriComponent(roomName + QLatin1Char('_') + *title))
