@@ -61,12 +61,33 @@ ToolWindow::ToolWindow(const QString &titleKey, int width, QWidget *parent, Top 
 void ToolWindow::madeOver(QWidget *parent)
 {
     PopUpManager::addPopUp(this, parent ? parent : PopUpManager::application(), false);
+    placeOnStage(m_top);
+    (new ResizeManagerUtil(this))->disableResize(this, m_headBox);
+}
+
+void ToolWindow::centre()
+{
+    placeOnStage(Top::Centred);
+}
+
+void ToolWindow::fitToContent()
+{
+    // A size change deep in the body reaches the frame's own layout only on a later turn of the
+    // event loop; a window refilled while shown is measured with what it holds now.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->updateGeometry();
+    for (QLayout *layout : findChildren<QLayout *>())
+        layout->invalidate();
     adjustSize();
+}
+
+void ToolWindow::placeOnStage(Top top)
+{
+    fitToContent();
     const QWidget *stage = parentWidget() ? parentWidget()->window() : nullptr;
     const auto *model = ViewSupport::model();
     const QSize room(int(model->roomWidth()), int(model->roomHeight()));
-    move(placement(stage ? stage->size() : QSize(0, 0), room, size(), m_top));
-    (new ResizeManagerUtil(this))->disableResize(this, m_headBox);
+    move(placement(stage ? stage->size() : QSize(0, 0), room, size(), top));
 }
 
 void ToolWindow::bringToFront()

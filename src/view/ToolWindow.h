@@ -35,6 +35,12 @@ public:
     // over `parent` (the application when null), places it and makes its title the drag handle.
     void madeOver(QWidget *parent);
     void bringToFront();
+    // Lays the window out at once and takes the size of what it holds now (without waiting for
+    // the event loop to carry a size change up from deep in the body).
+    void fitToContent();
+    // The same, then centres it on the stage again (windows whose height follows what they
+    // show re-centre when refilled).
+    void centre();
 
 protected:
     ToolWindow(const QString &titleKey, int width, QWidget *parent, Top top = Top::Centred, Fill fill = Fill::Pale);
@@ -44,6 +50,8 @@ protected:
     virtual void closeBoxClicked() = 0;
 
 private:
+    void placeOnStage(Top top);
+
     Top m_top;
     QWidget *m_headBox = nullptr;
     QLabel *m_ssLabel = nullptr;

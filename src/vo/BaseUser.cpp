@@ -17,3 +17,12 @@ QStringList BaseUser::secretFields() const
 {
     return {QStringLiteral("password")};
 }
+
+platform::Value BaseUser::identityValue() const
+{
+    platform::Value value = platform::Value::object();
+    value.set(QStringLiteral("id"), id());
+    value.set(QStringLiteral("account"), account());
+    value.set(QStringLiteral("name"), name());
+    return value;
+}

@@ -51,6 +51,10 @@ public:
     // Fills id, account, name, password, userType, status and validateKey.
     static std::shared_ptr<BaseUser> parseObject(const FieldSource &source);
 
+    // Who answered, as an answer in a vote or a roll call names its sender: id, account and
+    // name, nothing more.
+    platform::Value identityValue() const;
+
 protected:
     QStringList secretFields() const override;
 };

@@ -45,7 +45,8 @@ UIVoteInfoItem::UIVoteInfoItem(QWidget *parent) : QWidget(parent)
     row->setSpacing(2);
     m_number = rowLabel(this);
     row->addWidget(m_number);
-    m_tiVoteOption = framedInput(this, 250, row);
+    // 236 rather than 250 wide: the English delete link then fits beside it, scroll bar and all.
+    m_tiVoteOption = framedInput(this, 236, row);
     m_tiVoteOption->setObjectName(QStringLiteral("tiVoteOption"));
     m_delete = new ClickLabel("#FF0000", false, this);
     row->addWidget(m_delete);

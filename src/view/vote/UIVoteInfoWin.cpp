@@ -10,6 +10,7 @@
 #include "view/ViewSupport.h"
 #include "view/vote/UIVoteInfoItem.h"
 #include "view/vote/UIVoteResultWin.h"
+#include "view/vote/VoteRowList.h"
 #include "vo/FieldSource.h"
 #include "vo/Vote.h"
 
@@ -87,17 +88,8 @@ UIVoteInfoWin::UIVoteInfoWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVot
     column->addWidget(modeRow);
 
     // The options scroll once they pass the box's greatest height, so every row stays reachable.
-    m_optionArea = new QScrollArea(bodyBox);
-    m_optionArea->setFrameShape(QFrame::NoFrame);
-    m_optionArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_optionArea->setWidgetResizable(true);
-    m_voteInfoTile = new QWidget(m_optionArea);
-    m_voteInfoTile->setObjectName(QStringLiteral("voteInfoTile"));
-    m_tileColumn = new QVBoxLayout(m_voteInfoTile);
-    m_tileColumn->setContentsMargins(0, 0, 0, 0);
-    m_tileColumn->setSpacing(0);
-    m_tileColumn->addStretch(1);
-    m_optionArea->setWidget(m_voteInfoTile);
+    m_optionArea = new VoteRowList(35, kOptionAreaMin, kOptionAreaMax, bodyBox);
+    m_optionArea->tile()->setObjectName(QStringLiteral("voteInfoTile"));
     column->addWidget(m_optionArea);
 
     m_addRow = new QWidget(bodyBox);
@@ -140,7 +132,6 @@ UIVoteInfoWin::UIVoteInfoWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVot
         followRunningVote();
     });
     ViewBinding::onModel(this, {QStringLiteral("currentVote")}, [this] { followRunningVote(); });
-    fitOptionArea();
 }
 
 void UIVoteInfoWin::followRunningVote()
@@ -149,7 +140,7 @@ void UIVoteInfoWin::followRunningVote()
     m_send->setText(text(running ? QStringLiteral("UIVoteResultWin_EndVote") : QStringLiteral("UIVoteInfoWin_SendVote")));
     m_addRow->setVisible(!running);
     m_result->setVisible(running);
-    adjustSize();
+    fitToContent();
 }
 
 UIVoteInfoWin *UIVoteInfoWin::show(QWidget *parent)
@@ -162,17 +153,17 @@ UIVoteInfoWin *UIVoteInfoWin::show(QWidget *parent)
 
 QList<UIVoteInfoItem *> UIVoteInfoWin::rows() const
 {
-    QList<UIVoteInfoItem *> out;
-    for (int i = 0; i < m_tileColumn->count(); ++i)
-        if (auto *row = qobject_cast<UIVoteInfoItem *>(m_tileColumn->itemAt(i)->widget()))
-            out << row;
-    return out;
+    return m_optionArea->rows<UIVoteInfoItem>();
+}
+
+QScrollArea *UIVoteInfoWin::optionArea() const
+{
+    return m_optionArea;
 }
 
 void UIVoteInfoWin::getVote()
 {
-    for (UIVoteInfoItem *row : rows())
-        delete row;
+    m_optionArea->clearRows();
     if (const auto vote = model()->currentVote()) {
         m_tiVoteTitle->setText(vote->voteTitle());
         (vote->voteMode() == QLatin1String("2") ? m_check : m_radio)->setChecked(true);
@@ -183,16 +174,16 @@ void UIVoteInfoWin::getVote()
         m_tiVoteTitle->clear();
         m_radio->setChecked(true);
     }
-    fitOptionArea();
+    fitToContent();
 }
 
 void UIVoteInfoWin::addOption(const std::shared_ptr<VoteOption> &option)
 {
-    auto *row = new UIVoteInfoItem(m_voteInfoTile);
+    auto *row = new UIVoteInfoItem(m_optionArea->tile());
     row->setItem(option);
-    m_tileColumn->insertWidget(m_tileColumn->count() - 1, row);
+    m_optionArea->append(row);
     setOptionsNO();
-    fitOptionArea();
+    fitToContent();
 }
 
 void UIVoteInfoWin::addNullOption()
@@ -221,16 +212,9 @@ void UIVoteInfoWin::removeOptionByRand(const QString &rand)
 {
     for (UIVoteInfoItem *row : rows())
         if (row->item() && row->item()->rand() == rand)
-            row->deleteLater(), row->setParent(nullptr);
+            m_optionArea->removeRow(row);
     setOptionsNO();
-    fitOptionArea();
-}
-
-void UIVoteInfoWin::fitOptionArea()
-{
-    const int wanted = int(rows().size()) * 35;
-    m_optionArea->setFixedHeight(std::clamp(wanted, kOptionAreaMin, kOptionAreaMax));
-    adjustSize();
+    fitToContent();
 }
 
 void UIVoteInfoWin::sendVote()

@@ -11,10 +11,10 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QScrollArea;
-class QVBoxLayout;
 class UIButton;
 class UIVoteInfoItem;
 class ClickLabel;
+class VoteRowList;
 
 // The presenter's vote editor: a title, one answer or several, and the option rows. Sending
 // checks the input, sends the vote and hides; the vote becomes the room's only when the server
@@ -44,7 +44,7 @@ public:
     QRadioButton *checkButton() const { return m_check; }
     UIButton *sendButton() const { return m_send; }
     UIButton *resultButton() const { return m_result; }
-    QScrollArea *optionArea() const { return m_optionArea; }
+    QScrollArea *optionArea() const;
 
     // A fresh random number in [0, 1) as the shortest decimal text that reads back to it.
     static QString randomText(double r);
@@ -53,16 +53,13 @@ private:
     friend class SingleWindow<UIVoteInfoWin>;
     explicit UIVoteInfoWin(QWidget *parent);
     void closeBoxClicked() override { close(); }
-    void fitOptionArea();
     void followRunningVote();
 
     QLineEdit *m_tiVoteTitle;
     QButtonGroup *m_rbgVoteMode;
     QRadioButton *m_radio;
     QRadioButton *m_check;
-    QScrollArea *m_optionArea;
-    QWidget *m_voteInfoTile;
-    QVBoxLayout *m_tileColumn;
+    VoteRowList *m_optionArea;
     QWidget *m_addRow;
     ClickLabel *m_addOption;
     UIButton *m_send;

@@ -1,10 +1,141 @@
 #include "view/vote/UIVoteWin.h"
 
-UIVoteWin::UIVoteWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVoteWin_Title"), 420, parent) {}
+#include "common/UIAlert.h"
+#include "common/UIButton.h"
+#include "event/VoteEvent.h"
+#include "platform/events/EventDispatcher.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+#include "view/vote/UIVoteItem.h"
+#include "view/vote/VoteRowList.h"
+#include "view/vote/VoteTitleLine.h"
+#include "vo/FieldSource.h"
+#include "vo/User.h"
+#include "vo/Vote.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+using ViewSupport::model;
+using ViewSupport::text;
+} // namespace
+
+UIVoteWin::UIVoteWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVoteWin_Title"), 420, parent)
+{
+    auto *bodyBox = new QWidget(this);
+    auto *column = new QVBoxLayout(bodyBox);
+    column->setContentsMargins(15, 15, 15, 0);
+    column->setSpacing(0);
+    body()->addWidget(bodyBox);
+
+    m_titleLine = new VoteTitleLine(bodyBox);
+    column->addWidget(m_titleLine);
+
+    // The rows scroll once they pass the area's greatest height.
+    m_tileScroller = new VoteRowList(35, 120, 250, bodyBox);
+    m_tileScroller->tile()->setObjectName(QStringLiteral("voteItemTile"));
+    column->addWidget(m_tileScroller);
+
+    auto *buttonRow = new QWidget(bodyBox);
+    buttonRow->setFixedHeight(60);
+    auto *buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(2, 0, 2, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    m_confirm = new UIButton(buttonRow);
+    m_confirm->setObjectName(QStringLiteral("voteConfirm"));
+    m_cancel = new UIButton(buttonRow);
+    m_cancel->setObjectName(QStringLiteral("voteCancel"));
+    buttons->addWidget(m_confirm);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
+    column->addWidget(buttonRow);
+    connect(m_confirm, &UIButton::clicked, this, &UIVoteWin::vote);
+    connect(m_cancel, &UIButton::clicked, this, [] { close(); });
+
+    ViewBinding::onLang(this, [this] {
+        m_confirm->setText(text(QStringLiteral("Public_Confirm")));
+        m_cancel->setText(text(QStringLiteral("Public_Cancel")));
+    });
+    ViewBinding::onModel(this, {QStringLiteral("currentVote")},
+                         [this] { m_titleLine->innerBox()->setVisible(model()->currentVote() != nullptr); });
+}
 
 UIVoteWin *UIVoteWin::show(QWidget *parent)
 {
     UIVoteWin *window = open(parent);
     window->bringToFront();
+    window->getVote();
     return window;
+}
+
+QString UIVoteWin::voteTitle()
+{
+    return win() ? win()->m_titleLine->voteTitle() : QString();
+}
+
+QString UIVoteWin::voteMode()
+{
+    return win() ? win()->m_titleLine->voteMode() : QString();
+}
+
+QList<UIVoteItem *> UIVoteWin::rows() const
+{
+    return m_tileScroller->rows<UIVoteItem>();
+}
+
+QScrollArea *UIVoteWin::tileScroller() const
+{
+    return m_tileScroller;
+}
+
+void UIVoteWin::getVote()
+{
+    m_tileScroller->clearRows();
+    fitToContent();
+    const auto vote = model()->currentVote();
+    if (!vote)
+        return;
+    m_titleLine->setVote(vote->voteTitle(), vote->voteMode());
+    const auto options = model()->voteOptionList();
+    for (qsizetype i = 0; i < options->items().size(); ++i)
+        addOption(VoteOption::parseObject(FieldSource(options->items().at(i))));
+    centre();
+}
+
+void UIVoteWin::addOption(const std::shared_ptr<VoteOption> &option)
+{
+    auto *row = new UIVoteItem(m_tileScroller->tile());
+    row->setItem(option);
+    m_tileScroller->append(row);
+}
+
+void UIVoteWin::vote()
+{
+    QStringList chosen;
+    const bool oneAnswer = voteMode() == QLatin1String("1");
+    for (UIVoteItem *row : rows()) {
+        if (!row->item())
+            continue;
+        if (oneAnswer ? row->rbID()->isChecked() : row->cbID()->isChecked())
+            chosen << row->item()->id();
+        if (oneAnswer && !chosen.isEmpty())
+            break;
+    }
+    m_ids = chosen.join(QLatin1Char(','));
+    if (m_ids.isEmpty()) {
+        UIAlert::showAlert(text(QStringLiteral("UIVoteWin_NotSelectOptions")), 0, true, false);
+        return;
+    }
+    auto event = std::make_shared<VoteEvent>(VoteEvent::VOTE_EVENT);
+    // The answer names its sender by id, account and name; the user record with its password
+    // never leaves.
+    if (const auto user = model()->currentUser())
+        event->user = user->identityValue();
+    event->ids = m_ids;
+    platform::events::EventDispatcher::instance().dispatchEvent(event);
+    close();
 }

@@ -1,0 +1,71 @@
+#include "view/vote/UIVoteItem.h"
+
+#include "skins/QVCheckBoxSkin.h"
+#include "skins/QVRadioButtonSkin.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+#include "view/vote/UIVoteWin.h"
+#include "vo/Vote.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+UIVoteItem::UIVoteItem(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(35);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("UIVoteItem { background-color: #E9F8FF; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 0, 2, 0);
+    m_rbID = new QRadioButton(this);
+    m_rbID->setObjectName(QStringLiteral("rbID"));
+    m_rbID->setProperty("skinClass", QString::fromLatin1(QVRadioButtonSkin::kClassName));
+    // Each row's button stands alone; selectRadio keeps one selected across the rows, and a
+    // selected button clicked again stays selected.
+    m_rbID->setAutoExclusive(false);
+    m_cbID = new QCheckBox(this);
+    m_cbID->setObjectName(QStringLiteral("cbID"));
+    m_cbID->setProperty("skinClass", QString::fromLatin1(QVCheckBoxSkin::kClassName));
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_rbID), static_cast<QAbstractButton *>(m_cbID)}) {
+        button->setCursor(Qt::PointingHandCursor);
+        row->addWidget(button);
+    }
+    m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_label, 1);
+    connect(m_rbID, &QRadioButton::clicked, this, &UIVoteItem::selectRadio);
+
+    ViewBinding::onRecord(
+        this, QStringLiteral("currentVote"), [] { return ViewSupport::model()->currentVote().get(); },
+        {QStringLiteral("voteMode")}, [this] { followMode(); });
+}
+
+void UIVoteItem::followMode()
+{
+    const auto vote = ViewSupport::model()->currentVote();
+    if (!vote)
+        return;     // no vote: the row keeps the control it shows
+    const bool one = vote->voteMode() == QLatin1String("1");
+    m_rbID->setVisible(one);
+    m_cbID->setVisible(!one);
+}
+
+void UIVoteItem::setItem(const std::shared_ptr<VoteOption> &item)
+{
+    m_item = item;
+    if (m_item)
+        m_label->setText(m_item->option());
+}
+
+void UIVoteItem::selectRadio()
+{
+    UIVoteWin *window = UIVoteWin::win();
+    if (!window || !m_item)
+        return;
+    for (UIVoteItem *row : window->rows())
+        if (row->item())
+            row->rbID()->setChecked(row->item()->id() == m_item->id());
+}
