@@ -120,38 +120,7 @@ QByteArray AudioDecoder::decode(QByteArrayView body)
 
 QByteArray AudioDecoder::resample(const AVFrame *frame)
 {
-    if (frame->nb_samples <= 0 || frame->sample_rate <= 0)
-        return {};
-    const int channels = frame->ch_layout.nb_channels;
-    if (!m_swr || m_swrRate != frame->sample_rate || m_swrFormat != frame->format || m_swrChannels != channels) {
-        SwrContext *swr = nullptr;
-        AVChannelLayout out;
-        av_channel_layout_default(&out, kOutputChannels);
-        AVChannelLayout in;
-        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || channels <= 0)
-            av_channel_layout_default(&in, std::max(1, channels));
-        else
-            av_channel_layout_copy(&in, &frame->ch_layout);
-        if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kOutputRate, &in, AVSampleFormat(frame->format),
-                                frame->sample_rate, 0, nullptr) < 0
-            || swr_init(swr) < 0) {
-            swr_free(&swr);
-            av_channel_layout_uninit(&in);
-            return {};
-        }
-        av_channel_layout_uninit(&in);
-        m_swr.reset(swr);
-        m_swrRate = frame->sample_rate;
-        m_swrFormat = frame->format;
-        m_swrChannels = channels;
-    }
-    const int capacity = int(swr_get_out_samples(m_swr.get(), frame->nb_samples));
-    QByteArray out(qsizetype(capacity) * kOutputChannels * 2, Qt::Uninitialized);
-    uint8_t *target[1] = {reinterpret_cast<uint8_t *>(out.data())};
-    const int made = swr_convert(m_swr.get(), target, capacity, const_cast<const uint8_t **>(frame->extended_data),
-                                 frame->nb_samples);
-    out.resize(made > 0 ? qsizetype(made) * kOutputChannels * 2 : 0);
-    return out;
+    return m_resampler.convert(frame);
 }
 
 } // namespace platform::media

@@ -2,6 +2,7 @@
 
 #include "platform/media/FfmpegPtr.h"
 #include "platform/media/FlvAudioTag.h"
+#include "platform/media/SoundResampler.h"
 
 #include <QByteArray>
 
@@ -12,8 +13,8 @@ namespace platform::media {
 class AudioDecoder
 {
 public:
-    static constexpr int kOutputRate = 44100;
-    static constexpr int kOutputChannels = 2;
+    static constexpr int kOutputRate = SoundResampler::kOutputRate;
+    static constexpr int kOutputChannels = SoundResampler::kOutputChannels;
 
     AudioDecoder();
     ~AudioDecoder();
@@ -33,10 +34,7 @@ private:
     QByteArray m_config;
     FramePtr m_frame;
     PacketPtr m_packet;
-    SwrPtr m_swr;
-    int m_swrRate = 0;
-    int m_swrFormat = -1;
-    int m_swrChannels = 0;
+    SoundResampler m_resampler;
     int m_errorsInRow = 0;
     bool m_failed = false;
 };
