@@ -38,6 +38,8 @@ def base_name(name):
 FIXED_COLOURS = {
     'top_bg_center': (8, 140, 205), 'base_bg_center': (8, 120, 185),
     'navi_bg_center': (233, 248, 255), 'tab_head_bg': (222, 242, 252), 'navi_bg_line': (150, 200, 230),
+    # The media player's dark control bar, its separators and its seek track (loaded part lighter)
+    'control_bg': (38, 42, 48), 'control_line': (90, 96, 104), 'slider_bg': (70, 74, 80), 'slider_buffer': (150, 156, 164),
 }
 
 
@@ -63,7 +65,13 @@ def hsv(h, s, v):
     return int(r * 255), int(g * 255), int(b * 255)
 
 
+# Pictures that are stretched or tiled over an area: plain fills.
+FILLS = ('control_bg', 'control_line', 'slider_bg', 'slider_buffer')
+
+
 def shape_of(name, w, h):
+    if name in FILLS:
+        return 'fill'
     if w <= 4 or h <= 4 or w >= 3 * h or h >= 3 * w:
         return 'bar'
     if name.startswith(('btn_', 'BTN_SIGN', 'ctrl_bg', 'videos_ctrl_bg', 'WB_TAB', 'NAVI_BG')):

@@ -1,0 +1,529 @@
+#include "player/PlayerWindowLayout.h"
+
+#include "app/Lang.h"
+#include "assets/AssetCatalogue.h"
+#include "common/FullScreenUtil.h"
+#include "common/ImageFillBox.h"
+#include "common/TimeTool.h"
+#include "event/ShareFileEvent.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/media/MediaPlayback.h"
+#include "player/UIVolumeVSlider.h"
+#include "skins/QVHSlider.h"
+#include "skins/SkinButton.h"
+#include "video/VideoImageButton.h"
+#include "view/ToolTipHost.h"
+#include "view/ViewBinding.h"
+#include "vo/User.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QMovie>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using platform::media::MediaPlayback;
+
+namespace {
+
+constexpr int kSeekRowHeight = 30;
+constexpr int kTrackInset = 7;
+constexpr int kTrackHeight = 15;
+constexpr int kGaugeWidth = 8;
+
+QStringList props(std::initializer_list<const char *> list)
+{
+    QStringList out;
+    for (const char *name : list)
+        out.append(QString::fromLatin1(name));
+    return out;
+}
+
+} // namespace
+
+PlayerWindowLayout::PlayerWindowLayout(const PlayerRoles &roles, QWidget *parent)
+    : QWidget(parent), m_roles(roles), m_model(QvliveModelLocator::getInstance())
+{
+    setObjectName(QString::fromLatin1(roles.objectName));
+    build();
+    bind();
+    m_model->setPropertyValue(QString::fromLatin1(m_roles.layoutRef), QVariant::fromValue(qvlive::ViewRef(this)));
+    // Follows the start-buffering countdown from now on, beginning with its current value. The
+    // shared player's progress rule follows it itself, in step with its waits.
+    if (m_roles.followsCountdown)
+        ViewBinding::onModel(this, props({m_roles.startBufferTime}), [this] { followStartBufferTime(); });
+}
+
+PlayerWindowLayout::~PlayerWindowLayout() = default;
+
+MediaPlayback *PlayerWindowLayout::media() const
+{
+    const qvlive::ObjectRef object = &m_roles == &PlayerRoles::shared() ? m_model->mediaPlayer() : m_model->mediaDibbling();
+    return qobject_cast<MediaPlayback *>(object.data());
+}
+
+double PlayerWindowLayout::number(const char *name) const
+{
+    const double value = m_model->propertyValue(QString::fromLatin1(name)).toDouble();
+    return std::isfinite(value) ? value : 0;
+}
+
+bool PlayerWindowLayout::flag(const char *name) const
+{
+    return m_model->propertyValue(QString::fromLatin1(name)).toBool();
+}
+
+void PlayerWindowLayout::set(const char *name, const QVariant &value)
+{
+    m_model->setPropertyValue(QString::fromLatin1(name), value);
+}
+
+// ------------------------------------------------------------------ tree
+
+QWidget *PlayerWindowLayout::separator()
+{
+    auto *box = new QWidget;
+    box->setFixedWidth(2);
+    auto *line = new ImageFillBox(AssetCatalogue::player_control_line, box);
+    line->setGeometry(0, 0, 2, 24);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(line, 0, Qt::AlignVCenter);
+    return box;
+}
+
+QWidget *PlayerWindowLayout::cell(int width, QWidget *content, bool withSeparator)
+{
+    auto *box = new QWidget;
+    box->setFixedWidth(width);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (withSeparator)
+        layout->addWidget(separator());
+    layout->addWidget(content, 1, Qt::AlignCenter);
+    return box;
+}
+
+void PlayerWindowLayout::build()
+{
+    m_playerBox = new QWidget(this);
+    m_playerBox->setObjectName(QStringLiteral("playerBox"));
+
+    m_mediaContainer = new QWidget(m_playerBox);
+    m_mediaContainer->setObjectName(QStringLiteral("mediaContainer"));
+    m_mediaContainer->setAttribute(Qt::WA_StyledBackground);
+    m_mediaContainer->setStyleSheet(QStringLiteral("#mediaContainer { background: black; }"));
+
+    m_loading = new QLabel(m_playerBox);
+    m_loading->setObjectName(QStringLiteral("loadingPlayer"));
+    m_loadingMovie = AssetCatalogue::player_loading.createMovie(m_loading);
+    m_loading->setMovie(m_loadingMovie);
+    m_loading->resize(AssetCatalogue::player_loading.initialSize());
+    m_loading->setVisible(false);
+
+    // The control strip: seek row over control row.
+    m_strip = new QWidget(m_playerBox);
+    m_strip->setObjectName(QStringLiteral("btnFullScreen"));
+    auto *stripLayout = new QVBoxLayout(m_strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->setSpacing(0);
+
+    auto *seekRow = new QWidget;
+    seekRow->setObjectName(QStringLiteral("seekRow"));
+    seekRow->setAttribute(Qt::WA_StyledBackground);
+    seekRow->setStyleSheet(QStringLiteral("#seekRow { background: black; }"));
+    seekRow->setFixedHeight(kSeekRowHeight);
+    auto *seekLayout = new QHBoxLayout(seekRow);
+    seekLayout->setContentsMargins(4, 0, 4, 0);
+    seekLayout->setSpacing(2);
+    // A seek step: an arrow in a cell of its own, the hover picture under the pointer.
+    const auto stepCell = [this, seekLayout](const char *name, const AssetImage &rest, const AssetImage &over, int width,
+                                             Qt::Alignment align, void (PlayerWindowLayout::*step)()) {
+        auto *button = new VideoImageButton;
+        button->setObjectName(QString::fromLatin1(name));
+        button->setPictures(rest, over);
+        connect(button, &VideoImageButton::clicked, this, step);
+        auto *box = new QWidget;
+        box->setFixedWidth(width);
+        auto *layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 2, 0, 0);
+        layout->addWidget(button, 0, align | Qt::AlignVCenter);
+        seekLayout->addWidget(box);
+        return button;
+    };
+    m_sl = stepCell("sl", AssetCatalogue::player_slider_left, AssetCatalogue::player_slider_left_hover, 15, {},
+                    &PlayerWindowLayout::backSeek);
+
+    m_bufferContainer = new QWidget;
+    m_bufferContainer->setObjectName(QStringLiteral("bufferContainer"));
+    m_track = new ImageFillBox(AssetCatalogue::player_slider_bg, m_bufferContainer);
+    m_bufferBar = new ImageFillBox(AssetCatalogue::player_slider_buffer, m_bufferContainer);
+    m_bufferBar->setObjectName(QStringLiteral("bufferBar"));
+    m_seekBar = new QVHSlider(m_bufferContainer);
+    m_seekBar->setObjectName(QStringLiteral("seekBar"));
+    m_seekBar->setMinimum(0);
+    m_seekBar->setMaximum(100);
+    m_seekBar->setSnapInterval(1);
+    m_seekBar->setThumbTop(-6);
+    m_seekBar->setCornerRadius(0);
+    m_seekBar->setBorderWeight(0);
+    m_seekBar->setBorderWeightHighLight(1);
+    m_seekBar->setTrackHighLightColor(0xC25F08);
+    m_seekBar->setShowDataTip(true);
+    m_seekBar->setDataTipFormatFunction([this](double value) { return myDataTipFormatter(value); });
+    m_seekBar->setStyle(QStringLiteral("liveDragging"), true);
+    // The slider draws no track of its own: the loaded and unloaded track pictures under it show.
+    if (auto *track = m_seekBar->track())
+        track->setStyle(QStringLiteral("showTrack"), false);
+    m_seekBar->setCursor(Qt::PointingHandCursor);
+    // Only the user's own moves seek: values the program writes announce no change.
+    const auto onSeek = [this] {
+        if (MediaPlayback *player = media(); player && player->canSeek())
+            player->seek(m_seekBar->value());
+    };
+    connect(m_seekBar, &QVHSlider::change, this, onSeek);
+    connect(m_seekBar, &QVHSlider::thumbDrag, this, onSeek);
+    seekLayout->addWidget(m_bufferContainer);
+
+    m_sr = stepCell("sr", AssetCatalogue::player_slider_right, AssetCatalogue::player_slider_right_hover, 23,
+                    Qt::AlignRight, &PlayerWindowLayout::frontSeek);
+    stripLayout->addWidget(seekRow);
+
+    // Control row
+    QWidget *controlRow = m_roles.tiledControlRow ? static_cast<QWidget *>(new ImageFillBox(AssetCatalogue::player_control_bg))
+                                                  : new QWidget;
+    controlRow->setObjectName(QStringLiteral("controlRow"));
+    if (!m_roles.tiledControlRow) {
+        controlRow->setAttribute(Qt::WA_StyledBackground);
+        controlRow->setStyleSheet(QStringLiteral("#controlRow { background: black; }"));
+    }
+    controlRow->setFixedHeight(m_roles.controlRowHeight);
+    auto *row = new QHBoxLayout(controlRow);
+    row->setContentsMargins(0, 0, 4, 0);
+    row->setSpacing(0);
+
+    m_pp = new VideoImageButton;
+    m_pp->setObjectName(QStringLiteral("pp"));
+    connect(m_pp, &VideoImageButton::clicked, this, &PlayerWindowLayout::play);
+    row->addWidget(cell(m_roles.playCellWidth, m_pp, false));
+    row->addWidget(separator());
+
+    auto *timeCell = new QWidget;
+    timeCell->setObjectName(QStringLiteral("timeCell"));
+    auto *timeLayout = new QHBoxLayout(timeCell);
+    timeLayout->setContentsMargins(2, 0, 0, 0);
+    timeLayout->setSpacing(0);
+    const auto whiteLabel = [](const QString &name) {
+        auto *label = new QLabel;
+        label->setObjectName(name);
+        label->setProperty("styleName", QStringLiteral("whiteText"));
+        label->setStyleSheet(QStringLiteral("color: white;"));
+        return label;
+    };
+    m_currentTime = whiteLabel(QStringLiteral("currentTimeLabel"));
+    m_totalTime = whiteLabel(QStringLiteral("totalTimeLabel"));
+    m_bytes = whiteLabel(QStringLiteral("bytesLabel"));
+    m_buffering = whiteLabel(QStringLiteral("bufferingLabel"));
+    QLabel *slash = whiteLabel(QStringLiteral("slash"));
+    slash->setText(QStringLiteral("/"));
+    slash->setFixedWidth(8);
+    slash->setAlignment(Qt::AlignCenter);
+    timeLayout->addWidget(m_currentTime);
+    timeLayout->addWidget(slash);
+    timeLayout->addWidget(m_totalTime);
+    timeLayout->addWidget(m_bytes);
+    timeLayout->addSpacing(5);
+    timeLayout->addWidget(m_buffering);
+    timeLayout->addStretch(1);
+    row->addWidget(timeCell, 1);
+
+    m_volumeBox = new QWidget;
+    m_volumeBox->setObjectName(QStringLiteral("boxVolume"));
+    m_volumeBox->setCursor(Qt::PointingHandCursor);
+    auto *volumeLayout = new QHBoxLayout(m_volumeBox);
+    volumeLayout->setContentsMargins(0, 0, 0, 0);
+    volumeLayout->setSpacing(2);
+    m_volumeButton = new QLabel;
+    m_volumeButton->setObjectName(QStringLiteral("btnVolume"));
+    m_volumeButton->setPixmap(AssetCatalogue::player_ico_sound.pixmap());
+    auto *gauge = new QWidget;
+    gauge->setFixedSize(kGaugeWidth, m_roles.controlRowHeight);
+    auto *scale = new ImageFillBox(AssetCatalogue::player_ico_sound_v, gauge);
+    scale->setGeometry(0, 15, kGaugeWidth, 10);
+    m_volumeCover = new ImageFillBox(AssetCatalogue::player_control_bg, gauge);
+    m_volumeCover->setObjectName(QStringLiteral("volumeCover"));
+    volumeLayout->addWidget(m_volumeButton);
+    volumeLayout->addWidget(gauge);
+    m_volumeBox->installEventFilter(this);   // a click anywhere in the box opens the volume pop-up
+    auto *volumeCell = cell(m_roles.groupCellWidth, m_volumeBox, true);
+    row->addWidget(volumeCell);
+
+    m_lp = new VideoImageButton;
+    m_lp->setObjectName(QStringLiteral("lp"));
+    connect(m_lp, &VideoImageButton::clicked, this, &PlayerWindowLayout::loop);
+    ToolTipHost::install(m_lp, ToolTipHost::textTip(0));
+    row->addWidget(cell(m_roles.groupCellWidth, m_lp, true));
+
+    m_df = new VideoImageButton;
+    m_df->setObjectName(QStringLiteral("df"));
+    connect(m_df, &VideoImageButton::clicked, this, &PlayerWindowLayout::fullScreen);
+    ToolTipHost::install(m_df, ToolTipHost::textTip(0));
+    m_fullBox = cell(m_roles.groupCellWidth, m_df, true);
+    m_fullBox->setObjectName(QStringLiteral("fullBox"));
+    row->addWidget(m_fullBox);
+
+    m_cl = new VideoImageButton;
+    m_cl->setObjectName(QStringLiteral("cl"));
+    m_cl->setPictures(AssetCatalogue::player_btn_close, AssetCatalogue::player_btn_close_hover);
+    connect(m_cl, &VideoImageButton::clicked, this, &PlayerWindowLayout::closePlayer);
+    ToolTipHost::install(m_cl, ToolTipHost::textTip(0));
+    m_closeCell = cell(m_roles.groupCellWidth, m_cl, true);
+    m_closeCell->setObjectName(QStringLiteral("closeCell"));
+    row->addWidget(m_closeCell);
+    stripLayout->addWidget(controlRow);
+}
+
+// ------------------------------------------------------------------ bindings
+
+void PlayerWindowLayout::bind()
+{
+    const PlayerRoles &r = m_roles;
+    ViewBinding::onModel(this, props({r.width, r.height, r.controlHeight}), [this] { layoutMedia(); });
+    ViewBinding::onModel(this, props({r.bufferRectWidth}), [this] {
+        m_bufferBar->resize(std::max(0, int(number(m_roles.bufferRectWidth))), kTrackHeight);
+    });
+    ViewBinding::onModel(this, props({r.playing}), [this] {
+        const bool playing = flag(m_roles.playing);
+        const AssetImage &rest = playing ? AssetCatalogue::player_btn_pause : AssetCatalogue::player_btn_play;
+        const AssetImage &over = playing ? AssetCatalogue::player_btn_pause_hover : AssetCatalogue::player_btn_play_hover;
+        m_pp->setPictures(rest, m_roles.hoverOnToggles ? over : rest);
+    });
+    ViewBinding::onModel(this, props({r.currentTime}), [this] {
+        m_currentTime->setText(TimeTool::getTimeBySecond2(int(number(m_roles.currentTime))));
+    });
+    ViewBinding::onModel(this, props({r.totalTime}), [this] {
+        m_totalTime->setText(TimeTool::getTimeBySecond2(int(number(m_roles.totalTime))));
+    });
+    ViewBinding::onModel(this, props({"userParameter", r.bytesTotal, r.bytesLoaded, r.bytesPlayed}), [this] {
+        const bool shown = m_roles.tiledControlRow && m_model->userParameter() == QLatin1String("buffer");
+        m_bytes->setVisible(shown);
+        m_bytes->setText(QStringLiteral("total:%1 loaded:%2 played:%3")
+                             .arg(QString::number(number(m_roles.bytesTotal), 'g', 15),
+                                  QString::number(number(m_roles.bytesLoaded), 'g', 15),
+                                  QString::number(number(m_roles.bytesPlayed), 'g', 15)));
+    });
+    ViewBinding::onLang(this, [this] {
+        m_buffering->setText(Lang::getInstance()->getString(QStringLiteral("Public_BufferingWait")));
+        m_cl->setToolTip(Lang::getInstance()->getString(QStringLiteral("Public_ClosePlayer")));
+    });
+    ViewBinding::onModel(this, props({r.muted, r.volume}), [this] {
+        const double volume = std::clamp(number(m_roles.volume), 0.0, 1.0);
+        const int covered = flag(m_roles.muted) ? kGaugeWidth : int(kGaugeWidth - volume * kGaugeWidth);
+        m_volumeCover->setGeometry(kGaugeWidth - covered, 0, covered, m_roles.controlRowHeight);
+    });
+    const auto loopRule = [this] {
+        const bool on = flag(m_roles.loop);
+        const AssetImage &rest = on ? AssetCatalogue::player_btn_loop : AssetCatalogue::player_btn_noloop;
+        const AssetImage &over = on ? AssetCatalogue::player_btn_loop_hover : AssetCatalogue::player_btn_noloop_hover;
+        m_lp->setPictures(rest, m_roles.hoverOnToggles ? over : rest);
+        m_lp->setToolTip(Lang::getInstance()->getString(on ? QStringLiteral("Public_CloseLoop") : QStringLiteral("Public_OpenLoop")));
+    };
+    ViewBinding::onModel(this, props({r.loop}), loopRule);
+    ViewBinding::onLang(this, loopRule);
+    ViewBinding::onModel(this, props({"currentPlatform"}), [this] {
+        const QString platform = m_model->currentPlatform();
+        m_fullBox->setVisible(platform == QLatin1String("0") || platform == QLatin1String("1"));
+    });
+    ViewBinding::onModel(this, props({"currentUser", "currentMicUser"}), [this] {
+        if (!m_roles.closeOnlyForManagers)
+            return;
+        const auto self = m_model->currentUser();
+        const auto mic = m_model->currentMicUser();
+        m_closeCell->setVisible(self && (self->roomAdmin() != 0 || (mic && mic->id() == self->id())));
+    });
+}
+
+bool PlayerWindowLayout::fullWidth() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen && m_playerBox->width() == screen->geometry().width();
+}
+
+void PlayerWindowLayout::layoutMedia()
+{
+    const int width = int(number(m_roles.width));
+    const int height = int(number(m_roles.height));
+    const int controlHeight = int(number(m_roles.controlHeight));
+    m_playerBox->resize(width, height);
+    m_mediaContainer->setGeometry(0, 0, width, std::max(0, height - controlHeight));
+    m_bufferContainer->setFixedWidth(std::max(0, width - 49));
+    const int trackWidth = std::max(0, m_bufferContainer->width() - kTrackInset);
+    m_track->setGeometry(kTrackInset, kTrackInset, trackWidth, kTrackHeight);
+    m_bufferBar->move(kTrackInset, kTrackInset);
+    m_seekBar->setGeometry(kTrackInset, kTrackInset, trackWidth, kTrackHeight);
+    placeStrip();
+    placeLoading();
+    const bool full = fullWidth();
+    m_df->setPictures(full ? AssetCatalogue::player_btn_default : AssetCatalogue::player_btn_full,
+                      m_roles.hoverOnToggles ? (full ? AssetCatalogue::player_btn_default_hover : AssetCatalogue::player_btn_full_hover)
+                                             : (full ? AssetCatalogue::player_btn_default : AssetCatalogue::player_btn_full));
+    m_df->setToolTip(Lang::getInstance()->getString(full ? QStringLiteral("Public_ExitFullScreen") : QStringLiteral("Public_OpenFullScreen")));
+}
+
+void PlayerWindowLayout::placeStrip()
+{
+    const int controlHeight = int(number(m_roles.controlHeight));
+    // A window exactly as tall as the strip shows the strip alone, at its top.
+    const int y = height() == controlHeight ? 0 : m_playerBox->height() - controlHeight;
+    m_strip->setGeometry(0, y, m_playerBox->width(), controlHeight);
+}
+
+void PlayerWindowLayout::placeLoading()
+{
+    const int controlHeight = int(number(m_roles.controlHeight));
+    m_loading->move((m_playerBox->width() - m_loading->width()) / 2,
+                    (m_playerBox->height() - controlHeight - kSeekRowHeight - m_loading->height()) / 2);
+}
+
+bool PlayerWindowLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_volumeBox && event->type() == QEvent::MouseButtonRelease)
+        showVolumePopup();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayerWindowLayout::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeStrip();
+}
+
+// ------------------------------------------------------------------ controls
+
+void PlayerWindowLayout::play()
+{
+    MediaPlayback *player = media();
+    if (!player || !player->canPlay())
+        return;
+    const bool playing = flag(m_roles.playing);
+    if (&m_roles == &PlayerRoles::shared() && m_model->cbSynchOperate()) {
+        const auto self = m_model->currentUser();
+        m_model->dispatcherSynchOperateEvent(self ? self->id() : QString(),
+                                             playing ? QStringLiteral("pausePlayer") : QStringLiteral("playPlayer"),
+                                             platform::Value::object());
+    }
+    if (playing)
+        player->pause();
+    else
+        player->play();
+}
+
+void PlayerWindowLayout::loop()
+{
+    set(m_roles.loop, !flag(m_roles.loop));
+    if (MediaPlayback *player = media())
+        player->setLoop(flag(m_roles.loop));
+}
+
+void PlayerWindowLayout::changeMuted()
+{
+    set(m_roles.muted, !flag(m_roles.muted));
+    if (MediaPlayback *player = media())
+        player->setMuted(flag(m_roles.muted));
+}
+
+void PlayerWindowLayout::backSeek()
+{
+    MediaPlayback *player = media();
+    if (!player || !player->canSeek())
+        return;
+    const double target = number(m_roles.currentTime) - number(m_roles.perSeekTime);
+    player->seek(target > 0 ? target : 0);
+}
+
+void PlayerWindowLayout::frontSeek()
+{
+    MediaPlayback *player = media();
+    if (!player || !player->canSeek())
+        return;
+    const double target = number(m_roles.currentTime) + number(m_roles.perSeekTime);
+    const double total = number(m_roles.totalTime);
+    player->seek(target > total ? total : target);
+}
+
+QString PlayerWindowLayout::myDataTipFormatter(double seconds) const
+{
+    return TimeTool::getMinuteTimeBySecond(int(seconds));
+}
+
+void PlayerWindowLayout::showVolumePopup()
+{
+    UIVolumeVSlider::showAt(m_roles, m_volumeButton, this);
+}
+
+void PlayerWindowLayout::closePlayer()
+{
+    if (&m_roles == &PlayerRoles::shared()) {
+        resetSizeVideo();
+        m_model->setCurrentShareFile(nullptr);
+        platform::events::EventDispatcher::instance().dispatchEvent(
+            std::make_shared<ShareFileEvent>(ShareFileEvent::SHARE_FILE_REMOVE_CURRENT_EVENT));
+        return;
+    }
+    FullScreenUtil::exitFullScreen();
+    resetSizeVideo();
+    // Closing the item ends its sound too: a closed window playing on unseen is a fault.
+    if (MediaPlayback *player = media()) {
+        player->pause();
+        player->setMediaElement(std::nullopt);
+    }
+    m_model->setCurrentDibbling(nullptr);
+}
+
+void PlayerWindowLayout::resetSizeVideo()
+{
+    layoutMedia();
+    set(m_roles.bufferContainerWidth, number(m_roles.width) - number(m_roles.reduceWidth));
+    resetBufferRectWidth();
+}
+
+void PlayerWindowLayout::resetBufferRectWidth()
+{
+    const double loaded = number(m_roles.bytesLoaded);
+    const double total = number(m_roles.bytesTotal);
+    if (loaded > 0 && total > 0)
+        set(m_roles.bufferRectWidth, (number(m_roles.bufferContainerWidth) - 10) * (loaded / total));
+}
+
+void PlayerWindowLayout::setLoadingVisible(bool visible)
+{
+    m_loading->setVisible(visible);
+    m_buffering->setVisible(visible);
+    if (visible)
+        m_loadingMovie->start();
+    else
+        m_loadingMovie->stop();
+}
+
+void PlayerWindowLayout::followStartBufferTime()
+{
+    const int countdown = int(number(m_roles.startBufferTime));
+    MediaPlayback *player = media();
+    if (countdown != 0) {
+        if (countdown == int(number(m_roles.startInitBufferTime)) - 1) {
+            setLoadingVisible(true);
+            if (player && player->canPlay())
+                player->pause();
+        }
+        return;
+    }
+    setLoadingVisible(false);
+    if (player && player->canPlay())
+        player->play();
+}

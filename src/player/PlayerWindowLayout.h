@@ -1,0 +1,116 @@
+#pragma once
+
+#include "player/PlayerRoles.h"
+
+#include <QWidget>
+
+class ImageFillBox;
+class QLabel;
+class QMovie;
+class QVHSlider;
+class QvliveModelLocator;
+class VideoImageButton;
+namespace platform::media {
+class MediaPlayback;
+}
+
+// The player window's face, shared by the room's media player and its on-demand twin (their
+// differences are the PlayerRoles table): the media area with its loading animation over a
+// control strip of a seek row (back, loaded and played track with the seek bar, forward) and a
+// control row (play/pause, times and the buffering notice, volume, loop, full screen, close).
+// Everything it shows follows the room model's player properties; its controls act on the
+// model's media-playback object and the model, never on the engine's facts directly.
+class PlayerWindowLayout : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PlayerWindowLayout(const PlayerRoles &roles, QWidget *parent = nullptr);
+    ~PlayerWindowLayout() override;
+
+    const PlayerRoles &roles() const { return m_roles; }
+
+    // Controls
+    Q_INVOKABLE void play();
+    void loop();
+    void changeMuted();
+    void backSeek();
+    void frontSeek();
+    void showVolumePopup();
+    void fullScreen() {}
+    // Shared player: clears the current shared file and tells the room; on demand: closes the
+    // item for this user alone.
+    void closePlayer();
+    // The model's player size reached the window (the model calls it after sizing).
+    Q_INVOKABLE void resetSizeVideo();
+    void resetBufferRectWidth();
+    // The seek bar's tip: the time under the thumb.
+    QString myDataTipFormatter(double seconds) const;
+
+    QWidget *playerBox() const { return m_playerBox; }
+    QWidget *mediaContainer() const { return m_mediaContainer; }
+    QLabel *loadingPlayer() const { return m_loading; }
+    QVHSlider *seekBar() const { return m_seekBar; }
+    QWidget *controlStrip() const { return m_strip; }
+    QWidget *fullBox() const { return m_fullBox; }
+    QWidget *closeCell() const { return m_closeCell; }
+    QWidget *volumeButton() const { return m_volumeBox; }
+    QWidget *volumeCover() const { return m_volumeCover; }
+    ImageFillBox *bufferBar() const { return m_bufferBar; }
+    QLabel *currentTimeLabel() const { return m_currentTime; }
+    QLabel *totalTimeLabel() const { return m_totalTime; }
+    QLabel *bytesLabel() const { return m_bytes; }
+    QLabel *bufferingLabel() const { return m_buffering; }
+    VideoImageButton *playPause() const { return m_pp; }
+    VideoImageButton *loopButton() const { return m_lp; }
+    VideoImageButton *fullScreenButton() const { return m_df; }
+    VideoImageButton *closeButton() const { return m_cl; }
+    VideoImageButton *seekBackButton() const { return m_sl; }
+    VideoImageButton *seekForwardButton() const { return m_sr; }
+
+protected:
+    platform::media::MediaPlayback *media() const;
+    double number(const char *name) const;
+    bool flag(const char *name) const;
+    void set(const char *name, const QVariant &value);
+    void setLoadingVisible(bool visible);
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void bind();
+    QWidget *separator();
+    QWidget *cell(int width, QWidget *content, bool withSeparator);
+    bool fullWidth() const;
+    void followStartBufferTime();
+    void layoutMedia();
+    void placeLoading();
+    void placeStrip();
+
+    const PlayerRoles &m_roles;
+    QvliveModelLocator *m_model;
+    QWidget *m_playerBox = nullptr;
+    QWidget *m_mediaContainer = nullptr;
+    QLabel *m_loading = nullptr;
+    QMovie *m_loadingMovie = nullptr;
+    QWidget *m_strip = nullptr;
+    QWidget *m_bufferContainer = nullptr;
+    ImageFillBox *m_track = nullptr;
+    ImageFillBox *m_bufferBar = nullptr;
+    QVHSlider *m_seekBar = nullptr;
+    VideoImageButton *m_sl = nullptr;
+    VideoImageButton *m_sr = nullptr;
+    VideoImageButton *m_pp = nullptr;
+    VideoImageButton *m_lp = nullptr;
+    VideoImageButton *m_df = nullptr;
+    VideoImageButton *m_cl = nullptr;
+    QLabel *m_currentTime = nullptr;
+    QLabel *m_totalTime = nullptr;
+    QLabel *m_bytes = nullptr;
+    QLabel *m_buffering = nullptr;
+    QWidget *m_volumeBox = nullptr;
+    QLabel *m_volumeButton = nullptr;
+    QWidget *m_volumeCover = nullptr;
+    QWidget *m_fullBox = nullptr;
+    QWidget *m_closeCell = nullptr;
+};

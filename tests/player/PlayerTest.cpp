@@ -1,0 +1,394 @@
+// The shared-media player's page, window and volume pop-up against a scripted media engine: which
+// files reach the player, what each address opens as, the controls, what the window shows of
+// the model, and the one report of an unreadable file. Pictures in English and Chinese.
+
+#include "model/ChatView.h"
+#include "model/ModelNeighbours.h"
+#include "model/SharedPlayerProgress.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/media/MediaPlayback.h"
+#include "player/PlayerWindow.h"
+#include "player/UIVolumeVSlider.h"
+#include "skins/QVVSlider.h"
+#include "view/player/UIPlayer.h"
+#include "vo/ShareFile.h"
+#include "vo/User.h"
+
+#include "support/ModelFixture.h"
+#include "support/Pictures.h"
+#include "support/ShippedLanguage.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStackedWidget>
+
+using platform::media::MediaElement;
+using platform::media::MediaPlayback;
+
+namespace {
+
+// A media engine that does what it is told at once and reports as the test scripts it.
+class ScriptedMedia : public MediaPlayback
+{
+public:
+    void setMediaElement(const std::optional<MediaElement> &element) override { elements.append(element); }
+    std::optional<MediaElement> mediaElement() const override { return elements.isEmpty() ? std::nullopt : elements.last(); }
+    void setAutoPlay(bool) override {}
+    void setLoop(bool on) override { looping = on; }
+    void setMuted(bool on) override { muted = on; }
+    void setVolume(double value) override { volume = value; }
+    void play() override { calls << QStringLiteral("play"); }
+    void pause() override { calls << QStringLiteral("pause"); }
+    void seek(double seconds) override { seeks << seconds; }
+    QString state() const override { return m_state; }
+    bool canPlay() const override { return playable; }
+    bool canSeek() const override { return seekable; }
+    bool temporal() const override { return true; }
+    double duration() const override { return 100; }
+    double currentTime() const override { return 0; }
+    double bytesLoaded() const override { return 0; }
+    double bytesTotal() const override { return 0; }
+
+    void report(const QString &state)
+    {
+        m_state = state;
+        Q_EMIT stateChanged(state);
+    }
+
+    QList<std::optional<MediaElement>> elements;
+    QStringList calls;
+    QList<double> seeks;
+    bool playable = true;
+    bool seekable = true;
+    bool looping = false;
+    bool muted = false;
+    double volume = -1;
+
+private:
+    QString m_state;
+};
+
+// The chat panel as the model sees it: counts the lines it is given.
+struct CountingChat : QWidget, ChatView
+{
+    int lines = 0;
+    void appendMessageLine(const Message &, const QTextCharFormat &, int) override { ++lines; }
+    void appendLine(QWidget *line) override
+    {
+        line->setParent(this);
+        ++lines;
+    }
+    int lineCount() const override { return lines; }
+    QWidget *lineAt(int) const override { return nullptr; }
+    void removeLineAt(int) override {}
+};
+
+std::shared_ptr<ShareFile> fileOf(const QString &type, const QString &url)
+{
+    auto file = std::make_shared<ShareFile>();
+    file->setFileType(type);
+    file->setUrl(url);
+    return file;
+}
+
+} // namespace
+
+class PlayerTest : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        self = std::make_shared<User>();
+        self->setId(QStringLiteral("u1"));
+        self->setUserType(QStringLiteral("isServer"));
+        self->setRoomAdmin(1);
+        model->setCurrentUser(self);
+        model->setPlayerWidth(400);
+        model->setPlayerHeight(370);
+    }
+
+    // A player window on the scripted engine.
+    PlayerWindow *makeWindow()
+    {
+        media = new ScriptedMedia;
+        window = std::make_unique<PlayerWindow>(nullptr, media);
+        window->resize(400, 370);
+        return window.get();
+    }
+
+    std::shared_ptr<User> self;
+    ScriptedMedia *media = nullptr;
+    std::unique_ptr<PlayerWindow> window;
+};
+
+TEST_F(PlayerTest, EachAddressOpensAsItsKindOfElement)
+{
+    using K = MediaElement::Kind;
+    const struct {
+        const char *url;
+        K kind;
+        bool stream;
+        bool live;
+    } cases[] = {
+        {"rtmp://host/app/lecture", K::Video, true, true},
+        {"rtmp://host/app/lecture.mp4", K::Video, true, false},
+        {"rtmpt://host/app/lecture.mp4", K::Video, true, false},
+        {"RTMP://host/app/lecture", K::Video, false, false},      // capitals: no stream
+        {"http://h/a/photo.PNG", K::Image, false, false},
+        {"http://h/a/photo.gif", K::Image, false, false},
+        {"http://h/a/clip.swf", K::Movie, false, false},
+        {"http://h/a/song.mp3", K::Audio, false, false},
+        {"http://h/a/song.wav", K::Audio, false, false},
+        {"http://h/a/song.mp3?x=1", K::Video, false, false},      // the query hides the extension
+        {"http://h/a/talk.f4m", K::Manifest, false, false},
+        {"nodot", K::Video, false, false},
+    };
+    for (const auto &c : cases) {
+        const MediaElement element = PlayerWindow::elementFor(QString::fromLatin1(c.url));
+        EXPECT_EQ(element.kind, c.kind) << c.url;
+        EXPECT_EQ(element.stream, c.stream) << c.url;
+        EXPECT_EQ(element.live, c.live) << c.url;
+        EXPECT_EQ(element.url, QString::fromLatin1(c.url));
+    }
+}
+
+TEST_F(PlayerTest, OnlyAnMp3FileReachesThePlayer)
+{
+    UIPlayer page;
+    page.resize(800, 600);
+    auto *engine = new ScriptedMedia;
+    // The page's own window gets the scripted engine in place of its real one.
+    model->setMediaPlayer(engine);
+    engine->setParent(&page);
+    const struct {
+        std::shared_ptr<ShareFile> file;
+        int page;
+        bool mp3;
+    } cases[] = {
+        {nullptr, 1, false},
+        {fileOf(QStringLiteral("jpg"), QStringLiteral("http://h/a.jpg")), 1, false},
+        {fileOf(QStringLiteral("MP3"), QStringLiteral("http://h/b.MP3")), 1, false},
+        {fileOf(QStringLiteral("mp3"), QStringLiteral("http://h/c.mp3")), 0, true},
+        {fileOf(QStringLiteral("pdf"), QStringLiteral("http://h/d.pdf")), 1, false},
+    };
+    for (const auto &c : cases) {
+        const QString before = model->playerUrl();
+        model->setCurrentShareFile(c.file);
+        EXPECT_EQ(page.boxStack()->currentIndex(), c.page) << (c.file ? c.file->fileType().toStdString() : "none");
+        EXPECT_EQ(page.mp3Flag(), c.mp3);
+        if (c.mp3) {
+            EXPECT_EQ(model->playerUrl(), c.file->url());
+            EXPECT_EQ(model->startBufferTime(), model->startInitBufferTime());
+            EXPECT_EQ(page.playerWindow()->height(), int(model->playerControlHeight()));
+        } else {
+            EXPECT_EQ(model->playerUrl(), before);       // nothing else is loaded
+        }
+    }
+}
+
+TEST_F(PlayerTest, ThePlayButtonHidesOnlyForPlainUsersWhenSharingIsLimited)
+{
+    QHash<QString, QString> config;
+    ModelNeighbours::configLookup = [&config](const QString &key) { return config.value(key); };
+    UIPlayer page;
+    const struct {
+        const char *limit;
+        double roomAdmin;
+        bool shown;
+    } cases[] = {{"1", 0, false}, {"1", 1, true}, {"0", 0, true}, {"", 0, true}};
+    for (const auto &c : cases) {
+        config[QStringLiteral("limitShareFile")] = QString::fromLatin1(c.limit);
+        auto user = std::make_shared<User>();
+        user->setRoomAdmin(c.roomAdmin);
+        model->setCurrentUser(user);
+        EXPECT_EQ(!page.btnPlay()->isHidden(), c.shown) << c.limit << " " << c.roomAdmin;
+    }
+    ModelNeighbours::reset();
+}
+
+TEST_F(PlayerTest, SeekStepsPlayAndLoopActOnTheEngineOnlyWhenItCan)
+{
+    makeWindow();
+    model->setTotalPlayTime(100);
+    const struct {
+        bool forward;
+        double at;
+        double target;
+    } steps[] = {{false, 25, 5}, {false, 20, 0}, {false, 5, 0}, {true, 50, 70}, {true, 80, 100}, {true, 85, 100}};
+    for (const auto &s : steps) {
+        model->setCurrentPlayTime(s.at);
+        media->seeks.clear();
+        s.forward ? window->frontSeek() : window->backSeek();
+        ASSERT_EQ(media->seeks.size(), 1);
+        EXPECT_EQ(media->seeks.first(), s.target) << s.at;
+    }
+    media->seekable = false;
+    media->seeks.clear();
+    window->frontSeek();
+    window->backSeek();
+    EXPECT_TRUE(media->seeks.isEmpty());
+
+    // Play and pause, repeated to the room only while synchronising.
+    auto synch = capture(QStringLiteral("synchOperateEvent"));
+    media->calls.clear();
+    window->play();
+    model->setPlayerFlag(true);
+    window->play();
+    EXPECT_EQ(media->calls, (QStringList{QStringLiteral("play"), QStringLiteral("pause")}));
+    EXPECT_TRUE(synch->isEmpty());
+    model->setCbSynchOperate(true);
+    window->play();
+    ASSERT_EQ(synch->size(), 1);
+    media->playable = false;
+    window->play();
+    EXPECT_EQ(synch->size(), 1);
+    EXPECT_EQ(media->calls.size(), 3);
+
+    window->loop();
+    EXPECT_TRUE(model->loopPlay());
+    EXPECT_TRUE(media->looping);
+    EXPECT_EQ(window->myDataTipFormatter(3725.4), QStringLiteral("62:05"));
+}
+
+TEST_F(PlayerTest, TheWindowShowsTheModel)
+{
+    makeWindow();
+    model->setCurrentPlayTime(75);
+    model->setTotalPlayTime(3725);
+    EXPECT_EQ(window->currentTimeLabel()->text(), QStringLiteral("01:15"));
+    EXPECT_EQ(window->totalTimeLabel()->text(), QStringLiteral("01:02:05"));
+
+    const struct {
+        bool muted;
+        double volume;
+        int covered;
+    } gauges[] = {{true, 1, 8}, {false, 1, 0}, {false, 0.25, 6}, {false, 0.5, 4}};
+    for (const auto &g : gauges) {
+        model->setPlayerMutedFlag(g.muted);
+        model->setPlayerVolume(g.volume);
+        EXPECT_EQ(window->volumeCover()->width(), g.covered) << g.muted << " " << g.volume;
+    }
+
+    // The close cell: administrators, and the holder of the microphone while holding it.
+    auto user = std::make_shared<User>();
+    user->setId(QStringLiteral("u7"));
+    model->setCurrentUser(user);
+    EXPECT_TRUE(window->closeCell()->isHidden());
+    model->setCurrentMicUser(user);
+    EXPECT_FALSE(window->closeCell()->isHidden());
+    model->setCurrentMicUser(nullptr);
+    user->setRoomAdmin(1);
+    model->setCurrentUser(nullptr);
+    model->setCurrentUser(user);
+    EXPECT_FALSE(window->closeCell()->isHidden());
+
+    model->setUserParameter(QStringLiteral("buffer"));
+    model->setBytesTotal(1000);
+    model->setBytesLoaded(500);
+    model->setBytesPlayed(200);
+    EXPECT_FALSE(window->bytesLabel()->isHidden());
+    EXPECT_EQ(window->bytesLabel()->text(), QStringLiteral("total:1000 loaded:500 played:200"));
+
+    for (const char *platform : {"2", "3"}) {
+        model->setCurrentPlatform(QString::fromLatin1(platform));
+        EXPECT_TRUE(window->fullBox()->isHidden()) << platform;
+    }
+    model->setCurrentPlatform(QStringLiteral("1"));
+    EXPECT_FALSE(window->fullBox()->isHidden());
+
+    // Sizes: 640 x 550 gives a 640 x 480 media area and a 608-pixel track; half loaded, 299.
+    model->setPlayerWidth(640);
+    model->setPlayerHeight(550);
+    model->setBytesTotal(1000000);
+    model->setBytesLoaded(500000);
+    window->resetSizeVideo();
+    EXPECT_EQ(window->mediaContainer()->size(), QSize(640, 480));
+    EXPECT_EQ(model->bufferContainerWidth(), 608);
+    EXPECT_EQ(model->bufferRectWidth(), 299);
+}
+
+TEST_F(PlayerTest, EngineReportsReachTheModelAndAnUnreadableFileIsToldOnce)
+{
+    makeWindow();
+    media->report(QStringLiteral("playing"));
+    EXPECT_TRUE(model->playerFlag());
+    EXPECT_EQ(model->playerState(), QStringLiteral("playing"));
+    media->report(QStringLiteral("buffering"));
+    EXPECT_TRUE(model->playerFlag());
+    media->report(QStringLiteral("paused"));
+    EXPECT_FALSE(model->playerFlag());
+
+    CountingChat chat;
+    model->setUiMessage(&chat);
+    Q_EMIT media->mediaError(QStringLiteral("unreadable"));
+    Q_EMIT media->mediaError(QStringLiteral("unreadable"));
+    EXPECT_EQ(chat.lines, 1);
+    model->setPlayerUrl(QStringLiteral("http://h/next.mp3"));
+    window->onPlayer();
+    Q_EMIT media->mediaError(QStringLiteral("unreadable"));
+    EXPECT_EQ(chat.lines, 2);
+    model->setUiMessage(nullptr);
+    ASSERT_FALSE(media->elements.isEmpty());
+    EXPECT_EQ(media->elements.last()->kind, MediaElement::Kind::Audio);
+}
+
+TEST_F(PlayerTest, TheVolumePopUpWritesOnlyWhenTheThumbIsLetGo)
+{
+    makeWindow();
+    window->show();
+    model->setPlayerMutedFlag(true);
+    UIVolumeVSlider *popup = UIVolumeVSlider::showAt(PlayerRoles::shared(), window->volumeButton(), window.get());
+    EXPECT_EQ(model->uiVolumeVSlider(), popup);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(UIVolumeVSlider::showAt(PlayerRoles::shared(), window->volumeButton(), window.get()), popup);
+    EXPECT_DOUBLE_EQ(popup->sVSlider()->value(), 1);
+
+    popup->sVSlider()->setValue(0.4);          // the thumb moved, not let go
+    EXPECT_DOUBLE_EQ(model->playerVolume(), 1);
+    Q_EMIT popup->sVSlider()->thumbRelease();
+    EXPECT_DOUBLE_EQ(model->playerVolume(), 0.4);
+    EXPECT_FALSE(model->playerMutedFlag());
+    EXPECT_DOUBLE_EQ(media->volume, 0.4);
+
+    model->hideVolumeVSlider();
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(PlayerTest, Pictures)
+{
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        UIPlayer page;
+        page.resize(720, 520);
+        model->setCurrentShareFile(nullptr);
+        page.show();
+        QCoreApplication::processEvents();
+        testsupport::savePicture(&page, QStringLiteral("player_page_%1").arg(QString::fromLatin1(language)));
+
+        model->setPlayerWH(720, 520);
+        model->setCurrentShareFile(fileOf(QStringLiteral("mp3"), QStringLiteral("http://127.0.0.1:1/song.mp3")));
+        model->setTotalPlayTime(245);
+        model->setCurrentPlayTime(75);
+        model->setPlayerFlag(true);
+        model->setBufferRectWidth(200);
+        model->setStartBufferTime(model->startInitBufferTime() - 1);
+        page.playerWindow()->progress()->waitTick();
+        QCoreApplication::processEvents();
+        testsupport::savePicture(&page, QStringLiteral("player_mp3_%1").arg(QString::fromLatin1(language)));
+
+        // The full window as a video would show, with the volume pop-up open.
+        auto *window = makeWindow();
+        model->setPlayerWidth(480);
+        model->setPlayerHeight(430);
+        window->resize(480, 430);
+        window->show();
+        UIVolumeVSlider::showAt(PlayerRoles::shared(), window->volumeButton(), window);
+        QCoreApplication::processEvents();
+        testsupport::savePicture(window, QStringLiteral("player_window_%1").arg(QString::fromLatin1(language)));
+        if (auto *popup = qobject_cast<UIVolumeVSlider *>(model->uiVolumeVSlider().data()))
+            testsupport::savePicture(popup, QStringLiteral("player_volume_%1").arg(QString::fromLatin1(language)));
+        this->window.reset();
+        model->setCurrentShareFile(nullptr);
+    }
+}
