@@ -14,6 +14,7 @@
 #include "view/room/UIRoom.h"
 #include "view/share/UIShareScreen.h"
 #include "view/vote/UIVoteInfoWin.h"
+#include "view/vote/UIVoteResultItem.h"
 #include "view/vote/UIVoteResultWin.h"
 #include "view/vote/UIVoteWin.h"
 #include "vo/ShareFile.h"
@@ -207,8 +208,9 @@ TEST_F(VoteFlowTest, AVoteRunsFromPutToEnd)
     EXPECT_FALSE(UIVoteResultWin::win());
     vote("voteHandlerEvent", "u1");
     ASSERT_TRUE(UIVoteResultWin::isShown());
-    EXPECT_EQ(UIVoteResultWin::win()->rows().first(), QStringLiteral("1 o1: 10"));
-    EXPECT_EQ(UIVoteResultWin::win()->rows().last(), QStringLiteral("10 o10: 100"));
+    EXPECT_EQ(UIVoteResultWin::win()->rows().first()->item()->option(), QStringLiteral("o1"));
+    EXPECT_EQ(UIVoteResultWin::win()->rows().last()->item()->option(), QStringLiteral("o10"));
+    EXPECT_EQ(UIVoteResultWin::win()->rows().last()->item()->count(), 100);
 
     UIVoteResultWin::close();
     vote("resultVoteHandlerEvent");

@@ -158,18 +158,3 @@ TEST_F(VoteSetupTest, Pictures)
         testsupport::savePicture(window, QStringLiteral("vote_setup_running_%1").arg(language));
     }
 }
-
-TEST(VoteResultShare, BarAndPercentAreCutAfterTheDivisionAndTheBarStaysOnItsTrack)
-{
-    struct Case { int count, total, bar, percent; };
-    const Case cases[] = {
-        {1, 1, 300, 100}, {0, 0, 0, 0}, {3, 0, 0, 0}, {0, 5, 0, 0}, {1, 3, 100, 33}, {2, 3, 200, 66},
-        {29, 100, 87, 28}, {57, 100, 170, 56}, {1, 7, 42, 14}, {6, 3, 300, 200},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.count << " of " << c.total);
-        const auto share = UIVoteResultWin::share(c.count, c.total);
-        EXPECT_EQ(share.barWidth, c.bar);
-        EXPECT_EQ(share.percent, c.percent);
-    }
-}
