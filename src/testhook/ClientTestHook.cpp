@@ -1,15 +1,18 @@
 #include "testhook/ClientTestHook.h"
 
+#include "common/UIButton.h"
 #include "model/QvliveModelLocator.h"
 #include "view/message/UIMessage.h"
 #include "view/message/UIMessageItem.h"
 #include "vo/User.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -92,15 +95,38 @@ void sendKey(QWidget *widget, int key, const QString &text)
     QApplication::sendEvent(widget, &release);
 }
 
+// Key by key into `widget`, as typed; Return after them when asked.
+bool typeInto(QWidget *widget, const QString &text, bool pressReturn)
+{
+    if (!widget || !widget->isEnabled())
+        return false;
+    for (const QChar c : text)
+        sendKey(widget, Qt::Key_unknown, QString(c));
+    if (pressReturn)
+        sendKey(widget, Qt::Key_Return, QStringLiteral("\r"));
+    return true;
+}
+
 bool typeIntoChat(const QString &text)
 {
     auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0));
-    if (!panel || !panel->content()->isEnabled())
-        return false;
-    for (const QChar c : text)
-        sendKey(panel->content(), Qt::Key_unknown, QString(c));
-    sendKey(panel->content(), Qt::Key_Return, QStringLiteral("\r"));
-    return true;
+    return panel && typeInto(panel->content(), text, true);
+}
+
+// What a label, an input or a button shows; null when there is no such widget.
+QString shownText(QWidget *widget)
+{
+    if (!widget)
+        return QString();
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *input = qobject_cast<QLineEdit *>(widget))
+        return input->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *button = qobject_cast<UIButton *>(widget))
+        return button->text();
+    return widget->property("text").toString();
 }
 
 // A pointer that moves onto `widget` enters it and every widget around it first: views that show
@@ -117,10 +143,16 @@ void enter(QWidget *widget)
     }
 }
 
-bool click(QWidget *widget)
+// `deepest`: where a real pointer lands, the innermost widget under the middle that takes the
+// pointer (a click area inside a row's frame, say).
+bool click(QWidget *widget, bool deepest)
 {
     if (!widget)
         return false;
+    if (deepest) {
+        if (QWidget *hit = widget->childAt(widget->rect().center()))
+            widget = hit;
+    }
     enter(widget);
     const QPointF centre = QRectF(widget->rect()).center();
     const QPointF global = widget->mapToGlobal(centre);
@@ -171,10 +203,18 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
     const QString op = request.value(QStringLiteral("op")).toString();
     if (op == QLatin1String("state"))
         return state();
-    if (op == QLatin1String("type"))
-        return {{QStringLiteral("ok"), typeIntoChat(request.value(QStringLiteral("text")).toString())}};
+    if (op == QLatin1String("type")) {
+        const QString text = request.value(QStringLiteral("text")).toString();
+        if (request.contains(QStringLiteral("widget")))
+            return {{QStringLiteral("ok"), typeInto(target(request), text, false)}};
+        return {{QStringLiteral("ok"), typeIntoChat(text)}};
+    }
     if (op == QLatin1String("click"))
-        return {{QStringLiteral("ok"), click(target(request))}};
+        return {{QStringLiteral("ok"), click(target(request), request.value(QStringLiteral("deep")).toBool())}};
+    if (op == QLatin1String("text")) {
+        QWidget *widget = target(request);
+        return {{QStringLiteral("ok"), widget != nullptr}, {QStringLiteral("text"), shownText(widget)}};
+    }
     if (op == QLatin1String("grab")) {
         QWidget *widget = target(request);
         if (!widget)

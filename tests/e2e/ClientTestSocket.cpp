@@ -115,10 +115,25 @@ QImage ClientTestSocket::grab(const QString &widgetClass, int index)
     return picture;
 }
 
-bool ClientTestSocket::click(const QString &widgetClass, int index, const QString &childName)
+bool ClientTestSocket::click(const QString &widgetClass, int index, const QString &childName, bool deepest)
 {
     return request({{QStringLiteral("op"), QStringLiteral("click")}, {QStringLiteral("widget"), widgetClass},
-                    {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}})
+                    {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}, {QStringLiteral("deep"), deepest}})
         .value(QStringLiteral("ok"))
         .toBool();
+}
+
+bool ClientTestSocket::typeInto(const QString &widgetClass, const QString &childName, const QString &text)
+{
+    return request({{QStringLiteral("op"), QStringLiteral("type")}, {QStringLiteral("widget"), widgetClass},
+                    {QStringLiteral("child"), childName}, {QStringLiteral("text"), text}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
+QString ClientTestSocket::text(const QString &widgetClass, const QString &childName)
+{
+    const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("text")}, {QStringLiteral("widget"), widgetClass},
+                                        {QStringLiteral("child"), childName}});
+    return answer.value(QStringLiteral("ok")).toBool() ? answer.value(QStringLiteral("text")).toString() : QString();
 }

@@ -33,8 +33,14 @@ public:
     bool typeChat(const QString &text);
     // A picture of the main window, or of the `index`-th visible widget of that class.
     QImage grab(const QString &widgetClass = QString(), int index = 0);
-    // A left click in the middle of that widget (or of its child of that object name).
-    bool click(const QString &widgetClass, int index = 0, const QString &childName = QString());
+    // A left click in the middle of that widget (or of its child of that object name); with
+    // `deepest`, on the innermost widget there that takes the pointer, as a real click lands.
+    bool click(const QString &widgetClass, int index = 0, const QString &childName = QString(), bool deepest = false);
+    // Types `text` key by key into that widget (or its child of that object name).
+    bool typeInto(const QString &widgetClass, const QString &childName, const QString &text);
+    // What that widget (or its child of that name) shows: a label's, an input's or a button's
+    // text; null when no such widget is shown.
+    QString text(const QString &widgetClass, const QString &childName = QString());
 
     // A raw request; empty when there is no answer within `timeoutMs`.
     QJsonObject request(const QJsonObject &request, int timeoutMs = 5000);

@@ -405,6 +405,7 @@ void RoomApplication::relayRollcall(RoomState &room, const DevAccount &account, 
         const QString caller = m_rollcalls.caller(room.id);
         if (caller.isEmpty() || !m_rollcalls.sign(room.id, {account.id, account.account, account.name}, now))
             return;
+        qCInfo(lcRoom).noquote() << "room" << room.id << ":" << account.account << "signed in to the roll call of" << caller;
         record.set(QStringLiteral("sendUserID"), caller);
         record.set(QStringLiteral("userID"), account.id);
         record.set(QStringLiteral("userAccount"), account.account);
