@@ -53,16 +53,10 @@ QWidget *UIWBScaleMenu::heldInstance() const
 
 void UIWBScaleMenu::setV(double value)
 {
-    auto *model = QvliveModelLocator::getInstance();
-    const auto room = model->currentRoom();
-    if (room)
-        room->setWbScale(value);
-    const auto self = model->currentUser();
-    if (room && self && model->cbSynchOperate()) {
-        platform::Value operation = platform::Value::object();
-        // The zoom as the shortest text that reads back as the same number ("0.25", "1", "-1").
-        operation.set(QStringLiteral("wbScale"), QString::number(room->wbScale(), 'g', 16));
-        model->dispatcherSynchOperateEvent(self->id(), QStringLiteral("changeScale"), operation);
-    }
-    close();
+    chooseZoom(
+        [value](Room &room) {
+            room.setWbScale(value);
+            return room.wbScale();
+        },
+        QStringLiteral("changeScale"), QStringLiteral("wbScale"));
 }

@@ -1,8 +1,11 @@
 #include "whiteboard/UIWBValueMenu.h"
 
 #include "common/PopUpManager.h"
+#include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
 #include "view/PressOutside.h"
+#include "vo/Room.h"
+#include "vo/User.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -123,6 +126,22 @@ QList<int> UIWBValueMenu::markedRows() const
         if (m_rows[i].label && StyleClass::get(m_rows[i].box) == QLatin1String("memuBoxHover"))
             marked << i;
     return marked;
+}
+
+void UIWBValueMenu::chooseZoom(const std::function<double(Room &)> &apply, const QString &code, const QString &field)
+{
+    auto *model = QvliveModelLocator::getInstance();
+    const auto room = model->currentRoom();
+    if (room) {
+        const double value = apply(*room);
+        const auto self = model->currentUser();
+        if (self && model->cbSynchOperate()) {
+            platform::Value operation = platform::Value::object();
+            operation.set(field, QString::number(value, 'g', 16));
+            model->dispatcherSynchOperateEvent(self->id(), code, operation);
+        }
+    }
+    close();
 }
 
 void UIWBValueMenu::close()

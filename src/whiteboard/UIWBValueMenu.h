@@ -5,7 +5,10 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
+class Room;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -55,6 +58,10 @@ protected:
     void setRowText(int index, const QString &text);
     // Marks the rows whose value equals `current` (none for a value no row has).
     void markRows(double current);
+    // A zoom choice: `apply` writes it into the room; while the room synchronises operations it
+    // also goes to the others as `code` with the room's value in `field` as the shortest text
+    // that reads back as the same number ("0.25", "1", "-1"); then the menu hides.
+    void chooseZoom(const std::function<double(Room &)> &apply, const QString &code, const QString &field);
     QVBoxLayout *rowColumn() const { return m_column; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;

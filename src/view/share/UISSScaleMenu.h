@@ -1,12 +1,25 @@
 #pragma once
 
-#include <QWidget>
+#include "whiteboard/UIWBValueMenu.h"
 
-// The screen-share zoom menu, opened under the room view's zoom button. This first form is an
-// empty view; its content comes with its own part of the classroom.
-class UISSScaleMenu : public QWidget
+// The screen-share zoom menu under the zoom button of the screen-share tab: fit width (-1), fit
+// size (-2) and original size (1). A choice sets the room's `ssScale`, which the viewer, the
+// button and the menu's mark follow, and while this client synchronises its operations it also
+// goes to the others as "changeSSScale".
+class UISSScaleMenu : public UIWBValueMenu
 {
     Q_OBJECT
 public:
-    explicit UISSScaleMenu(QWidget *parent = nullptr) : QWidget(parent) { setObjectName(QStringLiteral("UISSScaleMenu")); }
+    struct Choice
+    {
+        double value;
+        const char *key;
+    };
+    static const QList<Choice> &choices();
+
+    explicit UISSScaleMenu(QWidget *parent = nullptr);
+    void setV(double value) override;
+
+protected:
+    QWidget *heldInstance() const override;
 };
