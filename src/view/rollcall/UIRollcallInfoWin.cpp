@@ -1,5 +1,6 @@
 #include "view/rollcall/UIRollcallInfoWin.h"
 
+#include "common/ElidedLabel.h"
 #include "common/RequestUtil.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
@@ -120,7 +121,11 @@ UIRollcallInfoWin::UIRollcallInfoWin(QWidget *parent)
     centredPage<QHBoxLayout>(m_lblStack)->addWidget(m_countdownLabel);
 
     // Page 2: somebody else's roll call, with the caller's name as plain text.
-    m_busyLabel = label(m_boxStack, Qt::PlainText);
+    // A long name ends in an ellipsis rather than running past the box.
+    m_busyLabel = new ElidedLabel(m_boxStack);
+    m_busyLabel->setTextFormat(Qt::PlainText);
+    StyleClass::set(m_busyLabel, QStringLiteral("plainText"));
+    m_busyLabel->setMaximumWidth(int(283 * 0.9) - 10);
     centredPage<QHBoxLayout>(m_boxStack)->addWidget(m_busyLabel);
 
     auto *lower = new QWidget(bodyBox);

@@ -374,6 +374,9 @@ TEST_F(RollcallTest, Pictures)
         UIRollcallInfoWin::show();
         notify(QStringLiteral("sendRollcallHandlerEvent"), {{"sendUserID", "t2"}, {"sendUserName", "Bo"}, {"countdown", 30}});
         save(window, QStringLiteral("busy"));
+        room->setRollcallName(QStringLiteral("Bartholomew Featherstonehaugh-Cholmondeley"));
+        save(window, QStringLiteral("busy_long_name"));
+        EXPECT_TRUE(static_cast<ElidedLabel *>(window->busyLabel())->isElided());
         notify(QStringLiteral("endRollcallHandlerEvent"), {{"sendUserID", "t2"}});
         for (QWidget *button : {static_cast<QWidget *>(window->btnRollcall()), static_cast<QWidget *>(window->sRollcall())})
             EXPECT_LE(button->sizeHint().width(), window->width());
