@@ -1,4 +1,5 @@
 #include "RoomApplication.h"
+#include "RoomVote.h"
 
 #include "serverlib/ServerLink.h"     // complete type for TestServerConnection's link pointer
 #include "serverlib/TestServerConnection.h"
@@ -36,6 +37,13 @@ const QSet<QString> &managementEvents()
         QStringLiteral("resultVoteEvent"), QStringLiteral("endVoteEvent"), QStringLiteral("sendRollcallEvent"),
         QStringLiteral("saveRollcallEvent"), QStringLiteral("endRollcallEvent"),
     };
+    return types;
+}
+
+const QSet<QString> &voteEvents()
+{
+    static const QSet<QString> types{QStringLiteral("sendVoteEvent"), QStringLiteral("voteEvent"),
+                                     QStringLiteral("resultVoteEvent"), QStringLiteral("endVoteEvent")};
     return types;
 }
 
@@ -140,6 +148,7 @@ struct RoomApplication::RoomState
     QList<QPointer<TestServerConnection>> members;
     QList<Value> history;
     serverlib::SharedObjectHost sharedObjects;
+    RoomVote vote;
 };
 
 RoomApplication::RoomApplication(DevDirectory &directory, RollcallBook &rollcalls, QObject *parent)
@@ -285,7 +294,10 @@ void RoomApplication::join(TestServerConnection &connection)
     data.set(QStringLiteral("roomMessageList"), Value(state.history));
     data.set(QStringLiteral("roomVideoList"), Value::array());
     data.set(QStringLiteral("roomWbPageList"), Value::array());
-    data.set(QStringLiteral("voteOptions"), Value::array());
+    // A vote that runs reaches a late arrival with the room's data.
+    if (state.vote.running())
+        data.set(QStringLiteral("currentVote"), state.vote.vote());
+    data.set(QStringLiteral("voteOptions"), state.vote.options());
     if (!presenter.isUndefined())
         data.set(QStringLiteral("serverUser"), presenter);
     send(connection, data);
@@ -383,11 +395,39 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         relayMessage(room, sender, record);
     } else if (rollcallEvents().contains(type)) {
         relayRollcall(room, *account, type, record);
+    } else if (voteEvents().contains(type)) {
+        relayVote(room, *account, type, record);
     } else {
         relay(room, record);
         applyRoomEffects(room, type, record);
     }
     Q_EMIT relayed(room.id, type);
+}
+
+void RoomApplication::relayVote(RoomState &room, const DevAccount &account, const QString &type, Value record)
+{
+    if (type == QLatin1String("sendVoteEvent")) {
+        room.vote.start(record.get(QStringLiteral("vote")), record.get(QStringLiteral("voteOptions")));
+    } else if (type == QLatin1String("voteEvent")) {
+        if (!room.vote.answer(account.id, record.get(QStringLiteral("ids")).stringOr())) {
+            qCInfo(lcRoom).noquote() << "room" << room.id << ": answer of" << account.account << "not counted";
+            return;
+        }
+        // The voter is the connection's account, whatever the record says.
+        Value voter = Value::object();
+        voter.set(QStringLiteral("id"), account.id);
+        voter.set(QStringLiteral("account"), account.account);
+        voter.set(QStringLiteral("name"), account.name);
+        record.set(QStringLiteral("user"), voter);
+    } else if (type == QLatin1String("endVoteEvent")) {
+        room.vote.end();
+    }
+    // Every vote notification carries the vote as counted now.
+    if (room.vote.running()) {
+        record.set(QStringLiteral("vote"), room.vote.vote());
+        record.set(QStringLiteral("voteOptions"), room.vote.options());
+    }
+    relay(room, record);
 }
 
 void RoomApplication::relayRollcall(RoomState &room, const DevAccount &account, const QString &type, Value record)

@@ -35,6 +35,9 @@ namespace devserver {
 //   data of later arrivals.
 // - Roll calls: kept in the RollcallBook; the end tells everybody the totals, the save makes
 //   the sheet that the web application hands out.
+// - Votes: the running vote of each room is kept and counted (RoomVote): any participant
+//   answers once, named by the connection's account; every vote notification carries the
+//   counts, and a late arrival gets the running vote in the room data.
 // - Whiteboards: each room has its own shared objects; a stroke, pointer, text or clear call is
 //   relayed only when the sender it names is the connection's account.
 class RoomApplication : public QObject, public serverlib::ServerExtension
@@ -84,6 +87,9 @@ private:
     // Roll calls: counted in the book, sender fields stamped, a sign-in told to the caller only
     // and the saved sheet's name to the one who asked.
     void relayRollcall(RoomState &room, const DevAccount &account, const QString &type, platform::Value record);
+    // Votes: kept in the room, counted once per voter, the voter stamped from the connection,
+    // and every notification carrying the vote as counted.
+    void relayVote(RoomState &room, const DevAccount &account, const QString &type, platform::Value record);
     void relay(RoomState &room, const platform::Value &record,
                const std::function<bool(const Identity &)> &to = {});
     void send(serverlib::TestServerConnection &connection, const platform::Value &record);
