@@ -1,5 +1,11 @@
 #include "view/right/PanelBindings.h"
 
+#include "app/Lang.h"
+#include "app/WebConfig.h"
+#include "model/QvliveModelLocator.h"
+
+#include <memory>
+
 void PanelBindings::add(const QString &destination, const QStringList &watched, Source source, Assign assign,
                         const QVariant &nullValue)
 {
@@ -72,4 +78,35 @@ QStringList PanelBindings::destinations() const
     for (const Binding &binding : m_bindings)
         names << binding.destination;
     return names;
+}
+
+void PanelBindings::followRoomModel()
+{
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    connect(model, &QvliveModelLocator::propertyChange, this,
+            [this](const platform::binding::PropertyChangeEvent &event) { changed(event.property); });
+    // Fields of the room and user records: each change names its link.
+    auto followRecord = [this](const QString &prefix, platform::binding::ObservableObject *record,
+                               QMetaObject::Connection &connection) {
+        disconnect(connection);
+        if (record)
+            connection = connect(record, &platform::binding::ObservableObject::propertyChange, this,
+                                 [this, prefix](const platform::binding::PropertyChangeEvent &event) {
+                                     changed(prefix + event.property);
+                                 });
+    };
+    auto roomConnection = std::make_shared<QMetaObject::Connection>();
+    auto userConnection = std::make_shared<QMetaObject::Connection>();
+    followRecord(QStringLiteral("room."), model->currentRoom().get(), *roomConnection);
+    followRecord(QStringLiteral("user."), model->currentUser().get(), *userConnection);
+    connect(model, &QvliveModelLocator::propertyChange, this,
+            [model, followRecord, roomConnection, userConnection](const platform::binding::PropertyChangeEvent &event) {
+                if (event.property == QLatin1String("currentRoom"))
+                    followRecord(QStringLiteral("room."), model->currentRoom().get(), *roomConnection);
+                else if (event.property == QLatin1String("currentUser"))
+                    followRecord(QStringLiteral("user."), model->currentUser().get(), *userConnection);
+            });
+    connect(Lang::getInstance(), &Lang::langChange, this, [this] { changed(QStringLiteral("lang")); });
+    if (WebConfig::exists())
+        connect(WebConfig::getInstance(), &WebConfig::xmlChanged, this, [this] { changed(QStringLiteral("config")); });
 }

@@ -32,6 +32,10 @@ public:
     // Runs the bindings of one destination's component ("upStack" runs "upStack.height", ...).
     void childCreated(const QString &id);
     void runAll();
+    // Follows the room model for the bindings: its own properties as their names, the fields of
+    // the current room and user as "room.x" and "user.x" (moving to a new record when the model
+    // replaces it), the language change as "lang" and the web configuration as "config".
+    void followRoomModel();
 
     // How often a binding has assigned (tests).
     int runs(const QString &destination) const;

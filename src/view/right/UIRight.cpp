@@ -23,6 +23,7 @@
 #include "video/layout/UIVideosLayoutArea.h"
 #include "view/PlainLabel.h"
 #include "view/ToolTipHost.h"
+#include "view/manageroom/UIManageRoomWin.h"
 #include "view/message/UIMessage.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
@@ -667,33 +668,7 @@ void UIRight::bindTools()
 
 void UIRight::watchModel()
 {
-    QvliveModelLocator *model = panelModel();
-    connect(model, &QvliveModelLocator::propertyChange, this,
-            [this](const platform::binding::PropertyChangeEvent &event) { m_bindings->changed(event.property); });
-    // Fields of the room and user records: each change names its link.
-    auto followRecord = [this](const QString &prefix, platform::binding::ObservableObject *record,
-                               QMetaObject::Connection &connection) {
-        disconnect(connection);
-        if (record)
-            connection = connect(record, &platform::binding::ObservableObject::propertyChange, this,
-                                 [this, prefix](const platform::binding::PropertyChangeEvent &event) {
-                                     m_bindings->changed(prefix + event.property);
-                                 });
-    };
-    auto roomConnection = std::make_shared<QMetaObject::Connection>();
-    auto userConnection = std::make_shared<QMetaObject::Connection>();
-    followRecord(QStringLiteral("room."), model->currentRoom().get(), *roomConnection);
-    followRecord(QStringLiteral("user."), model->currentUser().get(), *userConnection);
-    connect(model, &QvliveModelLocator::propertyChange, this,
-            [model, followRecord, roomConnection, userConnection](const platform::binding::PropertyChangeEvent &event) {
-                if (event.property == QLatin1String("currentRoom"))
-                    followRecord(QStringLiteral("room."), model->currentRoom().get(), *roomConnection);
-                else if (event.property == QLatin1String("currentUser"))
-                    followRecord(QStringLiteral("user."), model->currentUser().get(), *userConnection);
-            });
-    connect(Lang::getInstance(), &Lang::langChange, this, [this] { m_bindings->changed(QStringLiteral("lang")); });
-    if (WebConfig::exists())
-        connect(WebConfig::getInstance(), &WebConfig::xmlChanged, this, [this] { m_bindings->changed(QStringLiteral("config")); });
+    m_bindings->followRoomModel();
 }
 
 void UIRight::resizeEvent(QResizeEvent *event)
@@ -785,8 +760,7 @@ void UIRight::clickTool(const QString &id)
             return;
         UIShareFileWin::show();
     } else if (id == QLatin1String("boxRoomSettings") || id == QLatin1String("boxVRoomSettings")) {
-        if (openRoomSettings)
-            openRoomSettings();
+        UIManageRoomWin::show();
     } else if (id == QLatin1String("boxSettings") || id == QLatin1String("boxVSettings")) {
         showAdvSetting();
     } else if (id == QLatin1String("boxHand")) {

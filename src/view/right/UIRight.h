@@ -72,8 +72,7 @@ public:
     void exitFullScreen();
     void exitFullScreenHandler(bool displayIsFullScreen);
 
-    // The windows of the room-settings and media-settings buttons, as their classes provide them.
-    static inline std::function<void()> openRoomSettings;
+    // The window of the media-settings buttons, as its class provides it.
     static inline std::function<bool()> settingsShown;
     static inline std::function<void(bool open)> showSettings;
 
