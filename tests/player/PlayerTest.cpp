@@ -6,10 +6,13 @@
 #include "model/ModelNeighbours.h"
 #include "model/SharedPlayerProgress.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/media/MediaFilePlayer.h"
 #include "platform/media/MediaPlayback.h"
 #include "player/PlayerWindow.h"
 #include "player/UIVolumeVSlider.h"
 #include "skins/QVVSlider.h"
+#include "view/ClickLabel.h"
+#include "view/player/UIDibblingWin.h"
 #include "view/player/UIPlayer.h"
 #include "vo/ShareFile.h"
 #include "vo/User.h"
@@ -17,8 +20,13 @@
 #include "support/ModelFixture.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
+#include "support/SourceTree.h"
+#include "support/WaitUntil.h"
+
+#include "LoopbackHttpServer.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -391,4 +399,46 @@ TEST_F(PlayerTest, Pictures)
         this->window.reset();
         model->setCurrentShareFile(nullptr);
     }
+}
+
+// The on-demand twin, on the real engine against a loopback web server: it plays for this user
+// alone (nothing is sent), steps by its own seek step, and closing it silences it.
+TEST_F(PlayerTest, TheOnDemandWindowPlaysForThisUserAloneAndStopsWhenClosed)
+{
+    QFile tone(testsupport::sourceDir() + QStringLiteral("/tests/fixtures/media/tone-8s.mp3"));
+    ASSERT_TRUE(tone.open(QIODevice::ReadOnly));
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.respond("/files/tone.mp3", 200, tone.readAll());
+    auto synch = capture(QStringLiteral("synchOperateEvent"));
+    model->setCbSynchOperate(true);
+
+    UIPlayer page;
+    auto file = fileOf(QStringLiteral("mp3"), QString::fromLatin1(server.url("/files/tone.mp3")));
+    file->setFileName(QStringLiteral("tone.mp3"));
+    model->setCurrentShareFile(file);
+    emit page.playForMe()->clicked();
+    UIDibblingWin *win = UIDibblingWin::win();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(model->currentDibbling(), file);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model->currentPlayTimeDibbling() >= 1; }, 15000));
+    EXPECT_TRUE(model->dibblingFlag());
+    EXPECT_EQ(model->totalPlayTimeDibbling(), 8);
+    EXPECT_GT(model->bytesLoadedDibbling(), 0);
+
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        QCoreApplication::processEvents();
+        testsupport::savePicture(win, QStringLiteral("player_on_demand_%1").arg(QString::fromLatin1(language)));
+    }
+
+    win->playerLayout()->play();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !model->dibblingFlag(); }));
+    EXPECT_TRUE(synch->isEmpty());
+
+    UIDibblingWin::close();
+    EXPECT_EQ(model->currentDibbling(), nullptr);
+    EXPECT_FALSE(UIDibblingWin::isShown());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return win->media()->state() == QLatin1String("uninitialized"); }));
+    delete win;
 }

@@ -5,7 +5,9 @@
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "player/PlayerWindow.h"
+#include "view/ClickLabel.h"
 #include "view/ToolTipHost.h"
+#include "view/player/UIDibblingWin.h"
 #include "view/ViewBinding.h"
 #include "view/share/UIShareFileWin.h"
 #include "vo/ShareFile.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -35,16 +38,22 @@ UIPlayer::UIPlayer(QWidget *parent) : QWidget(parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_boxStack);
 
-    // Page 0: the player between two spacers.
+    // Page 0: the player between two spacers, and under it the way to play the file alone.
     m_playerRow = new QWidget;
-    auto *row = new QHBoxLayout(m_playerRow);
-    row->setContentsMargins(kSpacer, 0, kSpacer, 0);
-    row->setSpacing(0);
+    auto *column = new QVBoxLayout(m_playerRow);
+    column->setContentsMargins(kSpacer, 0, kSpacer, 0);
+    column->addStretch(1);
     m_playerWindow = new PlayerWindow;
     m_playerWindow->setObjectName(QStringLiteral("playerWindow"));
     m_playerWindow->setAttribute(Qt::WA_StyledBackground);
     m_playerWindow->setStyleSheet(QStringLiteral("#playerWindow { border: 1px solid #B1D0EA; }"));
-    row->addWidget(m_playerWindow, 0, Qt::AlignCenter);
+    column->addWidget(m_playerWindow, 0, Qt::AlignCenter);
+    m_playForMe = new ClickLabel("#088CCD", false);
+    m_playForMe->setObjectName(QStringLiteral("playForMe"));
+    connect(m_playForMe, &ClickLabel::clicked, this,
+            [this, model] { UIDibblingWin::show(model->currentShareFile(), window()); });
+    column->addWidget(m_playForMe, 0, Qt::AlignCenter);
+    column->addStretch(1);
     m_boxStack->addWidget(m_playerRow);
 
     // Page 1: the play button, centred.
@@ -66,6 +75,7 @@ UIPlayer::UIPlayer(QWidget *parent) : QWidget(parent)
     m_boxStack->addWidget(m_playBox);
 
     ViewBinding::onLang(this, [this] {
+        m_playForMe->setText(Lang::getInstance()->getString(QStringLiteral("UIPlayer_PlayForMe")));
         m_btnPlay->setToolTip(Lang::getInstance()->getString(QStringLiteral("UIPlayer_PlayMultimedia")));
     });
     ViewBinding::onModel(this, {QStringLiteral("currentUser")}, [this, model] {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ClickLabel;
 class PlayerWindow;
 class QLabel;
 class QStackedWidget;
@@ -24,6 +25,7 @@ public:
     QStackedWidget *boxStack() const { return m_boxStack; }
     PlayerWindow *playerWindow() const { return m_playerWindow; }
     QLabel *btnPlay() const { return m_btnPlay; }
+    ClickLabel *playForMe() const { return m_playForMe; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -40,4 +42,5 @@ private:
     QWidget *m_playBox;
     QWidget *m_bgBox;
     QLabel *m_btnPlay;
+    ClickLabel *m_playForMe;
 };
