@@ -84,3 +84,17 @@ TEST_F(DevWebApplicationTest, ServesTheLanguageFilesAndNothingElseOfTheDisk)
     EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("devserver.json"), {}, false).isEmpty());
     EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("webConfig.xml"), {}, false).contains(server.mediaAddress().toUtf8()));
 }
+
+TEST_F(DevWebApplicationTest, EveryRoomListsTheDemoSoundFileItServes)
+{
+    QNetworkAccessManager http;
+    const QByteArray list = httpExchange(http, server.webUrl(), form({{"action", "listUploadFile"}, {"roomID", "1001"}}), false);
+    const QString url = field(list, "url");
+    EXPECT_EQ(field(list, "fileType"), QStringLiteral("mp3"));
+    ASSERT_TRUE(url.startsWith(server.webUrl())) << url.toStdString();
+    const QByteArray sound = httpExchange(http, url, {}, false);
+    EXPECT_GT(sound.size(), 10000);
+    EXPECT_TRUE(sound.startsWith("ID3") || (uchar(sound.at(0)) == 0xFF)) << "not an MP3 file";
+    EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("media/..%2Fdevserver.mp3"), {}, false).isEmpty());
+    EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("media/listening-exercise.wav"), {}, false).isEmpty());
+}

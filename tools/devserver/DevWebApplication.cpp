@@ -149,6 +149,10 @@ bool DevWebApplication::handleRequest(const QHttpServerRequest &request, QTcpSoc
         m_pictures.insert(name, request.body());
         qCInfo(lcWeb).noquote() << "picture stored as" << name << "(" << request.body().size() << "bytes)";
         respond(reply(true, QString(), element("fileName", name)));
+    } else if (const QString media = demoMediaPath(relative); !media.isEmpty()) {
+        QFile file(media);
+        respond(file.open(QIODevice::ReadOnly) ? QHttpServerResponse(QByteArrayLiteral("audio/mpeg"), file.readAll())
+                                               : QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound));
     } else if (relative.startsWith(QLatin1String("upload/photo/")) && m_pictures.contains(relative.mid(13))) {
         respond(QHttpServerResponse(QByteArrayLiteral("image/jpeg"), m_pictures.value(relative.mid(13))));
     } else {
@@ -160,6 +164,29 @@ bool DevWebApplication::handleRequest(const QHttpServerRequest &request, QTcpSoc
 void DevWebApplication::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}
+
+QString DevWebApplication::demoMediaPath(const QString &relative) const
+{
+    // The shipped demo sound files, by plain names only.
+    static const QRegularExpression allowed(QStringLiteral("^media/[A-Za-z0-9_-]+\\.mp3$"));
+    return allowed.match(relative).hasMatch() ? QDir(m_assetsDir).filePath(relative) : QString();
+}
+
+QList<DevWebApplication::StoredFile> DevWebApplication::demoFiles(const QString &roomId) const
+{
+    // Every room starts with a sound file in its list, so the shared player can be tried at once.
+    StoredFile file;
+    file.id = QStringLiteral("900001");
+    file.roomId = roomId;
+    file.fields = platform::Value::object();
+    file.fields.set(QStringLiteral("fileName"), QStringLiteral("listening-exercise.mp3"));
+    file.fields.set(QStringLiteral("fileType"), QStringLiteral("mp3"));
+    file.fields.set(QStringLiteral("url"), baseUrl() + QStringLiteral("media/listening-exercise.mp3"));
+    file.fields.set(QStringLiteral("count"), QStringLiteral("1"));
+    file.fields.set(QStringLiteral("publicFile"), QStringLiteral("1"));
+    file.fields.set(QStringLiteral("userID"), QString());
+    return {file};
 }
 
 QHttpServerResponse DevWebApplication::staticFile(const QString &relative) const
@@ -265,7 +292,7 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
 
     if (action == QLatin1String("listUploadFile")) {
         QByteArray list = "<uploadFileList>";
-        for (const StoredFile &file : std::as_const(m_files)) {
+        for (const StoredFile &file : demoFiles(roomId) + m_files) {
             if (file.roomId != roomId)
                 continue;
             list += "<uploadFile>" + element("id", file.id);

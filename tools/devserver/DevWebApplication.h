@@ -62,6 +62,9 @@ private:
 
     QHttpServerResponse answerAction(const Call &call);
     QHttpServerResponse staticFile(const QString &relative) const;
+    // The file of a demo sound address ("media/<name>.mp3"), or empty for any other path.
+    QString demoMediaPath(const QString &relative) const;
+    QList<StoredFile> demoFiles(const QString &roomId) const;
     QByteArray roomElement(const DevRoom &room) const;
     // The account of the call's `account` and `password` (password or session key).
     const DevAccount *caller(const Call &call) const;
