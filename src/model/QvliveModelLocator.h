@@ -305,9 +305,13 @@ public:
     }
 
     // Videos on the stage and the wall (QvliveModelLocatorVideos.cpp).
-    void hugUpVideoHandle(const QString &userID, const QString &limitPublishAudio);
+    // What became of a request to put a participant's video into a cell: sent, or why not (the
+    // room shows another mode, the cells are full (already told to the user), nobody in the room
+    // has that id, the video is held in its cell already).
+    enum class CellRequest { Sent, OtherMode, Full, NoUser, AlreadyHeld };
+    CellRequest hugUpVideoHandle(const QString &userID, const QString &limitPublishAudio);
     void hugDownVideoHandle(const QString &userID, const QString &userName);
-    void holdUpVideosHandle(const QString &userID, const QString &limitPublishAudio);
+    CellRequest holdUpVideosHandle(const QString &userID, const QString &limitPublishAudio);
     void holdDownVideosHandle(const QString &userID, const QString &userName);
     void doubleClickSelfVideo();
 

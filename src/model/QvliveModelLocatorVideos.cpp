@@ -36,25 +36,26 @@ QString ownType(const QvliveModelLocator &model)
 }
 
 template <typename Event>
-void requestUp(QvliveModelLocator &model, const RequestSide &side, const QString &type, const QString &userID,
+QvliveModelLocator::CellRequest requestUp(QvliveModelLocator &model, const RequestSide &side, const QString &type, const QString &userID,
                const QString &limitPublishAudio)
 {
+    using CellRequest = QvliveModelLocator::CellRequest;
     const auto room = model.currentRoom();
     if (!room || room->roomMode() != side.mode)
-        return;
+        return CellRequest::OtherMode;
     const VideoAreaView *area = side.area;
     if (area && area->shownVideoCount() >= side.capacity && !area->showsVideoUser(userID)) {
         UIAlert::showAlert(ModelNeighbours::langs(QString::fromLatin1(side.refusalKey), {side.capacityText}), 2, true, false);
-        return;
+        return CellRequest::Full;
     }
     const auto user = model.getUser(userID);
     if (!user)
-        return;
+        return CellRequest::NoUser;
     // A video fixed in its cell already stays; one shown by polling becomes fixed.
     if (area) {
         const auto shown = area->shownVideoUser(userID);
         if (shown && shown->pollingTime() == QLatin1String("0"))
-            return;
+            return CellRequest::AlreadyHeld;
     }
     user->setPollingTime(QStringLiteral("0"));
     auto event = std::make_shared<Event>(type);
@@ -65,6 +66,7 @@ void requestUp(QvliveModelLocator &model, const RequestSide &side, const QString
     platform::events::EventDispatcher::instance().dispatchEvent(event);
     if (side.notice)
         model.setSystemItemRenderer(ModelNeighbours::langs(QStringLiteral("UIUserListItem_YouHoldOnDiscuss"), {user->name()}));
+    return CellRequest::Sent;
 }
 
 template <typename Event>
@@ -79,12 +81,12 @@ void requestDown(QvliveModelLocator &model, const QString &type, const QString &
 
 } // namespace
 
-void QvliveModelLocator::hugUpVideoHandle(const QString &userID, const QString &limitPublishAudio)
+QvliveModelLocator::CellRequest QvliveModelLocator::hugUpVideoHandle(const QString &userID, const QString &limitPublishAudio)
 {
     const int capacity = getLayoutNum();
     const RequestSide stage{double(ROOM_MODE_1()), viewRole<VideoAreaView>(uiVideoLayoutArea()), capacity,
                          QString::number(capacity), "UIUserListWin_OverMaxVideos", true};
-    requestUp<HugVideoEvent>(*this, stage, HugVideoEvent::HUG_UP_VIDEO_EVENT, userID, limitPublishAudio);
+    return requestUp<HugVideoEvent>(*this, stage, HugVideoEvent::HUG_UP_VIDEO_EVENT, userID, limitPublishAudio);
 }
 
 void QvliveModelLocator::hugDownVideoHandle(const QString &userID, const QString &userName)
@@ -93,13 +95,13 @@ void QvliveModelLocator::hugDownVideoHandle(const QString &userID, const QString
     setSystemItemRenderer(ModelNeighbours::langs(QStringLiteral("UIUserListItem_YouHoldDownDiscuss"), {userName}));
 }
 
-void QvliveModelLocator::holdUpVideosHandle(const QString &userID, const QString &limitPublishAudio)
+QvliveModelLocator::CellRequest QvliveModelLocator::holdUpVideosHandle(const QString &userID, const QString &limitPublishAudio)
 {
     const auto room = currentRoom();
     const QString layout = room ? room->videosLayout() : QString();
     const RequestSide wall{double(ROOM_MODE_2()), viewRole<VideoAreaView>(uiVideosLayoutArea()),
                         platform::Value(layout).toInt(), layout, "UIUsersListWin_OverMaxVideos", false};
-    requestUp<HoldVideoEvent>(*this, wall, HoldVideoEvent::HOLD_UP_VIDEO_EVENT, userID, limitPublishAudio);
+    return requestUp<HoldVideoEvent>(*this, wall, HoldVideoEvent::HOLD_UP_VIDEO_EVENT, userID, limitPublishAudio);
 }
 
 void QvliveModelLocator::holdDownVideosHandle(const QString &userID, const QString &userName)

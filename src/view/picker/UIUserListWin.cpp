@@ -1,15 +1,9 @@
 #include "view/picker/UIUserListWin.h"
 
 #include "model/QvliveModelLocator.h"
-#include "video/layout/UIVideoLayoutArea.h"
+#include "view/picker/PickerSide.h"
 
-bool UIUserListWin::isShownInArea(const QString &id) const
-{
-    const auto *area = qobject_cast<UIVideoLayoutArea *>(QvliveModelLocator::getInstance()->uiVideoLayoutArea().data());
-    return area && area->checkExistVideoUser(id);
-}
-
-UIUserListWin::UIUserListWin(QWidget *parent) : UserPickerWin(parent)
+UIUserListWin::UIUserListWin(QWidget *parent) : SinglePickerWin(PickerSide::stage(), parent)
 {
     QvliveModelLocator::getInstance()->setUiUserListWin(this);
 }

@@ -1,39 +1,77 @@
 #pragma once
 
 #include "model/PickerView.h"
+#include "model/QvliveModelTypes.h"
+#include "view/ToolWindow.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
-#include <QWidget>
 
-// What the stage picker and the wall picker share: one row per user with a tick and the polling
-// time shown for the user. A time of "0" (a fixed video) always ticks its row. This first form
-// keeps the rows the room logic touched; the list and its clicks come with the picker views.
-class UserPickerWin : public QWidget, public PickerView
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class UserPickerItem;
+struct PickerSide;
+
+// A video picker: every participant of the room in a row with a box that stands for his video
+// in a cell of the stage or the wall (the side). Rows act on their own click; the window derives
+// their ticks from the cells when it is filled and keeps them in step with the server's answers
+// while it is shown (a hidden picker is filled again when it is next shown). Rows are found by
+// the participant's id.
+class UserPickerWin : public ToolWindow, public PickerView
 {
     Q_OBJECT
 public:
-    struct Row {
-        bool selected = false;
-        QString pollingTime;
-    };
+    static constexpr int kWidth = 200;
+    static constexpr int kHeight = 235;
 
-    // Sets the row of that user: its polling time, and its tick from `selected` unless the
-    // time is "0".
-    void changeSelectAndPollingTime(const QString &id, bool selected, const QString &pollingTime);
-    // Sets every row's tick again from what the picker's area shows.
+    const PickerSide &side() const { return m_side; }
+
+    // Rebuilds the rows from the room's participant list and derives their ticks.
+    void addListItems();
+    // Every tick again from the cells: ticked when a cell shows the participant and his video is
+    // held there (polling time "0"); a participant the polling rotation shows is not ticked.
+    // Nothing changes while the model has no area of this side.
     void resetSelect();
-    // The room's grid changed: the row takes the user's polling time, its tick only from "0".
-    void showPollingTime(const QString &id, const QString &pollingTime) override
+    // The same for one participant's row.
+    void resetRow(const QString &userID);
+    // Whether more rows are ticked than the side's cells hold.
+    bool judgeOverMaxVideos() const;
+
+    // The participant's row takes the polling time, then its tick ("0" always ticks).
+    void changeSelectAndPollingTime(const QString &userID, bool selected, const QString &pollingTime);
+    void changePollingTime(const QString &userID, const QString &pollingTime);
+    void changeSelect(const QString &userID, bool selected);
+    void renameUser(const QString &userID, const QString &name);
+    // A row for a participant who has none yet, at the end.
+    void addUser(const qvlive::UserPtr &user);
+    void removeUser(const QString &userID);
+    // The rows leave (the window hides).
+    void clearRows();
+
+    void showPollingTime(const QString &userID, const QString &pollingTime) override
     {
-        changeSelectAndPollingTime(id, false, pollingTime);
+        changeSelectAndPollingTime(userID, false, pollingTime);
     }
-    Row row(const QString &id) const { return m_rows.value(id); }
+
+    // The participant's row, or null.
+    UserPickerItem *rowOf(const QString &userID) const { return m_rows.value(userID); }
+    // The rows in display order.
+    QList<UserPickerItem *> rows() const;
+    QLabel *layoutLabel() const { return m_layoutLabel; }
+    QScrollArea *listArea() const { return m_listArea; }
 
 protected:
-    using QWidget::QWidget;
-    virtual bool isShownInArea(const QString &id) const = 0;
+    UserPickerWin(const PickerSide &side, QWidget *parent);
+    // Made, filled from the room and brought to the front: what the class-level show does.
+    void fill();
 
 private:
-    QHash<QString, Row> m_rows;
+    const PickerSide &m_side;
+    QLabel *m_layoutLabel;
+    QScrollArea *m_listArea;
+    QWidget *m_tile;
+    QVBoxLayout *m_tileLayout;
+    QHash<QString, UserPickerItem *> m_rows;
 };

@@ -75,15 +75,8 @@ UIUserListItem::UIUserListItem(QWidget *parent) : QWidget(parent)
     m_icons[WallPage]->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_videoStack, 1);
 
-    m_accountTip = ToolTipHost::install(
-        m_account,
-        [this](QWidget *) -> QWidget * {
-            auto *tip = new UIUserTip;
-            tip->setUser(m_user ? m_user->toEventValue() : platform::Value::null());
-            tip->setShowFlag(true);
-            tip->setText(m_account->toolTip());
-            return tip;
-        },
+    m_accountTip = UIUserTip::attach(
+        m_account, [this] { return m_user ? m_user->toEventValue() : platform::Value::null(); },
         {m_boxUser, -152, kRowHeight + 2, false, true});
 
     QvliveModelLocator *model = QvliveModelLocator::getInstance();

@@ -135,3 +135,17 @@ QStringList UIUserTip::shownLines() const
             lines << label->property("lineText").toString();
     return lines;
 }
+
+ToolTipHost *UIUserTip::attach(QLabel *nameLabel, std::function<platform::Value()> user, ToolTipHost::Placement placement)
+{
+    return ToolTipHost::install(
+        nameLabel,
+        [nameLabel, user = std::move(user)](QWidget *) -> QWidget * {
+            auto *tip = new UIUserTip;
+            tip->setUser(user());
+            tip->setShowFlag(true);
+            tip->setText(nameLabel->toolTip());
+            return tip;
+        },
+        placement);
+}

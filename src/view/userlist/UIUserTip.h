@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/value/Value.h"
+#include "view/ToolTipHost.h"
 
 #include <QFrame>
 #include <QList>
+
+#include <functional>
 
 class QLabel;
 
@@ -26,6 +29,10 @@ public:
     // The text that tooltips are handed; kept, not shown.
     QString text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
+
+    // Makes the participant's card (with `user`'s record as it is at that moment) the tip of a
+    // label that shows his name; the card also carries the label's own tooltip text.
+    static ToolTipHost *attach(QLabel *nameLabel, std::function<platform::Value()> user, ToolTipHost::Placement placement);
 
     static constexpr int kLines = 10;
     // Line n (1 to 10) and whether it is shown.

@@ -11,8 +11,11 @@
 #include "video/layout/VideoLayoutGrid.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
+#include "view/picker/UserPickerItem.h"
 #include "view/right/UIRight.h"
 #include "view/room/UIRoom.h"
+
+#include <QCheckBox>
 
 namespace {
 
@@ -141,9 +144,9 @@ TEST_F(ModeFlowTest, LayoutChangesFollowTheRoomsModeAndPostNothing)
     EXPECT_EQ(wall().countVideosUsers(), 0);
     EXPECT_EQ(chat->lineCount(), 0);
     // The picker's rows take the polling times; only fixed videos are ticked.
-    EXPECT_FALSE(UIUserListWin::win()->row(QStringLiteral("u2")).selected);
-    EXPECT_EQ(UIUserListWin::win()->row(QStringLiteral("u2")).pollingTime, QStringLiteral("5"));
-    EXPECT_TRUE(UIUserListWin::win()->row(QStringLiteral("t1")).selected);
+    EXPECT_FALSE(UIUserListWin::win()->rowOf(QStringLiteral("u2"))->cbID()->isChecked());
+    EXPECT_EQ(UIUserListWin::win()->rowOf(QStringLiteral("u2"))->user()->pollingTime(), QStringLiteral("5"));
+    EXPECT_TRUE(UIUserListWin::win()->rowOf(QStringLiteral("t1"))->cbID()->isChecked());
     delete UIUserListWin::win();
 }
 

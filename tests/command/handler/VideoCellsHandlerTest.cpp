@@ -17,6 +17,9 @@
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
 #include "view/picker/UIUsersListWin.h"
+#include "view/picker/UserPickerItem.h"
+
+#include <QCheckBox>
 
 using platform::Value;
 
@@ -135,7 +138,7 @@ TEST_F(VideoCellsTest, OwnVideoGoesUpWithItsAudioLimitedAndComesDownWithItBack)
     EXPECT_EQ(listed("u1").get(QStringLiteral("videoFlag")).toNumber(), 1);
     EXPECT_EQ(listed("u1").get(QStringLiteral("pollingTime")).toString(), QStringLiteral("0"));
     EXPECT_EQ(shownIds(*stage).value(2), QStringLiteral("u1"));
-    EXPECT_TRUE(UIUserListWin::win()->row(QStringLiteral("u1")).selected);
+    EXPECT_TRUE(UIUserListWin::win()->rowOf(QStringLiteral("u1"))->cbID()->isChecked());
     EXPECT_TRUE(model->checkNeedPublishMySelf());
 
     notify<HugVideoHandlerCommand>("hugDownVideoHandlerEvent", record({{"userID", "u1"}, {"userName", "u1"}}));
@@ -146,7 +149,7 @@ TEST_F(VideoCellsTest, OwnVideoGoesUpWithItsAudioLimitedAndComesDownWithItBack)
     EXPECT_EQ(self->publishAudioFlag(), 0);
     EXPECT_EQ(announced->size(), 2);
     EXPECT_EQ(FieldSource::toText(listed("u1").get(QStringLiteral("pollingTime"))), QString());
-    EXPECT_FALSE(UIUserListWin::win()->row(QStringLiteral("u1")).selected);
+    EXPECT_FALSE(UIUserListWin::win()->rowOf(QStringLiteral("u1"))->cbID()->isChecked());
 }
 
 TEST_F(VideoCellsTest, SingleNotificationsOutsideTheirModeOrWithoutAUserChangeNothing)
@@ -176,7 +179,7 @@ TEST_F(VideoCellsTest, HoldNotificationsTellThePresentersPollingWindow)
     notify<HoldVideoHandlerCommand>("holdUpVideoHandlerEvent", record({{"user", cellUser("u2", 4)}}));
     EXPECT_EQ(shownIds(*wall).value(4), QStringLiteral("u2"));
     EXPECT_EQ(UIPollingWin::win()->row(QStringLiteral("u2")).pollingTime, QStringLiteral("0"));
-    EXPECT_TRUE(UIUsersListWin::win()->row(QStringLiteral("u2")).selected);
+    EXPECT_TRUE(UIUsersListWin::win()->rowOf(QStringLiteral("u2"))->cbID()->isChecked());
 
     UIVideoWin::show(userOf(cellUser("u2", 4)));
     notify<HoldVideoHandlerCommand>("holdDownVideoHandlerEvent", record({{"userID", "u2"}}));
