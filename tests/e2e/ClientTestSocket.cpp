@@ -123,10 +123,10 @@ bool ClientTestSocket::click(const QString &widgetClass, int index, const QStrin
         .toBool();
 }
 
-bool ClientTestSocket::typeInto(const QString &widgetClass, const QString &childName, const QString &text)
+bool ClientTestSocket::typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index)
 {
     return request({{QStringLiteral("op"), QStringLiteral("type")}, {QStringLiteral("widget"), widgetClass},
-                    {QStringLiteral("child"), childName}, {QStringLiteral("text"), text}})
+                    {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}, {QStringLiteral("text"), text}})
         .value(QStringLiteral("ok"))
         .toBool();
 }

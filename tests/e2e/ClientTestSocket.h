@@ -36,8 +36,8 @@ public:
     // A left click in the middle of that widget (or of its child of that object name); with
     // `deepest`, on the innermost widget there that takes the pointer, as a real click lands.
     bool click(const QString &widgetClass, int index = 0, const QString &childName = QString(), bool deepest = false);
-    // Types `text` key by key into that widget (or its child of that object name).
-    bool typeInto(const QString &widgetClass, const QString &childName, const QString &text);
+    // Types `text` key by key into the `index`-th such widget (or its child of that object name).
+    bool typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index = 0);
     // What that widget (or its child of that name) shows: a label's, an input's or a button's
     // text; null when no such widget is shown.
     QString text(const QString &widgetClass, const QString &childName = QString());

@@ -5,6 +5,8 @@
 
 #include "platform/amf/ExternalizableClasses.h"
 
+#include <QSignalSpy>
+
 using platform::Value;
 
 namespace {

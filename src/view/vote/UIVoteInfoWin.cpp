@@ -108,6 +108,9 @@ UIVoteInfoWin::UIVoteInfoWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVot
     m_send = new UIButton(buttonRow);
     m_result = new UIButton(buttonRow);
     m_cancel = new UIButton(buttonRow);
+    m_send->setObjectName(QStringLiteral("btnSendVote"));
+    m_result->setObjectName(QStringLiteral("btnResultVote"));
+    m_cancel->setObjectName(QStringLiteral("btnCancelVote"));
     for (UIButton *button : {m_send, m_result, m_cancel})
         buttons->addWidget(button);
     buttons->addStretch(1);

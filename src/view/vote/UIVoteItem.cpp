@@ -33,6 +33,7 @@ UIVoteItem::UIVoteItem(QWidget *parent) : QWidget(parent)
         row->addWidget(button);
     }
     m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("optionLabel"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_label, 1);

@@ -36,6 +36,7 @@ UIVoteResultItem::UIVoteResultItem(QWidget *parent) : QWidget(parent)
     lines->setSpacing(0);
 
     m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     StyleClass::set(m_caption, QStringLiteral("lw"));
@@ -56,6 +57,7 @@ UIVoteResultItem::UIVoteResultItem(QWidget *parent) : QWidget(parent)
     result->addWidget(track, 0, Qt::AlignVCenter);
     // Only numbers go into this rich text.
     m_count = new QLabel(resultLine);
+    m_count->setObjectName(QStringLiteral("countLabel"));
     m_count->setTextFormat(Qt::RichText);
     StyleClass::set(m_count, QStringLiteral("lw"));
     result->addWidget(m_count, 0, Qt::AlignVCenter);

@@ -1,0 +1,78 @@
+// A vote between two client processes: the presenter puts it from the vote window of the
+// application menu, the participant's voting window shows it and the participant answers, and
+// the presenter's results window counts the answer.
+#include "ProcessHarness.h"
+
+#include "support/Pictures.h"
+#include "support/WaitUntil.h"
+
+using VoteE2eTest = ProcessHarness;
+
+namespace {
+
+// What the `index`-th shown widget of that class (or its child of that name) shows; null when
+// there is none.
+QString textOf(ClientProcess &process, const char *widget, const char *child, int index = 0)
+{
+    const QJsonObject answer = process.request({{QStringLiteral("op"), QStringLiteral("text")},
+                                                {QStringLiteral("widget"), QString::fromLatin1(widget)},
+                                                {QStringLiteral("index"), index},
+                                                {QStringLiteral("child"), QString::fromLatin1(child)}});
+    return answer.value(QStringLiteral("ok")).toBool() ? answer.value(QStringLiteral("text")).toString() : QString();
+}
+
+bool shows(ClientProcess &process, const char *widget, const char *child, const QString &part, int index = 0)
+{
+    return testsupport::waitUntil([&] {
+        const QString text = textOf(process, widget, child, index);
+        return !text.isNull() && text.contains(part);
+    }, 30000);
+}
+
+} // namespace
+
+TEST_F(VoteE2eTest, ThePresentersVoteIsAnsweredByTheParticipantAndCountedInTheResults)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) {
+        return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
+    }));
+    const auto openVoteFromMenu = [&] {
+        return teacher.click(QStringLiteral("UIRoom"), 0, QStringLiteral("acBox"))
+               && shows(teacher, "UIAppMenu", "voLabel", QString())
+               && teacher.click(QStringLiteral("UIAppMenu"), 0, QStringLiteral("voBox"), true);
+    };
+
+    // The presenter sets up a vote with two options and sends it.
+    ASSERT_TRUE(openVoteFromMenu());
+    ASSERT_TRUE(shows(teacher, "UIVoteInfoWin", "tiVoteTitle", QString())) << teacher.output().constData();
+    ASSERT_TRUE(teacher.typeInto(QStringLiteral("UIVoteInfoWin"), QStringLiteral("tiVoteTitle"), QStringLiteral("Lunch?")));
+    const QStringList options{QStringLiteral("Pizza"), QStringLiteral("Noodles")};
+    for (int i = 0; i < options.size(); ++i) {
+        ASSERT_TRUE(teacher.click(QStringLiteral("UIVoteInfoWin"), 0, QStringLiteral("addOption")));
+        ASSERT_TRUE(shows(teacher, "UIVoteInfoItem", "tiVoteOption", QString(), i));
+        ASSERT_TRUE(teacher.typeInto(QStringLiteral("UIVoteInfoItem"), QStringLiteral("tiVoteOption"), options[i], i));
+    }
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIVoteInfoWin"), 0, QStringLiteral("btnSendVote")));
+
+    // The participant's voting window shows the vote; the presenter follows the results.
+    ASSERT_TRUE(shows(alice, "UIVoteWin", "voteTitleLabel", QStringLiteral("Lunch?"))) << alice.output().constData();
+    ASSERT_TRUE(shows(alice, "UIVoteItem", "optionLabel", QStringLiteral("Noodles"), 1));
+    ASSERT_TRUE(openVoteFromMenu());
+    ASSERT_TRUE(shows(teacher, "UIVoteResultItem", "countLabel", QStringLiteral("<b>0</b>"), 1)) << teacher.output().constData();
+
+    ASSERT_TRUE(alice.click(QStringLiteral("UIVoteItem"), 1, QStringLiteral("rbID")));
+    alice.grab(QStringLiteral("UIVoteWin")).save(testsupport::picturesDir() + QStringLiteral("/Vote-alice-answer.png"));
+    ASSERT_TRUE(alice.click(QStringLiteral("UIVoteWin"), 0, QStringLiteral("voteConfirm")));
+
+    // The answer is counted: Noodles 1 of 1, Pizza none; the participant sees the results too.
+    EXPECT_TRUE(shows(teacher, "UIVoteResultItem", "countLabel", QStringLiteral("<b>1</b>"), 1))
+        << qPrintable(textOf(teacher, "UIVoteResultItem", "countLabel", 1)) << server().log().constData();
+    EXPECT_TRUE(textOf(teacher, "UIVoteResultItem", "countLabel", 1).contains(QStringLiteral("(100%)")));
+    EXPECT_TRUE(textOf(teacher, "UIVoteResultItem", "countLabel", 0).contains(QStringLiteral("<b>0</b>")));
+    EXPECT_TRUE(shows(alice, "UIVoteResultItem", "countLabel", QStringLiteral("<b>1</b>"), 1));
+    EXPECT_TRUE(textOf(alice, "UIVoteWin", "voteTitleLabel").isNull());       // the voting window is gone
+    teacher.grab(QStringLiteral("UIVoteResultWin")).save(testsupport::picturesDir() + QStringLiteral("/Vote-teacher-results.png"));
+}
