@@ -4,6 +4,7 @@
 #include "common/UIButton.h"
 #include "event/VoteEvent.h"
 #include "platform/events/EventDispatcher.h"
+#include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
 #include "view/ClickLabel.h"
 #include "view/ViewBinding.h"
@@ -79,6 +80,7 @@ UIVoteInfoWin::UIVoteInfoWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVot
     m_check = new QRadioButton(modeRow);
     for (QRadioButton *button : {m_radio, m_check}) {
         StyleClass::set(button, QStringLiteral("lw"));
+        button->setProperty("skinClass", QString::fromLatin1(QVRadioButtonSkin::kClassName));
         button->setCursor(Qt::PointingHandCursor);
         modeLayout->addWidget(button);
     }
