@@ -59,9 +59,13 @@ QWidget *target(const QJsonObject &request)
 {
     const QString className = request.value(QStringLiteral("widget")).toString();
     QWidget *widget = className.isEmpty() ? mainWindow() : findVisible(className, request.value(QStringLiteral("index")).toInt());
+    // A child path "a/b" names b inside a: rows of a list each hold a control of the same name.
     const QString child = request.value(QStringLiteral("child")).toString();
-    if (widget && !child.isEmpty())
-        widget = widget->findChild<QWidget *>(child);
+    for (const QString &name : child.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (!widget)
+            break;
+        widget = widget->findChild<QWidget *>(name);
+    }
     return widget;
 }
 

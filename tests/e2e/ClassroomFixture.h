@@ -140,6 +140,17 @@ protected:
         return done();
     }
 
+    // A classroom event record as a client sends it: its type and the given fields.
+    static platform::Value eventRecord(const char *type,
+                                       std::initializer_list<std::pair<const char *, platform::Value>> fields)
+    {
+        platform::Value value = platform::Value::object();
+        value.set(QStringLiteral("red5Type"), QString::fromLatin1(type));
+        for (const auto &[name, field] : fields)
+            value.set(QString::fromLatin1(name), field);
+        return value;
+    }
+
     bool inRoom() const { return model->chatConnectOK() && model->loadRoomDataFlag(); }
 
     // The ids of the client's user list.

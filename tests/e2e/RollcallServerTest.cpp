@@ -9,15 +9,6 @@ namespace {
 
 const QString kRollcallRoom = QStringLiteral("1001");
 
-Value rollcallRecord(const char *type, std::initializer_list<std::pair<const char *, Value>> fields)
-{
-    Value value = Value::object();
-    value.set(QStringLiteral("red5Type"), QString::fromLatin1(type));
-    for (const auto &[name, field] : fields)
-        value.set(QString::fromLatin1(name), field);
-    return value;
-}
-
 QString fieldOf(const Value &record, const char *name)
 {
     return record.get(QString::fromLatin1(name)).stringOr();
@@ -34,10 +25,10 @@ TEST_F(RollcallServerTest, ARollCallIsCountedStampedAndSavedForItsCallerOnly)
     auto carol = joinedPeer(kRollcallRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
 
     QSignalSpy refused(server.rooms(), &devserver::RoomApplication::refused);
-    alice->send(rollcallRecord("sendRollcallEvent", {{"sendUserID", "1"}, {"countdown", 30}}));
+    alice->send(eventRecord("sendRollcallEvent", {{"sendUserID", "1"}, {"countdown", 30}}));
     ASSERT_TRUE(pump([&] { return refused.size() == 1; }));
 
-    teacher->send(rollcallRecord("sendRollcallEvent", {{"sendUserID", "11"}, {"sendUserName", "Mallory"}, {"countdown", 30}}));
+    teacher->send(eventRecord("sendRollcallEvent", {{"sendUserID", "11"}, {"sendUserName", "Mallory"}, {"countdown", 30}}));
     ASSERT_TRUE(pump([&] { return !carol->receivedOf(QStringLiteral("sendRollcallEvent")).isEmpty(); }));
     const Value start = carol->receivedOf(QStringLiteral("sendRollcallEvent")).first();
     EXPECT_EQ(fieldOf(start, "sendUserID"), QStringLiteral("1"));
@@ -51,8 +42,8 @@ TEST_F(RollcallServerTest, ARollCallIsCountedStampedAndSavedForItsCallerOnly)
     Value forged = Value::object();
     forged.set(QStringLiteral("id"), QStringLiteral("13"));
     forged.set(QStringLiteral("password"), QStringLiteral("alice-pass"));
-    alice->send(rollcallRecord("rollcallEvent", {{"sendUserID", "12"}, {"userID", "13"}, {"userName", "Carol"}, {"user", forged}}));
-    alice->send(rollcallRecord("rollcallEvent", {{"sendUserID", "1"}, {"userID", "11"}}));     // twice: counted once
+    alice->send(eventRecord("rollcallEvent", {{"sendUserID", "12"}, {"userID", "13"}, {"userName", "Carol"}, {"user", forged}}));
+    alice->send(eventRecord("rollcallEvent", {{"sendUserID", "1"}, {"userID", "11"}}));     // twice: counted once
     ASSERT_TRUE(pump([&] { return teacher->receivedOf(QStringLiteral("rollcallEvent")).size() == 1; }));
     const Value sign = teacher->receivedOf(QStringLiteral("rollcallEvent")).first();
     EXPECT_EQ(fieldOf(sign, "userID"), QStringLiteral("11"));
@@ -62,7 +53,7 @@ TEST_F(RollcallServerTest, ARollCallIsCountedStampedAndSavedForItsCallerOnly)
     EXPECT_EQ(fieldOf(sign.get(QStringLiteral("user")), "id"), QStringLiteral("11"));
     EXPECT_FALSE(sign.get(QStringLiteral("user")).has(QStringLiteral("password")));
 
-    teacher->send(rollcallRecord("endRollcallEvent", {{"sendUserID", "11"}}));
+    teacher->send(eventRecord("endRollcallEvent", {{"sendUserID", "11"}}));
     ASSERT_TRUE(pump([&] { return !carol->receivedOf(QStringLiteral("endRollcallEvent")).isEmpty(); }));
     const Value end = carol->receivedOf(QStringLiteral("endRollcallEvent")).first();
     EXPECT_EQ(fieldOf(end, "sendUserID"), QStringLiteral("1"));
@@ -72,8 +63,8 @@ TEST_F(RollcallServerTest, ARollCallIsCountedStampedAndSavedForItsCallerOnly)
     EXPECT_TRUE(bob->receivedOf(QStringLiteral("rollcallEvent")).isEmpty());
 
     // Bob manages the room but did not call this roll call: no sheet for him.
-    bob->send(rollcallRecord("saveRollcallEvent", {{"result", "x"}}));
-    teacher->send(rollcallRecord("saveRollcallEvent", {{"result", "3 called, 2 absent"}, {"signTimeTitle", "Time"},
+    bob->send(eventRecord("saveRollcallEvent", {{"result", "x"}}));
+    teacher->send(eventRecord("saveRollcallEvent", {{"result", "3 called, 2 absent"}, {"signTimeTitle", "Time"},
                                               {"accountTitle", "Account"}, {"nameTitle", "Na\tme"}}));
     ASSERT_TRUE(pump([&] { return !teacher->receivedOf(QStringLiteral("saveRollcallEvent")).isEmpty(); }));
     const QString file = fieldOf(teacher->receivedOf(QStringLiteral("saveRollcallEvent")).first(), "fileName");

@@ -85,14 +85,15 @@ TEST_F(VideoLayoutE2eTest, AUserHeldOntoTheWallStandsInHisCellWithVideo)
                                                        {QStringLiteral("Synthetic microphone")});
     ASSERT_TRUE(enter(kLayoutRoom, QStringLiteral("bob"), QStringLiteral("bob-pass")));
     ASSERT_TRUE(pump([&] { return inRoom(); }));
-    model->currentRoom()->setRoomMode(2);
-    model->currentRoom()->setVideosLayout(QStringLiteral("9"));
     model->setRoomWidth(322 + 640);
     model->setRoomHeight(66 + 480);
     auto wall = std::make_unique<UIVideosLayoutArea>();
     wall->resize(640, 480);
     wall->show();
     auto teacher = joinedPeer(kLayoutRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    // The server gives cells on the wall only while the room shows it.
+    teacher->send(layoutRequest(QStringLiteral("changeModeEvent"), QStringLiteral("9"), 2));
+    ASSERT_TRUE(pump([&] { return model->currentRoom()->roomMode() == 2 && model->currentRoom()->videosLayout() == QLatin1String("9"); }));
 
     Value held = model->currentUser()->toEventValue();
     held.set(QStringLiteral("videoIndex"), 7);

@@ -13,15 +13,6 @@ namespace {
 
 const QString kVoteRoom = QStringLiteral("1001");
 
-Value voteRecord(const char *type, std::initializer_list<std::pair<const char *, Value>> fields)
-{
-    Value value = Value::object();
-    value.set(QStringLiteral("red5Type"), QString::fromLatin1(type));
-    for (const auto &[name, field] : fields)
-        value.set(QString::fromLatin1(name), field);
-    return value;
-}
-
 Value option(const char *id, const char *no)
 {
     Value value = Value::object();
@@ -59,10 +50,10 @@ TEST_F(VoteServerTest, AVoteIsCountedOncePerVoterNamedByTheConnection)
     const Value options = platform::amf::makeArrayCollection({option("a", "1"), option("b", "2"), option("c", "3")});
 
     QSignalSpy refused(server.rooms(), &devserver::RoomApplication::refused);
-    alice->send(voteRecord("sendVoteEvent", {{"vote", vote}, {"voteOptions", options}}));
+    alice->send(eventRecord("sendVoteEvent", {{"vote", vote}, {"voteOptions", options}}));
     ASSERT_TRUE(pump([&] { return refused.size() == 1; }));
 
-    teacher->send(voteRecord("sendVoteEvent", {{"vote", vote}, {"voteOptions", options}}));
+    teacher->send(eventRecord("sendVoteEvent", {{"vote", vote}, {"voteOptions", options}}));
     ASSERT_TRUE(pump([&] { return !carol->receivedOf(QStringLiteral("sendVoteEvent")).isEmpty(); }));
     const Value put = carol->receivedOf(QStringLiteral("sendVoteEvent")).first();
     EXPECT_TRUE(put.get(QStringLiteral("voteOptions")).isArray());      // a plain list for the clients
@@ -72,10 +63,10 @@ TEST_F(VoteServerTest, AVoteIsCountedOncePerVoterNamedByTheConnection)
     Value forged = Value::object();
     forged.set(QStringLiteral("id"), QStringLiteral("13"));
     forged.set(QStringLiteral("password"), QStringLiteral("alice-pass"));
-    alice->send(voteRecord("voteEvent", {{"user", forged}, {"ids", "a,c,zz"}}));
-    alice->send(voteRecord("voteEvent", {{"ids", "b"}}));
-    carol->send(voteRecord("voteEvent", {{"ids", "zz"}}));          // no option of the vote: not counted
-    carol->send(voteRecord("voteEvent", {{"ids", "c"}}));
+    alice->send(eventRecord("voteEvent", {{"user", forged}, {"ids", "a,c,zz"}}));
+    alice->send(eventRecord("voteEvent", {{"ids", "b"}}));
+    carol->send(eventRecord("voteEvent", {{"ids", "zz"}}));          // no option of the vote: not counted
+    carol->send(eventRecord("voteEvent", {{"ids", "c"}}));
     ASSERT_TRUE(pump([&] { return teacher->receivedOf(QStringLiteral("voteEvent")).size() == 2; }));
     const Value first = teacher->receivedOf(QStringLiteral("voteEvent")).first();
     EXPECT_EQ(first.get(QStringLiteral("user")).get(QStringLiteral("id")).stringOr(), QStringLiteral("11"));
@@ -92,7 +83,7 @@ TEST_F(VoteServerTest, AVoteIsCountedOncePerVoterNamedByTheConnection)
     EXPECT_EQ(data.get(QStringLiteral("currentVote")).get(QStringLiteral("voteTitle")).stringOr(), QStringLiteral("Lunch?"));
     EXPECT_EQ(counts(data), (QList<int>{1, 0, 2}));
 
-    teacher->send(voteRecord("endVoteEvent", {}));
+    teacher->send(eventRecord("endVoteEvent", {}));
     ASSERT_TRUE(pump([&] { return !bob->receivedOf(QStringLiteral("endVoteEvent")).isEmpty(); }));
     auto late = joinedPeer(kVoteRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
     const Value after = late->receivedOf(QStringLiteral("loadRoomDataEvent")).first();

@@ -29,7 +29,7 @@ const QSet<QString> &managementEvents()
         QStringLiteral("limitVideoEvent"), QStringLiteral("limitAudioEvent"), QStringLiteral("limitAllVideoEvent"),
         QStringLiteral("limitAllAudioEvent"), QStringLiteral("limitMessageEvent"), QStringLiteral("limitAllMessageEvent"),
         QStringLiteral("limitManageEvent"), QStringLiteral("changeLayoutEvent"), QStringLiteral("changeVideosLayoutEvent"),
-        QStringLiteral("changeModeEvent"), QStringLiteral("holdUpVideoEvent"), QStringLiteral("holdDownVideoEvent"),
+        QStringLiteral("changeModeEvent"), QStringLiteral("holdVideosEvent"), QStringLiteral("holdUpVideoEvent"), QStringLiteral("holdDownVideoEvent"),
         QStringLiteral("hugUpVideoEvent"), QStringLiteral("hugDownVideoEvent"), QStringLiteral("hugVideosEvent"),
         QStringLiteral("dragVideoEvent"), QStringLiteral("controlVideoEvent"), QStringLiteral("pollingEvent"),
         QStringLiteral("startPollingEvent"), QStringLiteral("endPollingEvent"), QStringLiteral("listenEvent"),
@@ -149,6 +149,7 @@ struct RoomApplication::RoomState
     QList<Value> history;
     serverlib::SharedObjectHost sharedObjects;
     RoomVote vote;
+    RoomVideoCells cells;
 };
 
 RoomApplication::RoomApplication(DevDirectory &directory, RollcallBook &rollcalls, QObject *parent)
@@ -292,7 +293,7 @@ void RoomApplication::join(TestServerConnection &connection)
     data.set(QStringLiteral("user"), identity.record);
     data.set(QStringLiteral("roomUserList"), listed);
     data.set(QStringLiteral("roomMessageList"), Value(state.history));
-    data.set(QStringLiteral("roomVideoList"), Value::array());
+    data.set(QStringLiteral("roomVideoList"), state.cells.list());
     data.set(QStringLiteral("roomWbPageList"), Value::array());
     // A vote that runs reaches a late arrival with the room's data.
     if (state.vote.running())
@@ -398,6 +399,11 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
     } else if (voteEvents().contains(type)) {
         relayVote(room, *account, type, record);
     } else {
+        if (!keepCells(room, type, record)) {
+            qCInfo(lcRoom).noquote() << "room" << room.id << ":" << type << "from" << account->account
+                                     << "refused (no free cell or another mode)";
+            return;
+        }
         relay(room, record);
         applyRoomEffects(room, type, record);
     }
@@ -517,6 +523,43 @@ Value RoomApplication::currentRoom(const RoomState &state, const DevRoom &room) 
         record.set(name, value);
     record.set(QStringLiteral("lock"), state.lock);
     return record;
+}
+
+bool RoomApplication::keepCells(RoomState &room, const QString &type, Value &record)
+{
+    static const QHash<QString, double> modeOf{
+        {QStringLiteral("hugUpVideoEvent"), 1}, {QStringLiteral("hugDownVideoEvent"), 1}, {QStringLiteral("hugVideosEvent"), 1},
+        {QStringLiteral("holdUpVideoEvent"), 2}, {QStringLiteral("holdDownVideoEvent"), 2}, {QStringLiteral("holdVideosEvent"), 2},
+    };
+    static const QSet<QString> newLayouts{QStringLiteral("changeModeEvent"), QStringLiteral("changeLayoutEvent"),
+                                          QStringLiteral("changeVideosLayoutEvent")};
+    const DevRoom *settings = m_directory.room(room.id);
+    if (newLayouts.contains(type)) {
+        // Every client empties its cells for the new layout; so does the room.
+        room.cells.replace(record.get(QStringLiteral("users")), 0);
+        return true;
+    }
+    if (!modeOf.contains(type) || !settings)
+        return true;
+    const Value current = currentRoom(room, *settings);
+    if (number(current, "roomMode") != modeOf.value(type))
+        return false;
+    // The stage's cell count is its layout's, 6 while it has none; the wall's is its layout's.
+    const bool stage = modeOf.value(type) == 1;
+    const Value layout = current.get(stage ? QStringLiteral("roomLayout") : QStringLiteral("videosLayout"));
+    const int cells = stage && layout.stringOr().isEmpty() && !layout.isNumeric() ? 6 : layout.toInt();
+    if (type.endsWith(QLatin1String("UpVideoEvent"))) {
+        const Value placed = room.cells.place(record.get(QStringLiteral("user")), cells);
+        if (placed.isUndefined())
+            return false;
+        record.set(QStringLiteral("user"), placed);
+    } else if (type.endsWith(QLatin1String("DownVideoEvent"))) {
+        room.cells.remove(record.get(QStringLiteral("userID")).stringOr());
+    } else {
+        room.cells.replace(record.get(QStringLiteral("users")), cells);
+        record.set(QStringLiteral("users"), room.cells.list());
+    }
+    return true;
 }
 
 void RoomApplication::applyRoomEdit(RoomState &room, const QString &type, const Value &record)

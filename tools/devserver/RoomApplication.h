@@ -2,6 +2,7 @@
 
 #include "DevDirectory.h"
 #include "RollcallBook.h"
+#include "RoomVideoCells.h"
 #include "serverlib/RtmpTestServer.h"
 #include "serverlib/ServerExtension.h"
 #include "serverlib/SharedObjectHost.h"
@@ -31,7 +32,8 @@ namespace devserver {
 //   the connection's account, management events from users without the right are dropped, and
 //   no password ever leaves the server.
 // - Room record: what the room's events change in the room (synchronisation, mode, layouts,
-//   switches, zoom, polling, the running roll call's caller) is kept and handed out in the room
+//   switches, zoom, polling, the running roll call's caller, who the cells of the stage and the
+//   wall show) is kept and handed out in the room
 //   data of later arrivals.
 // - Roll calls: kept in the RollcallBook; the end tells everybody the totals, the save makes
 //   the sheet that the web application hands out.
@@ -94,6 +96,10 @@ private:
                const std::function<bool(const Identity &)> &to = {});
     void send(serverlib::TestServerConnection &connection, const platform::Value &record);
     void applyRoomEffects(RoomState &room, const QString &type, const platform::Value &record);
+    // Keeps who the stage's and the wall's cells show: a participant put into a cell gets his
+    // cell in the relayed record, one taken out frees his, a new mode or layout empties them.
+    // False when the request is refused: the room shows another mode, or no cell is free.
+    bool keepCells(RoomState &room, const QString &type, platform::Value &record);
     // Keeps what a room event changes in the room's fields for the room data of later arrivals.
     void applyRoomEdit(RoomState &room, const QString &type, const platform::Value &record);
     // The room record as the room data hands it out: the file's settings with the changes kept.

@@ -1,0 +1,79 @@
+// The stage's and the wall's cells through the development server: a participant put into a
+// cell gets his cell from the server, a full layout or another mode refuses the request, and a
+// late arrival's room data shows the cells as everybody sees them.
+#include "ClassroomFixture.h"
+#include "ScriptedPeer.h"
+
+using platform::Value;
+
+namespace {
+
+const QString kCellsRoom = QStringLiteral("1001");
+
+Value cellUser(const char *id, double videoIndex = std::nan(""))
+{
+    Value user = Value::object();
+    user.set(QStringLiteral("id"), QString::fromLatin1(id));
+    user.set(QStringLiteral("pollingTime"), QStringLiteral("0"));
+    if (!std::isnan(videoIndex))
+        user.set(QStringLiteral("videoIndex"), videoIndex);
+    return user;
+}
+
+// The ids and cells of a list of records, as "id@cell".
+QStringList cellList(const Value &users)
+{
+    QStringList out;
+    for (const Value &user : users.items())
+        out << user.get(QStringLiteral("id")).stringOr() + QLatin1Char('@')
+                   + QString::number(user.get(QStringLiteral("videoIndex")).toNumber());
+    return out;
+}
+
+} // namespace
+
+using VideoCellsServerTest = ClassroomFixture;
+
+TEST_F(VideoCellsServerTest, CellsAreGivenByTheServerAndALateArrivalSeesThem)
+{
+    auto teacher = joinedPeer(kCellsRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto alice = joinedPeer(kCellsRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    const auto relayedCount = [&](const char *type) { return alice->receivedOf(QString::fromLatin1(type)).size(); };
+
+    // In teaching mode nobody goes onto the wall.
+    teacher->send(eventRecord("holdUpVideoEvent", {{"user", cellUser("11")}}));
+    teacher->send(eventRecord("changeModeEvent", {{"roomMode", 2.0}, {"layout", QStringLiteral("2")}}));
+    ASSERT_TRUE(pump([&] { return relayedCount("changeModeEvent") == 1; }));
+    EXPECT_EQ(relayedCount("holdUpVideoEvent"), 0);
+
+    // The first free cell, the cell a record asks for when free, and no third in two cells.
+    teacher->send(eventRecord("holdUpVideoEvent", {{"user", cellUser("11", 7)}}));
+    teacher->send(eventRecord("holdUpVideoEvent", {{"user", cellUser("13")}}));
+    teacher->send(eventRecord("holdUpVideoEvent", {{"user", cellUser("1")}}));
+    teacher->send(eventRecord("holdUpVideoEvent", {{"user", cellUser("11")}}));       // again: his cell stays
+    ASSERT_TRUE(pump([&] { return relayedCount("holdUpVideoEvent") == 3; }));
+    QStringList relayed;
+    for (const Value &up : alice->receivedOf(QStringLiteral("holdUpVideoEvent")))
+        relayed << cellList(Value(QList<Value>{up.get(QStringLiteral("user"))}));
+    EXPECT_EQ(relayed, (QStringList{"11@1", "13@2", "11@1"}));
+
+    auto bob = joinedPeer(kCellsRoom, QStringLiteral("bob"), QStringLiteral("bob-pass"));
+    const Value data = bob->receivedOf(QStringLiteral("loadRoomDataEvent")).first();
+    EXPECT_EQ(cellList(data.get(QStringLiteral("roomVideoList"))), (QStringList{"11@1", "13@2"}));
+    EXPECT_EQ(data.get(QStringLiteral("room")).get(QStringLiteral("videosLayout")).stringOr(), QStringLiteral("2"));
+
+    // A release frees the cell; a new layout empties them all.
+    teacher->send(eventRecord("holdDownVideoEvent", {{"userID", QStringLiteral("11")}}));
+    teacher->send(eventRecord("holdUpVideoEvent", {{"user", cellUser("1")}}));
+    ASSERT_TRUE(pump([&] { return relayedCount("holdUpVideoEvent") == 4; }));
+    auto carol = joinedPeer(kCellsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+    EXPECT_EQ(cellList(carol->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomVideoList"))),
+              (QStringList{"13@2", "1@1"}));
+    teacher->send(eventRecord("changeModeEvent", {{"roomMode", 1.0}, {"layout", QStringLiteral("4")}}));
+    teacher->send(eventRecord("hugUpVideoEvent", {{"user", cellUser("13")}}));
+    ASSERT_TRUE(pump([&] { return relayedCount("hugUpVideoEvent") == 1; }));
+    carol.reset();
+    auto late = joinedPeer(kCellsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+    EXPECT_EQ(cellList(late->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomVideoList"))),
+              QStringList{"13@1"});
+}

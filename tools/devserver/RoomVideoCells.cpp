@@ -1,0 +1,71 @@
+#include "RoomVideoCells.h"
+
+#include <QSet>
+
+#include <cmath>
+
+using platform::Value;
+
+namespace devserver {
+
+namespace {
+
+QString idOf(const Value &user)
+{
+    const Value id = user.get(QStringLiteral("id"));
+    return id.isString() ? id.toString() : id.isNumeric() ? QString::number(id.toNumber()) : QString();
+}
+
+int cellOf(const Value &user)
+{
+    const double index = user.get(QStringLiteral("videoIndex")).toNumber();
+    return std::isfinite(index) ? int(index) : 0;
+}
+
+} // namespace
+
+Value RoomVideoCells::place(const Value &user, int cells)
+{
+    const QString id = idOf(user);
+    if (!user.isObject() || id.isEmpty())
+        return Value();
+    QSet<int> taken;
+    for (qsizetype i = 0; i < m_users.size(); ++i) {
+        if (idOf(m_users[i]) != id) {
+            taken.insert(cellOf(m_users[i]));
+            continue;
+        }
+        // Already in a cell: he keeps it, with the record as sent now.
+        Value again = user;
+        again.set(QStringLiteral("videoIndex"), double(cellOf(m_users[i])));
+        m_users[i] = again;
+        return again;
+    }
+    // The cell the record asks for when it is free, else the first free one.
+    QList<int> order{cellOf(user)};
+    for (int cell = 1; cell <= cells; ++cell)
+        order.append(cell);
+    for (const int cell : order) {
+        if (cell < 1 || cell > cells || taken.contains(cell))
+            continue;
+        Value placed = user;
+        placed.set(QStringLiteral("videoIndex"), double(cell));
+        m_users.append(placed);
+        return placed;
+    }
+    return Value();
+}
+
+void RoomVideoCells::remove(const QString &userID)
+{
+    m_users.removeIf([&userID](const Value &user) { return idOf(user) == userID; });
+}
+
+void RoomVideoCells::replace(const Value &users, int cells)
+{
+    m_users.clear();
+    for (const Value &user : users.items())
+        place(user, cells);
+}
+
+} // namespace devserver

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/value/Value.h"
+
+#include <QList>
+#include <QString>
+
+namespace devserver {
+
+// Who the cells of a room's stage or video wall show, as the server keeps it: each participant
+// put into a cell with the cell the server gave him ("videoIndex", from 1). The room data hands
+// the list to later arrivals, so that they see the same cells as everybody else.
+class RoomVideoCells
+{
+public:
+    // Puts `user` into a cell of a layout of `cells` cells: the cell he has already, else the
+    // cell his record names when it is free, else the first free one. Returns his record with the cell, or undefined when every cell is taken or
+    // the record names nobody.
+    platform::Value place(const platform::Value &user, int cells);
+    void remove(const QString &userID);
+    // The cells start again with `users` (cells given as by `place`); anything but a list
+    // empties them.
+    void replace(const platform::Value &users, int cells);
+    // The records in the order they were put in.
+    platform::Value list() const { return platform::Value(m_users); }
+
+private:
+    QList<platform::Value> m_users;
+};
+
+} // namespace devserver
