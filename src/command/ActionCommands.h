@@ -26,6 +26,7 @@
 #include "event/LimitMessageEvent.h"
 #include "event/ListenEvent.h"
 #include "event/LockEvent.h"
+#include "event/MonitorEvent.h"
 #include "event/OnMicEvent.h"
 #include "event/PollingEvent.h"
 #include "event/PublishEvent.h"
@@ -36,6 +37,7 @@
 #include "event/ScreenCapEvent.h"
 #include "event/ShareFileEvent.h"
 #include "event/SynchEvent.h"
+#include "event/SysLockEvent.h"
 #include "event/SynchOperateEvent.h"
 #include "event/VoteEvent.h"
 #include "event/WhiteBoardTabEvent.h"
@@ -75,3 +77,5 @@ using SynchCommand = RemoteActionCommand<SynchEvent>;
 using SynchOperateCommand = RemoteActionCommand<SynchOperateEvent>;
 using VoteCommand = ReportedActionCommand<VoteEvent>;
 using WhiteBoardTabCommand = RemoteActionCommand<WhiteBoardTabEvent>;
+using SysLockCommand = RemoteActionCommand<SysLockEvent>;
+using MonitorCommand = RemoteActionCommand<MonitorEvent>;

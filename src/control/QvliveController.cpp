@@ -1,6 +1,7 @@
 #include "control/QvliveController.h"
 
 #include "command/ActionCommands.h"
+#include "command/EditRoomCommand.h"
 #include "command/DisconnectHandlerCommand.h"
 #include "command/MessageCommand.h"
 #include "command/handler/AutoMicHandlerCommand.h"
@@ -34,6 +35,7 @@
 #include "command/handler/QueueMicHandlerCommand.h"
 #include "command/handler/RemoteSettingHandlerCommand.h"
 #include "command/handler/RollcallHandlerCommand.h"
+#include "command/handler/RoomEditHandlerCommand.h"
 #include "command/handler/ScaleHandlerCommand.h"
 #include "command/handler/ScreenCapHandlerCommand.h"
 #include "command/handler/ShareFileHandlerCommand.h"
@@ -100,6 +102,7 @@
 #include "event/OnMicEvent.h"
 #include "event/OnMicHandlerEvent.h"
 #include "event/OnlineNotifyHandlerEvent.h"
+#include "event/BaseRed5Event.h"
 #include "event/PollingEvent.h"
 #include "event/PollingHandlerEvent.h"
 #include "event/PublishEvent.h"
@@ -146,8 +149,7 @@ QvliveController::QvliveController(platform::events::EventDispatcher &dispatcher
 const QList<QvliveController::Row> &QvliveController::classroomTable()
 {
     // Most actions bring two rows: the type the client sends and the type of the server's
-    // notification for it. Types without a row ("editRoomEvent", "sysLockEvent",
-    // "monitorEvent", ...) reach no command.
+    // notification for it. Types without a row reach no command.
     static const QList<Row> table{
         {ConnectEvent::CONNECT_P2P_EVENT, make<ConnectP2PCommand>()},
         {ConnectEvent::CONNECT_EVENT, make<ConnectCommand>()},
@@ -294,6 +296,12 @@ const QList<QvliveController::Row> &QvliveController::classroomTable()
         {PollingHandlerEvent::END_POLLING_HANDLEREVENT, make<PollingHandlerCommand>()},
         {ScaleEvent::SCALE_EVENT, make<ScaleCommand>()},
         {ScaleHandlerEvent::SCALE_HANDLEREVENT, make<ScaleHandlerCommand>()},
+        {EditRoomEvent::EDIT_ROOM_EVENT, make<EditRoomCommand>()},
+        {BaseRed5Event::handlerType(EditRoomEvent::EDIT_ROOM_EVENT), make<RoomEditHandlerCommand>()},
+        {SysLockEvent::SYS_LOCK_EVENT, make<SysLockCommand>()},
+        {BaseRed5Event::handlerType(SysLockEvent::SYS_LOCK_EVENT), make<RoomEditHandlerCommand>()},
+        {MonitorEvent::MONITOR_EVENT, make<MonitorCommand>()},
+        {BaseRed5Event::handlerType(MonitorEvent::MONITOR_EVENT), make<RoomEditHandlerCommand>()},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "command/ActionCommands.h"
+#include "command/EditRoomCommand.h"
 #include "command/DisconnectHandlerCommand.h"
 #include "command/MessageCommand.h"
 #include "command/handler/AutoMicHandlerCommand.h"
@@ -35,6 +36,7 @@
 #include "command/handler/QueueMicHandlerCommand.h"
 #include "command/handler/RemoteSettingHandlerCommand.h"
 #include "command/handler/RollcallHandlerCommand.h"
+#include "command/handler/RoomEditHandlerCommand.h"
 #include "command/handler/ScaleHandlerCommand.h"
 #include "command/handler/ScreenCapHandlerCommand.h"
 #include "command/handler/ShareFileHandlerCommand.h"
@@ -213,6 +215,12 @@ const Row kTable[] = {
     {"endPollingHandlerEvent", "PollingHandlerCommand"},
     {"scaleEvent", "ScaleCommand"},
     {"scaleHandlerEvent", "ScaleHandlerCommand"},
+    {"editRoomEvent", "EditRoomCommand"},
+    {"editRoomHandlerEvent", "RoomEditHandlerCommand"},
+    {"sysLockEvent", "SysLockCommand"},
+    {"sysLockHandlerEvent", "RoomEditHandlerCommand"},
+    {"monitorEvent", "MonitorCommand"},
+    {"monitorHandlerEvent", "RoomEditHandlerCommand"},
 };
 
 // The name of the command class a command object is.
@@ -223,6 +231,10 @@ QString commandName(const platform::events::CommandPtr &command)
     const auto &actual = typeid(*command);
 #define KNOWN(C) if (actual == typeid(C)) return QStringLiteral(#C);
     KNOWN(AutoMicCommand)
+    KNOWN(EditRoomCommand)
+    KNOWN(SysLockCommand)
+    KNOWN(MonitorCommand)
+    KNOWN(RoomEditHandlerCommand)
     KNOWN(AutoMicHandlerCommand)
     KNOWN(ControlVideoHandlerCommand)
     KNOWN(DragVideoHandlerCommand)
@@ -321,7 +333,7 @@ TEST(QvliveControllerTable, EveryRowRunsItsCommand)
         EXPECT_EQ(commandName(controller.createCommand(type)), QString::fromLatin1(row.command)) << row.type;
         EXPECT_TRUE(dispatcher.hasEventListener(type)) << row.type;
     }
-    EXPECT_EQ(std::size(kTable), 147u);
+    EXPECT_EQ(std::size(kTable), 153u);
     QStringList registered = controller.registeredTypes();
     registered.sort();
     expectedTypes.sort();
@@ -342,8 +354,6 @@ TEST(QvliveControllerTable, TypesWithoutARowReachNothing)
     platform::events::EventDispatcher dispatcher;
     QvliveController controller(dispatcher);
     const char *unrouted[] = {
-        // Dispatched by the client, but without a command.
-        "editRoomEvent", "sysLockEvent", "monitorEvent",
         // Declared, never dispatched.
         "whiteBoardShapeChangeEvent", "prvSelectTabEvent", "faceEvent", "connectShareObjectSuccessEvent",
         // Converted from a notification nobody handles, and spellings that differ in case.

@@ -3,6 +3,8 @@
 #include "ClassroomFixture.h"
 #include "ScriptedPeer.h"
 
+#include <QSignalSpy>
+
 #include "platform/amf/ExternalizableClasses.h"
 
 #include <QSignalSpy>

@@ -36,6 +36,7 @@ const QSet<QString> &managementEvents()
         QStringLiteral("synchEvent"), QStringLiteral("synchOperateEvent"), QStringLiteral("sendVoteEvent"),
         QStringLiteral("resultVoteEvent"), QStringLiteral("endVoteEvent"), QStringLiteral("sendRollcallEvent"),
         QStringLiteral("saveRollcallEvent"), QStringLiteral("endRollcallEvent"),
+        QStringLiteral("editRoomEvent"), QStringLiteral("sysLockEvent"), QStringLiteral("monitorEvent"),
     };
     return types;
 }
@@ -78,6 +79,8 @@ const QHash<QString, QList<std::pair<QString, QString>>> &roomEdits()
         {QStringLiteral("startPollingEvent"), same({"pollingLength"})},
         {QStringLiteral("forbidPrivateChatEvent"), {{QStringLiteral("forbidPrivateChat"), QStringLiteral("forbidPrivateChatFlag")}}},
         {QStringLiteral("limitAllMessageEvent"), {{QStringLiteral("limit"), QStringLiteral("limitAllMessageFlag")}}},
+        {QStringLiteral("sysLockEvent"), same({"sysLock"})},
+        {QStringLiteral("monitorEvent"), same({"monitoringFlag"})},
     };
     return edits;
 }
@@ -372,6 +375,13 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         return;
     }
     Value record = withoutPasswords(incoming);
+    // A new room password is kept by the web application; the room never hears it.
+    if (type == QLatin1String("editRoomEvent")
+        && record.get(QStringLiteral("editType")).stringOr() == QLatin1String("roomPassword"))
+        return;
+    // The private-chat switch goes out under the name its notification carries.
+    if (type == QLatin1String("forbidPrivateChatEvent") && !record.has(QStringLiteral("forbidPrivateChat")))
+        record.set(QStringLiteral("forbidPrivateChat"), record.get(QStringLiteral("forbidPrivateChatFlag")));
     if (record.has(QStringLiteral("operatorType")))
         record.set(QStringLiteral("operatorType"), account->userType);
     if (record.has(QStringLiteral("operatorID")))
@@ -570,6 +580,13 @@ void RoomApplication::applyRoomEdit(RoomState &room, const QString &type, const 
     for (const auto &[from, to] : roomEdits().value(type))
         if (record.has(from) && !record.get(from).isNullish())
             room.edited.set(to, record.get(from));
+    // A room edit names the room field it changes; only the chat rules and the name are edited so.
+    static const QStringList editedSwitches{QStringLiteral("approvalChatFlag"), QStringLiteral("onlyToAdminChatFlag")};
+    const QString editType = record.get(QStringLiteral("editType")).stringOr();
+    if (type == QLatin1String("editRoomEvent") && editedSwitches.contains(editType))
+        room.edited.set(editType, record.get(QStringLiteral("editData")).toNumber());
+    else if (type == QLatin1String("editRoomEvent") && editType == QLatin1String("roomName"))
+        room.edited.set(editType, record.get(QStringLiteral("editData")));
     const Value layout = record.get(QStringLiteral("layout"));
     if ((type == QLatin1String("changeModeEvent") || type == QLatin1String("changeLayoutEvent")
          || type == QLatin1String("changeVideosLayoutEvent"))
