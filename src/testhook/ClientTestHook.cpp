@@ -217,7 +217,11 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
         return {{QStringLiteral("ok"), click(target(request), request.value(QStringLiteral("deep")).toBool())}};
     if (op == QLatin1String("text")) {
         QWidget *widget = target(request);
-        return {{QStringLiteral("ok"), widget != nullptr}, {QStringLiteral("text"), shownText(widget)}};
+        QJsonObject answer{{QStringLiteral("ok"), widget != nullptr}, {QStringLiteral("text"), shownText(widget)}};
+        // A check box or toggle button also tells its mark.
+        if (const auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable())
+            answer.insert(QStringLiteral("checked"), button->isChecked());
+        return answer;
     }
     if (op == QLatin1String("grab")) {
         QWidget *widget = target(request);

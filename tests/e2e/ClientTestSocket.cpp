@@ -131,6 +131,15 @@ bool ClientTestSocket::typeInto(const QString &widgetClass, const QString &child
         .toBool();
 }
 
+std::optional<bool> ClientTestSocket::checked(const QString &widgetClass, const QString &childName)
+{
+    const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("text")}, {QStringLiteral("widget"), widgetClass},
+                                        {QStringLiteral("child"), childName}});
+    if (!answer.value(QStringLiteral("ok")).toBool() || !answer.contains(QStringLiteral("checked")))
+        return std::nullopt;
+    return answer.value(QStringLiteral("checked")).toBool();
+}
+
 QString ClientTestSocket::text(const QString &widgetClass, const QString &childName)
 {
     const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("text")}, {QStringLiteral("widget"), widgetClass},

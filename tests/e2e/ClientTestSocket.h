@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QLocalSocket;
 
@@ -41,6 +42,9 @@ public:
     // What that widget (or its child of that name) shows: a label's, an input's or a button's
     // text; null when no such widget is shown.
     QString text(const QString &widgetClass, const QString &childName = QString());
+    // The mark of that check box (or its child of that name); none when no such checkable
+    // widget is shown.
+    std::optional<bool> checked(const QString &widgetClass, const QString &childName = QString());
 
     // A raw request; empty when there is no answer within `timeoutMs`.
     QJsonObject request(const QJsonObject &request, int timeoutMs = 5000);

@@ -287,6 +287,7 @@ PanelToolButton *UIRight::makeTool(const QString &id, QWidget *parent, bool wall
     const AssetImage &rest = wallBar ? EmbedUtil::videos_ctrl_bg : EmbedUtil::ctrl_bg;
     const AssetImage &hover = wallBar ? EmbedUtil::videos_ctrl_bg_hover : EmbedUtil::ctrl_bg_hover;
     auto *button = new PanelToolButton(rest, hover, wallBar ? 30 : 0, !wallBar, parent);
+    button->setObjectName(id);
     for (const ToolSpec &spec : kTools) {
         if (id != QLatin1String(spec.id))
             continue;
