@@ -21,7 +21,9 @@ TEST_F(RoomSettingsE2eTest, APresentersSwitchInTheSettingsWindowReachesTheOtherC
     }
 
     ASSERT_TRUE(teacher.click(window, 0, approval));
-    EXPECT_TRUE(alice.waitFor([&](const QJsonObject &) { return alice.checked(window, approval) == true; }, 10000));
+    ASSERT_EQ(teacher.checked(window, approval), true) << teacher.output().constData();
+    EXPECT_TRUE(alice.waitFor([&](const QJsonObject &) { return alice.checked(window, approval) == true; }, 10000))
+        << server().log().constData();
     // The presenter's box now holds the room's value, not only his click.
     EXPECT_TRUE(teacher.waitFor([&](const QJsonObject &) { return teacher.checked(window, approval) == true; }, 10000));
 

@@ -78,6 +78,12 @@ bool DevDirectory::loadJson(const QByteArray &json, QString *error)
         // presenter on camera).
         if (!room.settings.get(QStringLiteral("roomMode")).isNumeric())
             room.settings.set(QStringLiteral("roomMode"), 0.0);
+        // Nor does it leave the room's rules out: each is off (0) unless the file sets it.
+        for (const char *name : {"listenFlag", "listenTime", "bufferTime", "forbidPrivateChatFlag", "approvalChatFlag",
+                                 "onlyToAdminChatFlag", "sysLock", "dibbling", "callFlag", "ssVideoFlag", "hwVideoFlag",
+                                 "monitoringFlag", "limitAllVideoFlag", "limitAllAudioFlag", "limitAllMessageFlag"})
+            if (!room.settings.get(QString::fromLatin1(name)).isNumeric())
+                room.settings.set(QString::fromLatin1(name), 0.0);
         if (!room.id.isEmpty())
             m_rooms.append(room);
     }

@@ -590,7 +590,13 @@ void UIManageRoomWin::bindModel()
     table.append({"listenTimeText.text", {"lang"}, textOf("UIManageRoomWin_ListenTime"),
                   setText(findChild<QLabel *>(QStringLiteral("listenTimeText"))), QString()});
     table.append({"tiListenTime.text", {"room.listenTime"},
-                  []() -> Bound { return theRoom() ? Bound(QString::number(theRoom()->listenTime(), 'g', 17)) : std::nullopt; },
+                  []() -> Bound {
+                      if (!theRoom())
+                          return std::nullopt;
+                      // A time the room record lacks shows as an empty box, not as "nan".
+                      const double time = theRoom()->listenTime();
+                      return std::isfinite(time) ? QString::number(time, 'g', 17) : QString();
+                  },
                   [this](const QVariant &v) { m_tiListenTime->setText(v.toString()); }, QString()});
     table.append({"roomPasswordText.text", {"lang"}, textOf("UIManageRoomWin_RoomPassword"),
                   setText(findChild<QLabel *>(QStringLiteral("roomPasswordText"))), QString()});
