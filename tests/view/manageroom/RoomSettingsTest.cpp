@@ -436,3 +436,27 @@ TEST_F(RoomSettingsTest, PicturesForThePresenterTheAdministratorAndAUser)
         }
     }
 }
+
+TEST_F(RoomSettingsTest, DissolveAsksFirstForAnOpenRoomAndReopensADissolvedOneAtOnce)
+{
+    LoopbackHttpServer web;
+    ASSERT_TRUE(web.listen());
+    web.respond("/web", 200, "<root><result>Fail</result></root>");
+    model->setHttpUrl(QString::fromLatin1(web.url("/web")));
+    int asked = 0;
+    UIManageRoomWin::confirmDissolve = [&asked] { ++asked; };
+    as(QStringLiteral("isAdmin"), 0, 0);
+    for (double lock : {0.0, NaN}) {
+        room->setLock(lock);
+        window()->setDissolve();
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(web.requests().isEmpty());
+    room->setLock(1);
+    window()->setDissolve();
+    EXPECT_EQ(asked, 2);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !web.requests().isEmpty(); }));
+    EXPECT_TRUE(web.requests().first().body.contains("dissolveRoom"));
+    EXPECT_EQ(web.requests().first().method, QByteArray("POST"));
+    UIManageRoomWin::confirmDissolve = {};
+}
