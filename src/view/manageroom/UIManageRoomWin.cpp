@@ -327,7 +327,7 @@ QLineEdit *borderedInput(QWidget *parent, QHBoxLayout *into, int width, int heig
 // ---------------------------------------------------------------- window
 
 UIManageRoomWin::UIManageRoomWin(QWidget *parent)
-    : ToolWindow(QStringLiteral("UIRoom_RoomSettings"), 600, parent), m_bindings(new PanelBindings(this))
+    : ToolWindow(QStringLiteral("UIRoom_RoomSettings"), kWidth, parent), m_bindings(new PanelBindings(this))
 {
     setObjectName(QStringLiteral("UIManageRoomWin"));
     build();
@@ -411,7 +411,9 @@ void UIManageRoomWin::build()
             cell->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
             rowLLayout->addWidget(cell);
         } else {
-            static_cast<QHBoxLayout *>(rowWidget->layout())->addWidget(cell, 1);
+            // A third of the row's room each, also when a neighbour is hidden.
+            cell->setFixedWidth(kCellWidth);
+            static_cast<QHBoxLayout *>(rowWidget->layout())->addWidget(cell);
         }
         // The click has already flipped the box: the operations read its new state.
         // A room switch waits for the server's echo; the dissolve box quietly, since its
@@ -426,11 +428,15 @@ void UIManageRoomWin::build()
         });
     }
 
+    // The room the cells leave stays at the right of their rows.
+    for (int i = 1; i <= 8; ++i)
+        static_cast<QHBoxLayout *>(row(QStringLiteral("R%1").arg(i))->layout())->addStretch(1);
+
     // Listening time.
     auto *timeCell = new QWidget(rowL);
     timeCell->setObjectName(QStringLiteral("listenTimeCell"));
     auto *timeLayout = new QHBoxLayout(timeCell);
-    timeLayout->setContentsMargins(6, 0, 0, 0);
+    timeLayout->setContentsMargins(4, 0, 0, 0);
     timeLayout->setSpacing(0);
     QLabel *timeText = lwLabel(timeCell);
     timeText->setObjectName(QStringLiteral("listenTimeText"));
@@ -448,7 +454,7 @@ void UIManageRoomWin::build()
     auto *passwordCell = new QWidget(rowL);
     passwordCell->setObjectName(QStringLiteral("passwordCell"));
     auto *passwordLayout = new QHBoxLayout(passwordCell);
-    passwordLayout->setContentsMargins(0, 0, 0, 0);
+    passwordLayout->setContentsMargins(4, 0, 0, 0);
     passwordLayout->setSpacing(0);
     QLabel *passwordText = lwLabel(passwordCell);
     passwordText->setObjectName(QStringLiteral("roomPasswordText"));

@@ -84,6 +84,9 @@ public:
     // How long a flipped room switch waits for the server's echo before it shows the room's
     // value again.
     static constexpr int kEchoTimeoutMs = 10000;
+    static constexpr int kWidth = 600;
+    // A check-box cell: 33 % of what the frame (1 each side) and the padding (10 each side) leave.
+    static constexpr int kCellWidth = int((kWidth - 2 - 20) * 0.33);
     // The longest listening time, in digits.
     static constexpr int kListenTimeDigits = 10;
 

@@ -432,6 +432,9 @@ TEST_F(RoomSettingsTest, PicturesForThePresenterTheAdministratorAndAUser)
                 if (shown(b))
                     EXPECT_GE(b->width(), b->sizeHint().width()) << language << " " << name.toStdString();
             }
+            // The listening row holds its three cells whole.
+            if (shown(w->row(QStringLiteral("L"))))
+                EXPECT_LE(w->row(QStringLiteral("L"))->sizeHint().width(), w->row(QStringLiteral("L"))->width()) << language;
             EXPECT_TRUE(testsupport::savePicture(w, QStringLiteral("UIManageRoomWin_%1_%2").arg(v.name, language)));
         }
     }
