@@ -153,6 +153,10 @@ struct RoomApplication::RoomState
     serverlib::SharedObjectHost sharedObjects;
     RoomVote vote;
     RoomVideoCells cells;
+    // Who shares the screen and who writes on a pad now (user records), handed to late arrivals.
+    Value shareScreenUser;
+    Value serverHandwrite;
+    Value micHandwrite;
 };
 
 RoomApplication::RoomApplication(DevDirectory &directory, RollcallBook &rollcalls, QObject *parent)
@@ -304,6 +308,11 @@ void RoomApplication::join(TestServerConnection &connection)
     data.set(QStringLiteral("voteOptions"), state.vote.options());
     if (!presenter.isUndefined())
         data.set(QStringLiteral("serverUser"), presenter);
+    for (const auto &[field, value] : {std::pair{"shareScreenUser", &state.shareScreenUser},
+                                       std::pair{"serverHandwrite", &state.serverHandwrite},
+                                       std::pair{"micHandwrite", &state.micHandwrite}})
+        if (value->isObject())
+            data.set(QString::fromLatin1(field), *value);
     send(connection, data);
 
     Value arrival = Value::object();
@@ -333,6 +342,26 @@ void RoomApplication::connectionClosed(TestServerConnection &connection)
     // The clients stop following when the presenter leaves; so does the room record.
     if (identity.record.get(QStringLiteral("userType")).stringOr() == QLatin1String("isServer"))
         state.edited.set(QStringLiteral("synch"), 0.0);
+    // A sharer or writer who leaves shares and writes no more: the others are told as if the
+    // share or the pad had been closed.
+    const auto ended = [&](Value &held, const char *type, const char *flag) {
+        if (held.get(QStringLiteral("id")).stringOr() != identity.accountId)
+            return;
+        Value notice = Value::object();
+        notice.set(QStringLiteral("red5Type"), QString::fromLatin1(type));
+        notice.set(QStringLiteral("user"), held);
+        notice.set(QString::fromLatin1(flag), 0.0);
+        // The viewers copy the screen size from every notice: the last one stands.
+        Value screen = Value::object();
+        screen.set(QStringLiteral("screenWidth"), state.edited.has(QStringLiteral("screenWidth")) ? number(state.edited, "screenWidth") : 640.0);
+        screen.set(QStringLiteral("screenHeight"), state.edited.has(QStringLiteral("screenHeight")) ? number(state.edited, "screenHeight") : 480.0);
+        notice.set(QStringLiteral("room"), screen);
+        held = Value();
+        relay(state, notice);
+    };
+    ended(state.shareScreenUser, "screenCapEvent", "openScreenCap");
+    ended(state.serverHandwrite, "handwriteEvent", "openHandwrite");
+    ended(state.micHandwrite, "handwriteEvent", "openHandwrite");
     Value leave = Value::object();
     leave.set(QStringLiteral("red5Type"), QStringLiteral("leaveNotifyEvent"));
     leave.set(QStringLiteral("user"), identity.record);
@@ -394,7 +423,13 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
     static const QHash<QString, QString> senderFields{
         {QStringLiteral("synchOperateEvent"), QStringLiteral("operateUserID")},
         {QStringLiteral("remoteSettingEvent"), QStringLiteral("settingUserID")},
+        {QStringLiteral("photographHandwriteEvent"), QStringLiteral("sendUserID")},
+        {QStringLiteral("photographScreenCapEvent"), QStringLiteral("sendUserID")},
     };
+    // A screen share or a pad is always the sender's own: the user record is the connection's.
+    static const QSet<QString> ownUserEvents{QStringLiteral("screenCapEvent"), QStringLiteral("handwriteEvent")};
+    if (ownUserEvents.contains(type))
+        record.set(QStringLiteral("user"), sender.record);
     if (const QString field = senderFields.value(type); !field.isEmpty()) {
         record.set(field, account->id);
         record.set(QStringLiteral("operatorID"), account->id);
@@ -601,6 +636,13 @@ void RoomApplication::applyRoomEdit(RoomState &room, const QString &type, const 
     } else if (type == QLatin1String("endRollcallEvent")) {
         room.edited.set(QStringLiteral("rollcallID"), QString());
         room.edited.set(QStringLiteral("rollcallName"), QString());
+    } else if (type == QLatin1String("synchOperateEvent")
+               && record.get(QStringLiteral("operateCode")).stringOr() == QLatin1String("changeSSScale")) {
+        // The screen-share zoom comes as text; the room keeps the number.
+        bool ok = false;
+        const double scale = record.get(QStringLiteral("operateObj")).get(QStringLiteral("ssScale")).stringOr().toDouble(&ok);
+        if (ok && (scale == -1 || scale == -2 || scale == 1))
+            room.edited.set(QStringLiteral("ssScale"), scale);
     } else if (type == QLatin1String("startPollingEvent")) {
         room.edited.set(QStringLiteral("pollingFlag"), 1.0);
     } else if (type == QLatin1String("endPollingEvent")) {
@@ -625,6 +667,8 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
                     removed.insert(m_identities.value(member).accountId);
     } else if (type == QLatin1String("kickEvent")) {
         removed.insert(record.get(QStringLiteral("userID")).stringOr());
+    } else if (type == QLatin1String("screenCapEvent") || type == QLatin1String("handwriteEvent")) {
+        applyShareEffects(room, type, record);
     }
     if (removed.isEmpty())
         return;
@@ -637,6 +681,32 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
                 c->close();
         }, Qt::QueuedConnection);
     }
+}
+
+void RoomApplication::applyShareEffects(RoomState &room, const QString &type, const Value &record)
+{
+    const Value user = record.get(QStringLiteral("user"));
+    if (type == QLatin1String("screenCapEvent")) {
+        const bool start = record.get(QStringLiteral("openScreenCap")).toNumber() == 1;
+        if (start)
+            room.shareScreenUser = user;
+        else if (room.shareScreenUser.get(QStringLiteral("id")).stringOr() == user.get(QStringLiteral("id")).stringOr())
+            room.shareScreenUser = Value();
+        // The sharer's screen size, as the viewers lay it out; held to sizes a screen can have.
+        const Value screen = record.get(QStringLiteral("room"));
+        for (const char *field : {"screenWidth", "screenHeight"}) {
+            const double size = number(screen, field);
+            if (size > 0 && size <= 16384)
+                room.edited.set(QString::fromLatin1(field), size);
+        }
+        return;
+    }
+    const bool presenter = user.get(QStringLiteral("userType")).stringOr() == QLatin1String("isServer");
+    Value &writer = presenter ? room.serverHandwrite : room.micHandwrite;
+    if (record.get(QStringLiteral("openHandwrite")).toNumber() == 1)
+        writer = user;
+    else if (writer.get(QStringLiteral("id")).stringOr() == user.get(QStringLiteral("id")).stringOr())
+        writer = Value();
 }
 
 void RoomApplication::relay(RoomState &room, const Value &record, const std::function<bool(const Identity &)> &to)

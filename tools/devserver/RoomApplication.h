@@ -92,6 +92,8 @@ private:
     // Votes: kept in the room, counted once per voter, the voter stamped from the connection,
     // and every notification carrying the vote as counted.
     void relayVote(RoomState &room, const DevAccount &account, const QString &type, platform::Value record);
+    // Screen shares and pads: who shares and writes now, and the sharer's screen size.
+    void applyShareEffects(RoomState &room, const QString &type, const platform::Value &record);
     void relay(RoomState &room, const platform::Value &record,
                const std::function<bool(const Identity &)> &to = {});
     void send(serverlib::TestServerConnection &connection, const platform::Value &record);
