@@ -4,6 +4,7 @@
 #include "model/QvliveModelLocator.h"
 #include "view/message/UIMessage.h"
 #include "view/message/UIMessageItem.h"
+#include "vo/Room.h"
 #include "vo/User.h"
 
 #include <QAbstractButton>
@@ -75,6 +76,7 @@ QJsonObject state()
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
     answer.insert(QStringLiteral("inRoom"), model->chatConnectOK() && model->loadRoomDataFlag());
     answer.insert(QStringLiteral("account"), model->currentUser() ? model->currentUser()->account() : QString());
+    answer.insert(QStringLiteral("roomMode"), model->currentRoom() ? model->currentRoom()->roomMode() : -1);
     QJsonArray users;
     for (const platform::Value &entry : model->userList()->items())
         users.append(entry.get(QStringLiteral("account")).toString());

@@ -21,7 +21,8 @@ public:
     ClientTestSocket(const ClientTestSocket &) = delete;
     ClientTestSocket &operator=(const ClientTestSocket &) = delete;
 
-    // The client's state: "inRoom", "account", "users" (accounts in the user list's order),
+    // The client's state: "inRoom", "account", "roomMode" (-1 without a room), "users" (accounts
+    // in the user list's order),
     // "chat" (lines with "sender" and "text"); empty when it does not answer.
     QJsonObject state(int timeoutMs = 5000);
     // Polls the state until `done` holds, for at most `timeoutMs` (less when the client ends).

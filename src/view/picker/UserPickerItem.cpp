@@ -2,10 +2,10 @@
 
 #include "common/UIAlert.h"
 #include "model/VideoAreaView.h"
-#include "skins/AppSkinStyle.h"
 #include "skins/QVCheckBoxSkin.h"
 #include "skins/StyleClass.h"
 #include "view/PlainLabel.h"
+#include "view/SkinnedCheckBox.h"
 #include "view/ToolTipHost.h"
 #include "view/UserHead.h"
 #include "view/ViewBinding.h"
@@ -54,9 +54,8 @@ UserPickerItem::UserPickerItem(const PickerSide &side, UserPickerWin *window, QW
     m_pvLabel = plainLabel(m_boxUser, 12);
     row->addWidget(m_pvLabel, 0, Qt::AlignVCenter);
 
-    m_cbID = new QCheckBox(m_boxUser);
+    m_cbID = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, m_boxUser);
     m_cbID->setObjectName(QStringLiteral("cbID"));
-    AppSkinStyle::dress(m_cbID, QVCheckBoxSkin::kClassName);
     m_cbID->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_cbID, 0, Qt::AlignVCenter);
     row->addStretch(1);

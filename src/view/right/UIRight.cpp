@@ -166,6 +166,7 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     // One button of the row: icon and text side by side, centred; the button takes the pointer.
     auto makeButton = [this](const QString &id, QWidget *holder, const AssetImage &icon) {
         auto *button = new QWidget(holder);
+        button->setObjectName(id);
         auto *box = new QHBoxLayout(button);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(1);
@@ -298,6 +299,7 @@ PanelToolButton *UIRight::makeTool(const QString &id, QWidget *parent, bool wall
             connect(button, &PanelToolButton::hovered, this, [] { panelModel()->hideLayoutMenu(); });
     }
     connect(button, &PanelToolButton::clicked, this, [this, id] { clickTool(id); });
+    button->setObjectName(id);
     m_tools.insert(id, button);
     return button;
 }

@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
 #include "video/LevelMeter.h"
 #include "view/ViewBinding.h"

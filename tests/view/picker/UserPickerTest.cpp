@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -118,8 +119,17 @@ protected:
     FakeArea &area(Side side) { return side == Side::Stage ? stageArea : wallArea; }
     static bool ticked(UserPickerWin *window, const QString &id) { return window->rowOf(id)->cbID()->isChecked(); }
     static QString alertText() { return UIAlert::win() && UIAlert::isShowing() ? UIAlert::win()->message()->text() : QString(); }
-    // A click on the box of that participant's row, as the user makes it.
-    static void click(UserPickerWin *window, const QString &id) { window->rowOf(id)->cbID()->click(); }
+    // A click in the middle of the box of that participant's row, as the pointer makes it.
+    static void click(UserPickerWin *window, const QString &id)
+    {
+        QWidget *box = window->rowOf(id)->cbID();
+        const QPointF centre = QRectF(box->rect()).center();
+        const QPointF global = box->mapToGlobal(centre);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &release);
+    }
 
     std::unique_ptr<QWidget> stage;
     std::shared_ptr<Room> room;
@@ -408,3 +418,4 @@ TEST_F(UserPickerTest, Pictures)
         }
     }
 }
+

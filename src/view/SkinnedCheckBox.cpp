@@ -1,0 +1,8 @@
+#include "view/SkinnedCheckBox.h"
+
+#include "skins/AppSkinStyle.h"
+
+SkinnedCheckBox::SkinnedCheckBox(const char *skinClass, QWidget *parent) : QCheckBox(parent)
+{
+    AppSkinStyle::dress(this, skinClass);
+}
