@@ -419,7 +419,11 @@ void UIManageRoomWin::build()
         // A room switch waits for the server's echo; the dissolve box quietly, since its
         // confirmation may be cancelled.
         const auto click = spec.click;
-        const bool roomSwitch = spec.mark.roomFlag != nullptr;
+        // The room-wide video and audio bans come back as notices only, never into the room
+        // record: their boxes keep the click.
+        static const QStringList notEchoed{QStringLiteral("UIUserListItem_BanAllVideo"),
+                                           QStringLiteral("UIUserListItem_BanAllAudio")};
+        const bool roomSwitch = spec.mark.roomFlag != nullptr && !notEchoed.contains(name);
         const bool silent = name == QLatin1String("UIManageRoomWin_DissolveRoom");
         connect(box, &QCheckBox::clicked, this, [this, box, click, roomSwitch, silent] {
             if (roomSwitch && theRoom())

@@ -268,6 +268,14 @@ TEST_F(RoomSettingsTest, ABoxThatGetsNoEchoShowsTheRoomsValueAgainWithAMessage)
     EXPECT_FALSE(approval->isChecked());
     EXPECT_EQ(alertText(), QStringLiteral("<UIManageRoomWin_NotApplied>"));
 
+    // The video and audio bans have no echo into the room record: their boxes keep the click.
+    UIAlert::destroyForTesting();
+    QCheckBox *noVideos = box("UIUserListItem_BanAllVideo");
+    noVideos->click();
+    clock.advance(UIManageRoomWin::kEchoTimeoutMs);
+    EXPECT_TRUE(noVideos->isChecked());
+    EXPECT_EQ(alertText(), QString());
+
     // With the echo in time the box keeps its state and nothing is said.
     UIAlert::destroyForTesting();
     QCheckBox *monitoring = box("UIManageRoomWin_MonitoringFlag");
