@@ -1,23 +1,36 @@
 #pragma once
 
+#include <memory>
+
+namespace platform::device {
+class Timer;
+}
+
 // The local camera and microphone publisher as the connection code sees it: it can stop its
 // stream and publish it again (on whatever publish connection the model holds then). The one
 // publisher of the room registers itself while it exists.
 class LocalVideoPublisher
 {
 public:
-    virtual ~LocalVideoPublisher()
-    {
-        if (s_current == this)
-            s_current = nullptr;
-    }
+    LocalVideoPublisher();
+    virtual ~LocalVideoPublisher();
 
     virtual void stopPublishStream() = 0;
     virtual void publishStream() = 0;
+
+    // Stops the stream now and publishes it again `delayMs` later (a server cluster needs the
+    // pause to let go of the old stream). One wait at a time: a second call within the delay
+    // stops again and starts the wait afresh, so the stream is published once, after the last
+    // call. The wait ends with the publisher, and with cancelRepublish.
+    void republishAfter(int delayMs);
+    // Drops a waiting republish: a stop of the stream and the leaving of the room call it.
+    void cancelRepublish();
+    bool republishPending() const;
 
     static LocalVideoPublisher *current() { return s_current; }
     static void setCurrent(LocalVideoPublisher *publisher) { s_current = publisher; }
 
 private:
+    std::unique_ptr<platform::device::Timer> m_republish;
     static inline LocalVideoPublisher *s_current = nullptr;
 };

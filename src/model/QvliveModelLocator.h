@@ -156,6 +156,13 @@ public:
     // Fresh H.264 encoder settings (baseline, level 2.2) in `h264Settings`.
     void renewH264Settings();
     bool checkNeedPublishMySelf() const;
+    // The capture size `width` x `height` in the model and on the camera (with the bandwidth of
+    // that width and the current quality); on a server cluster the own stream is published again.
+    void applyCaptureSize(int width, int height);
+    // When the user is to publish: stop the own stream now and publish it again 3,000 ms later
+    // (a server cluster needs the pause). Calls within the wait make one publish, after the last.
+    void republishOwnVideo();
+    static constexpr int kRepublishDelayMs = 3000;
 
     // Camera and microphone set-up (QvliveModelLocatorDevices.cpp).
     // The camera at `index` (-1: the first usable one), never the screen-capture camera; sets
@@ -229,6 +236,9 @@ public:
     // Local settings stores (QvliveModelLocatorStores.cpp).
     void getSettingLSO();
     void getFontLSO();
+    // The one writer of the media settings record: sets `values` on the stored record, keeps
+    // every other key, and writes nothing when there is no record (false).
+    bool writeMediaSettings(const QList<std::pair<QString, platform::Value>> &values);
     void gainHSliderRelease(double value);
     void soundHSliderRelease(double value);
     void setExitMinTray(bool minimise);

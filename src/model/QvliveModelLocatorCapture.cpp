@@ -3,8 +3,10 @@
 
 #include "model/QvliveModelLocator.h"
 
+#include "framework/LocalVideoPublisher.h"
 #include "model/VideoAreaView.h"
 #include "model/ViewRoles.h"
+#include "platform/media/Camera.h"
 #include "platform/media/H264Settings.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -104,4 +106,25 @@ bool QvliveModelLocator::checkNeedPublishMySelf() const
         return area && area->showsVideoUser(user->id());
     }
     return false;
+}
+
+void QvliveModelLocator::applyCaptureSize(int width, int height)
+{
+    setVideoModeWitdh(width);
+    setVideoModeHeigth(height);
+    if (const auto camera = currentCam()) {
+        setVideoBandwidth(getDefaultVideoBandwidth(videoModeWitdh()));
+        camera->setMode(videoModeWitdh(), videoModeHeigth(), videoModeFPS(), true);
+        camera->setQuality(videoBandwidth(), videoQuality());
+    }
+    if (isCluster())
+        republishOwnVideo();
+}
+
+void QvliveModelLocator::republishOwnVideo()
+{
+    LocalVideoPublisher *publisher = LocalVideoPublisher::current();
+    if (!publisher || !checkNeedPublishMySelf())
+        return;
+    publisher->republishAfter(kRepublishDelayMs);
 }

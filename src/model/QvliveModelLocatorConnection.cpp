@@ -7,6 +7,7 @@
 #include "common/UIAlert.h"
 #include "common/UITips.h"
 #include "event/ConnectEvent.h"
+#include "framework/LocalVideoPublisher.h"
 #include "model/ModelNeighbours.h"
 #include "model/RightPanelView.h"
 #include "model/RoomFrameView.h"
@@ -300,6 +301,9 @@ void QvliveModelLocator::disconnect(const QString &reason)
     } else {
         red5Disconnect();
     }
+    // A republish still waiting would publish into a room this client has left.
+    if (LocalVideoPublisher *publisher = LocalVideoPublisher::current())
+        publisher->cancelRepublish();
     clearRoomData();
     closeWin(reason);
 }

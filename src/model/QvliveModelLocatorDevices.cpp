@@ -3,7 +3,6 @@
 
 #include "model/QvliveModelLocator.h"
 
-#include "common/ShareObjUtil.h"
 #include "framework/LocalVideoPublisher.h"
 #include "model/ModelNeighbours.h"
 #include "platform/media/Camera.h"
@@ -135,9 +134,5 @@ void QvliveModelLocator::chagePublishCamera(int index)
         if (const auto self = currentUser())
             rePlayVideo(self->id());
     }
-    platform::Value record = ShareObjUtil::getLocalShareObj(settingLocalSOName());
-    if (record.isObject()) {
-        record.set(QStringLiteral("camIndex"), camIndex());
-        ShareObjUtil::setLocalShareObj(settingLocalSOName(), record);
-    }
+    writeMediaSettings({{QStringLiteral("camIndex"), camIndex()}});
 }

@@ -5,6 +5,7 @@
 
 #include "common/ShareObjUtil.h"
 #include "model/ModelNeighbours.h"
+#include "platform/media/MediaDevices.h"
 #include "platform/media/Microphone.h"
 
 #include <functional>
@@ -111,6 +112,10 @@ void QvliveModelLocator::getSettingLSO()
         const QString name = QString::fromLatin1(key.name);
         setPropertyValue(name, modelValue(key.kind, record.get(name)));
     }
+    // A stored camera position that the device list does not have (a camera unplugged since, or
+    // an edited record) means the first usable camera, not none.
+    if (camIndex() < -1 || camIndex() >= int(platform::media::MediaDevices::cameraNames().size()))
+        setCamIndex(-1);
 }
 
 void QvliveModelLocator::getFontLSO()
@@ -145,31 +150,37 @@ void QvliveModelLocator::getFontLSO()
 
 namespace {
 
-// Writes one or more keys into the media settings record when it exists.
-void writeSettings(const QString &storeName, const QList<std::pair<QString, platform::Value>> &values)
+// Writes one or more keys into a stored record when it exists; the record's other keys stay.
+bool writeSettings(const QString &storeName, const QList<std::pair<QString, platform::Value>> &values)
 {
     platform::Value record = ShareObjUtil::getLocalShareObj(storeName);
     if (!record.isObject())
-        return;
+        return false;
     for (const auto &[name, value] : values)
         record.set(name, value);
     ShareObjUtil::setLocalShareObj(storeName, record);
+    return true;
 }
 
 } // namespace
+
+bool QvliveModelLocator::writeMediaSettings(const QList<std::pair<QString, platform::Value>> &values)
+{
+    return writeSettings(settingLocalSOName(), values);
+}
 
 void QvliveModelLocator::gainHSliderRelease(double value)
 {
     setAudioGain(platform::Value(value).toInt());
     if (const auto mic = currentMic())
         mic->setGain(audioGain());
-    writeSettings(settingLocalSOName(), {{QStringLiteral("audioGain"), audioGain()}});
+    writeMediaSettings({{QStringLiteral("audioGain"), audioGain()}});
 }
 
 void QvliveModelLocator::soundHSliderRelease(double value)
 {
     setSoundVolume(value);
-    writeSettings(settingLocalSOName(), {{QStringLiteral("soundVolume"), value}});
+    writeMediaSettings({{QStringLiteral("soundVolume"), value}});
 }
 
 void QvliveModelLocator::setExitMinTray(bool minimise)
@@ -178,7 +189,7 @@ void QvliveModelLocator::setExitMinTray(bool minimise)
         return;
     setExitType(minimise ? 0 : 1);
     setNotAlert(1);
-    writeSettings(settingLocalSOName(), {{QStringLiteral("exitType"), exitType()}, {QStringLiteral("notAlert"), notAlert()}});
+    writeMediaSettings({{QStringLiteral("exitType"), exitType()}, {QStringLiteral("notAlert"), notAlert()}});
 }
 
 QString QvliveModelLocator::rememberLocalSOName() const

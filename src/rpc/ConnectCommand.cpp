@@ -95,7 +95,7 @@ void ConnectCommand::red5ConnectionSuccess()
 {
     // A stored media settings record without a capture size gets the default one for this
     // platform (the base width is 160 on phones and tablets), in the model and in the store.
-    Value settings = ShareObjUtil::getLocalShareObj(m_model->settingLocalSOName());
+    const Value settings = ShareObjUtil::getLocalShareObj(m_model->settingLocalSOName());
     if (settings.isObject()) {
         const Value width = settings.get(QStringLiteral("videoModeWitdh"));
         const bool empty = width.isNullish() || width.toString().isEmpty() || width.toNumber() == 0;
@@ -108,9 +108,8 @@ void ConnectCommand::red5ConnectionSuccess()
             const double h = QvliveModelLocator::getDefaultVideoModeHeight(w);
             m_model->setVideoModeWitdh(std::isfinite(w) ? int(w) : 0);
             m_model->setVideoModeHeigth(std::isfinite(h) ? int(h) : 0);
-            settings.set(QStringLiteral("videoModeWitdh"), m_model->videoModeWitdh());
-            settings.set(QStringLiteral("videoModeHeigth"), m_model->videoModeHeigth());
-            ShareObjUtil::setLocalShareObj(m_model->settingLocalSOName(), settings);
+            m_model->writeMediaSettings({{QStringLiteral("videoModeWitdh"), m_model->videoModeWitdh()},
+                                         {QStringLiteral("videoModeHeigth"), m_model->videoModeHeigth()}});
         }
     }
     // The first success enters the room. After a reconnection the room view is there already,

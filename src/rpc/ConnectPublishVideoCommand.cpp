@@ -42,7 +42,7 @@ void ConnectPublishVideoCommand::onSuccess()
 
 void ConnectPublishVideoCommand::afterChatIsUp()
 {
-    ConnectionSupport::republishOwnVideo(m_model);
+    m_model->republishOwnVideo();
 }
 
 void ConnectPublishVideoCommand::goOn()

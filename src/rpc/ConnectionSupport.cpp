@@ -1,11 +1,9 @@
 #include "rpc/ConnectionSupport.h"
 
 #include "common/UITips.h"
-#include "framework/LocalVideoPublisher.h"
 #include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
-#include "platform/device/Timer.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -80,17 +78,4 @@ void ConnectionSupport::showConnectErrorView(QvliveModelLocator *model)
 bool ConnectionSupport::showsConnectErrorView(QvliveModelLocator *model)
 {
     return RootViewStack::shown(model->uiMain()) == int(QvliveModelLocator::STATE_VIEW_CONNECTERROR());
-}
-
-void ConnectionSupport::republishOwnVideo(QvliveModelLocator *model)
-{
-    LocalVideoPublisher *publisher = LocalVideoPublisher::current();
-    if (!publisher || !model->checkNeedPublishMySelf())
-        return;
-    publisher->stopPublishStream();
-    // The publisher may be gone by then: ask for the current one again.
-    platform::device::Timer::singleShot(3000, model, [] {
-        if (LocalVideoPublisher *again = LocalVideoPublisher::current())
-            again->publishStream();
-    });
 }

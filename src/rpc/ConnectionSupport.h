@@ -56,10 +56,6 @@ public:
     // The connecting tip; closed by a video connection's success and by a chat rejection.
     static void closeTips();
 
-    // After the publish connection came back: when the user is to publish, stop the own
-    // camera stream and publish it again 3,000 ms later on the new connection.
-    static void republishOwnVideo(QvliveModelLocator *model);
-
     // Where tests take language texts from instead of the language tables.
     static inline std::function<QString(const QString &)> langLookup;
 

@@ -138,6 +138,7 @@ void CameraVideo::publishStream()
 void CameraVideo::stopPublishStream()
 {
     m_isExecute = false;
+    cancelRepublish();
     publisherModel()->stopRePublishVideoStream();
     if (!m_outStream)
         return;

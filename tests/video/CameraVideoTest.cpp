@@ -136,4 +136,41 @@ TEST_F(CameraVideoTest, WithoutDevicesOrConnectionNothingIsPublished)
     EXPECT_FALSE(publisher.microphoneAttached());
 }
 
+TEST_F(CameraVideoTest, ClusterRepublishWaitsThreeSecondsAfterTheLastChangeAndEndsWithAStopOrTheLeaving)
+{
+    publisher.setNetConnection(connect());
+    publisher.publishStream();
+    ASSERT_NE(publisher.outStream(), nullptr);
+    model->setIsCluster(true);
+
+    // Two size changes 2 s apart: stopped at once, published once, 3 s after the second.
+    model->applyCaptureSize(640, 480);
+    EXPECT_EQ(publisher.outStream(), nullptr);
+    clock.advance(2000);
+    model->applyCaptureSize(800, 600);
+    clock.advance(2999);
+    EXPECT_EQ(publisher.outStream(), nullptr);
+    clock.advance(1);
+    ASSERT_NE(publisher.outStream(), nullptr);
+    clock.advance(10000);
+    EXPECT_FALSE(publisher.republishPending());
+
+    // A stop of the stream, and the leaving of the room, drop a waiting republish.
+    model->applyCaptureSize(320, 240);
+    publisher.stopPublishStream();
+    EXPECT_FALSE(publisher.republishPending());
+    model->applyCaptureSize(320, 240);
+    EXPECT_TRUE(publisher.republishPending());
+    model->disconnect(QString());
+    clock.advance(10000);
+    EXPECT_EQ(publisher.outStream(), nullptr);
+    EXPECT_FALSE(publisher.republishPending());
+
+    // Not on a cluster: a size change leaves the stream alone.
+    model->setIsCluster(false);
+    publisher.publishStream();
+    model->applyCaptureSize(640, 480);
+    EXPECT_NE(publisher.outStream(), nullptr);
+}
+
 } // namespace

@@ -1,7 +1,6 @@
 #include "command/handler/RemoteSettingHandlerCommand.h"
 
 #include "command/handler/HandlerViews.h"
-#include "common/ShareObjUtil.h"
 #include "common/UIAlert.h"
 #include "event/PublishEvent.h"
 #include "event/RemoteSettingEvent.h"
@@ -10,7 +9,6 @@
 #include "platform/media/Camera.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/Microphone.h"
-#include "rpc/ConnectionSupport.h"
 #include "video/UIVideo.h"
 #include "video/VideoView.h"
 #include "view/setting/UISettingWin.h"
@@ -54,13 +52,7 @@ constexpr int kMaxBufferTenths = 100;
 // Writes the named values into the media settings record when there is one.
 void store(const QList<std::pair<QString, platform::Value>> &values)
 {
-    const QString name = QvliveModelLocator::getInstance()->settingLocalSOName();
-    platform::Value record = ShareObjUtil::getLocalShareObj(name);
-    if (!record.isObject())
-        return;
-    for (const auto &[key, value] : values)
-        record.set(key, value);
-    ShareObjUtil::setLocalShareObj(name, record);
+    QvliveModelLocator::getInstance()->writeMediaSettings(values);
 }
 
 // Pauses (false) or resumes (true) the own video or audio and tells the room.
@@ -202,19 +194,11 @@ void RemoteSettingHandlerCommand::execute(const platform::events::EventPtr &even
 void RemoteSettingHandlerCommand::changeResolution(int value)
 {
     const QSize size = resolution(value);
-    m_model->setVideoModeWitdh(size.width());
-    m_model->setVideoModeHeigth(size.height());
-    if (const auto camera = m_model->currentCam()) {
-        m_model->setVideoBandwidth(m_model->getDefaultVideoBandwidth(m_model->videoModeWitdh()));
-        camera->setMode(m_model->videoModeWitdh(), m_model->videoModeHeigth(), m_model->videoModeFPS(), true);
-        camera->setQuality(m_model->videoBandwidth(), m_model->videoQuality());
-    }
+    m_model->applyCaptureSize(size.width(), size.height());
     store({{QStringLiteral("videoModeWitdh"), m_model->videoModeWitdh()},
            {QStringLiteral("videoModeHeigth"), m_model->videoModeHeigth()}});
     if (auto *settings = qobject_cast<UISettingWin *>(m_model->uiSettingWin().data()))
         settings->initValue();
-    if (m_model->isCluster())
-        ConnectionSupport::republishOwnVideo(m_model);
 }
 
 void RemoteSettingHandlerCommand::getSetting(const QString &settingUserID, const QString &settingValue,

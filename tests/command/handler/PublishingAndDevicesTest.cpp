@@ -348,12 +348,13 @@ TEST_F(RemoteSettingTest, TheAnswerCarriesThisClientsSettings)
     EXPECT_EQ(settings.get(QStringLiteral("bandwidthMode")).toString(), QStringLiteral("false"));
     EXPECT_EQ(settings.get(QStringLiteral("ssCameraFlag")).toString(), QStringLiteral("0"));
 
-    // A participant's request is not answered; "setDefault" answers only with the window open.
+    // A participant's request is not answered; "setDefault" answers only with the window made.
     remote("getSetting", QStringLiteral("v"), "u2");
     remote("setDefault", QString());
     EXPECT_EQ(sent->size(), 1);
-    UISettingWin settingsWin;
+    config.insert(QStringLiteral("defaultQuality"), QStringLiteral("60"));
+    std::unique_ptr<UISettingWin> settingsWin(UISettingWin::show());
     remote("setDefault", QString());
-    EXPECT_EQ(settingsWin.setDefaultCount(), 1);
+    EXPECT_EQ(model->videoQuality(), 60);
     EXPECT_EQ(sent->size(), 2);
 }

@@ -1,0 +1,51 @@
+#include "view/setting/PublishEcho.h"
+
+#include "event/BaseRed5Event.h"
+#include "model/QvliveModelLocator.h"
+#include "platform/device/Timer.h"
+#include "platform/events/EventDispatcher.h"
+#include "vo/User.h"
+
+PublishEcho::PublishEcho(const QString &echoType, const QString &flagField, std::function<void()> undo, QObject *parent)
+    : QObject(parent), m_flagField(flagField), m_undo(std::move(undo)),
+      m_wait(new platform::device::Timer(kWaitMs, true, this))
+{
+    connect(m_wait, &platform::device::Timer::timeout, this, [this] { m_undo(); });
+    platform::events::EventDispatcher::instance().addEventListener(
+        echoType,
+        [this](const platform::events::EventPtr &event) {
+            const auto notification = std::dynamic_pointer_cast<BaseRed5Event>(event);
+            if (!notification)
+                return;
+            const platform::Value user = notification->serverRecord.get(QStringLiteral("user"));
+            heard(user.get(QStringLiteral("id")).toString(), user.get(m_flagField).toNumber());
+        },
+        0, this);
+}
+
+PublishEcho::~PublishEcho() = default;
+
+void PublishEcho::await(double flag)
+{
+    m_flag = flag;
+    // Without a chat connection the announcement is dropped before it leaves: nothing will
+    // answer. A connection that is down loses the call, which the wait catches.
+    if (!QvliveModelLocator::getInstance()->red5NetConnection()) {
+        m_wait->stop();
+        m_undo();
+        return;
+    }
+    m_wait->start();
+}
+
+bool PublishEcho::waiting() const
+{
+    return m_wait->isActive();
+}
+
+void PublishEcho::heard(const QString &userId, double flag)
+{
+    const auto self = QvliveModelLocator::getInstance()->currentUser();
+    if (m_wait->isActive() && self && userId == self->id() && flag == m_flag)
+        m_wait->stop();
+}
