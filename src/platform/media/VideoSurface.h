@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/LatestPicture.h"
+#include "platform/media/StreamPlayer.h"
 
 #include <QImage>
 #include <QPointer>
@@ -12,7 +13,6 @@
 namespace platform::media {
 
 class Camera;
-class StreamPlayer;
 
 // Paints the latest picture of a played stream or of the local camera over its whole area.
 // Pictures arrive already scaled to the surface's size (the stream's decoding thread or the
