@@ -59,3 +59,32 @@ TEST_F(RoomSettingsServerTest, ManagersChangeTheRoomForEverybodyAndLateArrivalsF
     EXPECT_EQ(room.get(QStringLiteral("approvalChatFlag")).toNumber(), 1);
     EXPECT_TRUE(room.get(QStringLiteral("roomPassword")).isUndefined());
 }
+
+TEST_F(RoomSettingsServerTest, APublishingSwitchIsTheSendersOwnAndLateArrivalsFindIt)
+{
+    auto alice = joinedPeer(kSettingsRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    auto bob = joinedPeer(kSettingsRoom, QStringLiteral("bob"), QStringLiteral("bob-pass"));
+    const Value aliceRecord = alice->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("user"));
+
+    // Bob claims to switch Alice's video off: the switch is Bob's own.
+    Value claimed = aliceRecord;
+    claimed.set(QStringLiteral("publishVideoFlag"), 1);
+    bob->send(event("publishVideoEvent", {{"user", claimed}}));
+    ASSERT_TRUE(pump([&] { return !alice->receivedOf(QStringLiteral("publishVideoEvent")).isEmpty(); }));
+    const Value relayed = alice->receivedOf(QStringLiteral("publishVideoEvent")).first().get(QStringLiteral("user"));
+    EXPECT_NE(relayed.get(QStringLiteral("id")).stringOr(), aliceRecord.get(QStringLiteral("id")).stringOr());
+    EXPECT_EQ(relayed.get(QStringLiteral("account")).stringOr(), QStringLiteral("bob"));
+    EXPECT_EQ(relayed.get(QStringLiteral("publishVideoFlag")).toNumber(), 1);
+    // The sender hears its own switch back.
+    ASSERT_TRUE(pump([&] { return !bob->receivedOf(QStringLiteral("publishVideoEvent")).isEmpty(); }));
+
+    auto late = joinedPeer(kSettingsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+    const Value listed = late->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomUserList"));
+    bool found = false;
+    for (const Value &user : listed.items())
+        if (user.get(QStringLiteral("account")).stringOr() == QLatin1String("bob")) {
+            found = true;
+            EXPECT_EQ(user.get(QStringLiteral("publishVideoFlag")).toNumber(), 1);
+        }
+    EXPECT_TRUE(found);
+}

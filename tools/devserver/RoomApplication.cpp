@@ -430,6 +430,17 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
     static const QSet<QString> ownUserEvents{QStringLiteral("screenCapEvent"), QStringLiteral("handwriteEvent")};
     if (ownUserEvents.contains(type))
         record.set(QStringLiteral("user"), sender.record);
+    // A participant pauses or resumes only the own video or audio: the user is the connection's,
+    // with the flags the record asks for, and the room's list keeps them for later arrivals.
+    if (type == QLatin1String("publishVideoEvent") || type == QLatin1String("publishAudioEvent")) {
+        Value own = sender.record;
+        const Value asked = record.get(QStringLiteral("user"));
+        for (const char *flag : {"publishVideoFlag", "publishAudioFlag"})
+            if (asked.has(QString::fromLatin1(flag)))
+                own.set(QString::fromLatin1(flag), asked.get(QString::fromLatin1(flag)).toNumber() == 1 ? 1.0 : 0.0);
+        m_identities[&connection].record = own;
+        record.set(QStringLiteral("user"), own);
+    }
     if (const QString field = senderFields.value(type); !field.isEmpty()) {
         record.set(field, account->id);
         record.set(QStringLiteral("operatorID"), account->id);
