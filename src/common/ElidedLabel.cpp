@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <QStyle>
@@ -75,18 +76,39 @@ void ElidedLabel::paintEvent(QPaintEvent *event)
 
 void ElidedLabel::paintGlowing(QPainter &painter, const QRect &room)
 {
-    const QString shown = shownText();
-    const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(shown);
-    int x = room.x();
-    if (alignment() & Qt::AlignHCenter)
-        x += (room.width() - textWidth) / 2;
-    else if (alignment() & Qt::AlignRight)
-        x += room.width() - textWidth;
-    const int y = room.y() + (room.height() + metrics.ascent() - metrics.descent()) / 2;
-    QPainterPath path;
-    path.addText(x, y, font(), shown);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(path, QPen(m_glow, m_glowPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(path, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    // A label over a played picture is repainted with every picture, and outlining the glyphs
+    // (stroking their curves) costs far more than copying them: the outlined text is drawn once
+    // per text, font, colours and size and kept in the pixmap cache.
+    const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+    const qreal ratio = devicePixelRatioF();
+    // The whole text goes last: what it holds cannot be taken for another field.
+    const QString key = QStringLiteral("ElidedLabel glow|") + font().key() + QLatin1Char('|')
+                        + m_glow.name(QColor::HexArgb) + ink.name(QColor::HexArgb)
+                        + QString::asprintf("|%d|%d,%d,%d,%d|%d|%dx%d@%g|", m_glowPen, room.x(), room.y(), room.width(),
+                                            room.height(), int(alignment()), width(), height(), ratio)
+                        + text();
+    QPixmap glowing;
+    if (!QPixmapCache::find(key, &glowing)) {
+        glowing = QPixmap((QSizeF(size()) * ratio).toSize());
+        glowing.setDevicePixelRatio(ratio);
+        glowing.fill(Qt::transparent);
+        QPainter cached(&glowing);
+        const QString shown = shownText();
+        const QFontMetrics metrics(font());
+        const int textWidth = metrics.horizontalAdvance(shown);
+        int x = room.x();
+        if (alignment() & Qt::AlignHCenter)
+            x += (room.width() - textWidth) / 2;
+        else if (alignment() & Qt::AlignRight)
+            x += room.width() - textWidth;
+        const int y = room.y() + (room.height() + metrics.ascent() - metrics.descent()) / 2;
+        QPainterPath path;
+        path.addText(x, y, font(), shown);
+        cached.setRenderHint(QPainter::Antialiasing);
+        cached.strokePath(path, QPen(m_glow, m_glowPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        cached.fillPath(path, ink);
+        cached.end();
+        QPixmapCache::insert(key, glowing);
+    }
+    painter.drawPixmap(0, 0, glowing);
 }

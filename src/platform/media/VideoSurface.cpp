@@ -73,6 +73,7 @@ void VideoSurface::detach()
 void VideoSurface::clear()
 {
     m_picture = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
 }
 
@@ -86,6 +87,9 @@ void VideoSurface::showPicture(const QImage &picture)
 {
     m_picture = picture;
     ++m_pictures;
+    // A picture without transparency covers the whole surface: what lies beneath (the view's
+    // frame, placeholder and backgrounds) need not be painted again under every new picture.
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture.isNull() && !picture.hasAlphaChannel());
     update();
 }
 

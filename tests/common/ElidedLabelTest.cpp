@@ -1,0 +1,57 @@
+#include "common/ElidedLabel.h"
+
+#include <QImage>
+#include <QPalette>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ElidedLabel *glowing(QWidget *parent)
+{
+    auto *label = new ElidedLabel(parent);
+    label->setGlow(QColor(0x01, 0x65, 0x97));
+    label->setSideRoom(2);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setText(QStringLiteral("Student 12"));
+    label->setGeometry(0, 0, 120, 25);
+    return label;
+}
+
+} // namespace
+
+// The outlined letters are drawn once and then copied: every change to what they show is
+// painted at once, as a label made in that state paints it.
+TEST(ElidedLabelTest, AGlowingLabelRepaintsEveryChangeOfWhatItShows)
+{
+    struct Case {
+        const char *what;
+        std::function<void(ElidedLabel *)> change;
+    } const cases[] = {
+        {"text", [](ElidedLabel *l) { l->setText(QStringLiteral("学生 七")); }},
+        {"narrower: the text is cut", [](ElidedLabel *l) { l->resize(40, 25); }},
+        {"font", [](ElidedLabel *l) { QFont f = l->font(); f.setPixelSize(18); l->setFont(f); }},
+        {"glow colour and pen", [](ElidedLabel *l) { l->setGlow(QColor(0xFF, 0xF0, 0x00), 2); }},
+        {"letters' colour", [](ElidedLabel *l) {
+             QPalette p = l->palette();
+             p.setColor(QPalette::WindowText, Qt::black);
+             l->setPalette(p);
+         }},
+        {"alignment", [](ElidedLabel *l) { l->setAlignment(Qt::AlignRight | Qt::AlignVCenter); }},
+    };
+    for (const Case &c : cases) {
+        QWidget shown, fresh;
+        ElidedLabel *label = glowing(&shown);
+        const QImage before = label->grab().toImage();
+        c.change(label);
+        ElidedLabel *made = glowing(&fresh);
+        c.change(made);
+        const QImage after = label->grab().toImage();
+        EXPECT_NE(after, before) << c.what;
+        EXPECT_EQ(after, made->grab().toImage()) << c.what;
+    }
+}
