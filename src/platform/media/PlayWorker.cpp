@@ -144,6 +144,7 @@ void PlayWorker::startGeneration(quint64 generation)
     m_audioEndTs = -1;
     m_audioLagMs = 0;
     m_catchingUp = false;
+    m_splice.reset();
     m_sink->clear();
 }
 
@@ -203,10 +204,14 @@ void PlayWorker::playSound(qint64 now)
         else if (over <= 0)
             m_catchingUp = false;
         if (over > 0 && (m_catchingUp || ++m_compressed % kCompressEvery == 0)) {
+            m_splice.leaveOut(pcm);
             m_counters.soundDroppedMs += duration;
             continue;
         }
-        m_sink->write(pcm);
+        // After a silence there is nothing to join to.
+        if (m_sink->queuedMs() == 0)
+            m_splice.reset();
+        m_sink->write(m_splice.join(pcm));
         m_audioEndTs = qint64(body.timestampMs) + duration;
         m_counters.soundPlayedMs += duration;
         frames += pcm.size() / (AudioDecoder::kOutputChannels * 2);

@@ -3,6 +3,7 @@
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/BodyQueue.h"
 #include "platform/media/LatestPicture.h"
+#include "platform/media/SoundSplice.h"
 #include "platform/media/VideoDecoder.h"
 
 #include <QImage>
@@ -121,6 +122,7 @@ private:
     qint64 m_audioLagMs = 0;        // how far the audio clock ran behind the stream clock
     bool m_catchingUp = false;      // dropping a stall's backlog
     int m_compressed = 0;
+    SoundSplice m_splice{AudioDecoder::kOutputChannels};
     bool m_failedReported = false;
     Counters m_counters;
 };

@@ -34,7 +34,10 @@ public:
         if (m_drain.queuedMs(m_now) == 0)
             m_drain.add(m_now, qint64(m_deviceMs) * 1000);
         m_drain.add(m_now, qint64(pcm.size() / 4) * 1000000 / 44100);
-        bodies.push_back(reinterpret_cast<const qint16 *>(pcm.constData())[0]);
+        const auto *frames = reinterpret_cast<const qint16 *>(pcm.constData());
+        bodies.push_back(frames[0]);
+        for (qsizetype i = 0; i < pcm.size() / 4; ++i)
+            left.push_back(frames[2 * i]);
     }
     int queuedMs() const override { return int(m_drain.queuedMs(m_now)); }
     int nominalLatencyMs() const override { return m_deviceMs; }
@@ -44,6 +47,8 @@ public:
 
     // The number each written body carried in its samples.
     std::vector<int> bodies;
+    // Every sample written, left channel.
+    std::vector<int> left;
 
 private:
     const qint64 &m_now;
@@ -194,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(, PlayoutAfterStall,
                          });
 
 // A worker thread that could not serve for a moment (a busy machine) leaves a small lag: the
-// sound goes on, a little faster, until the lag is gone, instead of losing the whole backlog.
+// sound goes on, a little faster and without clicks, until the lag is gone, instead of losing
+// the whole backlog.
 TEST_F(Playout, ASmallLagIsPlayedOffFaster)
 {
     start(0);
@@ -215,6 +221,12 @@ TEST_F(Playout, ASmallLagIsPlayedOffFaster)
     EXPECT_LT(counters.soundDroppedMs, 200);
     EXPECT_LE(latency(), before + 65);      // back within the margin
     EXPECT_TRUE(std::is_sorted(sink->bodies.begin(), sink->bodies.end()));
+    // Where a body was left out the sound fades across: no step between two samples is larger
+    // than between two bodies that follow each other (their numbers differ by one).
+    int largestStep = 0;
+    for (std::size_t i = 1; i < sink->left.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(sink->left[i] - sink->left[i - 1]));
+    EXPECT_LE(largestStep, 1);
 }
 
 // Pictures far behind the clock start again from the newest due key frame instead of decoding
