@@ -29,6 +29,7 @@
 #include "view/picker/UIUserListWin.h"
 #include "view/picker/UIUsersListWin.h"
 #include "view/right/PanelBindings.h"
+#include "view/setting/UISettingWin.h"
 #include "view/right/PanelToolButton.h"
 #include "view/room/UIHSoundMenu.h"
 #include "view/share/UIShareFileWin.h"
@@ -968,8 +969,11 @@ void UIRight::showSoundWin(QWidget *anchor)
 
 void UIRight::showAdvSetting()
 {
-    if (showSettings)
-        showSettings(!(settingsShown && settingsShown()));
+    // The two settings boxes toggle the media settings window.
+    if (UISettingWin::isShown())
+        UISettingWin::close();
+    else
+        UISettingWin::show(0, nullptr);
 }
 
 void UIRight::setGainMute()

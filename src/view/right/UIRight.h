@@ -72,10 +72,6 @@ public:
     void exitFullScreen();
     void exitFullScreenHandler(bool displayIsFullScreen);
 
-    // The window of the media-settings buttons, as its class provides it.
-    static inline std::function<bool()> settingsShown;
-    static inline std::function<void(bool open)> showSettings;
-
     // ---- children
     UIVideo *serverVideoView() const { return m_serverVideoView; }
     UIVideo *micVideoView() const { return m_micVideoView; }

@@ -368,3 +368,15 @@ TEST_F(SettingWinTest, Pictures)
         menu()->close();
     }
 }
+
+TEST_F(SettingWinTest, TheRightPanelsSettingsBoxTogglesTheWindow)
+{
+    withRight();
+    right->showAdvSetting();
+    ASSERT_TRUE(UISettingWin::win());
+    EXPECT_TRUE(UISettingWin::isShown());
+    right->showAdvSetting();
+    EXPECT_FALSE(UISettingWin::isShown());
+    right->showAdvSetting();
+    EXPECT_TRUE(UISettingWin::isShown());
+}
