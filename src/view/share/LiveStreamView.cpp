@@ -1,6 +1,7 @@
 #include "view/share/LiveStreamView.h"
 
 #include "model/QvliveModelLocator.h"
+#include "platform/binding/PropertyChangeEvent.h"
 #include "platform/device/Timer.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
@@ -33,6 +34,29 @@ LiveStreamView::LiveStreamView(const LiveStreamPolicy &policy, QWidget *parent)
 {
     // Held weakly by the list: the view leaves it when it dies.
     m_model->taskArray()->append(this);
+    connect(m_model, &platform::binding::ObservableObject::propertyChange, this,
+            [this](const platform::binding::PropertyChangeEvent &event) {
+                if (event.property == QLatin1String("videoNetConnection"))
+                    followConnection();
+            });
+    followConnection();
+}
+
+void LiveStreamView::followConnection()
+{
+    disconnect(m_connectionWatch);
+    const auto connection = m_model->videoNetConnection();
+    if (!connection)
+        return;
+    // A start that came while the play connection was down is tried again once it is up, so
+    // a share or a pad that began while this client was still connecting is not missed.
+    m_connectionWatch = connect(connection.get(), &platform::net::NetConnection::netStatus, this,
+                                [this](const platform::Value &info) {
+                                    if (m_waitingForConnection
+                                        && info.get(QStringLiteral("code")).stringOr()
+                                               == QLatin1String("NetConnection.Connect.Success"))
+                                        replay();
+                                });
 }
 
 LiveStreamView::~LiveStreamView()
@@ -41,10 +65,11 @@ LiveStreamView::~LiveStreamView()
     closeStream();
 }
 
-bool LiveStreamView::connectionReady() const
+bool LiveStreamView::connectionReady()
 {
     const auto connection = m_model->videoNetConnection();
-    return connection && connection->isConnected();
+    m_waitingForConnection = !(connection && connection->isConnected());
+    return !m_waitingForConnection;
 }
 
 bool LiveStreamView::playPending() const
@@ -116,6 +141,7 @@ void LiveStreamView::closeStream()
 
 void LiveStreamView::stopStream()
 {
+    m_waitingForConnection = false;
     m_watch.stopped();
     closeStream();
     if (m_surface) {

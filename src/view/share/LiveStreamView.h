@@ -79,8 +79,9 @@ protected:
     virtual qvlive::UserPtr watchedUser() const = 0;
     virtual void replay() = 0;
 
-    // Whether the play connection can take a new stream now.
-    bool connectionReady() const;
+    // Whether the play connection can take a new stream now. When it cannot, the start is
+    // tried again (`replay`) once the connection comes up, unless a stop comes first.
+    bool connectionReady();
     // A new stream on the play connection in place of the one held, shown on the surface (made
     // at 320 x 240 on first use, else cleared). `whom` is asked at play time for the
     // participant to play; a stop before then cancels the play request.
@@ -94,7 +95,10 @@ protected:
 
 private:
     void play(const qvlive::UserPtr &user);
+    void followConnection();
 
+    bool m_waitingForConnection = false;
+    QMetaObject::Connection m_connectionWatch;
     LiveStreamPolicy m_policy;
     QvliveModelLocator *m_model;
     StallWatch m_watch;

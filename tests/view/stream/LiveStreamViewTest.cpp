@@ -90,6 +90,28 @@ TEST_F(LiveStreamViewTest, TheViewerPlaysTheSharerTwoOrThreeSecondsAfterAStart)
     }
 }
 
+TEST_F(LiveStreamViewTest, AShareThatBeganBeforeThePlayConnectionWasUpPlaysOnceItIs)
+{
+    auto connection = std::make_shared<platform::net::NetConnection>();
+    model->setVideoNetConnection(connection);
+    model->setCurrentShareScreenUser(sharer);
+    UIShareScreen viewer;
+    viewer.playShareScreen();
+    EXPECT_EQ(viewer.stream(), nullptr);
+    connection->connect(server.rtmpUrl("room"));
+    EXPECT_TRUE(waitUntil([&] { return viewer.stream() != nullptr; }, 10000));
+
+    // A stop in between: nothing starts when the connection comes.
+    auto later = std::make_shared<platform::net::NetConnection>();
+    model->setVideoNetConnection(later);
+    UIShareScreen stopped;
+    stopped.playShareScreen();
+    stopped.stopSSAll();
+    later->connect(server.rtmpUrl("room"));
+    EXPECT_TRUE(waitUntil([&] { return later->isConnected(); }, 10000));
+    EXPECT_EQ(stopped.stream(), nullptr);
+}
+
 TEST_F(LiveStreamViewTest, AStopWithinTheDelaySendsNoPlayRequestAndTheBufferIsInTenths)
 {
     model->setVideoNetConnection(connect());
