@@ -9,6 +9,16 @@ namespace platform::media {
 
 VideoSurface::VideoSurface(QWidget *parent) : QWidget(parent) {}
 
+bool VideoSurface::hasSource() const
+{
+    return m_player || m_camera;
+}
+
+StreamPlayer *VideoSurface::stream() const
+{
+    return m_player;
+}
+
 VideoSurface::~VideoSurface()
 {
     detach();

@@ -31,8 +31,9 @@ public:
     // Stops showing the stream or camera; the last picture stays until `clear`.
     void detach();
     void clear();
-    bool hasSource() const { return m_player || m_camera; }
-    StreamPlayer *stream() const { return m_player; }
+    // Defined with the complete player type: any source may include this header alone.
+    bool hasSource() const;
+    StreamPlayer *stream() const;
     std::shared_ptr<Camera> camera() const { return m_camera; }
 
     void setSmoothing(bool smooth);
