@@ -1,61 +1,11 @@
 #include "common/TextUtil.h"
 
-#include "assets/AssetLocator.h"
+#include "common/EmoticonText.h"
 #include "common/RoomFacts.h"
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QUrl>
 #include <QWidget>
-
-#include <cmath>
-
-quint32 TextUtil::parseNumber(const QString &code)
-{
-    int i = 0;
-    const int n = code.size();
-    while (i < n && code.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (code.at(i) == QLatin1Char('-') || code.at(i) == QLatin1Char('+')))
-        negative = code.at(i++) == QLatin1Char('-');
-    int base = 10;
-    if (i + 1 < n && code.at(i) == QLatin1Char('0') && (code.at(i + 1) == QLatin1Char('x') || code.at(i + 1) == QLatin1Char('X'))) {
-        base = 16;
-        i += 2;
-    }
-    double value = 0;
-    bool any = false;
-    for (; i < n; ++i) {
-        const char16_t c = code.at(i).unicode();
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        if (digit < 0)
-            break;
-        value = value * base + digit;
-        any = true;
-    }
-    if (!any || !std::isfinite(value))
-        return 0;
-    // To a 32-bit integer the way a script does it (modulo 2^32), then read as unsigned.
-    const double wrapped = std::fmod(value, 4294967296.0);
-    quint32 result = quint32(wrapped);
-    if (negative)
-        result = quint32(0) - result;
-    return result;
-}
-
-QString TextUtil::facePath(quint32 number)
-{
-    if (number == 0)
-        return {};
-    return AssetLocator::find(QStringLiteral("images/face/%1").arg(number), {".png", ".svg", ".gif"});
-}
 
 quint32 TextUtil::write(const QString &text, QWidget *container, int indent, const QTextCharFormat &format,
                         const QString &)
@@ -67,37 +17,17 @@ quint32 TextUtil::write(const QString &text, QWidget *container, int indent, con
 
     m_plainText.clear();
     m_emoticons.clear();
-    QString html;
-    QString rest = text;
-    bool found = false;
-    for (;;) {
-        const int a = rest.indexOf(QLatin1String("(:|"));
-        const int b = rest.indexOf(QLatin1Char(')'));
-        if (a < 0 || b < 0)
-            break;
-        const int from = qMin(a + 3, b), to = qMax(a + 3, b);
-        const quint32 number = parseNumber(rest.mid(from, to - from));
-        const QString file = facePath(number);
-        if (!file.isEmpty()) {
-            const QString before = rest.left(a);
-            m_plainText += before;
-            html += before.toHtmlEscaped();
-            m_emoticons.append({number, int(m_plainText.size()), file});
-            m_plainText += blank;
-            html += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" style=\"vertical-align: middle\">")
-                        .arg(QUrl::fromLocalFile(file).toString().toHtmlEscaped())
-                        .arg(pictureSize);
-        } else {
-            // Not an emoticon we have: the group up to and including ")" stays as written.
-            const QString group = rest.left(b + 1);
-            m_plainText += group;
-            html += group.toHtmlEscaped();
+    const QList<EmoticonText::Run> runs = EmoticonText::split(text);
+    for (const EmoticonText::Run &run : runs) {
+        if (run.face == 0) {
+            m_plainText += run.text;
+            continue;
         }
-        rest = rest.mid(b + 1);
-        found = true;
+        m_emoticons.append({run.face, int(m_plainText.size()), EmoticonText::facePath(run.face)});
+        m_plainText += blank;
     }
-    m_plainText += rest;
-    html += rest.toHtmlEscaped();
+    // A line with pictures keeps a little room below them.
+    const bool found = !m_emoticons.isEmpty();
 
     auto *field = new QLabel(container);
     field->setTextFormat(Qt::RichText);
@@ -109,7 +39,7 @@ quint32 TextUtil::write(const QString &text, QWidget *container, int indent, con
     field->setText(QStringLiteral("<p style=\"margin:0; text-indent:%1px; line-height:%2%;\">%3</p>")
                        .arg(indent)
                        .arg(100 + (pictureSize > 0 ? leading * 100 / pictureSize : 0))
-                       .arg(html.replace(QLatin1Char('\n'), QLatin1String("<br>"))));
+                       .arg(EmoticonText::toHtml(runs, pictureSize)));
     const int width = container ? container->width() : 0;
     field->setFixedWidth(width > 0 ? width : field->sizeHint().width());
     const int height = field->heightForWidth(field->width());

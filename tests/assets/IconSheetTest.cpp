@@ -1,7 +1,7 @@
 #include "assets/AssetCatalogue.h"
 #include "assets/AssetLocator.h"
 #include "assets/EmbedUtil.h"
-#include "common/TextUtil.h"
+#include "common/EmoticonText.h"
 #include "support/Pictures.h"
 
 #include <QPainter>
@@ -106,7 +106,7 @@ TEST(IconArtwork, EveryRenderedIconStandsOutFromItsBackground)
 TEST(IconArtwork, EmoticonsComeFromTheEmojiFont)
 {
     for (quint32 number : {1u, 20u, 40u}) {
-        const QString file = TextUtil::facePath(number);
+        const QString file = EmoticonText::facePath(number);
         ASSERT_TRUE(file.startsWith(AssetLocator::artworkRoot())) << number;
         const QImage face(file);
         ASSERT_EQ(face.size(), QSize(20, 20));
@@ -118,7 +118,7 @@ TEST(IconArtwork, EmoticonsComeFromTheEmojiFont)
                     colours.insert(face.pixel(x, y) & 0xf0f0f0);
         EXPECT_GE(colours.size(), 8) << number;
     }
-    EXPECT_TRUE(TextUtil::facePath(41).isEmpty());
+    EXPECT_TRUE(EmoticonText::facePath(41).isEmpty());
 }
 
 // One picture of every named image at its size, on the colour it is shown on, with its name
@@ -132,8 +132,8 @@ TEST(IconArtwork, ContactSheetOfEveryNamedImage)
         entries.append({image->name(), image->image(), backgroundOf(*image), rendered(*image)});
         ASSERT_EQ(entries.last().picture.size(), image->initialSize()) << image->name().toStdString();
     }
-    for (quint32 number = 1; !TextUtil::facePath(number).isEmpty(); ++number)
-        entries.append({QStringLiteral("face %1").arg(number), QImage(TextUtil::facePath(number)), Qt::white, true});
+    for (quint32 number = 1; !EmoticonText::facePath(number).isEmpty(); ++number)
+        entries.append({QStringLiteral("face %1").arg(number), QImage(EmoticonText::facePath(number)), Qt::white, true});
 
     const int sheetWidth = 1400, labelHeight = 14, pad = 6;
     QFont font;

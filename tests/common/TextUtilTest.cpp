@@ -7,15 +7,6 @@
 
 namespace {
 
-TEST(TextUtil, ReadsTheEmoticonNumber)
-{
-    const struct { const char *code; quint32 number; } cases[] = {
-        {"12", 12}, {"12abc", 12}, {"  7", 7}, {"0", 0}, {"x", 0}, {"", 0}, {"0x1A", 26}, {"-3", 4294967293u}, {"+5", 5},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(TextUtil::parseNumber(c.code), c.number) << c.code;
-}
-
 TEST(TextUtil, WritesEmoticonsAsPicturesAndLeavesTheRestAsText)
 {
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
@@ -23,12 +14,12 @@ TEST(TextUtil, WritesEmoticonsAsPicturesAndLeavesTheRestAsText)
     const struct { const char *text; QString plain; QList<quint32> faces; bool extra; } cases[] = {
         {"hello (:|12) world", "hello " + blank + " world", {12}, true},
         {"(:|3)", blank, {3}, true},
-        {"(:|0) and (:|x)", "(:|0) and (:|x)", {}, true},
+        {"(:|0) and (:|x)", "(:|0) and (:|x)", {}, false},
         {"a) b (:|7)", "a) b " + blank, {7}, true},
         {"(:|5", "(:|5", {}, false},
-        {"(:|-3)", "(:|-3)", {}, true},                   // no picture of that number: stays text
-        {"(:|9999)", "(:|9999)", {}, true},
-        {"(:|12abc)", blank, {12}, true},
+        {"(:|-3)", "(:|-3)", {}, false},                  // no picture of that number: stays text
+        {"(:|9999)", "(:|9999)", {}, false},
+        {"(:|12abc)", "(:|12abc)", {}, false},
         {"<b>bold</b>", "<b>bold</b>", {}, false},
     };
     for (const auto &c : cases) {

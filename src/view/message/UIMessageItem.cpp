@@ -1,7 +1,7 @@
 #include "view/message/UIMessageItem.h"
 
 #include "app/Lang.h"
-#include "common/TextUtil.h"
+#include "common/EmoticonText.h"
 #include "common/TimeTool.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
@@ -10,9 +10,7 @@
 
 #include <QFontDatabase>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTextDocument>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -149,34 +147,6 @@ UIMessageItem::Header UIMessageItem::header() const
     return h;
 }
 
-QList<UIMessageItem::Run> UIMessageItem::emoticonRuns(const QString &content)
-{
-    static const QRegularExpression code(QStringLiteral("\\(:\\|([0-9]+)\\)"));
-    QList<Run> runs;
-    int from = 0;
-    auto text = [&runs](const QString &piece) {
-        if (piece.isEmpty())
-            return;
-        if (!runs.isEmpty() && runs.last().face == 0)
-            runs.last().text += piece;
-        else
-            runs.append({piece, 0});
-    };
-    for (auto it = code.globalMatch(content); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        text(content.mid(from, match.capturedStart() - from));
-        bool ok = false;
-        const quint32 number = match.captured(1).toUInt(&ok);
-        if (ok && number != 0 && !TextUtil::facePath(number).isEmpty())
-            runs.append({match.captured(0), number});
-        else
-            text(match.captured(0));
-        from = int(match.capturedEnd());
-    }
-    text(content.mid(from));
-    return runs;
-}
-
 void UIMessageItem::initialize()
 {
     if (m_initialised)
@@ -204,16 +174,7 @@ void UIMessageItem::render()
     head += plainWord(h.say);
 
     const int faceSize = QFontMetrics(m_format.font()).height();
-    QString body;
-    for (const Run &run : emoticonRuns(m_message.content)) {
-        if (run.face == 0) {
-            body += run.text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-            continue;
-        }
-        body += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" style=\"vertical-align: middle\">")
-                    .arg(QUrl::fromLocalFile(TextUtil::facePath(run.face)).toString().toHtmlEscaped())
-                    .arg(faceSize);
-    }
+    QString body = EmoticonText::toHtml(EmoticonText::split(m_message.content), faceSize);
     body += QStringLiteral(" (") + m_time.toHtmlEscaped() + QLatin1Char(')');
 
     QString html = QStringLiteral("<span style=\"font-size:%1px\">%2</span><span style=\"%3\">%4</span>")

@@ -47,15 +47,6 @@ public:
     };
     Header header() const;
 
-    // The content split into text and emoticons: only a complete "(:|" digits ")" with a
-    // non-zero number that has a bundled picture becomes an emoticon (`face` set); everything
-    // else, unclosed or invalid codes included, stays text as typed.
-    struct Run {
-        QString text;
-        quint32 face = 0;
-    };
-    static QList<Run> emoticonRuns(const QString &content);
-
     // The line as it reads, in plain text.
     QString lineText() const;
     QLabel *textLabel() const { return m_text; }

@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 
+#include "common/EmoticonText.h"
 #include "common/TextUtil.h"
 #include "common/UIButton.h"
 #include "event/MessageEvent.h"
@@ -306,26 +307,55 @@ TEST_F(ChatLineTest, HeaderForms)
               QStringLiteral("Bob") + text(QStringLiteral("Public_Say")) + QChar(0xFF1A) + QStringLiteral("hello (10:00:00)"));
 }
 
+// The pictures a line's markup shows, by emoticon number.
+QList<quint32> facesShown(const QLabel *label)
+{
+    static const QRegularExpression picture(QStringLiteral("face/([0-9]+)\\."));
+    QList<quint32> faces;
+    for (auto it = picture.globalMatch(label->text()); it.hasNext();)
+        faces << it.next().captured(1).toUInt();
+    return faces;
+}
+
+// A chat line and a system line read the same text the same way.
 TEST_F(ChatLineTest, EmoticonCodes)
 {
-    ASSERT_FALSE(TextUtil::facePath(12).isEmpty());
-    ASSERT_TRUE(TextUtil::facePath(9999).isEmpty());
+    ASSERT_FALSE(EmoticonText::facePath(12).isEmpty());
+    ASSERT_TRUE(EmoticonText::facePath(9999).isEmpty());
     using Runs = QList<QPair<QString, quint32>>;
     const struct { const char *content; Runs runs; } cases[] = {
         {"hi (:|12) there", {{"hi ", 0}, {"(:|12)", 12}, {" there", 0}}},
         {"(:|3)(:|4)", {{"(:|3)", 3}, {"(:|4)", 4}}},
+        {"a) b (:|7)", {{"a) b ", 0}, {"(:|7)", 7}}},               // a ")" before the code
         {"(:|0) and (:|x)", {{"(:|0) and (:|x)", 0}}},
         {"(:|12abc)", {{"(:|12abc)", 0}}},                          // nothing of the text is lost
         {"open (:|12 and more", {{"open (:|12 and more", 0}}},       // an unclosed code stays text
         {"(:|9999)", {{"(:|9999)", 0}}},                             // no such picture
         {"(:|99999999999999999999)", {{"(:|99999999999999999999)", 0}}},
         {"(:|-3)", {{"(:|-3)", 0}}},
+        {"(:|0x1A)", {{"(:|0x1A)", 0}}},
     };
     for (const auto &c : cases) {
+        const QString content = QString::fromUtf8(c.content);
         Runs runs;
-        for (const UIMessageItem::Run &run : UIMessageItem::emoticonRuns(QString::fromUtf8(c.content)))
+        QList<quint32> faces;
+        for (const EmoticonText::Run &run : EmoticonText::split(content)) {
             runs.append({run.text, run.face});
+            if (run.face)
+                faces << run.face;
+        }
         EXPECT_EQ(runs, c.runs) << c.content;
+
+        EXPECT_EQ(facesShown(show(incoming(content))->textLabel()), faces) << c.content;
+        QWidget container;
+        container.resize(300, 10);
+        TextUtil system;
+        system.write(content, &container, 0, QTextCharFormat());
+        EXPECT_EQ(facesShown(system.lastField()), faces) << c.content;
+        QList<quint32> written;
+        for (const TextUtil::Emoticon &e : system.emoticons())
+            written << e.number;
+        EXPECT_EQ(written, faces) << c.content;
     }
     // The time's parenthesis never closes a code of the content.
     Message unclosed = incoming(QStringLiteral("look (:|12"));
