@@ -61,7 +61,6 @@ UIVideo::UIVideo(QWidget *parent) : QWidget(parent)
 
 UIVideo::~UIVideo()
 {
-    disconnect(m_userWatch);
     disconnect(m_selfWatch);
     disconnect(m_roomWatch);
 }
@@ -318,11 +317,8 @@ void UIVideo::setUser(const qvlive::UserPtr &user)
 {
     if (user == m_user)
         return;
-    disconnect(m_userWatch);
     m_user = user;
-    if (m_user)
-        m_userWatch = connect(m_user.get(), &platform::binding::ObservableObject::propertyChange, this,
-                              [this](const platform::binding::PropertyChangeEvent &) { refresh(); });
+    m_userWatch.follow(m_user.get());
     refresh();
     if (m_initialised)
         setUserListener(m_user);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QvliveModelTypes.h"
+#include "view/RecordWatch.h"
 
 #include <QMetaObject>
 #include <QString>
@@ -115,7 +116,7 @@ private:
 
     // Property changes of the records the bindings read through: the panel's participant, the
     // signed-in user and the room. Renewed when the model or the panel changes the record.
-    QMetaObject::Connection m_userWatch;
+    RecordWatch m_userWatch{this, {}, [this](const QString &) { refresh(); }};
     QMetaObject::Connection m_selfWatch;
     QMetaObject::Connection m_roomWatch;
     qvlive::UserPtr m_watchedSelf;

@@ -38,10 +38,7 @@ UIVideoWin::UIVideoWin(QWidget *parent) : QFrame(parent)
     init();
 }
 
-UIVideoWin::~UIVideoWin()
-{
-    disconnect(m_userWatch);
-}
+UIVideoWin::~UIVideoWin() = default;
 
 void UIVideoWin::buildChildren()
 {
@@ -145,14 +142,8 @@ void UIVideoWin::setUser(const qvlive::UserPtr &user)
 {
     if (user == m_user)
         return;
-    disconnect(m_userWatch);
     m_user = user;
-    if (m_user)
-        m_userWatch = connect(m_user.get(), &platform::binding::ObservableObject::propertyChange, this,
-                              [this](const platform::binding::PropertyChangeEvent &event) {
-                                  if (event.property == QLatin1String("name"))
-                                      refresh();
-                              });
+    m_userWatch.follow(m_user.get());
     refresh();
     setUserListener(m_user);
 }

@@ -2,6 +2,7 @@
 
 #include "common/DragMover.h"
 #include "model/QvliveModelTypes.h"
+#include "view/RecordWatch.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -91,7 +92,7 @@ private:
     double m_tmpX = 0;
     double m_tmpY = 0;
     DragMover m_drag{this};
-    QMetaObject::Connection m_userWatch;
+    RecordWatch m_userWatch{this, {QStringLiteral("name")}, [this](const QString &) { refresh(); }};
 
     QWidget *m_titleBar;
     QWidget *m_headBox;

@@ -158,15 +158,9 @@ void VideoView::refreshOverlay()
 
 void VideoView::setUser(const qvlive::UserPtr &user)
 {
-    disconnect(m_userWatch);
     m_user = user;
     // The name and the level follow the record: a renamed participant, a changed id.
-    if (m_user)
-        m_userWatch = connect(m_user.get(), &platform::binding::ObservableObject::propertyChange, this,
-                              [this](const platform::binding::PropertyChangeEvent &event) {
-                                  if (event.property == QLatin1String("name") || event.property == QLatin1String("id"))
-                                      refreshOverlay();
-                              });
+    m_userWatch.follow(m_user.get());
     refreshOverlay();
 }
 

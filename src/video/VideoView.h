@@ -4,6 +4,7 @@
 #include "model/QvliveModelTypes.h"
 #include "model/TaskObject.h"
 #include "platform/net/NetStream.h"
+#include "view/RecordWatch.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -131,7 +132,8 @@ private:
     void onConnectionStatus(const platform::Value &info);
 
     qvlive::UserPtr m_user;
-    QMetaObject::Connection m_userWatch;
+    RecordWatch m_userWatch{this, {QStringLiteral("name"), QStringLiteral("id")},
+                            [this](const QString &) { refreshOverlay(); }};
     qvlive::UserPtr m_currentUser;
     qvlive::NetConnectionPtr m_netConnection;
     QMetaObject::Connection m_connectionWatch;

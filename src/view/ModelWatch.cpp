@@ -7,22 +7,41 @@ using platform::binding::ObservableListBase;
 using platform::binding::ObservableObject;
 using platform::binding::PropertyChangeEvent;
 
-ModelWatch::ModelWatch(QObject *context, std::function<void()> fn) : QObject(context), m_fn(std::move(fn)) {}
+ModelWatch::ModelWatch(QObject *context, FieldFn fn) : QObject(context), m_fn(std::move(fn)) {}
+
+namespace {
+
+ModelWatch::FieldFn anyField(std::function<void()> fn)
+{
+    return [fn = std::move(fn)](const QString &) { fn(); };
+}
+
+} // namespace
 
 ModelWatch *ModelWatch::record(ObservableObject *owner, const QString &property, RecordGetter get,
                                const QStringList &fields, QObject *context, std::function<void()> fn)
 {
+    auto *watch = new ModelWatch(context, anyField(std::move(fn)));
+    watch->m_property = property;
+    watch->m_getRecord = std::move(get);
+    watch->m_record = std::make_unique<RecordWatch>(watch, fields, watch->m_fn);
+    return watch->follow(owner);
+}
+
+ModelWatch *ModelWatch::recordFields(ObservableObject *owner, const QString &property, RecordGetter get,
+                                     QObject *context, FieldFn fn)
+{
     auto *watch = new ModelWatch(context, std::move(fn));
     watch->m_property = property;
-    watch->m_fields = fields;
     watch->m_getRecord = std::move(get);
+    watch->m_record = std::make_unique<RecordWatch>(watch, QStringList(), watch->m_fn);
     return watch->follow(owner);
 }
 
 ModelWatch *ModelWatch::list(ObservableObject *owner, const QString &property, ListGetter get, QObject *context,
                              std::function<void()> fn)
 {
-    auto *watch = new ModelWatch(context, std::move(fn));
+    auto *watch = new ModelWatch(context, anyField(std::move(fn)));
     watch->m_property = property;
     watch->m_getList = std::move(get);
     return watch->follow(owner);
@@ -35,7 +54,7 @@ ModelWatch *ModelWatch::follow(ObservableObject *owner)
         if (event.property != m_property)
             return;
         attach();
-        m_fn();
+        m_fn(QString());
     });
     attach();
     return this;
@@ -43,20 +62,16 @@ ModelWatch *ModelWatch::follow(ObservableObject *owner)
 
 void ModelWatch::attach()
 {
-    for (auto &connection : m_inner)
-        disconnect(connection);
-    if (m_getRecord) {
-        if (ObservableObject *record = m_getRecord())
-            m_inner[0] = connect(record, &ObservableObject::propertyChange, this, [this](const PropertyChangeEvent &event) {
-                if (m_fields.isEmpty() || m_fields.contains(event.property))
-                    m_fn();
-            });
+    if (m_record) {
+        m_record->follow(m_getRecord());
         return;
     }
+    for (auto &connection : m_inner)
+        disconnect(connection);
     ObservableListBase *list = m_getList ? m_getList() : nullptr;
     if (!list)
         return;
-    auto run = [this] { m_fn(); };
+    auto run = [this] { m_fn(QString()); };
     m_inner[0] = connect(list, &ObservableListBase::itemsAdded, this, run);
     m_inner[1] = connect(list, &ObservableListBase::itemsRemoved, this, run);
     m_inner[2] = connect(list, &ObservableListBase::itemReplaced, this, run);

@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/PropertyChangeEvent.h"
+#include "view/ModelWatch.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -33,18 +34,7 @@ void onModel(QObject *context, const QStringList &names, const Rule &rule)
 void onRecord(QObject *context, const QString &modelProperty, const RecordGetter &record, const QStringList &names,
               const Rule &rule)
 {
-    // One follower per rule; its child watches the record of the moment.
-    auto *follower = new QObject(context);
-    auto attach = [follower, record, names, rule] {
-        qDeleteAll(follower->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly));
-        if (ObservableObject *current = record())
-            follow(current, new QObject(follower), names, rule);
-    };
-    attach();
-    follow(QvliveModelLocator::getInstance(), follower, {modelProperty}, [attach, rule] {
-        attach();
-        rule();
-    });
+    ModelWatch::record(QvliveModelLocator::getInstance(), modelProperty, record, names, context, rule);
     rule();
 }
 

@@ -3,8 +3,7 @@
 #include "app/Lang.h"
 #include "app/WebConfig.h"
 #include "model/QvliveModelLocator.h"
-
-#include <memory>
+#include "view/ModelWatch.h"
 
 void PanelBindings::add(const QString &destination, const QStringList &watched, Source source, Assign assign,
                         const QVariant &nullValue)
@@ -85,27 +84,18 @@ void PanelBindings::followRoomModel()
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
     connect(model, &QvliveModelLocator::propertyChange, this,
             [this](const platform::binding::PropertyChangeEvent &event) { changed(event.property); });
-    // Fields of the room and user records: each change names its link.
-    auto followRecord = [this](const QString &prefix, platform::binding::ObservableObject *record,
-                               QMetaObject::Connection &connection) {
-        disconnect(connection);
-        if (record)
-            connection = connect(record, &platform::binding::ObservableObject::propertyChange, this,
-                                 [this, prefix](const platform::binding::PropertyChangeEvent &event) {
-                                     changed(prefix + event.property);
-                                 });
+    // Fields of the room and user records: each change names its link (the replacement of the
+    // record is the model's own property, above).
+    auto link = [this](const QString &prefix) {
+        return [this, prefix](const QString &field) {
+            if (!field.isEmpty())
+                changed(prefix + field);
+        };
     };
-    auto roomConnection = std::make_shared<QMetaObject::Connection>();
-    auto userConnection = std::make_shared<QMetaObject::Connection>();
-    followRecord(QStringLiteral("room."), model->currentRoom().get(), *roomConnection);
-    followRecord(QStringLiteral("user."), model->currentUser().get(), *userConnection);
-    connect(model, &QvliveModelLocator::propertyChange, this,
-            [model, followRecord, roomConnection, userConnection](const platform::binding::PropertyChangeEvent &event) {
-                if (event.property == QLatin1String("currentRoom"))
-                    followRecord(QStringLiteral("room."), model->currentRoom().get(), *roomConnection);
-                else if (event.property == QLatin1String("currentUser"))
-                    followRecord(QStringLiteral("user."), model->currentUser().get(), *userConnection);
-            });
+    ModelWatch::recordFields(model, QStringLiteral("currentRoom"), [model] { return model->currentRoom().get(); }, this,
+                             link(QStringLiteral("room.")));
+    ModelWatch::recordFields(model, QStringLiteral("currentUser"), [model] { return model->currentUser().get(); }, this,
+                             link(QStringLiteral("user.")));
     connect(Lang::getInstance(), &Lang::langChange, this, [this] { changed(QStringLiteral("lang")); });
     if (WebConfig::exists())
         connect(WebConfig::getInstance(), &WebConfig::xmlChanged, this, [this] { changed(QStringLiteral("config")); });
