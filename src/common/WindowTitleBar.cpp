@@ -1,6 +1,7 @@
 #include "common/WindowTitleBar.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/ColourNumber.h"
 #include "common/ImageFillBox.h"
 #include "skins/StyleClass.h"
 
@@ -48,7 +49,7 @@ void WindowTitleBar::setShadowColour(double rgb)
     auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(m_title->graphicsEffect());
     if (!shadow)
         return;
-    QColor colour = QColor::fromRgb(std::isfinite(rgb) && rgb >= 0 ? QRgb(quint32(rgb) & 0xFFFFFF) : 0);
+    QColor colour = QColor::fromRgb(ColourNumber::rgbOf(rgb));
     colour.setAlphaF(0.75);
     shadow->setColor(colour);
 }

@@ -2,6 +2,7 @@
 
 #include "model/QvliveModelLocator.h"
 
+#include "common/ColourNumber.h"
 #include "common/TextUtil.h"
 #include "common/TimeTool.h"
 #include "model/ChatView.h"
@@ -22,17 +23,10 @@ ChatView *chatPanel(const QvliveModelLocator &model)
     return viewRole<ChatView>(model.uiMessage());
 }
 
-QColor colorOf(double rgb)
-{
-    if (!std::isfinite(rgb) || rgb < 0)
-        rgb = 0;
-    return QColor::fromRgb(QRgb(quint32(std::fmod(rgb, 16777216.0))));
-}
-
 QTextCharFormat baseFormat(double color, double size)
 {
     QTextCharFormat format;
-    format.setForeground(colorOf(color));
+    format.setForeground(QColor::fromRgb(ColourNumber::rgbOf(color)));
     if (std::isfinite(size) && size > 0)
         format.setFontPointSize(size);
     return format;
@@ -56,7 +50,7 @@ void QvliveModelLocator::setMessageItemRenderer(const Message &message, double c
         format.setFontWeight(font.get(QStringLiteral("bold")).toBool() ? QFont::Bold : QFont::Normal);
         format.setFontItalic(font.get(QStringLiteral("italic")).toBool());
         format.setFontUnderline(font.get(QStringLiteral("underline")).toBool());
-        format.setForeground(colorOf(font.get(QStringLiteral("color")).toNumber()));
+        format.setForeground(QColor::fromRgb(ColourNumber::rgbOf(font.get(QStringLiteral("color")).toNumber())));
     }
     auto *panel = chatPanel(*this);
     if (!panel)

@@ -1,5 +1,7 @@
 #include "whiteboard/StrokeItem.h"
 
+#include "common/ColourNumber.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -16,7 +18,7 @@ QColor StrokeItem::rgb(quint32 color, double alpha)
 
 quint32 StrokeItem::colourOf(double value)
 {
-    return std::isfinite(value) && value >= 0 ? quint32(std::fmod(value, 4294967296.0)) & 0xFFFFFFu : 0;
+    return ColourNumber::rgbOf(value);
 }
 
 QPen StrokeItem::linePen(double thickness, quint32 color, double alpha)

@@ -1,6 +1,7 @@
 #include "view/message/UIMessageItem.h"
 
 #include "app/Lang.h"
+#include "common/ColourNumber.h"
 #include "common/EmoticonText.h"
 #include "common/TimeTool.h"
 #include "model/QvliveModelLocator.h"
@@ -24,11 +25,6 @@ const QString kAcceptLink = QStringLiteral("accept");
 QString chatLineText(const QString &key)
 {
     return Lang::getInstance()->getStrings(key);
-}
-
-QRgb colourOf(double rgb)
-{
-    return std::isfinite(rgb) && rgb >= 0 ? QRgb(quint32(std::fmod(rgb, 16777216.0))) : 0;
 }
 
 QString cssColour(QRgb rgb)
@@ -129,7 +125,7 @@ UIMessageItem::Header UIMessageItem::header() const
     const bool adminSender = m_message.sendUserType == isAdmin;
     const bool ownSender = isOwn(m_message.sendUserID);
     h.send = ownSender ? chatLineText(QStringLiteral("Public_You")) : m_message.sendUserName;
-    h.sendColor = colourOf(adminSender ? QvliveModelLocator::ADMIN_COLOR()
+    h.sendColor = ColourNumber::rgbOf(adminSender ? QvliveModelLocator::ADMIN_COLOR()
                            : ownSender ? QvliveModelLocator::SELF_COLOR()
                                        : QvliveModelLocator::SEND_COLOR());
     h.sendLink = !adminSender && !ownSender;
@@ -141,7 +137,7 @@ UIMessageItem::Header UIMessageItem::header() const
     h.accept = ownReceiver ? chatLineText(QStringLiteral("Public_You"))
                : toEverybody ? chatLineText(QStringLiteral("Public_All"))
                              : m_message.acceptUserName;
-    h.acceptColor = colourOf(ownReceiver ? QvliveModelLocator::SELF_COLOR() : QvliveModelLocator::ACCEPT_COLOR());
+    h.acceptColor = ColourNumber::rgbOf(ownReceiver ? QvliveModelLocator::SELF_COLOR() : QvliveModelLocator::ACCEPT_COLOR());
     h.acceptLink = !ownReceiver;
     h.say = chatLineText(QStringLiteral("Public_Say")) + QChar(0xFF1A);
     return h;
