@@ -283,7 +283,11 @@ public:
     // Whiteboard tabs and shared files (QvliveModelLocatorShareFiles.cpp).
     // The whiteboard of a tab number, or null.
     UIWhiteBoard *getTabWhiteBoard(double tab) const;
-    void openShareFile(const platform::Value &item);
+    // Whether the current user may open a file for the whole room: a room manager, or the user
+    // who holds the microphone. The one rule of every control that opens a file.
+    bool mayOpenShareFile() const;
+    // Opens the file for the room; false (nothing sent) when mayOpenShareFile() refuses.
+    bool openShareFile(const platform::Value &item);
     qvlive::ShareFilePtr getShareFile(const QString &id) const;
     void closeShareFileMenu();
     QString replaceSuffix(const QString &converType, const QString &url, const QString &fileType, int count,

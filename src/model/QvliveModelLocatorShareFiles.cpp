@@ -42,12 +42,17 @@ UIWhiteBoard *QvliveModelLocator::getTabWhiteBoard(double tab) const
     return workspace ? workspace->tabWhiteBoard(tab) : nullptr;
 }
 
-void QvliveModelLocator::openShareFile(const platform::Value &item)
+bool QvliveModelLocator::mayOpenShareFile() const
 {
     const auto self = currentUser();
     const auto speaker = currentMicUser();
-    if (!self || !(self->roomAdmin() == 1 || (speaker && speaker->id() == self->id())))
-        return;
+    return self && (self->roomAdmin() == 1 || (speaker && speaker->id() == self->id()));
+}
+
+bool QvliveModelLocator::openShareFile(const platform::Value &item)
+{
+    if (!mayOpenShareFile())
+        return false;
     const auto room = currentRoom();
     const auto *workspace = viewRole<WhiteboardWorkspaceView>(uiTabNavigator());
     SharedFileBoard *board = room && workspace ? workspace->tabFileBoard(room->wbCurrentTab()) : nullptr;
@@ -65,7 +70,7 @@ void QvliveModelLocator::openShareFile(const platform::Value &item)
         auto add = std::make_shared<ShareFileEvent>(ShareFileEvent::SHARE_FILE_ADD_CURRENT_EVENT);
         add->shareFile = file.toEventValue();
         dispatcher.dispatchEvent(add);
-        return;
+        return true;
     }
 
     dispatcher.dispatchEvent(std::make_shared<ShareFileEvent>(ShareFileEvent::SHARE_FILE_REMOVE_CURRENT_EVENT));
@@ -78,7 +83,7 @@ void QvliveModelLocator::openShareFile(const platform::Value &item)
     // Without a page address (no web address, or a type without pages) nothing is shown to
     // the room.
     if (!board || page.isEmpty() || !room)
-        return;
+        return true;
     room->setWbScale(fileType == QLatin1String("ppt") || fileType == QLatin1String("pptx") ? -1 : 1);
     auto scale = std::make_shared<ScaleEvent>(ScaleEvent::SCALE_EVENT);
     scale->scale = room->wbScale();
@@ -86,6 +91,7 @@ void QvliveModelLocator::openShareFile(const platform::Value &item)
     dispatcher.dispatchEvent(scale);
     board->openFile(field(item, "id"), field(item, "converType"), fileType, field(item, "fileName"), page,
                     field(item, "url"), count, 1, true);
+    return true;
 }
 
 qvlive::ShareFilePtr QvliveModelLocator::getShareFile(const QString &id) const

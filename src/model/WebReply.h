@@ -20,6 +20,8 @@ public:
     const QString &resultInfo() const { return m_resultInfo; }
     // The first element of that name anywhere in the reply, or an empty node.
     pugi::xml_node element(const char *name) const;
+    // The trimmed text of that element; empty without one.
+    QString field(const char *name) const { return QString::fromUtf8(element(name).text().get()).trimmed(); }
 
 private:
     std::shared_ptr<pugi::xml_document> m_document;

@@ -90,6 +90,9 @@ const QList<StyleRule> kRules = {
     // Captions on the light panels, and white captions over the coloured buttons.
     {73, ".plainText", V{{"fontSize", "14"}, {"color", "0x000000"}, {"backgroundAlpha", "0"}}},
     {74, ".whiteText", V{{"color", "0xFFFFFF"}, {"backgroundAlpha", "0"}}},
+    // The shared-file window's section captions and file names.
+    {75, ".sectionLabel", V{{"color", "0x006898"}, {"backgroundAlpha", "0"}}},
+    {76, ".shareFileName", V{{"fontWeight", "bold"}, {"backgroundAlpha", "0"}}},
 };
 
 bool g_registered = false;

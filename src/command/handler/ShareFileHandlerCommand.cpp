@@ -2,6 +2,8 @@
 
 #include "event/ShareFileHandlerEvent.h"
 #include "model/QvliveModelLocator.h"
+#include "model/ShareFileAdmission.h"
+#include "vo/Room.h"
 #include "view/room/UIRoom.h"
 #include "vo/ShareFile.h"
 #include "vo/User.h"
@@ -24,9 +26,13 @@ void ShareFileHandlerCommand::execute(const platform::events::EventPtr &event)
     const auto self = m_model->currentUser();
     const bool own = self && file->userID() == self->id();
     const QString type = event->type();
+    // A record that lists a file comes from another participant: only files on the room's own
+    // hosts, of a type the room lists, are taken.
+    const auto room = m_model->currentRoom();
+    const auto admitted = [&] { return room && ShareFileAdmission::admit(*file, *room); };
 
     if (type == ShareFileHandlerEvent::SHARE_FILE_ADD_HANDLEREVENT) {
-        if (!maySee(*file))
+        if (!maySee(*file) || !admitted())
             return;
         // A file the list holds already is replaced, not listed twice.
         if (listed >= 0)
@@ -51,6 +57,8 @@ void ShareFileHandlerCommand::execute(const platform::events::EventPtr &event)
         list->refresh();
     } else if (type == ShareFileHandlerEvent::SHARE_FILE_PUBLIC_HANDLEREVENT) {
         if (listed < 0) {
+            if (!admitted())
+                return;
             // The notification makes the file public, whatever its record still says.
             file->setPublicFile(1);
             list->append(file->toEventValue());
@@ -66,10 +74,12 @@ void ShareFileHandlerCommand::execute(const platform::events::EventPtr &event)
         if (listed < 0)
             return;
         platform::Value changed = list->at(listed);
-        changed.set(QStringLiteral("fileName"), file->fileName());
+        changed.set(QStringLiteral("fileName"), ShareFileAdmission::plainName(file->fileName()));
         list->replace(listed, changed);
         list->refresh();
     } else if (type == ShareFileHandlerEvent::SHARE_FILE_ADD_CURRENT_HANDLEREVENT) {
+        if (!admitted())
+            return;
         m_model->setCurrentShareFile(file);
         UIRoom *view = roomView();
         if (view && m_model->SUFFIX_PLAYER_SHARE_FILE().contains(file->fileType()))

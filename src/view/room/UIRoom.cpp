@@ -510,7 +510,15 @@ bool UIRoom::applyShareFileList(const QString &reply, const std::optional<QStrin
         for (pugi::xml_node field = file.first_child(); field; field = field.next_sibling())
             if (field.type() == pugi::node_element)
                 entry.set(QString::fromUtf8(field.name()), QString::fromUtf8(field.text().get()));
-        admitted << entry;
+        // One entry per file: a file listed twice keeps its last record.
+        const QString id = entry.get(QStringLiteral("id")).stringOr();
+        const auto same = std::find_if(admitted.begin(), admitted.end(), [&](const platform::Value &v) {
+            return v.get(QStringLiteral("id")).stringOr() == id;
+        });
+        if (same != admitted.end())
+            *same = entry;
+        else
+            admitted << entry;
     }
     auto list = m->shareFileList();
     list->setSort(QvliveListSorts::shareFileList());

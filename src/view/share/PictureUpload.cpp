@@ -3,6 +3,7 @@
 #include "common/RequestUtil.h"
 #include "event/ShareFileEvent.h"
 #include "model/QvliveModelLocator.h"
+#include "model/WebReply.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/http/HttpClient.h"
 #include "vo/Room.h"
@@ -15,29 +16,7 @@
 #include <QUrlQuery>
 #include <QWidget>
 
-#include <pugixml.hpp>
-
 namespace {
-
-// The child elements of an answer's root, read as text; `wellFormed` false when the answer is
-// no XML document (every field then reads empty).
-struct Answer
-{
-    pugi::xml_document doc;
-    bool wellFormed = false;
-
-    explicit Answer(const QString &text)
-    {
-        const QByteArray bytes = text.toUtf8();
-        wellFormed = bool(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
-    }
-    QString field(const char *name) const
-    {
-        if (!wellFormed)
-            return {};
-        return QString::fromUtf8(doc.document_element().child(name).text().as_string()).trimmed();
-    }
-};
 
 QByteArray encodeJpeg(const QImage &picture)
 {
@@ -102,10 +81,9 @@ void PictureUpload::uploadPicture(const QImage &picture, const Order &order)
 
 void PictureUpload::onPictureAnswer(const QString &text, const Order &order)
 {
-    const Answer answer(text);
-    const QString result = answer.field("result");
-    if (result != QLatin1String("Success")) {
-        endPicture({Outcome::Kind::Refused, result, nullptr});
+    const WebReply answer(text);
+    if (!answer.succeeded()) {
+        endPicture({Outcome::Kind::Refused, answer.result(), nullptr});
         return;
     }
     const qvlive::RoomPtr room = QvliveModelLocator::getInstance()->currentRoom();
@@ -148,9 +126,9 @@ void PictureUpload::registerFile(const std::shared_ptr<ShareFile> &record, bool 
     RequestUtil::httpLoader(
         model->httpUrl(), params,
         [this, record](const QString &reply) {
-            const Answer answer(QvliveModelLocator::getInstance()->replaceXmlData(reply));
-            if (answer.field("result") != QLatin1String("Success")) {
-                Q_EMIT registered({Outcome::Kind::Refused, answer.field("resultInfo"), nullptr});
+            const WebReply answer(QvliveModelLocator::getInstance()->replaceXmlData(reply));
+            if (!answer.succeeded()) {
+                Q_EMIT registered({Outcome::Kind::Refused, answer.resultInfo(), nullptr});
                 return;
             }
             record->setId(answer.field("id"));

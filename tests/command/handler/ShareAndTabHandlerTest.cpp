@@ -7,6 +7,7 @@
 #include "event/ScaleEvent.h"
 #include "event/ShareFileEvent.h"
 #include "view/room/UIRoom.h"
+#include "model/ShareFileAdmission.h"
 #include "view/share/UIShareFileMenu.h"
 #include "view/whiteboard/UITabNavigator.h"
 #include "vo/ShareFile.h"
@@ -110,6 +111,14 @@ TEST_F(TabFlowTest, SelectRestoresTheShownPage)
 class ShareFileFlowTest : public RoomFlowTest
 {
 protected:
+    void SetUp() override
+    {
+        RoomFlowTest::SetUp();
+        // The room's own file hosts: the file server and the picture store.
+        room->setFileServer(QStringLiteral("http://files.example/run/"));
+        room->setPhotographPath(QStringLiteral("https://photos.example/p/"));
+    }
+
     static platform::Value file(const char *id, const char *owner, double isPublic, const char *type = "pdf",
                                 const char *url = "http://files.example/doc/a.b.pdf")
     {
@@ -149,6 +158,44 @@ TEST_F(ShareFileFlowTest, WhoSeesAnAddedFile)
         notify("addShareFileHandlerEvent", file("f1", c.owner, c.isPublic));
         EXPECT_EQ(model->shareFileList()->size(), c.listed ? 1 : 0) << c.viewer << " " << c.owner << " " << c.isPublic;
     }
+}
+
+// A record another participant sends is listed only when it points at the room's own file
+// hosts over the web and names a type the room lists; its page counts are bounded and its
+// name is one line.
+TEST_F(ShareFileFlowTest, PeerRecordsOnlyFromTheRoomsOwnHosts)
+{
+    struct Case { const char *url; const char *type; double count; bool listed; double shownCount; };
+    const Case cases[] = {
+        {"http://files.example/doc/a.pdf", "PDF", 4, true, 4},
+        {"https://photos.example/p/1.jpg", "jpg", 1, true, 1},
+        {"http://FILES.example/doc/a.pdf", "pdf", 1e12, true, ShareFileAdmission::kMaxPages},
+        {"http://files.example/doc/a.pdf", "pdf", -3, true, 0},
+        {"http://elsewhere.example/a.pdf", "pdf", 1, false, 0},
+        {"file:///etc/passwd", "pdf", 1, false, 0},
+        {"ftp://files.example/a.pdf", "pdf", 1, false, 0},
+        {"http://files.example/a.exe", "exe", 1, false, 0},
+        {"http://files.example/a.pdf", "", 1, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url);
+        model->shareFileList()->clear();
+        platform::Value entry = file("f1", "0", 1, c.type, c.url);
+        entry.set(QStringLiteral("count"), c.count);
+        entry.set(QStringLiteral("fileName"), QStringLiteral("two\nlines"));
+        notify("addShareFileHandlerEvent", entry);
+        ASSERT_EQ(model->shareFileList()->size(), c.listed ? 1 : 0);
+        if (c.listed) {
+            const auto listed = model->getShareFile(QStringLiteral("f1"));
+            EXPECT_EQ(listed->count(), c.shownCount);
+            EXPECT_EQ(listed->fileName(), QStringLiteral("two lines"));
+        }
+    }
+    // The same for a file opened for the room and one made public.
+    notify("addCurrentShareFileHandlerEvent", file("f2", "0", 1, "mp3", "http://elsewhere.example/a.mp3"));
+    EXPECT_FALSE(model->currentShareFile());
+    notify("publicShareFileHandlerEvent", file("f3", "u9", 0, "pdf", "javascript:alert(1)"));
+    EXPECT_FALSE(model->getShareFile(QStringLiteral("f3")));
 }
 
 TEST_F(ShareFileFlowTest, TheListFollowsItsNotifications)

@@ -1,0 +1,118 @@
+#include "view/share/UIShareFileListItem.h"
+
+#include "assets/AssetImage.h"
+#include "assets/EmbedUtil.h"
+#include "common/FileTypeIcon.h"
+#include "common/UIAlert.h"
+#include "skins/StyleClass.h"
+#include "view/ToolTipHost.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+#include "view/share/UIShareFileMenu.h"
+#include "vo/FieldSource.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+
+namespace {
+using ViewSupport::model;
+using ViewSupport::text;
+
+QString field(const platform::Value &item, const char *name)
+{
+    return FieldSource::toText(item.get(QString::fromLatin1(name)));
+}
+} // namespace
+
+UIShareFileListItem::UIShareFileListItem(QWidget *parent)
+    : QWidget(parent), m_dataBox(new QWidget(this)), m_fileIco(new QLabel), m_keyMark(new QLabel), m_fileName(new QLabel)
+{
+    setObjectName(QStringLiteral("shareFileRow"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_dataBox, 0, Qt::AlignLeft);
+    m_dataBox->setFixedSize(225, 35);
+    auto *row = new QHBoxLayout(m_dataBox);
+    row->setContentsMargins(5, 0, 0, 0);
+    row->setSpacing(2);
+
+    auto *iconFrame = new QWidget(m_dataBox);
+    iconFrame->setFixedSize(16, 16);
+    m_fileIco->setParent(iconFrame);
+    m_fileIco->setGeometry(0, 0, 16, 16);
+    m_keyMark->setParent(iconFrame);
+    m_keyMark->setGeometry(6, 6, 10, 10);
+    m_keyMark->setPixmap(EmbedUtil::ICO_KEY.pixmap());
+    m_keyMark->setScaledContents(true);
+    ToolTipHost::install(m_keyMark, ToolTipHost::textTip());
+    row->addWidget(iconFrame, 0, Qt::AlignVCenter);
+
+    // The name is cut at the label's edge, never shortened with an ellipsis; its tooltip holds
+    // the whole name.
+    m_fileName->setObjectName(QStringLiteral("fileName"));
+    m_fileName->setTextFormat(Qt::PlainText);
+    m_fileName->setFixedWidth(kNameWidth);
+    StyleClass::set(m_fileName, QStringLiteral("lw shareFileName"));
+    m_fileName->setCursor(Qt::PointingHandCursor);
+    m_fileName->installEventFilter(this);
+    ToolTipHost::install(m_fileName, ToolTipHost::textTip(243));
+    row->addWidget(m_fileName, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    ViewBinding::onLang(this, [this] { m_keyMark->setToolTip(text(QStringLiteral("Public_Private"))); });
+    // The same rule the room model applies when a file is opened.
+    ViewBinding::onModel(this, {QStringLiteral("currentUser"), QStringLiteral("currentMicUser")},
+                         [this] { m_fileName->setEnabled(model()->mayOpenShareFile()); });
+    ViewBinding::onUser(this, {QStringLiteral("roomAdmin"), QStringLiteral("id")},
+                        [this] { m_fileName->setEnabled(model()->mayOpenShareFile()); });
+}
+
+void UIShareFileListItem::setData(const platform::Value &item)
+{
+    m_item = item;
+    getFileIco();
+    const QString name = field(item, "fileName");
+    m_fileName->setText(name);
+    m_fileName->setToolTip(name);
+    m_keyMark->setVisible(item.get(QStringLiteral("publicFile")).toNumber() == 0);
+}
+
+void UIShareFileListItem::getFileIco()
+{
+    const AssetImage *image = FileTypeIcon::image(field(m_item, "fileType"));
+    if (image)
+        m_fileIco->setPixmap(image->pixmap().scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        m_fileIco->clear();
+}
+
+void UIShareFileListItem::openFile()
+{
+    if (!model()->openShareFile(m_item))
+        UIAlert::showAlert(text(QStringLiteral("UIShareFileListItem_NoRight")), 2, true, false);
+}
+
+void UIShareFileListItem::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu of the file opens on a secondary click anywhere on the row.
+    showShareFileMenu();
+    event->accept();
+}
+
+void UIShareFileListItem::showShareFileMenu()
+{
+    UIShareFileMenu::showBeside(this);
+}
+
+bool UIShareFileListItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_fileName && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_fileName->rect().contains(mouse->position().toPoint()))
+            openFile();
+    }
+    return QWidget::eventFilter(watched, event);
+}

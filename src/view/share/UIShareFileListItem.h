@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/value/Value.h"
+
+#include <QWidget>
+
+class QLabel;
+
+// One row of the shared-file window: the file's type as a 16 x 16 icon, a key over it when the
+// file is private, and the file's name. A click on the name opens the file for the whole room;
+// the name is enabled exactly while the room model would let the current user do that (the
+// model's one rule), and a click the model refuses says so.
+class UIShareFileListItem : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kNameWidth = 200;
+
+    explicit UIShareFileListItem(QWidget *parent = nullptr);
+
+    // The row's file record; the row shows what the record holds now.
+    void setData(const platform::Value &item);
+    const platform::Value &item() const { return m_item; }
+
+    QWidget *dataBox() const { return m_dataBox; }
+    QLabel *fileIco() const { return m_fileIco; }
+    QLabel *keyMark() const { return m_keyMark; }
+    QLabel *fileName() const { return m_fileName; }
+
+    // Opens the row's file for the room, as a click on the name does.
+    void openFile();
+    // Opens the shared-file menu beside the row, holding the row's file.
+    void showShareFileMenu();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void getFileIco();
+
+    platform::Value m_item;
+    QWidget *m_dataBox;
+    QLabel *m_fileIco;
+    QLabel *m_keyMark;
+    QLabel *m_fileName;
+};

@@ -1,0 +1,277 @@
+#include "votes/ToolWindowFixture.h"
+#include "support/Pictures.h"
+#include "support/ShippedLanguage.h"
+
+#include "assets/EmbedUtil.h"
+#include "common/PopUpManager.h"
+#include "common/UIAlert.h"
+#include "common/UIButton.h"
+#include "event/ShareFileEvent.h"
+#include "skins/AppStyleSheet.h"
+#include "view/room/UIRoom.h"
+#include "view/share/UIShareFileListItem.h"
+#include "view/share/UIShareFileMenu.h"
+#include "view/share/UIShareFileWin.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+
+namespace {
+
+platform::Value entry(const QString &id, const QString &owner, int isPublic = 1, const QString &type = QStringLiteral("pdf"),
+                      const QString &name = QString())
+{
+    platform::Value v = platform::Value::object();
+    v.set(QStringLiteral("id"), id);
+    v.set(QStringLiteral("userID"), owner);
+    v.set(QStringLiteral("publicFile"), isPublic);
+    v.set(QStringLiteral("fileType"), type);
+    v.set(QStringLiteral("fileName"), name.isEmpty() ? QStringLiteral("File ") + id : name);
+    v.set(QStringLiteral("url"), QStringLiteral("http://files.example/doc/%1.%2").arg(id, type));
+    v.set(QStringLiteral("count"), 3);
+    return v;
+}
+
+void click(QWidget *widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The tool windows' stage with a room and the user u1 (a participant, not a manager).
+class ShareFileWinTest : public ToolWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolWindowTest::SetUp();
+        room = std::make_shared<Room>();
+        room->setId(QStringLiteral("9"));
+        model->setCurrentRoom(room);
+        self = std::make_shared<User>();
+        self->setId(QStringLiteral("u1"));
+        self->setUserType(QStringLiteral("isUser"));
+        model->setCurrentUser(self);
+        model->setCurrentPlatform(QStringLiteral("1"));
+        loadTexts(textEntries({"UIRoom_ShareFile", "UIFileUploadWin_PublicFile", "UIFileUploadWin_MyFile",
+                               "UIShareFileListItem_NoRight", "UIShareFileListItem_ShareFile",
+                               "UIShareFileListItem_PlayFile"}));
+    }
+    void TearDown() override
+    {
+        delete UIShareFileWin::win();
+        delete model->uiShareFileMenu();
+        ToolWindowTest::TearDown();
+    }
+    static QStringList names(const QList<UIShareFileListItem *> &rows)
+    {
+        QStringList out;
+        for (UIShareFileListItem *row : rows)
+            out << row->fileName()->text();
+        return out;
+    }
+
+    qvlive::RoomPtr room;
+    qvlive::UserPtr self;
+};
+
+// Each section shows its own part of the one list; the list itself stays whole for every
+// other reader, also after the window is closed on either section.
+TEST_F(ShareFileWinTest, EachSectionFiltersTheWholeListForItself)
+{
+    auto list = model->shareFileList();
+    list->append(entry("1", "u1"));
+    list->append(entry("2", "u7"));
+    list->append(entry("3", "0"));
+    UIShareFileWin *window = UIShareFileWin::show();
+    EXPECT_EQ(window->fk(), UIShareFileWin::MyFiles);
+    EXPECT_EQ(names(window->rows(UIShareFileWin::MyFiles)), QStringList{"File 1"});
+    EXPECT_EQ(names(window->rows(UIShareFileWin::PublicFiles)), (QStringList{"File 2", "File 3"}));
+    EXPECT_TRUE(window->list(UIShareFileWin::MyFiles)->isVisibleTo(window));
+    EXPECT_FALSE(window->list(UIShareFileWin::PublicFiles)->isVisibleTo(window));
+
+    click(window->header(UIShareFileWin::PublicFiles));
+    EXPECT_EQ(window->fk(), UIShareFileWin::PublicFiles);
+    EXPECT_TRUE(window->list(UIShareFileWin::PublicFiles)->isVisibleTo(window));
+    UIShareFileWin::close();
+    // The model's list is not filtered by the window: every file is still found.
+    EXPECT_EQ(list->size(), 3);
+    EXPECT_TRUE(model->getShareFile(QStringLiteral("1")));
+
+    // A file added while the window is hidden goes to its owner's section; the window comes
+    // back on the section it was closed on, at its place.
+    const QPoint place = window->pos();
+    list->append(entry("4", "u1"));
+    EXPECT_EQ(UIShareFileWin::show(), window);
+    EXPECT_EQ(window->pos(), place);
+    EXPECT_EQ(window->fk(), UIShareFileWin::PublicFiles);
+    EXPECT_EQ(names(window->rows(UIShareFileWin::MyFiles)), (QStringList{"File 1", "File 4"}));
+}
+
+// A reload replaces the whole list, whatever section is open: nothing of the hidden section is
+// kept twice, and a file the answer lists twice is one row.
+TEST_F(ShareFileWinTest, AReloadReplacesEverythingOncePerFile)
+{
+    UIShareFileWin *window = UIShareFileWin::show();
+    click(window->header(UIShareFileWin::PublicFiles));
+    const QString reply = QStringLiteral(
+        "<root><result>Success</result><uploadFileList>"
+        "<uploadFile><id>1</id><userID>u1</userID><publicFile>0</publicFile><fileName>Mine</fileName></uploadFile>"
+        "<uploadFile><id>2</id><userID>u7</userID><publicFile>1</publicFile><fileName>Old</fileName></uploadFile>"
+        "<uploadFile><id>2</id><userID>u7</userID><publicFile>1</publicFile><fileName>New</fileName></uploadFile>"
+        "</uploadFileList></root>");
+    for (int reload = 0; reload < 2; ++reload) {
+        ASSERT_TRUE(UIRoom::applyShareFileList(reply, QStringLiteral("u1"), false));
+        EXPECT_EQ(model->shareFileList()->size(), 2);
+        EXPECT_EQ(names(window->rows(UIShareFileWin::MyFiles)), QStringList{"Mine"});
+        EXPECT_EQ(names(window->rows(UIShareFileWin::PublicFiles)), QStringList{"New"});
+    }
+}
+
+// Listeners have no files of their own: no my-files header, public files open, no upload.
+TEST_F(ShareFileWinTest, AListenerSeesPublicFilesOnly)
+{
+    self->setVisitor(1);
+    UIShareFileWin *window = UIShareFileWin::show();
+    EXPECT_EQ(window->fk(), UIShareFileWin::PublicFiles);
+    EXPECT_FALSE(window->header(UIShareFileWin::MyFiles)->isVisibleTo(window));
+    EXPECT_FALSE(window->uploadButton()->isVisibleTo(window));
+    EXPECT_TRUE(window->header(UIShareFileWin::PublicFiles)->isVisibleTo(window));
+}
+
+// The row's name takes a click exactly where the room model would open the file, and the model's
+// refusal is said.
+TEST_F(ShareFileWinTest, TheNameTakesAClickOnlyWhereTheModelOpensTheFile)
+{
+    auto opened = capture(ShareFileEvent::SHARE_FILE_REMOVE_CURRENT_EVENT);
+    model->shareFileList()->append(entry("2", "u7"));
+    UIShareFileWin *window = UIShareFileWin::show();
+    click(window->header(UIShareFileWin::PublicFiles));
+    UIShareFileListItem *row = window->rows(UIShareFileWin::PublicFiles).value(0);
+    ASSERT_TRUE(row);
+
+    struct Case { const char *who; double roomAdmin; bool speaking; bool enabled; };
+    const Case cases[] = {
+        {"participant", 0, false, false},
+        {"speaker", 0, true, true},
+        {"manager", 1, false, true},
+        {"presenter without the management right", 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.who);
+        self->setUserType(QString::fromLatin1(c.who) == QLatin1String("presenter without the management right")
+                              ? QStringLiteral("isServer") : QStringLiteral("isUser"));
+        self->setRoomAdmin(c.roomAdmin);
+        model->setCurrentMicUser(c.speaking ? self : nullptr);
+        EXPECT_EQ(row->fileName()->isEnabled(), c.enabled);
+        EXPECT_EQ(row->fileName()->isEnabled(), model->mayOpenShareFile());
+        const qsizetype before = opened->size();
+        click(row->fileName());
+        EXPECT_EQ(opened->size(), before + (c.enabled ? 1 : 0));
+    }
+    // A click that reaches the row while the model refuses says why.
+    self->setRoomAdmin(0);
+    model->setCurrentMicUser(nullptr);
+    row->openFile();
+    EXPECT_EQ(alertText(), "<UIShareFileListItem_NoRight>");
+}
+
+TEST_F(ShareFileWinTest, RowIconKeyAndName)
+{
+    UIShareFileListItem row;
+    struct Case { const char *type; const AssetImage *icon; };
+    const Case cases[] = {
+        {"PDF", &EmbedUtil::PDF}, {"pdf", &EmbedUtil::PDF}, {"3gp", &EmbedUtil::GP3}, {"shtml", &EmbedUtil::HTML},
+        {"jpeg", nullptr}, {".pdf", nullptr}, {" pdf", nullptr}, {"zip", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        row.setData(entry("1", "u1", 1, QString::fromLatin1(c.type)));
+        EXPECT_EQ(row.fileIco()->pixmap().isNull(), c.icon == nullptr);
+    }
+    row.setData(entry("1", "u1", 0));
+    EXPECT_TRUE(row.keyMark()->isVisibleTo(&row));
+    row.setData(entry("1", "u1", 1));
+    EXPECT_FALSE(row.keyMark()->isVisibleTo(&row));
+    // Names are plain text, cut at the label's edge, whole in the tooltip.
+    const QString name = QStringLiteral("<b>A very long file name that does not fit into two hundred pixels</b>.pdf");
+    row.setData(entry("1", "u1", 1, QStringLiteral("pdf"), name));
+    EXPECT_EQ(row.fileName()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(row.fileName()->width(), UIShareFileListItem::kNameWidth);
+    EXPECT_EQ(row.fileName()->toolTip(), name);
+}
+
+TEST_F(ShareFileWinTest, TheMenuShowsWhatTheUserMayDoBesideTheRow)
+{
+    model->shareFileList()->append(entry("2", "u7"));
+    model->shareFileList()->append(entry("3", "u7"));
+    UIShareFileWin *window = UIShareFileWin::show();
+    click(window->header(UIShareFileWin::PublicFiles));
+    const auto rows = window->rows(UIShareFileWin::PublicFiles);
+    ASSERT_EQ(rows.size(), 2);
+
+    rows[0]->showShareFileMenu();
+    UIShareFileMenu *menu = UIShareFileMenu::held();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->v3Box()->isVisibleTo(menu));            // no management right, no on-demand mode
+    EXPECT_FALSE(menu->v4Box()->isVisibleTo(menu));
+    self->setRoomAdmin(1);
+    room->setDibbling(1);
+    EXPECT_TRUE(menu->v3Box()->isVisibleTo(menu));
+    EXPECT_TRUE(menu->v4Box()->isVisibleTo(menu));
+    EXPECT_LT(menu->v3Box()->y(), menu->v4Box()->y());
+
+    // One menu: the second row's opening moves it beside that row with that row's file.
+    rows[1]->showShareFileMenu();
+    EXPECT_EQ(UIShareFileMenu::held(), menu);
+    const QPoint corner = rows[1]->dataBox()->mapTo(stage.get(), QPoint(0, 0));
+    EXPECT_EQ(menu->pos(), QPoint(corner.x() + 225 + 23, corner.y()));
+    EXPECT_EQ(menu->item().get(QStringLiteral("id")).toString(), "3");
+
+    auto opened = capture(ShareFileEvent::SHARE_FILE_REMOVE_CURRENT_EVENT);
+    click(menu->v3Box());
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_EQ(opened->size(), 1);
+
+    // Switching sections and closing the window hide the menu.
+    rows[1]->showShareFileMenu();
+    click(window->header(UIShareFileWin::MyFiles));
+    EXPECT_TRUE(menu->isHidden());
+    rows[1]->showShareFileMenu();
+    click(menu->v4Box());                                       // play only hides the menu
+    EXPECT_TRUE(menu->isHidden());
+}
+
+TEST_F(ShareFileWinTest, Pictures)
+{
+    model->shareFileList()->append(entry("1", "u1", 0, QStringLiteral("pptx"), QStringLiteral("Lesson 3 slides")));
+    model->shareFileList()->append(entry("2", "u7", 1, QStringLiteral("pdf"), QStringLiteral("Homework sheet with a long name that is cut")));
+    model->shareFileList()->append(entry("3", "0", 1, QStringLiteral("jpg"), QStringLiteral("Blackboard photo")));
+    model->shareFileList()->append(entry("4", "u7", 1, QStringLiteral("mp3"), QStringLiteral("Listening 1")));
+    room->setDibbling(1);
+    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        for (const bool presenter : {true, false}) {
+            const QString role = presenter ? QStringLiteral("presenter") : QStringLiteral("student");
+            self->setRoomAdmin(presenter ? 1 : 0);
+            self->setUserType(presenter ? QStringLiteral("isServer") : QStringLiteral("isUser"));
+            UIShareFileWin *window = UIShareFileWin::show();
+            window->fkClick(UIShareFileWin::MyFiles);
+            testsupport::savePicture(window, QStringLiteral("share_file_win_my_%1_%2").arg(role, language));
+            window->fkClick(UIShareFileWin::PublicFiles);
+            testsupport::savePicture(window, QStringLiteral("share_file_win_public_%1_%2").arg(role, language));
+            window->rows(UIShareFileWin::PublicFiles).value(0)->showShareFileMenu();
+            testsupport::savePicture(UIShareFileMenu::held(), QStringLiteral("share_file_menu_%1_%2").arg(role, language));
+            UIShareFileWin::close();
+        }
+    }
+}
+
+} // namespace
