@@ -340,3 +340,27 @@ TEST_F(RestartTest, AKeyTheRestartedServerNoLongerAcceptsEndsTheStayWithTheRejec
     EXPECT_EQ(joined.size(), 0);
     EXPECT_EQ(server.rooms()->members(kRoom).size(), 0);
 }
+
+using FileSharingTest = ClassroomFixture;
+
+// An announced file belongs to whoever announces it, whatever the record claims; a private one
+// reaches its owner and the administrators only.
+TEST_F(FileSharingTest, AnnouncedFilesAreStampedWithTheirOwnerAndPrivateOnesStayWithThem)
+{
+    auto alice = joinedPeer(kRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    auto carol = joinedPeer(kRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+    auto admin = joinedPeer(kRoom, QStringLiteral("admin"), QStringLiteral("admin-pass"));
+    const auto announce = [&](const char *id, int isPublic) {
+        alice->send(record({{"red5Type", "addShareFileEvent"},
+                            {"shareFile", record({{"id", id}, {"userID", "13"}, {"publicFile", isPublic}})}}));
+    };
+    const QString added = QStringLiteral("addShareFileEvent");
+    announce("f1", 1);
+    ASSERT_TRUE(pump([&] { return carol->receivedOf(added).size() == 1 && admin->receivedOf(added).size() == 1; }));
+    EXPECT_EQ(carol->receivedOf(added).first().get(QStringLiteral("shareFile")).get(QStringLiteral("userID")).toString(),
+              QStringLiteral("11"));
+    announce("f2", 0);
+    ASSERT_TRUE(pump([&] { return admin->receivedOf(added).size() == 2 && alice->receivedOf(added).size() == 2; }));
+    // Carol got only the public one, also after the private one reached everyone it may reach.
+    EXPECT_EQ(carol->receivedOf(added).size(), 1);
+}

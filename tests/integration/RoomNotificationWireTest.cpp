@@ -8,6 +8,7 @@
 #include "video/layout/UIVideoLayoutArea.h"
 #include "view/right/UIRight.h"
 #include "view/room/UIRoom.h"
+#include "vo/Room.h"
 #include "view/vote/UIVoteWin.h"
 #include "view/whiteboard/UITabNavigator.h"
 #include "vo/Vote.h"
@@ -117,8 +118,15 @@ TEST_F(RoomNotificationWireTest, AnAddedTabIsShown)
 
 TEST_F(RoomNotificationWireTest, SharedFilesReachTheListByTheirVisibility)
 {
-    notify(QStringLiteral("addShareFileEvent"), wireRecord({{"shareFile", wireRecord({{"id", "f1"}, {"userID", "u9"}, {"publicFile", 1}})}}));
-    notify(QStringLiteral("addShareFileEvent"), wireRecord({{"shareFile", wireRecord({{"id", "f2"}, {"userID", "u9"}, {"publicFile", 0}})}}));
+    if (!model->currentRoom())
+        model->setCurrentRoom(std::make_shared<Room>());
+    model->currentRoom()->setFileServer(QStringLiteral("http://files.example/run/"));
+    const auto file = [](const char *id, int isPublic) {
+        return wireRecord({{"shareFile", wireRecord({{"id", id}, {"userID", "u9"}, {"publicFile", isPublic}, {"fileType", "pdf"},
+                                                     {"url", "http://files.example/f/a.pdf"}})}});
+    };
+    notify(QStringLiteral("addShareFileEvent"), file("f1", 1));
+    notify(QStringLiteral("addShareFileEvent"), file("f2", 0));
     ASSERT_EQ(model->shareFileList()->size(), 1);
     EXPECT_EQ(model->shareFileList()->at(0)["id"], Value("f1"));
 }

@@ -145,16 +145,19 @@ bool DevWebApplication::handleRequest(const QHttpServerRequest &request, QTcpSoc
     } else if (relative == QLatin1String("webConfig.xml")) {
         respond(QHttpServerResponse(QByteArrayLiteral("text/xml; charset=utf-8"), webConfig()));
     } else if (relative == QLatin1String("photograph.do") && request.method() == QHttpServerRequest::Method::Post) {
-        const QString name = QStringLiteral("%1.jpg").arg(++m_nextFile);
-        m_pictures.insert(name, request.body());
+        const QString name = m_files.storePicture(request.body(), call.value("prefix"));
         qCInfo(lcWeb).noquote() << "picture stored as" << name << "(" << request.body().size() << "bytes)";
         respond(reply(true, QString(), element("fileName", name)));
     } else if (const QString media = demoMediaPath(relative); !media.isEmpty()) {
         QFile file(media);
         respond(file.open(QIODevice::ReadOnly) ? QHttpServerResponse(QByteArrayLiteral("audio/mpeg"), file.readAll())
                                                : QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound));
-    } else if (relative.startsWith(QLatin1String("upload/photo/")) && m_pictures.contains(relative.mid(13))) {
-        respond(QHttpServerResponse(QByteArrayLiteral("image/jpeg"), m_pictures.value(relative.mid(13))));
+    } else if (relative == QLatin1String("run/")) {
+        respond(fileServer(request, call));
+    } else if (const auto stored = m_files.fileAt(relative)) {
+        respond(QHttpServerResponse(relative.endsWith(QLatin1String(".jpg")) ? QByteArrayLiteral("image/jpeg")
+                                                                              : QByteArrayLiteral("application/octet-stream"),
+                                    *stored));
     } else {
         respond(staticFile(relative));
     }
@@ -173,10 +176,10 @@ QString DevWebApplication::demoMediaPath(const QString &relative) const
     return allowed.match(relative).hasMatch() ? QDir(m_assetsDir).filePath(relative) : QString();
 }
 
-QList<DevWebApplication::StoredFile> DevWebApplication::demoFiles(const QString &roomId) const
+QList<DevFileStore::Registered> DevWebApplication::demoFiles(const QString &roomId) const
 {
     // Every room starts with a sound file in its list, so the shared player can be tried at once.
-    StoredFile file;
+    DevFileStore::Registered file;
     file.id = QStringLiteral("900001");
     file.roomId = roomId;
     file.fields = platform::Value::object();
@@ -219,6 +222,23 @@ QByteArray DevWebApplication::roomElement(const DevRoom &room) const
     body += element("roomPwd", room.roomPassword.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     body += "</room>";
     return body;
+}
+
+QHttpServerResponse DevWebApplication::fileServer(const QHttpServerRequest &request, const Call &call)
+{
+    if (request.method() == QHttpServerRequest::Method::Post) {
+        const QString session = m_files.receiveUpload(call.value("fileName"), request.body());
+        qCInfo(lcWeb).noquote() << "file" << call.value("fileName") << "received (" << request.body().size() << "bytes)";
+        return QHttpServerResponse(QByteArrayLiteral("text/plain"), session.toUtf8());
+    }
+    // The file is prepared at once: the first status answer reports it done.
+    const auto prepared = m_files.prepared(call.value("jsessionid"));
+    if (!prepared)
+        return reply(false, QStringLiteral("No such upload."), element("status", QStringLiteral("error")));
+    return reply(true, QString(),
+                 element("status", QStringLiteral("done")) + element("fileName", prepared->fileName)
+                     + element("fileType", prepared->fileType) + element("url", baseUrl() + prepared->path)
+                     + element("count", QStringLiteral("1")));
 }
 
 QHttpServerResponse DevWebApplication::answerAction(const Call &call)
@@ -292,9 +312,7 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
 
     if (action == QLatin1String("listUploadFile")) {
         QByteArray list = "<uploadFileList>";
-        for (const StoredFile &file : demoFiles(roomId) + m_files) {
-            if (file.roomId != roomId)
-                continue;
+        for (const DevFileStore::Registered &file : demoFiles(roomId) + m_files.files(roomId)) {
             list += "<uploadFile>" + element("id", file.id);
             for (const auto &[name, value] : file.fields.fields())
                 list += element(name.toUtf8().constData(), textOf(value));
@@ -304,9 +322,6 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
         return reply(true, QString(), list);
     }
 
-    if (action == QLatin1String("checkShareFileStatus"))
-        return reply(true, QString());
-
     // The rest act for a signed-in user, who names himself with account and password (or key).
     const DevAccount *account = caller(call);
     if (!account) {
@@ -314,20 +329,17 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
         return reply(false, QStringLiteral("Please sign in first."));
     }
     if (action == QLatin1String("saveUploadFile")) {
-        StoredFile file;
-        file.id = QString::number(++m_nextFile);
-        file.roomId = roomId;
-        file.fields = platform::Value::object();
+        platform::Value fields = platform::Value::object();
         for (const char *field : {"fileName", "fileType", "url", "count", "publicFile"})
-            file.fields.set(QString::fromLatin1(field), call.value(field));
-        file.fields.set(QStringLiteral("userID"), account->id);
-        m_files.append(file);
-        return reply(true, QString(), element("id", file.id));
+            fields.set(QString::fromLatin1(field), call.value(field));
+        // The file belongs to whoever registers it.
+        fields.set(QStringLiteral("userID"), account->id);
+        const QString id = m_files.registerFile(roomId, fields);
+        qCInfo(lcWeb).noquote() << "file" << id << "registered in room" << roomId << "by" << account->account;
+        return reply(true, QString(), element("id", id));
     }
     if (action == QLatin1String("editFileName")) {
-        for (StoredFile &file : m_files)
-            if (file.id == call.value("id"))
-                file.fields.set(QStringLiteral("fileName"), call.value("fileName"));
+        m_files.rename(call.value("id"), call.value("fileName"));
         return reply(true, QString());
     }
     if (!room)

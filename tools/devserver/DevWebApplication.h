@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevDirectory.h"
+#include "DevFileStore.h"
 #include "RollcallBook.h"
 
 #include <QAbstractHttpServer>
@@ -19,7 +20,10 @@ namespace devserver {
 //   "login", "checkSession", "checkRoomPassword", "getRoomPassword", "editRoom", "dissolveRoom",
 //   "listUploadFile", "saveUploadFile", "editFileName", "checkShareFileStatus", "queueCnt",
 //   answered in the XML the client reads (`result`, `resultInfo` and the action's elements);
-// - picture upload ("photograph.do", the JPEG bytes as the POST body) and the pictures stored.
+// - picture upload ("photograph.do", the JPEG bytes as the POST body, "prefix" in the query) and
+//   the pictures stored; the file server ("run/"): a POST of a file's bytes ("fileName" in the
+//   query) answers the session under which it is prepared, a GET with that session
+//   ("checkShareFileStatus") the prepared file; the files sent (all in DevFileStore).
 //
 // A login hands out a session key in place of the password: the client presents it to the
 // media server and to the later actions, and it is also kept in a cookie for the actions that
@@ -53,18 +57,11 @@ private:
         QString session;        // the session cookie's key
         QString value(const char *name) const;
     };
-    struct StoredFile
-    {
-        QString id;
-        QString roomId;
-        platform::Value fields;
-    };
-
     QHttpServerResponse answerAction(const Call &call);
     QHttpServerResponse staticFile(const QString &relative) const;
     // The file of a demo sound address ("media/<name>.mp3"), or empty for any other path.
     QString demoMediaPath(const QString &relative) const;
-    QList<StoredFile> demoFiles(const QString &roomId) const;
+    QList<DevFileStore::Registered> demoFiles(const QString &roomId) const;
     QByteArray roomElement(const DevRoom &room) const;
     // The account of the call's `account` and `password` (password or session key).
     const DevAccount *caller(const Call &call) const;
@@ -74,9 +71,9 @@ private:
     QString m_assetsDir;
     QString m_mediaAddress;
     quint16 m_port = 0;
-    QList<StoredFile> m_files;
-    QHash<QString, QByteArray> m_pictures;
-    int m_nextFile = 0;
+    QHttpServerResponse fileServer(const QHttpServerRequest &request, const Call &call);
+
+    DevFileStore m_files;
 };
 
 } // namespace devserver

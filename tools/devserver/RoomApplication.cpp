@@ -448,7 +448,18 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         record.set(QStringLiteral("operatorName"), account->name);
     }
     RoomState &room = roomState(sender.roomId);
-    if (type == QLatin1String("messageEvent")) {
+    if (type == QLatin1String("addShareFileEvent")) {
+        // A new file belongs to whoever announces it; a private one goes to its owner and the
+        // administrators only.
+        Value file = record.get(QStringLiteral("shareFile"));
+        file.set(QStringLiteral("userID"), account->id);
+        record.set(QStringLiteral("shareFile"), file);
+        const bool isPublic = file.get(QStringLiteral("publicFile")).toNumber() == 1;
+        relay(room, record, [&](const Identity &member) {
+            return isPublic || member.accountId == account->id
+                   || member.record.get(QStringLiteral("userType")).stringOr() == QLatin1String("isAdmin");
+        });
+    } else if (type == QLatin1String("messageEvent")) {
         relayMessage(room, sender, record);
     } else if (rollcallEvents().contains(type)) {
         relayRollcall(room, *account, type, record);

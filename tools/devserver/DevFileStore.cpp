@@ -1,0 +1,80 @@
+#include "DevFileStore.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace devserver {
+
+namespace {
+// Only plain names go into stored paths.
+QString plain(const QString &text, int max)
+{
+    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9_]"));
+    return QString(text).remove(other).left(max);
+}
+} // namespace
+
+QString DevFileStore::storePicture(const QByteArray &jpeg, const QString &prefix)
+{
+    const QString name = plain(prefix, 16) + QString::number(++m_next) + QStringLiteral(".jpg");
+    m_stored.insert(QStringLiteral("upload/photo/") + name, jpeg);
+    return name;
+}
+
+QString DevFileStore::receiveUpload(const QString &fileName, const QByteArray &bytes)
+{
+    const QString type = plain(QFileInfo(fileName).suffix().toLower(), 8);
+    Prepared prepared;
+    prepared.fileName = QFileInfo(fileName).fileName();
+    prepared.fileType = type;
+    prepared.path = QStringLiteral("upload/files/%1.%2").arg(++m_next).arg(type);
+    m_stored.insert(prepared.path, bytes);
+    const QString key = QUuid::createUuid().toString(QUuid::Id128);
+    m_sessions.insert(key, prepared);
+    return QStringLiteral(";jsessionid=") + key;
+}
+
+std::optional<DevFileStore::Prepared> DevFileStore::prepared(const QString &session) const
+{
+    const auto it = m_sessions.constFind(session);
+    if (it == m_sessions.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<QByteArray> DevFileStore::fileAt(const QString &path) const
+{
+    const auto it = m_stored.constFind(path);
+    if (it == m_stored.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString DevFileStore::registerFile(const QString &roomId, const platform::Value &fields)
+{
+    Registered file;
+    file.id = QString::number(++m_next);
+    file.roomId = roomId;
+    file.fields = fields;
+    m_files.append(file);
+    return file.id;
+}
+
+QList<DevFileStore::Registered> DevFileStore::files(const QString &roomId) const
+{
+    QList<Registered> out;
+    for (const Registered &file : m_files)
+        if (file.roomId == roomId)
+            out.append(file);
+    return out;
+}
+
+void DevFileStore::rename(const QString &id, const QString &fileName)
+{
+    for (Registered &file : m_files)
+        if (file.id == id)
+            file.fields.set(QStringLiteral("fileName"), fileName);
+}
+
+} // namespace devserver

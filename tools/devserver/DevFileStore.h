@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/value/Value.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace devserver {
+
+// The room files of the development server, kept in memory: pictures posted to the photograph
+// address, files sent to the file server (each prepared at once under a session of its own,
+// which the client polls), and the shared files each room has registered.
+class DevFileStore
+{
+public:
+    struct Registered
+    {
+        QString id;
+        QString roomId;
+        platform::Value fields;         // userID, fileName, fileType, url, count, publicFile
+    };
+    // A sent file once it is ready to be shared: its fields for the status answer.
+    struct Prepared
+    {
+        QString fileName;
+        QString fileType;
+        QString path;                   // under the web application, e.g. "upload/files/3.pdf"
+    };
+
+    // Stores a picture; its name is the prefix (letters, digits and "_" only) and a number.
+    QString storePicture(const QByteArray &jpeg, const QString &prefix);
+    // Stores a sent file; returns the session text the file server answers (";jsessionid=...").
+    QString receiveUpload(const QString &fileName, const QByteArray &bytes);
+    std::optional<Prepared> prepared(const QString &session) const;
+    // The bytes under a path of the web application ("upload/photo/<name>", "upload/files/<name>").
+    std::optional<QByteArray> fileAt(const QString &path) const;
+
+    QString registerFile(const QString &roomId, const platform::Value &fields);
+    QList<Registered> files(const QString &roomId) const;
+    void rename(const QString &id, const QString &fileName);
+
+private:
+    QHash<QString, QByteArray> m_stored;        // path -> bytes
+    QHash<QString, Prepared> m_sessions;        // session key -> prepared file
+    QList<Registered> m_files;
+    int m_next = 0;
+};
+
+} // namespace devserver
