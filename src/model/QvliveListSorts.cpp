@@ -15,10 +15,17 @@ QvliveListSorts::Sort QvliveListSorts::userList()
 
 QvliveListSorts::Sort QvliveListSorts::tmpPollingList()
 {
-    return {Field::text(QStringLiteral("pollingTime")),
+    // A record made from a user whose polling time was never set may carry no text at all;
+    // it has not been shown yet either, so it goes first like the empty text.
+    Field pollingTime = Field::text(QStringLiteral("pollingTime"));
+    pollingTime.key = [](const platform::Value &entry) {
+        const platform::Value time = entry.get(QStringLiteral("pollingTime"));
+        return time.isNullish() ? platform::Value(QStringLiteral("")) : time;
+    };
+    return {pollingTime,
             Field::text(QStringLiteral("userType")),
             Field::number(QStringLiteral("roomAdmin"), true),
-            Field::text(QStringLiteral("visitor")),
+            Field::number(QStringLiteral("visitor")),
             Field::text(QStringLiteral("clientID")),
             Field::text(QStringLiteral("id"))};
 }

@@ -310,6 +310,8 @@ public:
     void setAutoMic();
     // Replaces the first entry of `list` with that `id` by a new user record made from it with
     // `change` applied, so that a sorted list re-sorts and its rows redraw. False without one.
+    // The shown position of the first entry of `list` with that `id`, or -1.
+    static int listIndexOf(const qvlive::ListPtr &list, const QString &id);
     static bool updateListUser(const qvlive::ListPtr &list, const QString &id, const std::function<void(User &)> &change);
     // The same for every entry of `list`, in one go.
     static void updateAllListUsers(const qvlive::ListPtr &list, const std::function<void(User &)> &change);

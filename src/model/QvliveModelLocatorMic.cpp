@@ -26,14 +26,19 @@ void dispatchMicEvent(const platform::events::EventPtr &event)
 
 } // namespace
 
+int QvliveModelLocator::listIndexOf(const qvlive::ListPtr &list, const QString &id)
+{
+    if (!list)
+        return -1;
+    return list->indexWhere([&id](const platform::Value &entry) {
+        return FieldSource::toText(entry.get(QStringLiteral("id"))) == id;
+    });
+}
+
 bool QvliveModelLocator::updateListUser(const qvlive::ListPtr &list, const QString &id,
                                         const std::function<void(User &)> &change)
 {
-    if (!list)
-        return false;
-    const int index = list->indexWhere([&id](const platform::Value &entry) {
-        return FieldSource::toText(entry.get(QStringLiteral("id"))) == id;
-    });
+    const int index = listIndexOf(list, id);
     if (index < 0)
         return false;
     const auto user = User::parseObject(FieldSource(list->at(index)));

@@ -40,6 +40,7 @@ ToolWindow::ToolWindow(const QString &titleKey, int width, QWidget *parent, Top 
     column->setSpacing(fill == Fill::White ? 6 : 2);
 
     auto *title = new WindowTitleBar(this);
+    m_titleBar = title;
     m_headBox = title->headBox();
     m_headBox->setObjectName(QStringLiteral("headBox"));
     m_ssLabel = title->titleLabel();

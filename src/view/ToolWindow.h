@@ -6,6 +6,7 @@
 
 class QLabel;
 class QVBoxLayout;
+class WindowTitleBar;
 
 // The frame of the room's small floating panels (votes, roll calls, the listening limit): a
 // rounded outlined background, the 38-pixel title bar with its title and a close box, and the
@@ -46,6 +47,8 @@ protected:
     ToolWindow(const QString &titleKey, int width, QWidget *parent, Top top = Top::Centred, Fill fill = Fill::Pale);
     // The window's own controls go here, below the title bar.
     QVBoxLayout *body() const { return m_body; }
+    // For a window with more boxes in its title bar than the close box.
+    WindowTitleBar *titleBar() const { return m_titleBar; }
     // A click on the close box; each window closes itself its own way.
     virtual void closeBoxClicked() = 0;
 
@@ -53,6 +56,7 @@ private:
     void placeOnStage(Top top);
 
     Top m_top;
+    WindowTitleBar *m_titleBar = nullptr;
     QWidget *m_headBox = nullptr;
     QLabel *m_ssLabel = nullptr;
     QLabel *m_imgClose = nullptr;

@@ -1,8 +1,411 @@
 #include "view/picker/UIPollingWin.h"
 
-#include "model/QvliveModelLocator.h"
+#include "assets/EmbedUtil.h"
+#include "common/UIAlert.h"
+#include "common/UIButton.h"
+#include "common/WindowTitleBar.h"
+#include "event/PollingEvent.h"
+#include "model/QvliveListSorts.h"
+#include "platform/events/EventDispatcher.h"
+#include "skins/StyleClass.h"
+#include "video/VideoImageButton.h"
+#include "view/ToolTipHost.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+#include "view/picker/UIPollingItem.h"
+#include "vo/FieldSource.h"
+#include "vo/Room.h"
+#include "vo/User.h"
 
-UIPollingWin::UIPollingWin(QWidget *parent) : QWidget(parent)
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+using ViewSupport::model;
+using ViewSupport::text;
+
+void alert(const QString &message)
 {
+    UIAlert::showAlert(message, 2, true, false);
+}
+
+} // namespace
+
+UIPollingWin::UIPollingWin(QWidget *parent) : ToolWindow(QStringLiteral("UIPollingWin_Title"), kWinW, parent)
+{
+    setFixedHeight(kWinH);
     QvliveModelLocator::getInstance()->setUiPollingWin(this);
+
+    // The minimise box, before the close box: it shrinks the window to a bar and back.
+    m_resetBox = new VideoImageButton(titleBar());
+    m_resetBox->setObjectName(QStringLiteral("resetBox"));
+    m_resetBox->setFixedWidth(40);
+    m_resetBox->setAlignment(Qt::AlignCenter);
+    QHBoxLayout *strip = titleBar()->strip();
+    strip->insertWidget(strip->indexOf(closeBox()), m_resetBox);
+    connect(m_resetBox, &VideoImageButton::clicked, this, [this] { resetWin(m_winMode != 0 ? 0 : 1); });
+
+    m_body = body()->parentWidget();
+    body()->setSpacing(0);
+
+    m_tileScroller = new QScrollArea(m_body);
+    m_tileScroller->setObjectName(QStringLiteral("tileScroller"));
+    m_tileScroller->setFrameShape(QFrame::NoFrame);
+    m_tileScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tileScroller->setWidgetResizable(true);
+    m_userWinTile = new QWidget(m_tileScroller);
+    m_userWinTile->setObjectName(QStringLiteral("userWinTile"));
+    m_tileColumn = new QVBoxLayout(m_userWinTile);
+    m_tileColumn->setContentsMargins(0, 0, 0, 0);
+    m_tileColumn->setSpacing(0);
+    m_tileColumn->addStretch(1);
+    m_tileScroller->setWidget(m_userWinTile);
+    body()->addWidget(m_tileScroller, 1);
+
+    auto *note = new QWidget(m_body);
+    StyleClass::set(note, QStringLiteral("noteBox"));
+    note->setFixedWidth(int(kWinW * 0.9));
+    auto *noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(5, 5, 5, 5);
+    noteRow->setSpacing(0);
+    noteRow->addStretch(1);
+    auto *lengthLabel = new QLabel(note);
+    noteRow->addWidget(lengthLabel);
+    auto *inputBox = new QWidget(note);
+    StyleClass::set(inputBox, QStringLiteral("borderBox"));
+    inputBox->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
+    auto *inputRow = new QHBoxLayout(inputBox);
+    inputRow->setContentsMargins(1, 1, 1, 1);
+    m_tiLen = new QLineEdit(inputBox);
+    m_tiLen->setObjectName(QStringLiteral("tiLen"));
+    m_tiLen->setFrame(false);
+    m_tiLen->setFixedWidth(70);
+    // Digits only, and no more than the longest period has: a longer number is refused, not
+    // cut to fit.
+    m_tiLen->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_tiLen));
+    m_tiLen->setMaxLength(int(QString::number(kMaxPollingLength).size()));
+    inputRow->addWidget(m_tiLen);
+    noteRow->addWidget(inputBox);
+    noteRow->addStretch(1);
+    body()->addWidget(note, 0, Qt::AlignHCenter);
+
+    auto *buttonBar = new QWidget(m_body);
+    buttonBar->setFixedHeight(50);
+    auto *buttons = new QHBoxLayout(buttonBar);
+    buttons->setContentsMargins(2, 0, 2, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    m_start = new UIButton(buttonBar);
+    m_start->setObjectName(QStringLiteral("startButton"));
+    m_selectAll = new UIButton(buttonBar);
+    m_selectAll->setObjectName(QStringLiteral("selectAllButton"));
+    m_deselectAll = new UIButton(buttonBar);
+    m_deselectAll->setObjectName(QStringLiteral("deselectAllButton"));
+    for (UIButton *button : {m_start, m_selectAll, m_deselectAll})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    ToolTipHost::install(m_selectAll, ToolTipHost::textTip(0));
+    ToolTipHost::install(m_deselectAll, ToolTipHost::textTip(0));
+    body()->addWidget(buttonBar);
+
+    connect(m_start, &UIButton::clicked, this, [this] {
+        const auto room = model()->currentRoom();
+        if (room && room->pollingFlag() != 0)
+            endPolling();
+        else
+            startPolling();
+    });
+    connect(m_selectAll, &UIButton::clicked, this, &UIPollingWin::selectAll);
+    connect(m_deselectAll, &UIButton::clicked, this, &UIPollingWin::deselectAll);
+
+    ViewBinding::onLang(this, [=, this] {
+        lengthLabel->setText(text(QStringLiteral("UIPollingWin_PollingLength")));
+        m_selectAll->setText(text(QStringLiteral("Public_SelectAll")));
+        m_selectAll->setToolTip(text(QStringLiteral("Public_SelectAllTip")));
+        m_deselectAll->setText(text(QStringLiteral("Public_DeselectAll")));
+        m_deselectAll->setToolTip(text(QStringLiteral("Public_DeselectAllTip")));
+        followRoom();
+    });
+    ViewBinding::onRoom(this, {QStringLiteral("pollingFlag")}, [this] { followRoom(); });
+    // A new period from the room replaces what was typed.
+    ViewBinding::onRoom(this, {QStringLiteral("pollingLength")}, [this] {
+        const auto room = model()->currentRoom();
+        if (room)
+            m_tiLen->setText(QString::number(qint64(room->pollingLength())));
+    });
+    resetWin(1);
+}
+
+void UIPollingWin::followRoom()
+{
+    const auto room = model()->currentRoom();
+    const bool running = room && room->pollingFlag() != 0;
+    m_start->setText(text(running ? QStringLiteral("UIPollingWin_EndPolling") : QStringLiteral("UIPollingWin_StartPolling")));
+}
+
+UIPollingWin *UIPollingWin::show(QWidget *parent)
+{
+    UIPollingWin *window = open(parent);
+    if (window->y() < 0)
+        window->move(window->x(), 0);
+    window->m_tmp = window->pos();
+    window->getUserList();
+    window->addListItems();
+    window->bringToFront();
+    window->resetWin(1);
+    return window;
+}
+
+void UIPollingWin::close()
+{
+    UIPollingWin *window = win();
+    if (!window)
+        return;
+    for (UIPollingItem *row : window->rows())
+        delete row;
+    model()->pollingList()->clear();
+    SingleWindow<UIPollingWin>::close();
+}
+
+void UIPollingWin::resetWin(int mode)
+{
+    titleBar()->setFixedWidth((mode == 1 ? kWinW : kBarW) - 2);
+    if (mode == 1) {
+        setFixedSize(kWinW, kWinH);
+        move(m_tmp);
+    } else {
+        m_tmp = pos();
+        const int noteHeight = int(QvliveModelLocator::DEFAULT_ROOM_NOTE_HEIGHT());
+        setFixedSize(kBarW, noteHeight);
+        move(0, int(std::trunc(model()->roomHeight() - noteHeight)));
+    }
+    m_body->setVisible(mode == 1);
+    m_winMode = mode;
+    if (mode != 0)
+        m_resetBox->setPictures(EmbedUtil::BTN_MIN, EmbedUtil::BTN_MIN_HOVER);
+    else
+        m_resetBox->setPictures(EmbedUtil::BTN_MAX, EmbedUtil::BTN_MAX_HOVER);
+}
+
+QList<UIPollingItem *> UIPollingWin::rows() const
+{
+    QList<UIPollingItem *> out;
+    for (int i = 0; i < m_tileColumn->count(); ++i)
+        if (auto *row = qobject_cast<UIPollingItem *>(m_tileColumn->itemAt(i)->widget()))
+            out << row;
+    return out;
+}
+
+UIPollingItem *UIPollingWin::rowOf(const QString &userID) const
+{
+    for (UIPollingItem *row : rows())
+        if (row->user() && row->userId() == userID)
+            return row;
+    return nullptr;
+}
+
+UIPollingWin::Row UIPollingWin::row(const QString &userID) const
+{
+    const UIPollingItem *found = rowOf(userID);
+    if (!found)
+        return {};
+    return {found->user()->pollingTime(), found->user()->limitMessageFlag()};
+}
+
+void UIPollingWin::getUserList()
+{
+    model()->pollingList()->setItems(model()->userList()->items());
+}
+
+void UIPollingWin::addListItems()
+{
+    for (UIPollingItem *row : rows())
+        delete row;
+    const QList<platform::Value> users = model()->pollingList()->items();
+    for (qsizetype i = 0; i < users.size(); ++i) {
+        auto *row = new UIPollingItem(m_userWinTile);
+        row->setUser(users.at(i));
+        row->setObjectName(QvliveModelLocator::POLLING_WIN_NAME() + QString::number(i));
+        m_tileColumn->insertWidget(m_tileColumn->count() - 1, row);
+    }
+    resetSelect();
+}
+
+void UIPollingWin::resetSelect()
+{
+    const auto list = model()->tmpPollingList();
+    for (UIPollingItem *row : rows()) {
+        if (!row->user())
+            continue;
+        const QString id = row->userId();
+        row->cbID()->setChecked(QvliveModelLocator::listIndexOf(list, id) >= 0);
+    }
+}
+
+void UIPollingWin::getTmpPollingList()
+{
+    const auto list = model()->tmpPollingList();
+    list->clear();
+    list->setSort(QvliveListSorts::tmpPollingList());
+    for (UIPollingItem *row : rows())
+        if (row->user() && !row->fixed() && row->cbID()->isChecked())
+            list->append(row->user()->toEventValue());
+}
+
+int UIPollingWin::checkedPollingLength()
+{
+    const QString typed = m_tiLen->text();
+    bool ok = false;
+    const qint64 seconds = typed.toLongLong(&ok);
+    if (typed.isEmpty() || !ok || seconds < kMinPollingLength) {
+        alert(text(QStringLiteral("UIPollingWin_NotPollingLength")));
+        return -1;
+    }
+    if (seconds > kMaxPollingLength) {
+        alert(text(QStringLiteral("UIPollingWin_PollingLengthTooLong"), {platform::Value(double(kMaxPollingLength))}));
+        return -1;
+    }
+    return int(seconds);
+}
+
+void UIPollingWin::startPolling()
+{
+    getTmpPollingList();
+    resetSelect();
+    if (model()->tmpPollingList()->isEmpty()) {
+        alert(text(QStringLiteral("UIPollingWin_SelectOneUser")));
+        return;
+    }
+    const int seconds = checkedPollingLength();
+    if (seconds < 0)
+        return;
+    auto event = std::make_shared<PollingEvent>(PollingEvent::START_POLLING_EVENT);
+    event->pollingLength = seconds;
+    platform::events::EventDispatcher::instance().dispatchEvent(event);
+}
+
+void UIPollingWin::endPolling()
+{
+    auto event = std::make_shared<PollingEvent>(PollingEvent::END_POLLING_EVENT);
+    event->pollingLength = 0;
+    platform::events::EventDispatcher::instance().dispatchEvent(event);
+    model()->tmpPollingList()->clear();
+    resetSelect();
+}
+
+void UIPollingWin::selectAll()
+{
+    for (UIPollingItem *row : rows())
+        if (row->user())
+            row->cbID()->setChecked(true);
+    getTmpPollingList();
+}
+
+void UIPollingWin::deselectAll()
+{
+    for (UIPollingItem *row : rows())
+        if (row->user())
+            row->cbID()->setChecked(false);
+    model()->tmpPollingList()->clear();
+}
+
+void UIPollingWin::addUser(const platform::Value &user)
+{
+    const QString id = FieldSource::toText(user.get(QStringLiteral("id")));
+    if (rowOf(id))
+        return;
+    const auto list = model()->pollingList();
+    if (QvliveModelLocator::listIndexOf(list, id) < 0)
+        list->append(user);
+    auto *row = new UIPollingItem(m_userWinTile);
+    row->setUser(user);
+    row->setObjectName(QvliveModelLocator::POLLING_WIN_NAME() + QString::number(rows().size()));
+    m_tileColumn->insertWidget(m_tileColumn->count() - 1, row);
+}
+
+void UIPollingWin::removeUser(const QString &userID)
+{
+    delete rowOf(userID);
+    for (const auto &list : {model()->pollingList(), model()->tmpPollingList()}) {
+        const int at = QvliveModelLocator::listIndexOf(list, userID);
+        if (at >= 0)
+            list->removeAt(at);
+    }
+}
+
+void UIPollingWin::changeUser(const QString &userID, const std::function<void(User &)> &change)
+{
+    QvliveModelLocator::updateListUser(model()->pollingList(), userID, change);
+    QvliveModelLocator::updateListUser(model()->tmpPollingList(), userID, change);
+    if (UIPollingItem *row = rowOf(userID)) {
+        auto shown = User::parseObject(FieldSource(row->user()->toEventValue()));
+        change(*shown);
+        row->setUser(shown->toEventValue());
+    }
+}
+
+void UIPollingWin::changeAllUsers(const std::function<void(User &)> &change)
+{
+    QvliveModelLocator::updateAllListUsers(model()->pollingList(), change);
+    QvliveModelLocator::updateAllListUsers(model()->tmpPollingList(), change);
+    for (UIPollingItem *row : rows()) {
+        if (!row->user())
+            continue;
+        auto shown = User::parseObject(FieldSource(row->user()->toEventValue()));
+        change(*shown);
+        row->setUser(shown->toEventValue());
+    }
+}
+
+void UIPollingWin::renameUser(const QString &userID, const QString &name)
+{
+    changeUser(userID, [&name](User &user) { user.setName(name); });
+}
+
+void UIPollingWin::changeSelect(const QString &userID, bool selected)
+{
+    if (UIPollingItem *row = rowOf(userID))
+        row->cbID()->setChecked(selected);
+}
+
+void UIPollingWin::changePollingTime(const QString &userID, const QString &pollingTime)
+{
+    changeUser(userID, [&pollingTime](User &user) { user.setPollingTime(pollingTime); });
+}
+
+void UIPollingWin::changeLimitMessageFlag(const QString &userID, double flag)
+{
+    changeUser(userID, [flag](User &user) { user.setLimitMessageFlag(flag); });
+}
+
+void UIPollingWin::changeLimitAudioFlag(const QString &userID, double flag)
+{
+    changeUser(userID, [flag](User &user) { user.setLimitAudioFlag(flag); });
+}
+
+void UIPollingWin::changeLimitVideoFlag(const QString &userID, double flag)
+{
+    changeUser(userID, [flag](User &user) { user.setLimitVideoFlag(flag); });
+}
+
+void UIPollingWin::changeAllLimitMessageFlag(double flag)
+{
+    changeAllUsers([flag](User &user) { user.setLimitMessageFlag(flag); });
+}
+
+void UIPollingWin::changeAllLimitAudioFlag(double flag)
+{
+    changeAllUsers([flag](User &user) { user.setLimitAudioFlag(flag); });
+}
+
+void UIPollingWin::changeAllLimitVideoFlag(double flag)
+{
+    changeAllUsers([flag](User &user) { user.setLimitVideoFlag(flag); });
 }

@@ -2,40 +2,111 @@
 
 #include "common/SingleWindow.h"
 #include "model/PickerView.h"
+#include "platform/value/Value.h"
+#include "view/ToolWindow.h"
 
-#include <QHash>
 #include <QString>
-#include <QWidget>
 
-// The polling set-up window: one window, opened and closed through the class-level operations.
-// This first form keeps, per user row, the polling time and the chat ban it shows; the rows'
-// controls and the start and end requests come with the polling views.
-class UIPollingWin : public QWidget, public SingleWindow<UIPollingWin>, public PickerView
+#include <functional>
+
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+class UIButton;
+class UIPollingItem;
+class User;
+class VideoImageButton;
+
+// The presenter's polling set-up: every participant of the room in a row with a box, the period
+// in seconds, and the button that starts the polling with the ticked participants or ends the
+// running one. It builds the room model's running polling list, least recently shown first; the
+// room's polling task takes the participants from that list. It can shrink to a bar at the
+// bottom-left corner of the room.
+//
+// The rows keep participants by id. Every change to a participant (polling time, bans, name)
+// goes through the window into its list, the running polling list and the row at once.
+class UIPollingWin : public ToolWindow, public SingleWindow<UIPollingWin>, public PickerView
 {
     Q_OBJECT
 public:
+    static UIPollingWin *show(QWidget *parent = nullptr);
+    // Hides the window and drops its rows; the running polling list stays.
+    static void close();
+    using SingleWindow<UIPollingWin>::win;
+    using SingleWindow<UIPollingWin>::isShown;
+
+    static constexpr int kWinW = 285;
+    static constexpr int kWinH = 300;
+    static constexpr int kBarW = 180;
+    // Periods in whole seconds: at least 10, and no longer than the event's 32-bit field holds.
+    static constexpr int kMinPollingLength = 10;
+    static constexpr qint64 kMaxPollingLength = 2147483647;
+
+    // 1: normal size at the kept place; anything else: the bar.
+    void resetWin(int mode);
+    int winMode() const { return m_winMode; }
+    // The window's own list from the room's participants, then one row each in that order.
+    void getUserList();
+    void addListItems();
+    void startPolling();
+    void endPolling();
+    // The running polling list again from the ticked rows, participants held by hand left out.
+    void getTmpPollingList();
+    void selectAll();
+    void deselectAll();
+    // Each row ticked exactly when its participant is in the running polling list.
+    void resetSelect();
+
+    void addUser(const platform::Value &user);
+    void removeUser(const QString &userID);
+    void renameUser(const QString &userID, const QString &name);
+    void changeSelect(const QString &userID, bool selected);
+    void changePollingTime(const QString &userID, const QString &pollingTime);
+    void showPollingTime(const QString &userID, const QString &pollingTime) override { changePollingTime(userID, pollingTime); }
+    void changeLimitMessageFlag(const QString &userID, double flag);
+    void changeLimitAudioFlag(const QString &userID, double flag);
+    void changeLimitVideoFlag(const QString &userID, double flag);
+    void changeAllLimitMessageFlag(double flag);
+    void changeAllLimitAudioFlag(double flag);
+    void changeAllLimitVideoFlag(double flag);
+
+    // The period typed, or -1 when it is missing or out of range (after telling the user why).
+    int checkedPollingLength();
+
+    QList<UIPollingItem *> rows() const;
+    UIPollingItem *rowOf(const QString &userID) const;
+    // What a participant's row shows, for the notification handlers' tests.
     struct Row {
         QString pollingTime;
         double limitMessageFlag = 0;
     };
-
-    static UIPollingWin *show(QWidget *parent = nullptr) { return open(parent); }
-    using SingleWindow<UIPollingWin>::close;
-    using SingleWindow<UIPollingWin>::win;
-
-    void changePollingTime(const QString &id, const QString &pollingTime) { m_rows[id].pollingTime = pollingTime; }
-    void showPollingTime(const QString &id, const QString &pollingTime) override { changePollingTime(id, pollingTime); }
-    void changeLimitMessageFlag(const QString &userID, double limit) { m_rows[userID].limitMessageFlag = limit; }
-    void changeAllLimitMessageFlag(double limit)
-    {
-        for (Row &row : m_rows)
-            row.limitMessageFlag = limit;
-    }
-    Row row(const QString &id) const { return m_rows.value(id); }
+    Row row(const QString &userID) const;
+    QLineEdit *tiLen() const { return m_tiLen; }
+    UIButton *startButton() const { return m_start; }
+    UIButton *selectAllButton() const { return m_selectAll; }
+    UIButton *deselectAllButton() const { return m_deselectAll; }
+    VideoImageButton *resetBox() const { return m_resetBox; }
+    QScrollArea *tileScroller() const { return m_tileScroller; }
 
 private:
     friend class SingleWindow<UIPollingWin>;
-    // Registers itself as the model's `uiPollingWin`.
     explicit UIPollingWin(QWidget *parent);
-    QHash<QString, Row> m_rows;
+    void closeBoxClicked() override { close(); }
+    // Writes `change` into the participant's entry of the window's list and of the running
+    // polling list, and shows it in the first row of that participant.
+    void changeUser(const QString &userID, const std::function<void(User &)> &change);
+    void changeAllUsers(const std::function<void(User &)> &change);
+    void followRoom();
+
+    int m_winMode = 1;
+    QPoint m_tmp;
+    QWidget *m_body;
+    VideoImageButton *m_resetBox;
+    QScrollArea *m_tileScroller;
+    QWidget *m_userWinTile;
+    QVBoxLayout *m_tileColumn;
+    QLineEdit *m_tiLen;
+    UIButton *m_start;
+    UIButton *m_selectAll;
+    UIButton *m_deselectAll;
 };

@@ -1,0 +1,125 @@
+#include "view/picker/UIPollingItem.h"
+
+#include "model/QvliveListSorts.h"
+#include "model/QvliveModelLocator.h"
+#include "skins/QVCheckBoxSkin.h"
+#include "view/ToolTipHost.h"
+#include "view/UserHead.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+#include "view/userlist/UIUserTip.h"
+#include "vo/FieldSource.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+constexpr int kPollingRowHeight = 35;
+
+} // namespace
+
+UIPollingItem::UIPollingItem(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(kPollingRowHeight);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("UIPollingItem { background-color: #E9F8FF; border-radius: 4px; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 0, 0, 0);
+    row->setSpacing(2);
+
+    m_imgHead = new UserHead(QRect(0, 0, 20, kPollingRowHeight), QRect(4, 5, 16, 16), this);
+    m_imgHead->setFixedSize(20, kPollingRowHeight);
+    row->addWidget(m_imgHead, 0, Qt::AlignVCenter);
+
+    // A long name is cut at the label's end, without an ellipsis.
+    m_account = new QLabel(this);
+    m_account->setObjectName(QStringLiteral("account"));
+    m_account->setTextFormat(Qt::PlainText);
+    m_account->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont nameFont = m_account->font();
+    nameFont.setPixelSize(13);
+    m_account->setFont(nameFont);
+    m_account->setStyleSheet(QStringLiteral("color: #000000;"));
+    row->addWidget(m_account, 1, Qt::AlignVCenter);
+    UIUserTip::attach(m_account, [this] { return m_user ? m_user->toEventValue() : platform::Value::null(); },
+                      {this, -150, kPollingRowHeight + 2, false, true});
+
+    m_fvLabel = new QLabel(this);
+    m_fvLabel->setObjectName(QStringLiteral("fvLabel"));
+    QFont labelFont = m_fvLabel->font();
+    labelFont.setPixelSize(12);
+    m_fvLabel->setFont(labelFont);
+    m_fvLabel->setContentsMargins(0, 0, 4, 0);
+    row->addWidget(m_fvLabel, 0, Qt::AlignVCenter);
+
+    m_cbBox = new QWidget(this);
+    m_cbBox->setObjectName(QStringLiteral("cbBox"));
+    auto *boxRow = new QHBoxLayout(m_cbBox);
+    boxRow->setContentsMargins(0, 0, 2, 0);
+    m_cbID = new QCheckBox(m_cbBox);
+    m_cbID->setObjectName(QStringLiteral("cbID"));
+    m_cbID->setProperty("skinClass", QString::fromLatin1(QVCheckBoxSkin::kClassName));
+    m_cbID->setCursor(Qt::PointingHandCursor);
+    ToolTipHost::install(m_cbID, ToolTipHost::textTip(0));
+    boxRow->addWidget(m_cbID, 0, Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_cbBox, 0, Qt::AlignVCenter);
+    // `clicked` comes from the user only, after the tick has changed.
+    connect(m_cbID, &QCheckBox::clicked, this, &UIPollingItem::selectMe);
+
+    ViewBinding::onLang(this, [this] {
+        m_fvLabel->setText(ViewSupport::text(QStringLiteral("UIPollingItem_FixedVideo")));
+        m_cbID->setToolTip(ViewSupport::text(QStringLiteral("UIPollingItem_AddPolling")));
+    });
+    refresh();
+}
+
+void UIPollingItem::setUser(const platform::Value &record)
+{
+    m_user = User::parseObject(FieldSource(record));
+    refresh();
+}
+
+QString UIPollingItem::userId() const
+{
+    return m_user ? m_user->id() : QString();
+}
+
+bool UIPollingItem::fixed() const
+{
+    return m_user && m_user->pollingTime() == QLatin1String("0");
+}
+
+void UIPollingItem::refresh()
+{
+    const bool isFixed = fixed();
+    m_fvLabel->setVisible(isFixed);
+    m_cbBox->setVisible(!isFixed);
+    if (!m_user)
+        return;
+    m_imgHead->setUser(*m_user);
+    m_account->setText(m_user->name());
+    m_account->setToolTip(m_user->name());
+}
+
+void UIPollingItem::selectMe()
+{
+    QvliveModelLocator *model = ViewSupport::model();
+    const auto room = model->currentRoom();
+    if (!m_user || !room || room->pollingFlag() != 1)
+        return;
+    const auto list = model->tmpPollingList();
+    const QString id = m_user->id();
+    const int listed = QvliveModelLocator::listIndexOf(list, id);
+    if (m_cbID->isChecked()) {
+        if (list->size() == 0)
+            list->setSort(QvliveListSorts::tmpPollingList());
+        if (listed < 0)
+            list->append(m_user->toEventValue());
+    } else if (listed >= 0) {
+        list->removeAt(listed);
+    }
+}
