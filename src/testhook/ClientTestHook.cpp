@@ -81,6 +81,12 @@ QJsonObject state()
     for (const platform::Value &entry : model->userList()->items())
         users.append(entry.get(QStringLiteral("account")).toString());
     answer.insert(QStringLiteral("users"), users);
+    // The room's switches that the presenter's windows change, as numbers (NaN as null).
+    QJsonObject room;
+    if (const auto current = model->currentRoom())
+        for (const char *name : {"roomMode", "pollingFlag", "pollingLength", "lock"})
+            room.insert(QString::fromLatin1(name), current->property(name).toDouble());
+    answer.insert(QStringLiteral("room"), room);
     QJsonArray chat;
     if (auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0))) {
         for (int i = 0; i < panel->lineCount(); ++i) {

@@ -81,7 +81,8 @@ bool DevDirectory::loadJson(const QByteArray &json, QString *error)
         // Nor does it leave the room's rules out: each is off (0) unless the file sets it.
         for (const char *name : {"listenFlag", "listenTime", "bufferTime", "forbidPrivateChatFlag", "approvalChatFlag",
                                  "onlyToAdminChatFlag", "sysLock", "dibbling", "callFlag", "ssVideoFlag", "hwVideoFlag",
-                                 "monitoringFlag", "limitAllVideoFlag", "limitAllAudioFlag", "limitAllMessageFlag"})
+                                 "monitoringFlag", "limitAllVideoFlag", "limitAllAudioFlag", "limitAllMessageFlag",
+                                 "pollingFlag", "pollingLength"})
             if (!room.settings.get(QString::fromLatin1(name)).isNumeric())
                 room.settings.set(QString::fromLatin1(name), 0.0);
         if (!room.id.isEmpty())

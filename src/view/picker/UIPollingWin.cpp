@@ -116,8 +116,7 @@ UIPollingWin::UIPollingWin(QWidget *parent) : ToolWindow(QStringLiteral("UIPolli
     body()->addWidget(buttonBar);
 
     connect(m_start, &UIButton::clicked, this, [this] {
-        const auto room = model()->currentRoom();
-        if (room && room->pollingFlag() != 0)
+        if (pollingRuns())
             endPolling();
         else
             startPolling();
@@ -137,17 +136,25 @@ UIPollingWin::UIPollingWin(QWidget *parent) : ToolWindow(QStringLiteral("UIPolli
     // A new period from the room replaces what was typed.
     ViewBinding::onRoom(this, {QStringLiteral("pollingLength")}, [this] {
         const auto room = model()->currentRoom();
-        if (room)
-            m_tiLen->setText(QString::number(qint64(room->pollingLength())));
+        if (!room)
+            return;
+        const double seconds = room->pollingLength();
+        m_tiLen->setText(std::isfinite(seconds) ? QString::number(qint64(seconds)) : QString());
     });
     resetWin(1);
 }
 
+bool UIPollingWin::pollingRuns()
+{
+    // A room record that does not say (NaN) has no polling running: ending one nobody started
+    // would leave the presenter no way to start.
+    const auto room = model()->currentRoom();
+    return room && room->pollingFlag() != 0 && !std::isnan(room->pollingFlag());
+}
+
 void UIPollingWin::followRoom()
 {
-    const auto room = model()->currentRoom();
-    const bool running = room && room->pollingFlag() != 0;
-    m_start->setText(text(running ? QStringLiteral("UIPollingWin_EndPolling") : QStringLiteral("UIPollingWin_StartPolling")));
+    m_start->setText(text(pollingRuns() ? QStringLiteral("UIPollingWin_EndPolling") : QStringLiteral("UIPollingWin_StartPolling")));
 }
 
 UIPollingWin *UIPollingWin::show(QWidget *parent)

@@ -70,6 +70,8 @@ public:
     void changeAllLimitAudioFlag(double flag);
     void changeAllLimitVideoFlag(double flag);
 
+    // Whether the room runs a video polling (the start button ends it then).
+    static bool pollingRuns();
     // The period typed, or -1 when it is missing or out of range (after telling the user why).
     int checkedPollingLength();
 

@@ -80,6 +80,7 @@ UIAppMenu::UIAppMenu(QWidget *parent) : ResizeWindow(parent)
         auto *boxLayout = new QHBoxLayout(box);
         boxLayout->setContentsMargins(0, 0, 0, 0);
         auto *area = new QWidget(box);
+        area->setObjectName(QString::fromLatin1(spec.name) + QStringLiteral("Area"));
         StyleClass::set(area, QStringLiteral("memuBox"));
         auto *areaRow = new QHBoxLayout(area);
         areaRow->setContentsMargins(0, 0, 0, 0);

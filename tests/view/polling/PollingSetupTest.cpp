@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 using platform::Value;
@@ -137,7 +139,13 @@ TEST_F(PollingSetupTest, StartChecksTheChoiceThenThePeriodAndSendsThePeriodAsTyp
 
 TEST_F(PollingSetupTest, TheButtonFollowsTheRunAndEndingOrClearingEmptiesTheList)
 {
+    // A room record that does not say whether polling runs: none runs, and no period is shown.
+    room->setPollingFlag(std::numeric_limits<double>::quiet_NaN());
+    room->setPollingLength(std::numeric_limits<double>::quiet_NaN());
     UIPollingWin *window = withUsers({person("u2"), person("u3")});
+    EXPECT_EQ(window->startButton()->text(), QStringLiteral("<UIPollingWin_StartPolling>"));
+    EXPECT_EQ(window->tiLen()->text(), QString());
+    room->setPollingFlag(0);
     room->setPollingLength(25);
     EXPECT_EQ(window->tiLen()->text(), QStringLiteral("25"));
     EXPECT_EQ(window->startButton()->text(), QStringLiteral("<UIPollingWin_StartPolling>"));

@@ -1,0 +1,76 @@
+#include "view/setting/UIDissolveWin.h"
+
+#include "common/UIButton.h"
+#include "view/ViewBinding.h"
+#include "view/ViewSupport.h"
+
+#include <QHBoxLayout>
+#include <QTextEdit>
+
+
+namespace {
+constexpr int kMsgWidth = 262;
+constexpr int kMsgHeight = 100;
+} // namespace
+
+UIDissolveWin::UIDissolveWin(QWidget *parent)
+    : ToolWindow(QStringLiteral("UIDissolveWin_DissolveRoom"), kMsgWidth + 2 * 5 + 2, parent, Top::Centred, Fill::White)
+{
+    body()->setContentsMargins(0, 10, 0, 0);
+    body()->setSpacing(0);
+    QWidget *box = body()->parentWidget();
+
+    auto *msgRow = new QWidget(box);
+    msgRow->setFixedHeight(kMsgHeight + 2);
+    auto *msgLayout = new QHBoxLayout(msgRow);
+    msgLayout->setContentsMargins(5, 0, 5, 0);
+    m_msg = new QTextEdit(msgRow);
+    m_msg->setObjectName(QStringLiteral("msg"));
+    m_msg->setAcceptRichText(false);
+    m_msg->setFixedSize(kMsgWidth, kMsgHeight);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    m_msg->setFont(font);
+    m_msg->setStyleSheet(QStringLiteral("QTextEdit { border: 1px solid #088CCD; background-color: #FFFFFF; }"));
+    msgLayout->addWidget(m_msg, 0, Qt::AlignHCenter);
+    body()->addWidget(msgRow);
+
+    auto *buttonRow = new QWidget(box);
+    buttonRow->setFixedHeight(60);
+    auto *buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(2, 0, 2, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    m_confirm = new UIButton(buttonRow);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    m_cancel = new UIButton(buttonRow);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    buttons->addWidget(m_confirm);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
+    body()->addWidget(buttonRow);
+
+    connect(m_confirm, &UIButton::clicked, this, &UIDissolveWin::ok);
+    connect(m_cancel, &UIButton::clicked, this, [] { close(); });
+    ViewBinding::onLang(this, [this] {
+        m_confirm->setText(ViewSupport::text(QStringLiteral("UIDissolveWin_ConfirmDissolve")));
+        m_cancel->setText(ViewSupport::text(QStringLiteral("Public_Cancel")));
+    });
+}
+
+UIDissolveWin *UIDissolveWin::show(QWidget *parent)
+{
+    UIDissolveWin *window = open(parent);
+    window->m_msg->clear();
+    window->bringToFront();
+    return window;
+}
+
+void UIDissolveWin::ok()
+{
+    QvliveModelLocator *model = ViewSupport::model();
+    if (!model->uiRoom())
+        return;
+    model->httpDissolveProxy(1, m_msg->toPlainText());
+    close();
+}
