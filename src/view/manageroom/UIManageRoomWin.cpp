@@ -28,6 +28,7 @@
 #include "view/ViewSupport.h"
 #include "view/right/PanelBindings.h"
 #include "view/right/UIRight.h"
+#include "view/setting/UIDissolveWin.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -939,8 +940,7 @@ void UIManageRoomWin::setDissolve()
     // is opened again at once.
     const double lock = theRoom()->lock();
     if (lock == 0 || std::isnan(lock)) {
-        if (confirmDissolve)
-            confirmDissolve();
+        UIDissolveWin::show();
         return;
     }
     roomModel()->httpDissolveProxy(0, QString());

@@ -78,9 +78,6 @@ public:
     QVHSlider *btHSlider() const { return m_btHSlider; }
     PanelBindings *bindings() const { return m_bindings; }
 
-    // The dissolve confirmation, as its window class provides it.
-    static inline std::function<void()> confirmDissolve;
-
     // How long a flipped room switch waits for the server's echo before it shows the room's
     // value again.
     static constexpr int kEchoTimeoutMs = 10000;

@@ -1,5 +1,5 @@
-// The message window of dissolving the room: what confirming sends, when it sends nothing, and
-// the window's place and look.
+// Dissolving the room from the room settings: when the message is asked for and when a
+// dissolution is lifted at once, what confirming sends, and the window's place and look.
 
 #include "PollingFixture.h"
 #include "support/Pictures.h"
@@ -11,11 +11,14 @@
 #include "common/UIButton.h"
 #include "event/DissolveEvent.h"
 #include "model/ModelNeighbours.h"
+#include "view/manageroom/UIManageRoomWin.h"
 #include "view/setting/UIDissolveWin.h"
 
 #include <QTest>
 #include <QTextEdit>
 #include <QUrlQuery>
+
+#include <limits>
 
 
 namespace {
@@ -37,6 +40,7 @@ protected:
     void TearDown() override
     {
         delete UIDissolveWin::win();
+        delete UIManageRoomWin::win();
         ModelNeighbours::reset();
         PopUpWindowTest::TearDown();
     }
@@ -51,6 +55,31 @@ protected:
 };
 
 } // namespace
+
+TEST_F(DissolveWinTest, TheRoomSettingsAskForAMessageOnlyWhileTheRoomStands)
+{
+    struct Case { double lock; bool asks; };
+    // A room record without a lock (NaN) stands: lifting would send an un-dissolve nobody asked for.
+    const Case cases[] = {{0, true}, {std::numeric_limits<double>::quiet_NaN(), true}, {1, false}, {2, false}};
+    UIManageRoomWin *settings = UIManageRoomWin::show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lock);
+        UIDissolveWin::close();
+        dissolved->clear();
+        const qsizetype before = web.requests().size();
+        room->setLock(c.lock);
+        settings->setDissolve();
+        EXPECT_EQ(UIDissolveWin::isShown(), c.asks);
+        if (c.asks) {
+            EXPECT_EQ(web.requests().size(), before);
+            continue;
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return dissolved->size() == 1; }));
+        const auto event = std::static_pointer_cast<DissolveEvent>(dissolved->first());
+        EXPECT_EQ(event->lock, 0);
+        EXPECT_EQ(event->msg, QString());
+    }
+}
 
 TEST_F(DissolveWinTest, ConfirmingSendsTheTypedMessageAsAPostAndHides)
 {
