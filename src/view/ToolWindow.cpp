@@ -2,6 +2,7 @@
 
 #include "common/PopUpManager.h"
 #include "common/ResizeManagerUtil.h"
+#include "common/UIButton.h"
 #include "common/WindowTitleBar.h"
 #include "skins/StyleClass.h"
 #include "view/ViewBinding.h"
@@ -94,4 +95,24 @@ void ToolWindow::placeOnStage(Top top)
 void ToolWindow::bringToFront()
 {
     PopUpManager::bringToFront(this);
+}
+
+QList<UIButton *> ToolWindow::addButtonBar(QVBoxLayout *into, int height, const QStringList &names)
+{
+    auto *bar = new QWidget(into->parentWidget());
+    bar->setFixedHeight(height);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    QList<UIButton *> buttons;
+    for (const QString &name : names) {
+        auto *button = new UIButton(bar);
+        button->setObjectName(name);
+        row->addWidget(button);
+        buttons << button;
+    }
+    row->addStretch(1);
+    into->addWidget(bar);
+    return buttons;
 }

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QVBoxLayout;
+class UIButton;
 class WindowTitleBar;
 
 // The frame of the room's small floating panels (votes, roll calls, the listening limit): a
@@ -36,6 +37,10 @@ public:
     // over `parent` (the application when null), places it and makes its title the drag handle.
     void madeOver(QWidget *parent);
     void bringToFront();
+
+    // The windows' row of buttons: `height` high, the buttons side by side in the middle 8 apart,
+    // 2 in from each end; one button per object name, added to `into`.
+    static QList<UIButton *> addButtonBar(QVBoxLayout *into, int height, const QStringList &names);
     // Lays the window out at once and takes the size of what it holds now (without waiting for
     // the event loop to carry a size change up from deep in the body).
     void fitToContent();

@@ -96,24 +96,13 @@ UIPollingWin::UIPollingWin(QWidget *parent) : ToolWindow(QStringLiteral("UIPolli
     noteRow->addStretch(1);
     body()->addWidget(note, 0, Qt::AlignHCenter);
 
-    auto *buttonBar = new QWidget(m_body);
-    buttonBar->setFixedHeight(50);
-    auto *buttons = new QHBoxLayout(buttonBar);
-    buttons->setContentsMargins(2, 0, 2, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_start = new UIButton(buttonBar);
-    m_start->setObjectName(QStringLiteral("startButton"));
-    m_selectAll = new UIButton(buttonBar);
-    m_selectAll->setObjectName(QStringLiteral("selectAllButton"));
-    m_deselectAll = new UIButton(buttonBar);
-    m_deselectAll->setObjectName(QStringLiteral("deselectAllButton"));
-    for (UIButton *button : {m_start, m_selectAll, m_deselectAll})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
+    const QList<UIButton *> buttons = addButtonBar(
+        body(), 50, {QStringLiteral("startButton"), QStringLiteral("selectAllButton"), QStringLiteral("deselectAllButton")});
+    m_start = buttons.at(0);
+    m_selectAll = buttons.at(1);
+    m_deselectAll = buttons.at(2);
     ToolTipHost::install(m_selectAll, ToolTipHost::textTip(0));
     ToolTipHost::install(m_deselectAll, ToolTipHost::textTip(0));
-    body()->addWidget(buttonBar);
 
     connect(m_start, &UIButton::clicked, this, [this] {
         if (pollingRuns())

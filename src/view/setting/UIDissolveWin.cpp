@@ -35,20 +35,10 @@ UIDissolveWin::UIDissolveWin(QWidget *parent)
     msgLayout->addWidget(m_msg, 0, Qt::AlignHCenter);
     body()->addWidget(msgRow);
 
-    auto *buttonRow = new QWidget(box);
-    buttonRow->setFixedHeight(60);
-    auto *buttons = new QHBoxLayout(buttonRow);
-    buttons->setContentsMargins(2, 0, 2, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_confirm = new UIButton(buttonRow);
-    m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    m_cancel = new UIButton(buttonRow);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    buttons->addWidget(m_confirm);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch(1);
-    body()->addWidget(buttonRow);
+    const QList<UIButton *> buttons =
+        addButtonBar(body(), 60, {QStringLiteral("confirmButton"), QStringLiteral("cancelButton")});
+    m_confirm = buttons.at(0);
+    m_cancel = buttons.at(1);
 
     connect(m_confirm, &UIButton::clicked, this, &UIDissolveWin::ok);
     connect(m_cancel, &UIButton::clicked, this, [] { close(); });
