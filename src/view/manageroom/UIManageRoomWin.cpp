@@ -940,7 +940,10 @@ void UIManageRoomWin::setDissolve()
     // is opened again at once.
     const double lock = theRoom()->lock();
     if (lock == 0 || std::isnan(lock)) {
-        UIDissolveWin::show();
+        if (confirmDissolve)
+            confirmDissolve();
+        else
+            UIDissolveWin::show();
         return;
     }
     roomModel()->httpDissolveProxy(0, QString());

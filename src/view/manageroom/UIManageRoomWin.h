@@ -78,6 +78,9 @@ public:
     QVHSlider *btHSlider() const { return m_btHSlider; }
     PanelBindings *bindings() const { return m_bindings; }
 
+    // The dissolve confirmation; when unset, the dissolve message window.
+    static inline std::function<void()> confirmDissolve;
+
     // How long a flipped room switch waits for the server's echo before it shows the room's
     // value again.
     static constexpr int kEchoTimeoutMs = 10000;

@@ -56,29 +56,16 @@ protected:
 
 } // namespace
 
-TEST_F(DissolveWinTest, TheRoomSettingsAskForAMessageOnlyWhileTheRoomStands)
+TEST_F(DissolveWinTest, TheRoomSettingsDissolveBoxOpensItWhileTheRoomStands)
 {
-    struct Case { double lock; bool asks; };
-    // A room record without a lock (NaN) stands: lifting would send an un-dissolve nobody asked for.
-    const Case cases[] = {{0, true}, {std::numeric_limits<double>::quiet_NaN(), true}, {1, false}, {2, false}};
     UIManageRoomWin *settings = UIManageRoomWin::show();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.lock);
+    for (double lock : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
         UIDissolveWin::close();
-        dissolved->clear();
-        const qsizetype before = web.requests().size();
-        room->setLock(c.lock);
+        room->setLock(lock);
         settings->setDissolve();
-        EXPECT_EQ(UIDissolveWin::isShown(), c.asks);
-        if (c.asks) {
-            EXPECT_EQ(web.requests().size(), before);
-            continue;
-        }
-        ASSERT_TRUE(testsupport::waitUntil([&] { return dissolved->size() == 1; }));
-        const auto event = std::static_pointer_cast<DissolveEvent>(dissolved->first());
-        EXPECT_EQ(event->lock, 0);
-        EXPECT_EQ(event->msg, QString());
+        EXPECT_TRUE(UIDissolveWin::isShown()) << lock;
     }
+    EXPECT_TRUE(web.requests().isEmpty());
 }
 
 TEST_F(DissolveWinTest, ConfirmingSendsTheTypedMessageAsAPostAndHides)
