@@ -462,8 +462,9 @@ TEST_F(TunnelFault, AnAnswerPastTheCapIsRefusedAndOneWithinItIsTakenIn)
     connectOk();
     const quint64 before = connection.bytesReceived();
     send(RtmptTransport::MaxReplyBytes - 512 * 1024);
-    // Megabytes through the tunnel: a loaded machine or a sanitizer build needs more than the usual wait.
-    constexpr int bulkMs = 30000;
+    // Megabytes through the tunnel: a loaded machine or a sanitizer build needs more than the usual
+    // wait (on two cores busy with the rest of the suite it once took more than 30 s).
+    constexpr int bulkMs = 55000;   // twice, within the test's 120-s limit
     ASSERT_TRUE(testsupport::waitUntil([&] { return connection.bytesReceived() >= before + RtmptTransport::MaxReplyBytes - 512 * 1024; }, bulkMs));
     EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
 
