@@ -209,6 +209,15 @@ const DevAccount *DevWebApplication::caller(const Call &call) const
     return m_directory.authenticate(call.value("account"), call.value("password"), call.value("roomID"));
 }
 
+platform::Value DevWebApplication::roomAddresses() const
+{
+    platform::Value addresses = platform::Value::object();
+    addresses.set(QStringLiteral("httpServlet"), baseUrl() + QStringLiteral("servlet/RoomServlet"));
+    addresses.set(QStringLiteral("photographURL"), baseUrl() + QStringLiteral("photograph.do"));
+    addresses.set(QStringLiteral("photographPath"), baseUrl() + QStringLiteral("upload/photo/"));
+    return addresses;
+}
+
 QByteArray DevWebApplication::roomElement(const DevRoom &room) const
 {
     QByteArray body = "<room>";
@@ -216,9 +225,8 @@ QByteArray DevWebApplication::roomElement(const DevRoom &room) const
         body += element(name.toUtf8().constData(), textOf(value));
     body += element("rtmptChat", m_mediaAddress);
     body += element("rtmptVideo", m_mediaAddress);
-    body += element("httpServlet", baseUrl() + QStringLiteral("servlet/RoomServlet"));
-    body += element("photographURL", baseUrl() + QStringLiteral("photograph.do"));
-    body += element("photographPath", baseUrl() + QStringLiteral("upload/photo/"));
+    for (const auto &[name, value] : roomAddresses().fields())
+        body += element(name.toUtf8().constData(), textOf(value));
     body += element("roomPwd", room.roomPassword.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     body += "</room>";
     return body;

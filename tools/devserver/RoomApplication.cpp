@@ -290,6 +290,8 @@ void RoomApplication::join(TestServerConnection &connection)
             presenter = other.record;
     }
     Value roomRecord = currentRoom(state, *room);
+    for (const auto &[name, value] : m_roomAddresses.fields())
+        roomRecord.set(name, value);
     if (!m_mediaAddress.isEmpty()) {
         roomRecord.set(QStringLiteral("rtmptChat"), m_mediaAddress);
         roomRecord.set(QStringLiteral("rtmptVideo"), m_mediaAddress);

@@ -53,6 +53,8 @@ public:
     void attach(serverlib::RtmpTestServer &server);
     // The media server's address for the room records ("rtmp://host:port/app/").
     void setMediaAddress(const QString &address) { m_mediaAddress = address; }
+    // Fields the web application names in every room (its addresses), handed out with the room data.
+    void setRoomAddresses(const platform::Value &addresses) { m_roomAddresses = addresses; }
 
     // The account a connection authenticated as (null when none).
     const DevAccount *accountOf(const serverlib::TestServerConnection &connection) const;
@@ -115,6 +117,7 @@ private:
     QHash<serverlib::TestServerConnection *, Identity> m_identities;
     QHash<QString, std::shared_ptr<RoomState>> m_rooms;
     QString m_mediaAddress;
+    platform::Value m_roomAddresses = platform::Value::object();
     int m_nextClient = 0;
     int m_nextMessage = 0;
 };
