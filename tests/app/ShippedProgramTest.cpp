@@ -129,6 +129,23 @@ TEST(ShippedLanguageFiles, HoldEveryKeyTheShellAndCommonWidgetsAskFor)
         EXPECT_EQ(keySet(code), first) << code.toStdString();
 }
 
+// The loader keeps the first text of a repeated key, so a second one is dead text that a
+// translator may edit in vain.
+TEST(ShippedLanguageFiles, NameEachKeyOnce)
+{
+    for (const QString &code : kShippedLanguages) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((kAssets + QStringLiteral("/lang/%1/%1.xml").arg(code)).toLocal8Bit().constData()));
+        QSet<QString> seen;
+        for (const pugi::xml_node &node : doc.document_element().children("node")) {
+            const QString key = QString::fromUtf8(node.attribute("key").value());
+            EXPECT_FALSE(seen.contains(key)) << code.toStdString() << " names " << key.toStdString() << " twice";
+            seen.insert(key);
+        }
+        EXPECT_FALSE(seen.isEmpty()) << code.toStdString();
+    }
+}
+
 class ShippedStartupTest : public ::testing::Test
 {
 protected:
