@@ -12,7 +12,7 @@
 #include <memory>
 
 class AssetImage;
-class UIWhiteBoard;
+class SharedFileBoard;
 class Message;
 class User;
 class QComboBox;
@@ -281,8 +281,8 @@ public:
     void setVideoDisplayModeHandle(int mode);
 
     // Whiteboard tabs and shared files (QvliveModelLocatorShareFiles.cpp).
-    // The whiteboard of a tab number, or null.
-    UIWhiteBoard *getTabWhiteBoard(double tab) const;
+    // The whiteboard of a tab number, or null (also while there is no whiteboard workspace).
+    SharedFileBoard *tabFileBoard(double tab) const;
     // Whether the current user may open a file for the whole room: a room manager, or the user
     // who holds the microphone. The one rule of every control that opens a file.
     bool mayOpenShareFile() const;

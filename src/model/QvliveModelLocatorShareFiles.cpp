@@ -36,10 +36,10 @@ bool isWebAddress(const QString &url)
 
 } // namespace
 
-UIWhiteBoard *QvliveModelLocator::getTabWhiteBoard(double tab) const
+SharedFileBoard *QvliveModelLocator::tabFileBoard(double tab) const
 {
     const auto *workspace = viewRole<WhiteboardWorkspaceView>(uiTabNavigator());
-    return workspace ? workspace->tabWhiteBoard(tab) : nullptr;
+    return workspace ? workspace->tabFileBoard(tab) : nullptr;
 }
 
 bool QvliveModelLocator::mayOpenShareFile() const
@@ -54,8 +54,7 @@ bool QvliveModelLocator::openShareFile(const platform::Value &item)
     if (!mayOpenShareFile())
         return false;
     const auto room = currentRoom();
-    const auto *workspace = viewRole<WhiteboardWorkspaceView>(uiTabNavigator());
-    SharedFileBoard *board = room && workspace ? workspace->tabFileBoard(room->wbCurrentTab()) : nullptr;
+    SharedFileBoard *board = room ? tabFileBoard(room->wbCurrentTab()) : nullptr;
     auto &dispatcher = platform::events::EventDispatcher::instance();
     const QString fileType = field(item, "fileType");
 

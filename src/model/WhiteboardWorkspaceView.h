@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class UIWhiteBoard;
-
 // A tab's whiteboard in its role of showing the pages of a shared file.
 class SharedFileBoard
 {
@@ -22,7 +20,6 @@ class WhiteboardWorkspaceView
 {
 public:
     // The whiteboard of the tab whose page is named by the tab's number; null when there is none.
-    virtual UIWhiteBoard *tabWhiteBoard(double tab) const = 0;
     virtual SharedFileBoard *tabFileBoard(double tab) const = 0;
 
 protected:

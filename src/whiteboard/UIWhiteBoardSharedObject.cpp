@@ -260,5 +260,5 @@ bool UIWhiteBoard::isShownBoard() const
     const auto room = qvliveModelLocator->currentRoom();
     if (!room)
         return true;
-    return FieldSource::toText(Value(room->wbCurrentTab())) == m_wbID || !qvliveModelLocator->getTabWhiteBoard(room->wbCurrentTab());
+    return FieldSource::toText(Value(room->wbCurrentTab())) == m_wbID || !qvliveModelLocator->tabFileBoard(room->wbCurrentTab());
 }

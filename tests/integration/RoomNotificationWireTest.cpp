@@ -113,7 +113,7 @@ TEST_F(RoomNotificationWireTest, AnAddedTabIsShown)
     EXPECT_EQ(model->currentRoom()->wbCurrentTab(), 2);
     ASSERT_EQ(workspace.qvRichTabNavigator()->count(), 2);
     EXPECT_EQ(workspace.qvRichTabNavigator()->currentWidget()->objectName(), QStringLiteral("2"));
-    EXPECT_TRUE(model->getTabWhiteBoard(2));
+    EXPECT_TRUE(model->tabFileBoard(2));
 }
 
 TEST_F(RoomNotificationWireTest, SharedFilesReachTheListByTheirVisibility)

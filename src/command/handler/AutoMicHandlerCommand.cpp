@@ -1,6 +1,8 @@
 #include "command/handler/AutoMicHandlerCommand.h"
 
 #include "command/handler/HandlerViews.h"
+#include "model/QvliveModelLocator.h"
+#include "view/right/UIRight.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

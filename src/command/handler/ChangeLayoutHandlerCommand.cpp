@@ -1,5 +1,6 @@
 #include "command/handler/ChangeLayoutHandlerCommand.h"
 
+#include "command/handler/HandlerViews.h"
 #include "model/QvliveModelLocator.h"
 #include "video/UIVideoWin.h"
 #include "video/layout/UIVideoLayoutArea.h"
@@ -15,8 +16,8 @@ void ChangeLayoutHandlerCommand::execute(const platform::events::EventPtr &event
         return;
     const QString layout = text(data, QStringLiteral("layout"));
     UIVideoWin::close();
-    UIVideoLayoutArea *stage = stageArea();
-    UIVideosLayoutArea *wall = wallArea();
+    UIVideoLayoutArea *stage = HandlerViews::stage();
+    UIVideosLayoutArea *wall = HandlerViews::wall();
     if (stage)
         stage->removeAllVideoUser();
     if (wall)

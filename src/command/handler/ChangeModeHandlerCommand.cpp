@@ -1,5 +1,6 @@
 #include "command/handler/ChangeModeHandlerCommand.h"
 
+#include "command/handler/HandlerViews.h"
 #include "framework/LocalVideoPublisher.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
@@ -32,10 +33,10 @@ void ChangeModeHandlerCommand::execute(const platform::events::EventPtr &event)
     const QString layout = text(data, QStringLiteral("layout"));
 
     // Everything that belonged to the old mode goes.
-    UIVideoLayoutArea *stage = stageArea();
-    UIVideosLayoutArea *wall = wallArea();
-    UIRight *right = rightPanel();
-    UIRoom *roomView = this->roomView();
+    UIVideoLayoutArea *stage = HandlerViews::stage();
+    UIVideosLayoutArea *wall = HandlerViews::wall();
+    UIRight *right = HandlerViews::right();
+    UIRoom *roomView = HandlerViews::room();
     const auto self = m_model->currentUser();
     if (stage) {
         stage->clearLayoutBox();

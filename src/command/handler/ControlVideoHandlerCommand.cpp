@@ -1,8 +1,11 @@
 #include "command/handler/ControlVideoHandlerCommand.h"
 
 #include "command/handler/HandlerViews.h"
+#include "framework/LocalVideoPublisher.h"
 #include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
 #include "video/UIVideo.h"
+#include "view/right/UIRight.h"
 #include "vo/Room.h"
 
 void ControlVideoHandlerCommand::execute(const platform::events::EventPtr &event)

@@ -1,6 +1,7 @@
 #include "command/handler/DragVideoHandlerCommand.h"
 
 #include "command/handler/HandlerViews.h"
+#include "video/layout/VideoLayoutArea.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

@@ -1,5 +1,6 @@
 #include "command/handler/HandwriteHandlerCommand.h"
 
+#include "command/handler/HandlerViews.h"
 #include "event/HandwriteHandlerEvent.h"
 #include "model/QvliveModelLocator.h"
 #include "view/room/UIRoom.h"
@@ -17,7 +18,7 @@ void HandwriteHandlerCommand::execute(const platform::events::EventPtr &event)
         return;
     const auto writer = User::parseObject(FieldSource(user));
     const bool presenter = writer->userType() == QLatin1String("isServer");
-    UIRoom *view = roomView();
+    UIRoom *view = HandlerViews::room();
 
     if (number(data, QStringLiteral("openHandwrite")) == 1) {
         m_model->setCurrentShareFile(nullptr);

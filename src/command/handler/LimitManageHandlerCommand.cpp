@@ -3,6 +3,8 @@
 #include "command/handler/HandlerViews.h"
 #include "event/LimitManageHandlerEvent.h"
 #include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
+#include "view/room/UIRoom.h"
 #include "view/room/UITop.h"
 #include "vo/User.h"
 

@@ -1,5 +1,6 @@
 #include "command/handler/PollingHandlerCommand.h"
 
+#include "command/handler/HandlerViews.h"
 #include "event/PollingHandlerEvent.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
@@ -49,7 +50,7 @@ void PollingHandlerCommand::execute(const platform::events::EventPtr &event)
     } else if (type == PollingHandlerEvent::END_POLLING_HANDLEREVENT) {
         room->setPollingFlag(0);
         notice(ModelNeighbours::lang(QStringLiteral("PollingHandlerCommand_EndPolling")));
-        UIVideoLayoutArea *stage = stageArea();
+        UIVideoLayoutArea *stage = HandlerViews::stage();
         if (room->roomMode() == QvliveModelLocator::ROOM_MODE_1() && stage)
             stage->removeAllPollingVideos();
         m_model->refreshGridUserList(false, true);
@@ -61,7 +62,7 @@ void PollingHandlerCommand::step(const platform::Value &data)
     const auto room = m_model->currentRoom();
     const platform::Value listed = data.get(QStringLiteral("users"));
     const QList<platform::Value> users = listed.isArray() ? listed.items() : QList<platform::Value>();
-    UIVideoLayoutArea *stage = stageArea();
+    UIVideoLayoutArea *stage = HandlerViews::stage();
     const auto self = m_model->currentUser();
     const QString ownId = selfId();
     if (room->roomMode() == QvliveModelLocator::ROOM_MODE_1() && stage) {
@@ -76,7 +77,7 @@ void PollingHandlerCommand::step(const platform::Value &data)
                 if (checkExistUser(*shown, users)) {
                     fill = false;
                 } else {
-                    if (self && shown->id() == ownId && m_model->checkNeedPublishMySelf() && roomView()) {
+                    if (self && shown->id() == ownId && m_model->checkNeedPublishMySelf() && HandlerViews::room()) {
                         stopOwnCamera();
                         self->setOnMic(0);
                     }
@@ -88,7 +89,7 @@ void PollingHandlerCommand::step(const platform::Value &data)
                 continue;
             stage->addVideoUser(next->toEventValue());
             if (self && next->id() == ownId && next->pollingTime() != QLatin1String("0") && m_model->checkNeedPublishMySelf()
-                && roomView()) {
+                && HandlerViews::room()) {
                 publishOwnCamera();
                 self->setOnMic(2);
             }

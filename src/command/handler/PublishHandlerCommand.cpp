@@ -2,6 +2,8 @@
 
 #include "command/handler/HandlerViews.h"
 #include "event/PublishHandlerEvent.h"
+#include "model/QvliveModelLocator.h"
+#include "video/layout/VideoLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
 #include "vo/Room.h"
 #include "vo/User.h"

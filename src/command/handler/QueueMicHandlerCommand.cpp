@@ -2,6 +2,8 @@
 
 #include "command/handler/HandlerViews.h"
 #include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
+#include "view/right/UIRight.h"
 #include "vo/User.h"
 
 void QueueMicHandlerCommand::execute(const platform::events::EventPtr &event)

@@ -1,5 +1,6 @@
 #include "command/handler/RoomHandlerCommand.h"
 
+#include "command/handler/HandlerViews.h"
 #include "event/BaseRed5Event.h"
 #include "framework/LocalVideoPublisher.h"
 #include "framework/RootViewStack.h"
@@ -88,29 +89,9 @@ qvlive::ListPtr RoomHandlerCommand::listOf(const platform::Value &array, const q
     return list;
 }
 
-UIRoom *RoomHandlerCommand::roomView() const
-{
-    return qobject_cast<UIRoom *>(m_model->uiRoom().data());
-}
-
-UIRight *RoomHandlerCommand::rightPanel() const
-{
-    return qobject_cast<UIRight *>(m_model->uiRight().data());
-}
-
-UIVideoLayoutArea *RoomHandlerCommand::stageArea() const
-{
-    return qobject_cast<UIVideoLayoutArea *>(m_model->uiVideoLayoutArea().data());
-}
-
-UIVideosLayoutArea *RoomHandlerCommand::wallArea() const
-{
-    return qobject_cast<UIVideosLayoutArea *>(m_model->uiVideosLayoutArea().data());
-}
-
 void RoomHandlerCommand::publishOwnCamera() const
 {
-    if (!roomView())
+    if (!HandlerViews::room())
         return;
     if (LocalVideoPublisher *publisher = UIRoom::localVideo())
         publisher->publishStream();
@@ -118,7 +99,7 @@ void RoomHandlerCommand::publishOwnCamera() const
 
 void RoomHandlerCommand::stopOwnCamera() const
 {
-    if (!roomView())
+    if (!HandlerViews::room())
         return;
     if (LocalVideoPublisher *publisher = UIRoom::localVideo())
         publisher->stopPublishStream();
@@ -130,12 +111,12 @@ void RoomHandlerCommand::replayRoomVideos() const
     if (!room)
         return;
     if (room->roomMode() == QvliveModelLocator::ROOM_MODE_0()) {
-        if (UIRight *right = rightPanel()) {
+        if (UIRight *right = HandlerViews::right()) {
             right->serverVideoView()->playVideo(false);
             right->micVideoView()->playVideo(false);
         }
     } else if (room->roomMode() == QvliveModelLocator::ROOM_MODE_1()) {
-        if (UIVideoLayoutArea *stage = stageArea())
+        if (UIVideoLayoutArea *stage = HandlerViews::stage())
             stage->replayVideos();
     }
 }

@@ -7,15 +7,11 @@
 #include <QString>
 
 class QvliveModelLocator;
-class UIRight;
-class UIRoom;
-class UIVideoLayoutArea;
-class UIVideosLayoutArea;
 
 // The base of the handler commands that apply a server notification to the room: it takes the
 // room model when it is made and reads the notification's record by field name with the
 // records' rules (absent text is null, absent numbers NaN). Results and faults of a handler
-// have nothing to do.
+// have nothing to do. The views a handler drives are reached through HandlerViews.
 class RoomHandlerCommand : public platform::events::Command
 {
 public:
@@ -49,11 +45,6 @@ protected:
     // A new observable list over the elements of a server array (empty for anything else).
     static qvlive::ListPtr listOf(const platform::Value &array, const qvlive::ValueList::Sort &sort = {});
 
-    // The views the room logic drives; null while the view does not exist.
-    UIRoom *roomView() const;
-    UIRight *rightPanel() const;
-    UIVideoLayoutArea *stageArea() const;
-    UIVideosLayoutArea *wallArea() const;
     // The room view's local publisher starts or stops the own camera; nothing without a room
     // view.
     void publishOwnCamera() const;

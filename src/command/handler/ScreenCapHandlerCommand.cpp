@@ -1,5 +1,6 @@
 #include "command/handler/ScreenCapHandlerCommand.h"
 
+#include "command/handler/HandlerViews.h"
 #include "event/ScreenCapHandlerEvent.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
@@ -43,7 +44,7 @@ void ScreenCapHandlerCommand::execute(const platform::events::EventPtr &event)
     if (idOf(user).isEmpty())
         return;
     const auto sharer = User::parseObject(FieldSource(user));
-    UIRoom *view = roomView();
+    UIRoom *view = HandlerViews::room();
     const auto show = [view](UIRoom::Panel panel) {
         if (view)
             view->selectPanel(panel);

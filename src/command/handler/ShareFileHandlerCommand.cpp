@@ -1,5 +1,6 @@
 #include "command/handler/ShareFileHandlerCommand.h"
 
+#include "command/handler/HandlerViews.h"
 #include "event/ShareFileHandlerEvent.h"
 #include "model/QvliveModelLocator.h"
 #include "model/ShareFileAdmission.h"
@@ -81,12 +82,12 @@ void ShareFileHandlerCommand::execute(const platform::events::EventPtr &event)
         if (!admitted())
             return;
         m_model->setCurrentShareFile(file);
-        UIRoom *view = roomView();
+        UIRoom *view = HandlerViews::room();
         if (view && m_model->SUFFIX_PLAYER_SHARE_FILE().contains(file->fileType()))
             view->selectPanel(UIRoom::Panel::Player);
     } else if (type == ShareFileHandlerEvent::SHARE_FILE_REMOVE_CURRENT_HANDLEREVENT) {
         m_model->setCurrentShareFile(nullptr);
-        if (UIRoom *view = roomView())
+        if (UIRoom *view = HandlerViews::room())
             view->selectPanel(UIRoom::Panel::WhiteBoard);
     }
 }

@@ -1,5 +1,6 @@
 #include "command/handler/SynchOperateHandlerCommand.h"
 
+#include "command/handler/HandlerViews.h"
 #include "model/QvliveModelLocator.h"
 #include "model/SynchOperateScope.h"
 #include "view/right/UIRight.h"
@@ -65,7 +66,7 @@ void SynchOperateHandlerCommand::apply(const QString &code, const platform::Valu
         {QStringLiteral("selectPlayer"), UIRoom::Panel::Player},
     };
     if (kPanels.contains(code)) {
-        if (UIRoom *view = roomView())
+        if (UIRoom *view = HandlerViews::room())
             view->selectPanel(kPanels.value(code));
     } else if (code == QLatin1String("wbHorizontalScrollPosition")) {
         scroll(operation, "wbHX", "wbMaxX", true);
@@ -91,7 +92,7 @@ void SynchOperateHandlerCommand::apply(const QString &code, const platform::Valu
         const platform::Value flag = operand(operation, "switchVideoFlag");
         if (flag.isUndefined())
             return;
-        if (UIRight *right = rightPanel())
+        if (UIRight *right = HandlerViews::right())
             right->switchVideo(flag.toInt() == 1);
     }
 }
@@ -103,7 +104,7 @@ void SynchOperateHandlerCommand::scroll(const platform::Value &operation, const 
     if (position.isUndefined())
         return;
     const auto room = m_model->currentRoom();
-    UIWhiteBoard *board = m_model->getTabWhiteBoard(room->wbCurrentTab());
+    UIWhiteBoard *board = HandlerViews::tabWhiteBoard(room->wbCurrentTab());
     if (!board)
         return;
     const double value = position.toNumber();

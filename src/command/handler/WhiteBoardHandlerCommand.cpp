@@ -1,14 +1,6 @@
 #include "command/handler/WhiteBoardHandlerCommand.h"
 
-#include "model/QvliveModelLocator.h"
-#include "vo/Room.h"
-#include "vo/User.h"
-
-void WhiteBoardHandlerCommand::execute(const platform::events::EventPtr &event)
+void WhiteBoardHandlerCommand::execute(const platform::events::EventPtr &)
 {
-    const auto self = m_model->currentUser();
-    const auto room = m_model->currentRoom();
-    if (!room || (self && text(record(event), QStringLiteral("curOpearUserAccount")) == self->account()))
-        return;
-    m_model->getTabWhiteBoard(room->wbCurrentTab());
+    // The boards' own shared objects carry the change.
 }

@@ -1,5 +1,6 @@
 #include "command/handler/WhiteBoardTabHandlerCommand.h"
 
+#include "command/handler/HandlerViews.h"
 #include "event/WhiteBoardTabHandlerEvent.h"
 #include "model/QvliveModelLocator.h"
 #include "view/whiteboard/UITabNavigator.h"
@@ -32,7 +33,7 @@ void WhiteBoardTabHandlerCommand::execute(const platform::events::EventPtr &even
     const double currentTab = number(data, QStringLiteral("wbCurrentTab"));
     const double totalTab = number(data, QStringLiteral("wbTotalTab"));
     room->setWbCurrentTab(currentTab);
-    auto *workspace = qobject_cast<UITabNavigator *>(m_model->uiTabNavigator().data());
+    auto *workspace = HandlerViews::workspace();
     QStackedWidget *tabs = workspace ? workspace->qvRichTabNavigator() : nullptr;
     const QString type = event->type();
 
@@ -78,7 +79,7 @@ void WhiteBoardTabHandlerCommand::execute(const platform::events::EventPtr &even
 
 void WhiteBoardTabHandlerCommand::restoreCurrentFile(double tab) const
 {
-    const UIWhiteBoard *board = m_model->getTabWhiteBoard(tab);
+    const UIWhiteBoard *board = HandlerViews::tabWhiteBoard(tab);
     m_model->printLog(QStringLiteral("uiWhiteBoard:") + (board ? board->wbID() : QStringLiteral("null")));
     if (!board)
         return;

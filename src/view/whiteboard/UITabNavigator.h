@@ -27,7 +27,7 @@ class UITabNavigator : public QWidget, public WhiteboardWorkspaceView
     Q_OBJECT
 public:
     // The whiteboard on the tab page named by the tab's number; null when there is none.
-    UIWhiteBoard *tabWhiteBoard(double tab) const override;
+    UIWhiteBoard *tabWhiteBoard(double tab) const;
     SharedFileBoard *tabFileBoard(double tab) const override;
     static constexpr qint64 kPageRepeatMs = 1500;
     static constexpr int kHeaderHeight = 40;

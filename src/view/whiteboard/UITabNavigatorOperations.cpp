@@ -157,7 +157,7 @@ void UITabNavigator::dispatchDeleteTabEvent(int index)
 
 UIWhiteBoard *UITabNavigator::currentBoard() const
 {
-    return model()->getTabWhiteBoard(currentTab());
+    return tabWhiteBoard(currentTab());
 }
 
 // ---------------------------------------------------------------- tools

@@ -64,14 +64,14 @@ TEST_F(TabFlowTest, AddShowsTheNewTab)
     EXPECT_EQ(shownPage(), QStringLiteral("4"));
     EXPECT_EQ(room->wbCurrentTab(), 4);
     EXPECT_TRUE(model->currentSOFile().isNull());
-    ASSERT_TRUE(model->getTabWhiteBoard(4));
-    EXPECT_EQ(model->getTabWhiteBoard(4)->wbID(), QStringLiteral("4"));
-    EXPECT_FALSE(model->getTabWhiteBoard(3));
+    ASSERT_TRUE(workspace->tabWhiteBoard(4));
+    EXPECT_EQ(workspace->tabWhiteBoard(4)->wbID(), QStringLiteral("4"));
+    EXPECT_FALSE(workspace->tabWhiteBoard(3));
 }
 
 TEST_F(TabFlowTest, DeleteShowsTheTabTheRoomNamesWithItsPage)
 {
-    model->getTabWhiteBoard(1)->openFile("f1", "png", "pdf", "a.pdf", "http://files.example/a_1.png", "http://files.example/a.pdf", 3, 1, false);
+    workspace->tabWhiteBoard(1)->openFile("f1", "png", "pdf", "a.pdf", "http://files.example/a_1.png", "http://files.example/a.pdf", 3, 1, false);
     tab("deleteTabHandlerEvent", {{"wbCurrentTab", 1}, {"wbTotalTab", 3}, {"wbDeleteTab", 2}});
     EXPECT_EQ(pages(), (QStringList{"1", "3"}));
     EXPECT_EQ(shownPage(), QStringLiteral("1"));
@@ -87,7 +87,7 @@ TEST_F(TabFlowTest, DeleteShowsTheTabTheRoomNamesWithItsPage)
 
 TEST_F(TabFlowTest, SelectRestoresTheShownPage)
 {
-    model->getTabWhiteBoard(3)->openFile("f3", "png", "pdf", "a.pdf", "http://files.example/a_1.png", "http://files.example/a.pdf", 3, 1, false);
+    workspace->tabWhiteBoard(3)->openFile("f3", "png", "pdf", "a.pdf", "http://files.example/a_1.png", "http://files.example/a.pdf", 3, 1, false);
     model->setCurrentSOFile(platform::Value::null());
     tab("selectTabHandlerEvent", {{"wbCurrentTab", 3}});
     EXPECT_EQ(shownPage(), QStringLiteral("3"));
@@ -105,7 +105,7 @@ TEST_F(TabFlowTest, SelectRestoresTheShownPage)
     workspace.reset();
     tab("selectTabHandlerEvent", {{"wbCurrentTab", 1}});
     EXPECT_EQ(room->wbCurrentTab(), 1);
-    EXPECT_FALSE(model->getTabWhiteBoard(1));
+    EXPECT_FALSE(model->tabFileBoard(1));
 }
 
 class ShareFileFlowTest : public RoomFlowTest

@@ -154,7 +154,7 @@ TEST_F(WorkspaceTest, OnlyTheBoardOnShowSendsItsScrollPositions)
     model->setCbSynchOperate(true);
     const auto sent = capture(SynchOperateEvent::SYNCH_OPERATE_EVENT);
     const auto scroll = [&](double tab) {
-        QScrollBar *bar = model->getTabWhiteBoard(tab)->wbScroller()->horizontalScrollBar();
+        QScrollBar *bar = workspace->tabWhiteBoard(tab)->wbScroller()->horizontalScrollBar();
         bar->setRange(0, 500);
         bar->setValue(120);
         clock.advance(1000);
@@ -307,7 +307,7 @@ TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
     Lang::getInstance()->clearForTesting();
     ASSERT_TRUE(Lang::getInstance()->addLang(english.readAll()));
     Lang::getInstance()->langChange();
-    UIWhiteBoard *board = model->getTabWhiteBoard(0);
+    UIWhiteBoard *board = workspace->tabWhiteBoard(0);
     ASSERT_TRUE(board);
     board->openFile(QStringLiteral("77"), QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("plan.pdf"),
                     QStringLiteral("http://files.example/course.2024/plan_3.png"),
