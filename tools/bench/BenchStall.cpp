@@ -13,8 +13,8 @@
 //     send at real time; the publishing clock is taken from the earliest arrival seen).
 // It prints both over time, then for each stall their medians over the 2 s before it and how
 // long after the release both were back within 80 ms of those and stayed so for 0.5 s.
-// For every stream it prints the sound played against the time it ran, the pictures shown and
-// dropped, and the process's peak memory: the slow-decoder run is this with more large streams
+// For every stream it prints the sound played against the time it ran, the share of its sound
+// left out, the pictures shown and dropped, and the process's peak memory: the slow-decoder run is this with more large streams
 // than one core decodes (`bench_stall --streams 4 --size 1920x1080 --fps 30 --stall-every 0
 // --pin 0`; --pin puts the player, not the publishers, on that processor).
 //
@@ -227,8 +227,11 @@ int main(int argc, char **argv)
     }
     const double startS = double(media::MediaClock::nowMs()) / 1000;
     std::vector<qint64> soundAtStart;
-    for (const auto &p : played)
+    std::vector<media::PlayWorker::Counters> countersAtStart;
+    for (const auto &p : played) {
         soundAtStart.push_back(p->worker->soundFramesPlayed());
+        countersAtStart.push_back(p->worker->counters());
+    }
 
     // Stalls at 3 s + k * stallEvery.
     std::vector<double> stalls;
@@ -299,15 +302,22 @@ int main(int argc, char **argv)
                     worstRecovery >= 1e9 ? "never" : qPrintable(QStringLiteral("%1 s").arg(worstRecovery, 0, 'f', 2)));
     for (auto &p : played)
         p->connection->close();
+    double worstLeftOut = 0;
     for (size_t i = 0; i < played.size(); ++i) {
         media::PlayWorker *worker = played[i]->worker;
-        media::PlayWorker::Counters counters;
-        QMetaObject::invokeMethod(worker, [&counters, worker] { counters = worker->counters(); },
-                                  Qt::BlockingQueuedConnection);
-        std::printf("stream %zu: sound %.1f s of %.1f s; pictures decoded %d shown %d dropped %d; sound dropped %.1f s\n",
+        const media::PlayWorker::Counters counters = worker->counters();
+        // The share of the stream's sound left out to keep up while it was measured.
+        const qint64 droppedMs = counters.soundDroppedMs - countersAtStart[i].soundDroppedMs;
+        const qint64 playedMs = counters.soundPlayedMs - countersAtStart[i].soundPlayedMs;
+        const double leftOut = double(droppedMs) / double(std::max<qint64>(1, playedMs + droppedMs));
+        worstLeftOut = std::max(worstLeftOut, leftOut);
+        std::printf("stream %zu: sound %.1f s of %.1f s; pictures decoded %d shown %d dropped %d; sound dropped %.1f s "
+                    "(%.1f %% of the sound left out)\n",
                     i + 1, double(worker->soundFramesPlayed() - soundAtStart[i]) / 44100, ranS, counters.picturesDecoded,
-                    counters.picturesShown, counters.picturesDropped, double(counters.soundDroppedMs) / 1000);
+                    counters.picturesShown, counters.picturesDropped, double(droppedMs) / 1000,
+                    100 * leftOut);
     }
+    std::printf("sound left out: at most %.1f %% of a stream's\n", 100 * worstLeftOut);
     const double latencyP95 = bench::percentile([&] {
         std::vector<double> v;
         for (const Sample &s : samples)
