@@ -4,14 +4,21 @@
 
 #include "platform/media/FlvAudioTag.h"
 #include "platform/media/FlvVideoTag.h"
+#include "platform/media/MediaThreads.h"
 #include "platform/media/PlayWorker.h"
 #include "platform/media/SoundDrain.h"
 #include "platform/media/SoundSink.h"
 #include "platform/media/SyntheticVideoSource.h"
 #include "platform/media/VideoEncoder.h"
 
+#include "support/WaitUntil.h"
+
+#include <QSemaphore>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -109,12 +116,13 @@ protected:
         for (const auto &[ts, body] : due)
             worker->push(body.first, quint32(ts), body.second);
     }
-    // Fake time passes in steps of 5 ms; the worker serves at each, and a picture handed over
+    // Fake time passes in steps of 5 ms; both sides serve at each, and a picture handed over
     // is checked against what is heard.
     void serve(qint64 ms)
     {
         for (qint64 end = now + ms; now < end;) {
             now += 5;
+            worker->sound().service();
             worker->service();
             if (auto picture = worker->pictures().take()) {
                 ASSERT_FALSE(picture->image.isNull());
@@ -307,6 +315,43 @@ TEST_F(Playout, FarBehindWithoutKeyFrameWaitsForTheNext)
         deliver(t, t + 500, false);
     }
     EXPECT_EQ(worker->counters().picturesDropped, 200 - 152);
+}
+
+// A picture decoder that holds its media thread for long (a large picture on a slow machine)
+// stops neither the sound of the other streams whose pictures share that thread nor its own
+// stream's sound: sound is decoded and played apart. Real threads, the engine's own sound side.
+TEST(PlayoutThreads, APictureDecoderHoldingItsThreadDoesNotStopSound)
+{
+    QThread pictureThread;
+    pictureThread.start();
+    std::vector<PlayWorker *> workers;
+    for (int i = 0; i < 2; ++i) {
+        auto *worker = new PlayWorker;
+        // A second of sound comes at once; the buffer time keeps all of it due in time.
+        worker->setBufferMs(1000);
+        worker->moveToThread(&pictureThread);
+        workers.push_back(worker);
+    }
+    QSemaphore holding, release;
+    QMetaObject::invokeMethod(workers[0], [&] {
+        holding.release();
+        release.acquire();
+    });
+    ASSERT_TRUE(holding.tryAcquire(1, 5000));
+    for (PlayWorker *worker : workers) {
+        for (int ts = 0; ts < 1000; ts += kAudioMs)
+            worker->push(false, quint32(ts), soundBody(ts / kAudioMs));
+    }
+    const bool played = testsupport::waitUntil([&] {
+        return std::all_of(workers.begin(), workers.end(), [](PlayWorker *w) { return w->soundFramesPlayed() >= 44100 / 2; });
+    }, 10000);
+    release.release();
+    EXPECT_TRUE(played) << workers[0]->soundFramesPlayed() << " and " << workers[1]->soundFramesPlayed()
+                        << " sound frames played";
+    for (PlayWorker *worker : workers)
+        MediaThreads::dispose(worker);
+    pictureThread.quit();
+    pictureThread.wait();
 }
 
 } // namespace
