@@ -22,9 +22,6 @@ TEST_F(SharedPlayerE2eTest, ThePresenterOpensASoundFileAndTheParticipantHearsItP
     ASSERT_TRUE(testsupport::waitUntil([&] {
         return teacher.text(QStringLiteral("UIShareFileWin"), QStringLiteral("fileName")).contains(QStringLiteral("listening-exercise"));
     }, 30000)) << teacher.output().constData();
-    // The room's public files: open their section, then the sound file.
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("publicHeader")));
-    testsupport::waitUntil([] { return false; }, 1500);
     // The room's public files: open their section, then the sound file (once the opened section
     // has laid its row out: clicked until the presenter's own player shows the file's length).
     ASSERT_TRUE(teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("publicHeader")));
@@ -35,8 +32,6 @@ TEST_F(SharedPlayerE2eTest, ThePresenterOpensASoundFileAndTheParticipantHearsItP
                    return teacher.text(QStringLiteral("UIPlayer"), QStringLiteral("totalTimeLabel")) == QLatin1String("00:24");
                }, 3000);
     ASSERT_TRUE(opened) << teacher.output().constData();
-    testsupport::waitUntil([] { return false; }, 2500);
-    teacher.grab(QString()).save(testsupport::picturesDir() + QStringLiteral("/dbg-teacher.png"));
 
     // The participant's player counts the time up from 00:00 as the sound plays.
     const auto playedPast = [&](ClientProcess &process, const QString &time) {
