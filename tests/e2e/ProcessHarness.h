@@ -150,15 +150,12 @@ protected:
     {
         QImage last;
         QImage previous;
-        bool seen = false;      // kept: the wait asks once more after the last poll
         if (testsupport::waitUntil(
                 [&] {
-                    if (seen)
-                        return true;
                     last = client.grab(QStringLiteral("UIVideo"));
                     if (!client.running() || showsTestPattern(last) != shown)
                         return false;
-                    seen = !moving || (!previous.isNull() && last != previous);
+                    const bool seen = !moving || (!previous.isNull() && last != previous);
                     previous = last;
                     return seen;
                 },

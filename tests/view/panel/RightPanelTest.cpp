@@ -19,6 +19,7 @@
 #include "view/picker/UIUsersListWin.h"
 #include "view/right/PanelBindings.h"
 #include "view/right/PanelToolButton.h"
+#include "view/setting/UISettingWin.h"
 #include "video/layout/UIVideoLayoutMenu.h"
 #include "view/right/UIRight.h"
 #include "view/share/UIShareFileWin.h"
@@ -54,6 +55,7 @@ protected:
         UIShareFileWin::close();
         UIUsersListWin::close();
         UIPollingWin::close();
+        UISettingWin::close();
         PanelTest::TearDown();
     }
 
@@ -283,12 +285,13 @@ TEST_F(RightPanelTest, ToolButtonClickTests)
         {"boxShareFile", "isUser", 0, "", true},   {"boxInvite", "isUser", 1, "", true},
         {"boxInvite", "isUser", 2, "", false},     {"boxPolling", "isServer", 0, "", true},
         {"boxPolling", "isAdmin", 1, "", false},   {"boxHome", "isUser", 1, "", true},
-        {"boxHome", "isUser", 0, "", false},
+        {"boxHome", "isUser", 0, "", false},       {"boxSettings", "isListener", 0, "", true},
     };
     for (const Case &c : cases) {
         UIShareFileWin::close();
         UIUsersListWin::close();
         UIPollingWin::close();
+        UISettingWin::close();
         clearSent();
         config = {{"limitShareFile", QString::fromLatin1(c.limitShare)}};
         room->setRoomMode(2);
@@ -309,6 +312,8 @@ TEST_F(RightPanelTest, ToolButtonClickTests)
             acted = UIPollingWin::isShown();
         else if (id == "boxHome")
             acted = count("changeModeEvent") == 1;
+        else if (id == "boxSettings")
+            acted = UISettingWin::isShown();
         EXPECT_EQ(acted, c.acts) << c.button << " " << c.type << " " << c.roomAdmin;
     }
 }
