@@ -1,10 +1,12 @@
 #include "view/ToolWindow.h"
 
+#include "assets/EmbedUtil.h"
 #include "common/PopUpManager.h"
 #include "common/ResizeManagerUtil.h"
 #include "common/UIButton.h"
 #include "common/WindowTitleBar.h"
 #include "skins/StyleClass.h"
+#include "video/VideoImageButton.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
 
@@ -115,4 +117,42 @@ QList<UIButton *> ToolWindow::addButtonBar(QVBoxLayout *into, int height, const 
     row->addStretch(1);
     into->addWidget(bar);
     return buttons;
+}
+
+void ToolWindow::addMinimiseBox(std::function<QSize()> normalSize)
+{
+    m_normalSize = std::move(normalSize);
+    m_resetBox = new VideoImageButton(m_titleBar);
+    m_resetBox->setObjectName(QStringLiteral("resetBox"));
+    m_resetBox->setFixedWidth(40);
+    m_resetBox->setAlignment(Qt::AlignCenter);
+    QHBoxLayout *strip = m_titleBar->strip();
+    strip->insertWidget(strip->indexOf(m_closeBox), m_resetBox);
+    connect(m_resetBox, &VideoImageButton::clicked, this, [this] { resetWin(m_winMode != 0 ? 0 : 1); });
+    m_resetBox->setPictures(EmbedUtil::BTN_MIN, EmbedUtil::BTN_MIN_HOVER);
+}
+
+void ToolWindow::resetWin(int mode)
+{
+    const QSize normal = m_normalSize ? m_normalSize() : size();
+    const int noteHeight = int(QvliveModelLocator::DEFAULT_ROOM_NOTE_HEIGHT());
+    if (mode == 1) {
+        m_titleBar->setFixedWidth(std::max(0, normal.width() - 2));
+        setFixedSize(normal);
+        move(m_keptPlace);
+    } else {
+        m_keptPlace = pos();
+        m_titleBar->setFixedWidth(kBarWidth - 2);
+        setFixedSize(kBarWidth, noteHeight);
+        const double roomHeight = ViewSupport::model()->roomHeight();
+        move(0, std::isfinite(roomHeight) ? int(std::trunc(roomHeight - noteHeight)) : 0);
+    }
+    m_body->parentWidget()->setVisible(mode == 1);
+    m_winMode = mode;
+    if (!m_resetBox)
+        return;
+    if (mode != 0)
+        m_resetBox->setPictures(EmbedUtil::BTN_MIN, EmbedUtil::BTN_MIN_HOVER);
+    else
+        m_resetBox->setPictures(EmbedUtil::BTN_MAX, EmbedUtil::BTN_MAX_HOVER);
 }

@@ -4,9 +4,12 @@
 #include <QPoint>
 #include <QSize>
 
+#include <functional>
+
 class QLabel;
 class QVBoxLayout;
 class UIButton;
+class VideoImageButton;
 class WindowTitleBar;
 
 // The frame of the room's small floating panels (votes, roll calls, the listening limit): a
@@ -48,6 +51,18 @@ public:
     // show re-centre when refilled).
     void centre();
 
+    // Windows with a minimise box (addMinimiseBox): 1 gives the normal size back at the kept
+    // place; anything else keeps the current place and shrinks the window to a 180-wide bar at
+    // the room's bottom-left corner in which only the title bar shows.
+    void resetWin(int mode);
+    int winMode() const { return m_winMode; }
+    VideoImageButton *resetBox() const { return m_resetBox; }
+    // Where the window returns to when restored.
+    QPoint keptPlace() const { return m_keptPlace; }
+    void keepPlace(QPoint place) { m_keptPlace = place; }
+
+    static constexpr int kBarWidth = 180;
+
 protected:
     ToolWindow(const QString &titleKey, int width, QWidget *parent, Top top = Top::Centred, Fill fill = Fill::Pale);
     // The window's own controls go here, below the title bar.
@@ -56,6 +71,9 @@ protected:
     WindowTitleBar *titleBar() const { return m_titleBar; }
     // A click on the close box; each window closes itself its own way.
     virtual void closeBoxClicked() = 0;
+    // Adds the minimise box before the close box: a click shrinks the window to the bar or
+    // restores it. `normalSize` is asked for the size at every restoring.
+    void addMinimiseBox(std::function<QSize()> normalSize);
 
 private:
     void placeOnStage(Top top);
@@ -67,4 +85,8 @@ private:
     QLabel *m_imgClose = nullptr;
     QWidget *m_closeBox = nullptr;
     QVBoxLayout *m_body = nullptr;
+    VideoImageButton *m_resetBox = nullptr;
+    std::function<QSize()> m_normalSize;
+    int m_winMode = 1;
+    QPoint m_keptPlace;
 };

@@ -1,6 +1,5 @@
 #include "view/picker/UIPollingWin.h"
 
-#include "assets/EmbedUtil.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "common/WindowTitleBar.h"
@@ -8,7 +7,6 @@
 #include "model/QvliveListSorts.h"
 #include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
-#include "video/VideoImageButton.h"
 #include "view/ToolTipHost.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
@@ -44,13 +42,7 @@ UIPollingWin::UIPollingWin(QWidget *parent) : ToolWindow(QStringLiteral("UIPolli
     QvliveModelLocator::getInstance()->setUiPollingWin(this);
 
     // The minimise box, before the close box: it shrinks the window to a bar and back.
-    m_resetBox = new VideoImageButton(titleBar());
-    m_resetBox->setObjectName(QStringLiteral("resetBox"));
-    m_resetBox->setFixedWidth(40);
-    m_resetBox->setAlignment(Qt::AlignCenter);
-    QHBoxLayout *strip = titleBar()->strip();
-    strip->insertWidget(strip->indexOf(closeBox()), m_resetBox);
-    connect(m_resetBox, &VideoImageButton::clicked, this, [this] { resetWin(m_winMode != 0 ? 0 : 1); });
+    addMinimiseBox([] { return QSize(kWinW, kWinH); });
 
     m_body = body()->parentWidget();
     body()->setSpacing(0);
@@ -151,7 +143,7 @@ UIPollingWin *UIPollingWin::show(QWidget *parent)
     UIPollingWin *window = open(parent);
     if (window->y() < 0)
         window->move(window->x(), 0);
-    window->m_tmp = window->pos();
+    window->keepPlace(window->pos());
     window->getUserList();
     window->addListItems();
     window->bringToFront();
@@ -168,26 +160,6 @@ void UIPollingWin::close()
         delete row;
     model()->pollingList()->clear();
     SingleWindow<UIPollingWin>::close();
-}
-
-void UIPollingWin::resetWin(int mode)
-{
-    titleBar()->setFixedWidth((mode == 1 ? kWinW : kBarW) - 2);
-    if (mode == 1) {
-        setFixedSize(kWinW, kWinH);
-        move(m_tmp);
-    } else {
-        m_tmp = pos();
-        const int noteHeight = int(QvliveModelLocator::DEFAULT_ROOM_NOTE_HEIGHT());
-        setFixedSize(kBarW, noteHeight);
-        move(0, int(std::trunc(model()->roomHeight() - noteHeight)));
-    }
-    m_body->setVisible(mode == 1);
-    m_winMode = mode;
-    if (mode != 0)
-        m_resetBox->setPictures(EmbedUtil::BTN_MIN, EmbedUtil::BTN_MIN_HOVER);
-    else
-        m_resetBox->setPictures(EmbedUtil::BTN_MAX, EmbedUtil::BTN_MAX_HOVER);
 }
 
 QList<UIPollingItem *> UIPollingWin::rows() const

@@ -15,7 +15,6 @@ class QVBoxLayout;
 class UIButton;
 class UIPollingItem;
 class User;
-class VideoImageButton;
 
 // The presenter's polling set-up: every participant of the room in a row with a box, the period
 // in seconds, and the button that starts the polling with the ticked participants or ends the
@@ -37,14 +36,10 @@ public:
 
     static constexpr int kWinW = 285;
     static constexpr int kWinH = 300;
-    static constexpr int kBarW = 180;
     // Periods in whole seconds: at least 10, and no longer than the event's 32-bit field holds.
     static constexpr int kMinPollingLength = 10;
     static constexpr qint64 kMaxPollingLength = 2147483647;
 
-    // 1: normal size at the kept place; anything else: the bar.
-    void resetWin(int mode);
-    int winMode() const { return m_winMode; }
     // The window's own list from the room's participants, then one row each in that order.
     void getUserList();
     void addListItems();
@@ -87,7 +82,6 @@ public:
     UIButton *startButton() const { return m_start; }
     UIButton *selectAllButton() const { return m_selectAll; }
     UIButton *deselectAllButton() const { return m_deselectAll; }
-    VideoImageButton *resetBox() const { return m_resetBox; }
     QScrollArea *tileScroller() const { return m_tileScroller; }
 
 private:
@@ -100,10 +94,7 @@ private:
     void changeAllUsers(const std::function<void(User &)> &change);
     void followRoom();
 
-    int m_winMode = 1;
-    QPoint m_tmp;
     QWidget *m_body;
-    VideoImageButton *m_resetBox;
     QScrollArea *m_tileScroller;
     QWidget *m_userWinTile;
     QVBoxLayout *m_tileColumn;

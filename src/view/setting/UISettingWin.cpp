@@ -19,7 +19,6 @@
 #include "view/setting/UIResolutionMenu.h"
 #include "vo/User.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,28 +69,9 @@ UISettingWin::UISettingWin(QWidget *parent)
     body()->setContentsMargins(0, 5, 0, 0);
     body()->setSpacing(2);
 
-    // Camera: front (1) or back (0). Neither is marked for any other position, so the buttons
-    // are not exclusive by themselves: the binding marks them.
-    auto *cameras = new QWidget(this);
-    auto *cameraRow = new QHBoxLayout(cameras);
-    cameraRow->setContentsMargins(0, 0, 0, 0);
-    cameraRow->setSpacing(5);
-    auto *camRbg = new QButtonGroup(this);
-    camRbg->setExclusive(false);
-    m_front = new QRadioButton(cameras);
-    m_front->setObjectName(QStringLiteral("frontCamera"));
-    m_back = new QRadioButton(cameras);
-    m_back->setObjectName(QStringLiteral("backCamera"));
-    for (QRadioButton *button : {m_front, m_back}) {
-        button->setAutoExclusive(false);
-        StyleClass::set(button, QStringLiteral("lw"));
-        button->setCursor(Qt::PointingHandCursor);
-        cameraRow->addWidget(button);
-    }
-    cameraRow->addStretch(1);
-    camRbg->addButton(m_front, 1);
-    camRbg->addButton(m_back, 0);
-    connect(camRbg, &QButtonGroup::idClicked, this, &UISettingWin::cameraChosen);
+    // Camera: front (1) or back (0).
+    m_cameras = new CameraChoice(5, this);
+    connect(m_cameras, &CameraChoice::chosen, this, &UISettingWin::cameraChosen);
 
     // Resolution: the current size and the arrow; a click opens the menu under the box.
     m_wbBox = new QFrame(this);
@@ -154,7 +134,7 @@ UISettingWin::UISettingWin(QWidget *parent)
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    column->addWidget(settingRow(QStringLiteral("UISettingWin_Camera"), cameras));
+    column->addWidget(settingRow(QStringLiteral("UISettingWin_Camera"), m_cameras));
     column->addWidget(settingRow(QStringLiteral("UISettingWin_Resolution"), m_wbBox));
     column->addWidget(settingRow(QStringLiteral("UISettingWin_VideoQuality"), sliderHolder));
     column->addWidget(settingRow(QStringLiteral("UISettingWin_Publish"), boxes));
@@ -216,26 +196,17 @@ QWidget *UISettingWin::settingRow(const QString &labelKey, QWidget *control)
 void UISettingWin::bind()
 {
     ViewBinding::onLang(this, [this] {
-        m_front->setText(ViewSupport::text(QStringLiteral("UISettingWin_FrontCamera")));
-        m_back->setText(ViewSupport::text(QStringLiteral("UISettingWin_AfterCamera")));
         m_pVideo->setText(ViewSupport::text(QStringLiteral("Public_Video")));
         m_pAudio->setText(ViewSupport::text(QStringLiteral("Public_Audio")));
         m_confirm->setText(ViewSupport::text(QStringLiteral("Public_Confirm")));
         m_qHSlider->setToolTip(ViewSupport::text(QStringLiteral("UISettingWin_VideoQualityTip")));
     });
-    ViewBinding::onModel(this, {QStringLiteral("camIndex")}, [this] { showCamera(); });
     ViewBinding::onModel(this, {QStringLiteral("videoModeWitdh"), QStringLiteral("videoModeHeigth")}, [this] {
         m_resolution->setText(ResolutionLadder::text(settingsModel()->videoModeWitdh(), settingsModel()->videoModeHeigth()));
     });
     ViewBinding::onModel(this, {QStringLiteral("videoQuality")}, [this] { m_qHSlider->setValue(settingsModel()->videoQuality()); });
     ViewBinding::onUser(this, {QStringLiteral("publishVideoFlag"), QStringLiteral("publishAudioFlag")},
                         [this] { showPublishing(); });
-}
-
-void UISettingWin::showCamera()
-{
-    m_front->setChecked(settingsModel()->camIndex() == 1);
-    m_back->setChecked(settingsModel()->camIndex() == 0);
 }
 
 void UISettingWin::showPublishing()
@@ -295,7 +266,7 @@ void UISettingWin::cameraChosen(int value)
     settingsModel()->setCamIndex(value);
     settingsModel()->getCamera(settingsModel()->camIndex());
     // The buttons show the camera chosen, also when the choice was corrected or unchanged.
-    showCamera();
+    m_cameras->showCamIndex();
     if (settingsModel()->checkNeedPublishMySelf())
         Mic_init(-1);
 }

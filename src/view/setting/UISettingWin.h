@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/SingleWindow.h"
+#include "view/CameraChoice.h"
 #include "view/ToolWindow.h"
 
 #include <QList>
@@ -53,8 +54,8 @@ public:
     // Mutes the microphone, or gives it the default gain back.
     void setGainMute();
 
-    QRadioButton *frontCamera() const { return m_front; }
-    QRadioButton *backCamera() const { return m_back; }
+    QRadioButton *frontCamera() const { return m_cameras->front(); }
+    QRadioButton *backCamera() const { return m_cameras->back(); }
     QWidget *wbBox() const { return m_wbBox; }
     QLabel *resolutionLabel() const { return m_resolution; }
     QVHSlider *qHSlider() const { return m_qHSlider; }
@@ -73,13 +74,11 @@ private:
     void closeBoxClicked() override { close(); }
     QWidget *settingRow(const QString &labelKey, QWidget *control);
     void bind();
-    void showCamera();
     void showPublishing();
     // The user's flag for video (or audio) set to `flag`, the publisher told, the room told.
     void switchPublishing(bool video, double flag);
 
-    QRadioButton *m_front = nullptr;
-    QRadioButton *m_back = nullptr;
+    CameraChoice *m_cameras = nullptr;
     QWidget *m_wbBox = nullptr;
     QLabel *m_resolution = nullptr;
     QVHSlider *m_qHSlider = nullptr;

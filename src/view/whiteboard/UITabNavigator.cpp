@@ -205,11 +205,11 @@ void UITabNavigator::buildTabRow()
     connect(m_imgDown, &UIWBImageButton::clicked, this, &UITabNavigator::downClick);
     connect(m_imgShareFile, &UIWBImageButton::clicked, this, &UITabNavigator::wbShareFile);
     connect(m_imgScreenShot, &UIWBImageButton::clicked, this, &UITabNavigator::wbScreenShot);
+    connect(m_imgCamPhoto, &UIWBImageButton::clicked, this, &UITabNavigator::wbPhotograph);
     connect(m_imgAddWB, &UIWBImageButton::clicked, this, &UITabNavigator::addWBTab);
     connect(m_imgDeleteWB, &UIWBImageButton::clicked, this, &UITabNavigator::deleteWBTab);
     m_pBox->installEventFilter(this);
     m_sBox->installEventFilter(this);
-    // The camera-photo window is not part of this client: the button shows, and opens nothing.
 }
 
 QFrame *UITabNavigator::valueBox(QWidget *parent, QLabel **valueLabel)

@@ -94,6 +94,8 @@ public:
     void exitWhiteBoardFullScreenHandler(bool displayIsFullScreen);
     void wbScreenShot();
     void wbShareFile();
+    // Opens the camera photo window unless it is already shown.
+    void wbPhotograph();
 
     // ---- named elements
     QWidget *tabHead(int index) const { return m_tabHeads.value(index); }

@@ -11,6 +11,7 @@
 #include "platform/device/Clock.h"
 #include "platform/events/EventDispatcher.h"
 #include "view/ViewSupport.h"
+#include "view/share/UICamPhotoWin.h"
 #include "view/share/UIShareFileWin.h"
 #include "view/whiteboard/UIWBImageButton.h"
 #include "vo/FieldSource.h"
@@ -379,4 +380,10 @@ void UITabNavigator::wbScreenShot()
 void UITabNavigator::wbShareFile()
 {
     UIShareFileWin::show(nullptr);
+}
+
+void UITabNavigator::wbPhotograph()
+{
+    if (!UICamPhotoWin::isShown())
+        UICamPhotoWin::show(nullptr);
 }

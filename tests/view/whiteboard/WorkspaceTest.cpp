@@ -8,7 +8,9 @@
 #include "skins/AppStyleSheet.h"
 #include "skins/StyleClass.h"
 #include "support/Pictures.h"
+#include "platform/media/MediaDevices.h"
 #include "view/ToolTipHost.h"
+#include "view/share/UICamPhotoWin.h"
 #include "view/whiteboard/UITabNavigator.h"
 #include "view/whiteboard/UIWBImageButton.h"
 #include "whiteboard/UIWBPageMenu.h"
@@ -372,3 +374,26 @@ TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
 }
 
 } // namespace
+
+// The camera button opens the photo window, and leaves it as it is while it is shown.
+TEST_F(WorkspaceTest, TheCameraButtonOpensThePhotoWindowUnlessItIsShown)
+{
+    using platform::media::MediaDevices;
+    MediaDevices::setBackend(MediaDevices::Backend::None);
+    model->setCamPhotoWidth(320);
+    model->setCamPhotoWinHeight(300);
+    model->setRoomHeight(700);
+    workspace->show();
+    Q_EMIT workspace->imgCamPhoto()->clicked();
+    UICamPhotoWin *window = UICamPhotoWin::win();
+    ASSERT_TRUE(window && UICamPhotoWin::isShown());
+    window->resetWin(0);
+    Q_EMIT workspace->imgCamPhoto()->clicked();
+    EXPECT_EQ(window->winMode(), 0);
+    UICamPhotoWin::close();
+    Q_EMIT workspace->imgCamPhoto()->clicked();
+    EXPECT_TRUE(UICamPhotoWin::isShown());
+    EXPECT_EQ(window->winMode(), 1);
+    delete window;
+    MediaDevices::setBackend(MediaDevices::Backend::System);
+}
