@@ -189,6 +189,7 @@ void UITabNavigator::buildTabRow()
     StyleClass::set(m_scaleLabel, QString());
     m_imgShareFile = new UIWBImageButton(&EmbedUtil::BTN_SHAREFILE, &EmbedUtil::BTN_SHAREFILE_HOVER, nullptr, {}, m_topStrip);
     m_imgCamPhoto = new UIWBImageButton(&EmbedUtil::ICO_CAM_PHOTO, &EmbedUtil::ICO_CAM_PHOTO_HOVER, nullptr, {}, m_topStrip);
+    m_imgCamPhoto->setObjectName(QStringLiteral("imgCamPhoto"));
     m_imgScreenShot =
         new UIWBImageButton(&EmbedUtil::BTN_SCREEN_SHOT, &EmbedUtil::BTN_SCREEN_SHOT_HOVER, nullptr, {}, m_topStrip);
     m_imgAddWB = new UIWBImageButton(&EmbedUtil::BTN_ADD_WB, &EmbedUtil::BTN_ADD_WB_HOVER, nullptr, {}, m_topStrip);
