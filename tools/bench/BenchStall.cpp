@@ -1,7 +1,7 @@
 // Playout through network stalls and on a machine too slow to decode everything.
 //
 //   bench_stall [--streams 1] [--size 320x240] [--fps 15] [--seconds 33] [--stall-every 6]
-//               [--stall-ms 1000] [--pin CPU]
+//               [--stall-ms 1000] [--pin CPU] [--buffer-ms 0]
 //
 // Starts tools/bench/publish-streams (nginx-rtmp and looping test-pattern publishers at real
 // time, H.264 + Speex) and plays every stream through a relay on loopback. Every `stall-every`
@@ -14,9 +14,14 @@
 // It prints both over time, then for each stall their medians over the 2 s before it and how
 // long after the release both were back within 80 ms of those and stayed so for 0.5 s.
 // For every stream it prints the sound played against the time it ran, the share of its sound
-// left out, the pictures shown and dropped, and the process's peak memory: the slow-decoder run is this with more large streams
-// than one core decodes (`bench_stall --streams 4 --size 1920x1080 --fps 30 --stall-every 0
-// --pin 0`; --pin puts the player, not the publishers, on that processor).
+// left out, the pictures shown and dropped, and the process's peak memory: the slow-decoder
+// run is this with more large streams than one core decodes (`bench_stall --streams 8
+// --size 1920x1080 --fps 30 --stall-every 0 --pin 0 --buffer-ms 500`; --pin puts the player,
+// not the publishers, on that processor). The publishers run
+// at real time on a machine that may be busy too: their own late bodies come in bursts, which
+// playout at buffer time 0 answers by leaving sound out. `--buffer-ms` gives the players a
+// buffer time that absorbs that, so what is left out then is the player's own doing (served
+// more than the playout's small margin late).
 //
 // The players here run the engine's playout directly (no surfaces), with the sound card
 // replaced by the engine's clock-driven output where the machine has none.
@@ -161,6 +166,7 @@ int main(int argc, char **argv)
     const int seconds = argument(args, QStringLiteral("--seconds"), 33);
     const int stallEvery = argument(args, QStringLiteral("--stall-every"), 6);
     const int stallMs = argument(args, QStringLiteral("--stall-ms"), 1000);
+    const int bufferMs = argument(args, QStringLiteral("--buffer-ms"), 0);
 
     QProcess publisher;
     const QString url = bench::startPublisher(publisher, QStringLiteral(CLASSROOM_SOURCE_DIR "/tools/bench/publish-streams"),
@@ -190,7 +196,10 @@ int main(int argc, char **argv)
         p->worker = new media::PlayWorker;
         p->worker->moveToThread(media::MediaThreads::next());
         // Pictures at the size of a video-wall cell, as a surface asks for them.
-        QMetaObject::invokeMethod(p->worker, [worker = p->worker] { worker->setTargetSize(QSize(320, 180), true); });
+        QMetaObject::invokeMethod(p->worker, [worker = p->worker, bufferMs] {
+            worker->setTargetSize(QSize(320, 180), true);
+            worker->setBufferMs(bufferMs);
+        });
         auto *stream = new net::NetStream(p->connection.get(), p->connection.get());
         Played *self = p.get();
         auto arrived = [self](quint32 ts) {
