@@ -9,17 +9,21 @@
 
 namespace platform::media {
 
-MediaPublisher::MediaPublisher(QObject *parent) : QObject(parent), m_worker(new PublishWorker)
+MediaPublisher::MediaPublisher(QObject *parent)
+    : QObject(parent), m_pictureWorker(new PublishWorker), m_soundWorker(new PublishWorker)
 {
-    m_worker->moveToThread(MediaThreads::next());
-    connect(m_worker, &PublishWorker::encoded, this, &MediaPublisher::onEncoded, Qt::QueuedConnection);
+    m_pictureWorker->moveToThread(MediaThreads::next());
+    m_soundWorker->moveToThread(MediaThreads::sound());
+    for (PublishWorker *worker : {m_pictureWorker, m_soundWorker})
+        connect(worker, &PublishWorker::encoded, this, &MediaPublisher::onEncoded, Qt::QueuedConnection);
 }
 
 MediaPublisher::~MediaPublisher()
 {
     attachCamera(nullptr);
     attachMicrophone(nullptr);
-    MediaThreads::dispose(m_worker);
+    MediaThreads::dispose(m_pictureWorker);
+    MediaThreads::dispose(m_soundWorker);
 }
 
 void MediaPublisher::attachCamera(const std::shared_ptr<Camera> &camera)
@@ -36,7 +40,7 @@ void MediaPublisher::attachCamera(const std::shared_ptr<Camera> &camera)
     m_camera = camera;
     if (!m_camera)
         return;
-    PublishWorker *worker = m_worker;
+    PublishWorker *worker = m_pictureWorker;
     // Runs on the capture thread: queue the picture unless the encoder is still busy.
     m_cameraFrames = connect(m_camera.get(), &Camera::frameCaptured, worker,
                              [worker](const QImage &picture, qint64 capturedMs) {
@@ -65,7 +69,7 @@ void MediaPublisher::attachMicrophone(const std::shared_ptr<Microphone> &microph
     m_microphone = microphone;
     if (!m_microphone)
         return;
-    m_microphoneSamples = connect(m_microphone.get(), &Microphone::samplesProcessed, m_worker,
+    m_microphoneSamples = connect(m_microphone.get(), &Microphone::samplesProcessed, m_soundWorker,
                                   &PublishWorker::encodeSamples, Qt::QueuedConnection);
     m_microphoneSettings = connect(m_microphone.get(), &Microphone::settingsChanged, this,
                                    &MediaPublisher::pushAudioSettings);
@@ -88,8 +92,9 @@ void MediaPublisher::pushVideoSettings()
     VideoEncoderSettings settings = m_camera->encoderSettings();
     settings.profile = m_profile;
     settings.level = m_level;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, settings] { worker->configureVideo(settings); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_pictureWorker, [worker = m_pictureWorker, settings] {
+        worker->configureVideo(settings);
+    }, Qt::QueuedConnection);
 }
 
 void MediaPublisher::pushAudioSettings()
@@ -97,7 +102,7 @@ void MediaPublisher::pushAudioSettings()
     if (!m_microphone)
         return;
     const AudioEncoder::Settings settings = m_microphone->encoderSettings();
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, settings] { worker->configureAudio(settings); },
+    QMetaObject::invokeMethod(m_soundWorker, [worker = m_soundWorker, settings] { worker->configureAudio(settings); },
                               Qt::QueuedConnection);
 }
 
@@ -109,8 +114,8 @@ void MediaPublisher::start()
     m_pictureTimes.clear();
     const qint64 startMs = MediaClock::nowMs();
     const quint64 run = ++m_run;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, startMs, run] { worker->begin(startMs, run); },
-                              Qt::QueuedConnection);
+    for (PublishWorker *worker : {m_pictureWorker, m_soundWorker})
+        QMetaObject::invokeMethod(worker, [worker, startMs, run] { worker->begin(startMs, run); }, Qt::QueuedConnection);
     if (m_camera)
         m_camera->acquire();
     if (m_microphone)
@@ -122,7 +127,8 @@ void MediaPublisher::stop()
     if (!m_running)
         return;
     m_running = false;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->end(); }, Qt::QueuedConnection);
+    for (PublishWorker *worker : {m_pictureWorker, m_soundWorker})
+        QMetaObject::invokeMethod(worker, [worker] { worker->end(); }, Qt::QueuedConnection);
     if (m_camera)
         m_camera->release();
     if (m_microphone)

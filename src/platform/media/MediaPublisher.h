@@ -16,7 +16,8 @@ class Microphone;
 class PublishWorker;
 
 // The sending side of a published stream: takes a camera and a microphone, encodes their
-// pictures and sound on a worker thread with the camera's and the microphone's settings and
+// pictures on a media thread and their sound on the sound thread (so that encoding or decoding
+// pictures never holds up the microphone) with the camera's and the microphone's settings and
 // hands FLV bodies back on the user-interface thread through `videoTag` and `audioTag`
 // (stamped from 0 at `start`). The owner sends them into its stream. A camera setting that
 // changes re-opens the video encoder, which starts again with a sequence header.
@@ -52,7 +53,8 @@ private:
     void pushVideoSettings();
     void pushAudioSettings();
 
-    PublishWorker *m_worker;
+    PublishWorker *m_pictureWorker;
+    PublishWorker *m_soundWorker;
     std::shared_ptr<Camera> m_camera;
     std::shared_ptr<Microphone> m_microphone;
     QMetaObject::Connection m_cameraFrames;

@@ -9,9 +9,10 @@
 
 namespace platform::media {
 
-// The encoders of one published stream, on a media thread. Pictures that come while the
-// previous one is still being encoded are dropped, so a slow machine sends fewer pictures
-// instead of falling behind.
+// The encoders of one published stream. A publisher has two, each using the encoder of its
+// kind: one for pictures on a media thread, one for sound on the sound thread. Pictures that
+// come while the previous one is still being encoded are dropped, so a slow machine sends
+// fewer pictures instead of falling behind.
 class PublishWorker : public QObject
 {
     Q_OBJECT

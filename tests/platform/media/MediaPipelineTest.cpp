@@ -147,6 +147,23 @@ TEST_F(MediaPipeline, ARestartedPublisherSendsNothingOfTheRunBefore)
     publisher.stop();
 }
 
+// The microphone's sound is encoded and handed on while every picture thread is held (a long
+// picture decode or encode): pictures and sound do not share threads.
+TEST_F(MediaPipeline, TheMicrophoneIsPublishedWhilePictureThreadsAreHeld)
+{
+    const auto microphone = MediaDevices::microphone(-1, true);
+    microphone->setSilenceLevel(0, 2000);
+    MediaPublisher publisher;
+    publisher.attachMicrophone(microphone);
+    int audioTags = 0;
+    QObject::connect(&publisher, &MediaPublisher::audioTag, [&](quint32, const QByteArray &) { ++audioTags; });
+    const mediatest::ThreadHold hold(mediatest::ThreadHold::mediaThreads());
+    ASSERT_TRUE(hold.held());
+    publisher.start();
+    EXPECT_TRUE(waitUntil([&] { return audioTags >= 10; }, 5000)) << audioTags << " sound tags";
+    publisher.stop();
+}
+
 TEST_F(MediaPipeline, CameraPreviewScalesOffTheInterfaceThread)
 {
     const auto camera = MediaDevices::camera(0);

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "platform/media/MediaThreads.h"
 #include "platform/media/SyntheticVideoSource.h"
 
 #include <QImage>
+#include <QSemaphore>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace mediatest {
 
@@ -26,5 +32,57 @@ inline bool showsColourBars(const QImage &picture, int tolerance = 40)
     }
     return true;
 }
+
+// Keeps the given threads busy, as a long picture decode or encode would, until it goes away.
+class ThreadHold
+{
+public:
+    explicit ThreadHold(const std::vector<QThread *> &threads)
+    {
+        for (QThread *thread : threads) {
+            auto *context = new QObject;
+            context->moveToThread(thread);
+            // The gates outlive this object for a thread that has not left its hold yet.
+            QMetaObject::invokeMethod(context, [gates = m_gates] {
+                gates->holding.release();
+                gates->release.acquire();
+            });
+            m_contexts.push_back(context);
+        }
+        m_held = m_gates->holding.tryAcquire(int(threads.size()), 5000);
+    }
+    ~ThreadHold()
+    {
+        m_gates->release.release(int(m_contexts.size()));
+        for (QObject *context : m_contexts)
+            platform::media::MediaThreads::dispose(context);
+    }
+    ThreadHold(const ThreadHold &) = delete;
+    ThreadHold &operator=(const ThreadHold &) = delete;
+
+    // Every thread is inside its hold.
+    bool held() const { return m_held; }
+
+    // Every media thread the engine spreads its picture work over.
+    static std::vector<QThread *> mediaThreads()
+    {
+        std::vector<QThread *> threads;
+        for (QThread *thread = platform::media::MediaThreads::next();
+             std::find(threads.begin(), threads.end(), thread) == threads.end();
+             thread = platform::media::MediaThreads::next())
+            threads.push_back(thread);
+        return threads;
+    }
+
+private:
+    struct Gates
+    {
+        QSemaphore holding;
+        QSemaphore release;
+    };
+    std::shared_ptr<Gates> m_gates = std::make_shared<Gates>();
+    std::vector<QObject *> m_contexts;
+    bool m_held = false;
+};
 
 } // namespace mediatest

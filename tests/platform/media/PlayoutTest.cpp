@@ -2,6 +2,8 @@
 // says, the worker serves every few milliseconds of fake time, and a fake sound card plays at
 // that clock.
 
+#include "MediaTestSupport.h"
+
 #include "platform/media/FlvAudioTag.h"
 #include "platform/media/FlvVideoTag.h"
 #include "platform/media/MediaThreads.h"
@@ -13,7 +15,6 @@
 
 #include "support/WaitUntil.h"
 
-#include <QSemaphore>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -332,22 +333,19 @@ TEST(PlayoutThreads, APictureDecoderHoldingItsThreadDoesNotStopSound)
         worker->moveToThread(&pictureThread);
         workers.push_back(worker);
     }
-    QSemaphore holding, release;
-    QMetaObject::invokeMethod(workers[0], [&] {
-        holding.release();
-        release.acquire();
-    });
-    ASSERT_TRUE(holding.tryAcquire(1, 5000));
-    for (PlayWorker *worker : workers) {
-        for (int ts = 0; ts < 1000; ts += kAudioMs)
-            worker->push(false, quint32(ts), soundBody(ts / kAudioMs));
+    {
+        const mediatest::ThreadHold hold({&pictureThread});
+        ASSERT_TRUE(hold.held());
+        for (PlayWorker *worker : workers) {
+            for (int ts = 0; ts < 1000; ts += kAudioMs)
+                worker->push(false, quint32(ts), soundBody(ts / kAudioMs));
+        }
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return std::all_of(workers.begin(), workers.end(),
+                               [](PlayWorker *w) { return w->soundFramesPlayed() >= 44100 / 2; });
+        }, 10000)) << workers[0]->soundFramesPlayed() << " and " << workers[1]->soundFramesPlayed()
+                   << " sound frames played";
     }
-    const bool played = testsupport::waitUntil([&] {
-        return std::all_of(workers.begin(), workers.end(), [](PlayWorker *w) { return w->soundFramesPlayed() >= 44100 / 2; });
-    }, 10000);
-    release.release();
-    EXPECT_TRUE(played) << workers[0]->soundFramesPlayed() << " and " << workers[1]->soundFramesPlayed()
-                        << " sound frames played";
     for (PlayWorker *worker : workers)
         MediaThreads::dispose(worker);
     pictureThread.quit();
