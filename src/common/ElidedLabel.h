@@ -15,6 +15,8 @@ class QPainter;
 class ElidedLabel : public QLabel
 {
     Q_OBJECT
+    // The outline colour, as the style sheet's classes give it ("qproperty-glowColor").
+    Q_PROPERTY(QColor glowColor READ glowColor WRITE setGlowColor)
 public:
     explicit ElidedLabel(QWidget *parent = nullptr);
 
@@ -26,6 +28,9 @@ public:
     // Outlines the letters in `colour` with a pen `penWidth` wide (3 for the strongest glow); the
     // outline reaches half the pen beyond the letters, which setSideRoom may keep clear.
     void setGlow(const QColor &colour, int penWidth = 3);
+    void setGlowColor(const QColor &colour) { setGlow(colour, m_glowPen); }
+    QColor glowColor() const { return m_glow; }
+    void setGlowPen(int penWidth) { setGlow(m_glow, penWidth); }
 
 
     QSize sizeHint() const override;

@@ -29,7 +29,7 @@ UITips::UITips()
         (*line)->setTextFormat(Qt::PlainText);
         (*line)->setWordWrap(true);
         (*line)->setFixedWidth(480);
-        (*line)->setStyleSheet(QStringLiteral("color: #4f4f4f; font-size: 14px;"));
+        StyleClass::set(*line, QStringLiteral("tipsText"));
         column->addWidget(*line, 0, Qt::AlignHCenter);
     }
     m_tipsSubject->setAlignment(Qt::AlignCenter);

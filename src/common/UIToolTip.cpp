@@ -20,7 +20,7 @@ UIToolTip::UIToolTip(QWidget *parent) : QFrame(parent)
     m_label = new QLabel(m_box);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
-    m_label->setStyleSheet(QStringLiteral("color: #016597; background: transparent; border: none;"));
+    StyleClass::set(m_label, QStringLiteral("toolTipText"));
     inner->addWidget(m_label, 0, Qt::AlignVCenter);
     outer->addWidget(m_box);
     relayout();

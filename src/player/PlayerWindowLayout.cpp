@@ -12,6 +12,7 @@
 #include "player/UIVolumeVSlider.h"
 #include "skins/QVHSlider.h"
 #include "skins/SkinButton.h"
+#include "skins/StyleClass.h"
 #include "video/VideoImageButton.h"
 #include "view/ToolTipHost.h"
 #include "view/ViewBinding.h"
@@ -117,8 +118,7 @@ void PlayerWindowLayout::build()
 
     m_mediaContainer = new QWidget(m_playerBox);
     m_mediaContainer->setObjectName(QStringLiteral("mediaContainer"));
-    m_mediaContainer->setAttribute(Qt::WA_StyledBackground);
-    m_mediaContainer->setStyleSheet(QStringLiteral("#mediaContainer { background: black; }"));
+    StyleClass::fill(m_mediaContainer, QStringLiteral("blackBox"));
 
     m_loading = new QLabel(m_playerBox);
     m_loading->setObjectName(QStringLiteral("loadingPlayer"));
@@ -136,8 +136,7 @@ void PlayerWindowLayout::build()
 
     auto *seekRow = new QWidget;
     seekRow->setObjectName(QStringLiteral("seekRow"));
-    seekRow->setAttribute(Qt::WA_StyledBackground);
-    seekRow->setStyleSheet(QStringLiteral("#seekRow { background: black; }"));
+    StyleClass::fill(seekRow, QStringLiteral("blackBox"));
     seekRow->setFixedHeight(kSeekRowHeight);
     auto *seekLayout = new QHBoxLayout(seekRow);
     seekLayout->setContentsMargins(4, 0, 4, 0);
@@ -199,10 +198,8 @@ void PlayerWindowLayout::build()
     QWidget *controlRow = m_roles.tiledControlRow ? static_cast<QWidget *>(new ImageFillBox(AssetCatalogue::player_control_bg))
                                                   : new QWidget;
     controlRow->setObjectName(QStringLiteral("controlRow"));
-    if (!m_roles.tiledControlRow) {
-        controlRow->setAttribute(Qt::WA_StyledBackground);
-        controlRow->setStyleSheet(QStringLiteral("#controlRow { background: black; }"));
-    }
+    if (!m_roles.tiledControlRow)
+        StyleClass::fill(controlRow, QStringLiteral("blackBox"));
     controlRow->setFixedHeight(m_roles.controlRowHeight);
     auto *row = new QHBoxLayout(controlRow);
     row->setContentsMargins(0, 0, 4, 0);
@@ -222,8 +219,7 @@ void PlayerWindowLayout::build()
     const auto whiteLabel = [](const QString &name) {
         auto *label = new QLabel;
         label->setObjectName(name);
-        label->setProperty("styleName", QStringLiteral("whiteText"));
-        label->setStyleSheet(QStringLiteral("color: white;"));
+        StyleClass::set(label, QStringLiteral("whiteText"));
         return label;
     };
     m_currentTime = whiteLabel(QStringLiteral("currentTimeLabel"));

@@ -93,6 +93,68 @@ const QList<StyleRule> kRules = {
     // The shared-file window's section captions and file names.
     {75, ".sectionLabel", V{{"color", "0x006898"}, {"backgroundAlpha", "0"}}},
     {76, ".shareFileName", V{{"fontWeight", "bold"}, {"backgroundAlpha", "0"}}},
+    // The large-screen twin of .lw: the entry form's captions and fields on a tall screen.
+    {77, ".bw", V{{"fontSize", "25"}}},
+    // Plain fills: the white list and chat areas, and a see-through box over a picture.
+    {78, ".whiteBox", V{{"backgroundColor", "0xFFFFFF"}}},
+    {79, ".clearBox", V{{"backgroundAlpha", "0"}}},
+    // The names in the participant rows.
+    {80, ".listName", V{{"fontSize", "13"}, {"color", "0x000000"}}},
+    // The room name over the entry form.
+    {81, ".roomNameText", V{{"fontWeight", "bold"}, {"color", "0x000000"}}},
+    // "Loading" lines under the turning picture.
+    {82, ".loadingText", V{{"color", "0x08579A"}}},
+    // Names over a played picture: white letters with a dark blue outline.
+    {83, ".videoName", V{{"color", "0xFFFFFF"}, {"glowColor", "0x016597"}}},
+    // A cell's place number: the circled digits come from a font that has them.
+    {84, ".cellNumber", V{{"fontFamily", "DejaVu Sans"}}},
+    // The polling line of a video cell: small white letters with a yellow glow.
+    {85, ".pollingText", V{{"fontSize", "11"}, {"color", "0xFFFFFF"}, {"shadowColor", "0xFFF000"}}},
+    // The zoomed video: its name, and its frame.
+    {86, ".zoomName", V{{"fontSize", "18"}, {"color", "0xFFFFFF"}}},
+    {87, ".zoomBox", V{{"backgroundColor", "0xFFFFFF"}, {"borderStyle", "inset"}, {"borderColor", "0x7CC7FB"}, {"borderThickness", "1"}}},
+    // Engraved captions: a light line under the letters, on the chat's title bar and the room's
+    // navigation bar.
+    {88, ".captionShadow", V{{"shadowColor", "0x92DEFE"}, {"shadowAlpha", "0.75"}}},
+    {89, ".whiteShadow", V{{"shadowColor", "0xFFFFFF"}, {"shadowAlpha", "0.75"}}},
+    // The rows of the application menu, and the share-screen zoom value.
+    {90, ".menuText", V{{"fontSize", "13"}}},
+    {91, ".arialText", V{{"fontFamily", "Arial"}}},
+    // The picture frame of the entry form's header, and a field that lies inside a frame of its own.
+    {92, ".headFrame", V{{"borderStyle", "solid"}, {"borderColor", "0x088CCD"}, {"borderThickness", "2"}, {"cornerRadius", "2"}}},
+    {93, ".noBorder", V{{"borderStyle", "none"}}},
+    // Texts that act as links.
+    {94, ".deleteLink", V{{"color", "0xFF0000"}, {"textDecoration", "underline"}}},
+    {95, ".addLink", V{{"fontWeight", "bold"}, {"color", "0x007BDB"}, {"textDecoration", "underline"}}},
+    {96, ".playLink", V{{"color", "0x088CCD"}, {"textDecoration", "underline"}}},
+    // The frame of the tool windows (votes, roll call, polling, listening...), white or pale.
+    {97, ".toolWindow", V{{"backgroundColor", "0xFFFFFF"}, {"borderStyle", "solid"}, {"borderColor", "0x088CCD"}, {"borderThickness", "1"}, {"cornerRadius", "4"}}},
+    {98, ".toolWindowPale", V{{"backgroundColor", "0xE9F8FF"}}},
+    // The pale rows of the vote and polling lists.
+    {99, ".paleRow", V{{"backgroundColor", "0xE9F8FF"}}},
+    // A warning line, and the vote windows' subject line.
+    {100, ".warningText", V{{"color", "0xCC0001"}}},
+    {101, ".voteTitle", V{{"color", "0x265C96"}}},
+    // The dissolve window's message field.
+    {102, ".messageField", V{{"fontFamily", "Arial"}, {"fontSize", "14"}, {"backgroundColor", "0xFFFFFF"}, {"borderStyle", "solid"}, {"borderColor", "0x088CCD"}, {"borderThickness", "1"}}},
+    // White button captions in a strong blue glow, and the roll call's large sign-in line.
+    {103, ".buttonGlow", V{{"glowColor", "0x007BB7"}}},
+    {104, ".signText", V{{"fontSize", "28"}, {"fontWeight", "bold"}}},
+    // The whiteboard's pale tool strips, and the light-blue glow of the tool caption.
+    {105, ".toolStrip", V{{"backgroundColor", "0xE6F9FF"}}},
+    {106, ".toolGlow", V{{"shadowColor", "0x98D5F1"}}},
+    // The start-up tips, and the text of the application's tool tip.
+    {107, ".tipsText", V{{"fontSize", "14"}, {"color", "0x4F4F4F"}}},
+    {108, ".toolTipText", V{{"color", "0x016597"}, {"backgroundAlpha", "0"}, {"borderStyle", "none"}}},
+    // The player: the frame of its window, and the black of its picture and control rows.
+    {109, ".playerFrame", V{{"borderStyle", "solid"}, {"borderColor", "0xB1D0EA"}, {"borderThickness", "1"}}},
+    {110, ".blackBox", V{{"backgroundColor", "0x000000"}}},
+    // The room name in the top bar: an unframed field on the bar's picture, lit while edited.
+    {111, ".roomNameField", V{{"backgroundAlpha", "0"}, {"borderStyle", "none"}}},
+    // Small captions beside a name (the pickers' rights and cell count), and the test page's
+    // large field.
+    {112, ".smallText", V{{"fontSize", "12"}}},
+    {113, ".bigField", V{{"fontSize", "20"}}},
 };
 
 bool g_registered = false;
@@ -119,6 +181,8 @@ QStringList declarations(const StyleRule &rule, bool withGradient)
         out << QStringLiteral("font-family: \"%1\", sans-serif").arg(get("fontFamily"));
     if (rule.has("color"))
         out << QStringLiteral("color: %1").arg(css(get("color")));
+    if (rule.has("textDecoration"))
+        out << QStringLiteral("text-decoration: %1").arg(get("textDecoration"));
     if (rule.has("backgroundColor"))
         out << QStringLiteral("background-color: %1").arg(css(get("backgroundColor"), get("backgroundAlpha")));
     else if (get("backgroundAlpha") == QLatin1String("0"))
@@ -137,10 +201,10 @@ QStringList declarations(const StyleRule &rule, bool withGradient)
     const QString borderStyle = get("borderStyle");
     if (borderStyle == QLatin1String("none") || get("borderVisible") == QLatin1String("false")) {
         out << QStringLiteral("border: none");
-    } else if (borderStyle == QLatin1String("solid")) {
+    } else if (borderStyle == QLatin1String("solid") || borderStyle == QLatin1String("inset")) {
         const QString thickness = rule.has("borderThickness") ? get("borderThickness") : QStringLiteral("1");
         const QString colour = rule.has("borderColor") ? css(get("borderColor")) : QStringLiteral("#088ccd");
-        out << QStringLiteral("border: %1px solid %2").arg(thickness, colour);
+        out << QStringLiteral("border: %1px %2 %3").arg(thickness, borderStyle, colour);
     } else if (rule.has("borderColor")) {
         out << QStringLiteral("border-color: %1").arg(css(get("borderColor")));
     }
@@ -148,6 +212,12 @@ QStringList declarations(const StyleRule &rule, bool withGradient)
         out << QStringLiteral("border-radius: %1px").arg(get("cornerRadius"));
     if (rule.has("height"))
         out << QStringLiteral("min-height: %1px").arg(get("height"));
+    // Colours that widgets draw themselves (letter outlines, shadows under the letters) reach
+    // them as properties.
+    if (rule.has("glowColor"))
+        out << QStringLiteral("qproperty-glowColor: %1").arg(css(get("glowColor")));
+    if (rule.has("shadowColor"))
+        out << QStringLiteral("qproperty-shadowColor: %1").arg(css(get("shadowColor"), get("shadowAlpha")));
     return out;
 }
 
@@ -229,6 +299,8 @@ QString AppStyleSheet::qtStyleSheet()
     }
     // "bgGradient coteBox borderBox": the border class, registered later, keeps its border.
     sheet += QStringLiteral("*[styleClass~=\"bgGradient\"][styleClass~=\"borderBox\"] { border: 1px solid #088ccd; }\n");
+    // The room name field lights up while it is edited (a state the rule table has no word for).
+    sheet += QStringLiteral("*[styleClass~=\"roomNameField\"]:focus { background: rgba(255, 255, 255, 40); }\n");
     // The microphone level meter of every player: a pale holder at half opacity, a green bar.
     sheet += QStringLiteral("*[styleClass~=\"levelMeter\"] { background-color: %1; }\n")
                  .arg(css(QStringLiteral("0xD5E9F9"), QStringLiteral("0.5")));

@@ -14,6 +14,14 @@ void StyleClass::set(QWidget *widget, const QString &styleName)
     widget->update();
 }
 
+void StyleClass::fill(QWidget *widget, const QString &styleName)
+{
+    if (!widget)
+        return;
+    widget->setAttribute(Qt::WA_StyledBackground);
+    set(widget, styleName);
+}
+
 QString StyleClass::get(const QWidget *widget)
 {
     return widget ? widget->property(kProperty).toString() : QString();

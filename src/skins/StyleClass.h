@@ -11,5 +11,8 @@ class StyleClass
 public:
     static constexpr const char *kProperty = "styleClass";
     static void set(QWidget *widget, const QString &styleName);
+    // The same for a box whose class gives it a fill: a plain widget paints the sheet's
+    // background only when asked to.
+    static void fill(QWidget *widget, const QString &styleName);
     static QString get(const QWidget *widget);
 };

@@ -5,6 +5,7 @@
 #include "common/ElidedLabel.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
+#include "skins/StyleClass.h"
 #include "video/LevelMeter.h"
 #include "video/OnOffPictures.h"
 #include "video/UIVideoWin.h"
@@ -166,10 +167,9 @@ void UIVideo::buildChildren()
     nameRow->setContentsMargins(0, 0, 0, 0);
     // A name wider than its box ends in an ellipsis; the tip shows it whole.
     auto *name = new ElidedLabel(m_nameBox);
-    name->setGlow(QColor(0x01, 0x65, 0x97));
     name->setSideRoom(2);
     m_lblName = name;
-    m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+    StyleClass::set(m_lblName, QStringLiteral("videoName"));
     m_lblName->setCursor(Qt::PointingHandCursor);
     nameRow->addWidget(m_lblName);
     ToolTipHost::install(m_lblName, ToolTipHost::textTip(120));

@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
 #include "common/ElidedLabel.h"
+#include "common/ShadowLabel.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/ObservableObject.h"
 #include "skins/StyleClass.h"
@@ -22,7 +23,6 @@
 #include "vo/User.h"
 
 #include <QEnterEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -115,15 +115,6 @@ VideoImageButton *cellButton(QWidget *parent)
     return button;
 }
 
-void cellGlow(QWidget *widget, QRgb colour, double strength)
-{
-    auto *glow = new QGraphicsDropShadowEffect(widget);
-    glow->setOffset(0, 0);
-    glow->setBlurRadius(2 * std::min(strength, 4.0));
-    glow->setColor(QColor::fromRgb(colour));
-    widget->setGraphicsEffect(glow);
-}
-
 void showInLayout(QWidget *widget, bool shown)
 {
     // A hidden control takes no room: none of these stand in a layout that keeps its place.
@@ -196,10 +187,9 @@ void UIVideoListItem::buildChildren()
     // A name longer than the cell is wide ends in an ellipsis and shows whole as a tip.
     auto *name = new ElidedLabel(m_nameAreaBox);
     ToolTipHost::install(name, ToolTipHost::wholeTextTip(name));
-    name->setGlow(QColor(0x01, 0x65, 0x97));
     name->setSideRoom(2);
     m_lblName = name;
-    m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+    StyleClass::set(m_lblName, QStringLiteral("videoName"));
 
     m_boxStack = new QStackedWidget(m_userRowBox);
     auto *levelPage = new QWidget;
@@ -249,18 +239,18 @@ void UIVideoListItem::buildChildren()
     connect(m_imgPublishVideo, &VideoImageButton::clicked, this, [this] { m_model->setPublishVideo(); });
     connect(m_imgHide, &VideoImageButton::clicked, this, [this] { m_model->setMinSelfVideoFlag(false); });
 
-    m_txtPolling = new QLabel(m_cellBox);
+    auto *polling = new ShadowLabel(m_cellBox);
+    polling->setShadowShape({0, 0}, 4);
+    m_txtPolling = polling;
     m_txtPolling->setTextFormat(Qt::PlainText);
-    m_txtPolling->setStyleSheet(QStringLiteral("color: #FFFFFF; font-size: 11px;"));
-    cellGlow(m_txtPolling, 0xFFF000, 2);
+    StyleClass::set(m_txtPolling, QStringLiteral("pollingText"));
 
     m_locationBox = new QWidget(m_cellBox);
     m_locationBox->resize(15, 15);
     auto *number = new ElidedLabel(m_locationBox);
-    number->setGlow(QColor(0x01, 0x65, 0x97), 2);
+    number->setGlowPen(2);
     m_txtNumber = number;
-    // The circled digits come from a font that has them.
-    m_txtNumber->setStyleSheet(QStringLiteral("color: #FFFFFF; font-family: 'DejaVu Sans';"));
+    StyleClass::set(m_txtNumber, QStringLiteral("videoName cellNumber"));
     m_txtNumber->setGeometry(0, -2, 15, 17);
     m_numberImageBox = new QWidget(m_locationBox);
     m_numberImageBox->resize(15, 15);

@@ -109,7 +109,7 @@ void VideoView::buildChildren()
     nameLayout->setContentsMargins(0, 0, 4, 0);
     m_lblName = new QLabel(m_nameBox);
     m_lblName->setTextFormat(Qt::PlainText);
-    m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF; font-size: 18px;"));
+    StyleClass::set(m_lblName, QStringLiteral("zoomName"));
     m_lblName->setCursor(Qt::PointingHandCursor);
     ToolTipHost::install(m_lblName, ToolTipHost::textTip(0));
     nameLayout->addStretch(1);
@@ -117,7 +117,7 @@ void VideoView::buildChildren()
     menu->addWidget(m_nameBox);
 
     m_loadingSWF = new QLabel(this);
-    m_loadingSWF->setStyleSheet(QStringLiteral("color: #08579A;"));
+    StyleClass::set(m_loadingSWF, QStringLiteral("loadingText"));
     m_loadingSWF->hide();
 }
 
@@ -559,7 +559,7 @@ void VideoView::openZoomVideoView(const QString &size, VideoView *source, QWidge
     win->peerID = source->peerID;
     win->videoToolTip = false;
     win->curVideoSprite = source;
-    win->setStyleSheet(QStringLiteral("VideoView { border: 1px inset #7CC7FB; background: #FFFFFF; }"));
+    StyleClass::fill(win, QStringLiteral("zoomBox"));
     win->show();
     win->raise();
     win->setFocus();

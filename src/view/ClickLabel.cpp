@@ -4,13 +4,11 @@
 
 #include <QMouseEvent>
 
-ClickLabel::ClickLabel(const char *colour, bool bold, QWidget *parent) : QLabel(parent)
+ClickLabel::ClickLabel(const QString &linkClass, QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
-    StyleClass::set(this, QStringLiteral("lw"));
+    StyleClass::set(this, QStringLiteral("lw ") + linkClass);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;%2")
-                      .arg(QLatin1String(colour), bold ? QStringLiteral(" font-weight: bold;") : QString()));
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)

@@ -2,13 +2,13 @@
 
 #include <QLabel>
 
-// A plain-text label that acts as a link: hand cursor, underlined text of the given colour, and
-// clicked on a left click.
+// A plain-text label that acts as a link: hand cursor, the underlined text of the given style
+// sheet class (deleteLink, addLink, playLink), and clicked on a left click.
 class ClickLabel : public QLabel
 {
     Q_OBJECT
 public:
-    ClickLabel(const char *colour, bool bold, QWidget *parent = nullptr);
+    explicit ClickLabel(const QString &linkClass, QWidget *parent = nullptr);
 
 Q_SIGNALS:
     void clicked();

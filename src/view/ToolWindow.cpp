@@ -33,10 +33,9 @@ ToolWindow::ToolWindow(const QString &titleKey, int width, QWidget *parent, Top 
     : QFrame(parent), m_top(top)
 {
     setObjectName(QStringLiteral("toolWindow"));
-    StyleClass::set(this, QStringLiteral("resizeBox"));
     // The visible frame: rounded, outlined, filled behind the body.
-    setStyleSheet(QStringLiteral("QFrame#toolWindow { background-color: %1; border: 1px solid #088CCD; border-radius: 4px; }")
-                      .arg(fill == Fill::White ? QStringLiteral("#FFFFFF") : QStringLiteral("#E9F8FF")));
+    StyleClass::set(this, fill == Fill::White ? QStringLiteral("resizeBox toolWindow")
+                                              : QStringLiteral("resizeBox toolWindow toolWindowPale"));
     setFixedWidth(width);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);

@@ -35,8 +35,7 @@ UIListeningWin::UIListeningWin(QWidget *parent)
     m_tipText->setWordWrap(true);
     m_tipText->setAlignment(Qt::AlignCenter);
     m_tipText->setFixedWidth(kDefaultWidth - 40);
-    StyleClass::set(m_tipText, QStringLiteral("lw"));
-    m_tipText->setStyleSheet(QStringLiteral("color: #CC0001;"));
+    StyleClass::set(m_tipText, QStringLiteral("lw warningText"));
     // Stretches rather than an alignment: a long text then gets the lines it needs.
     noteRow->addStretch(1);
     noteRow->addWidget(m_tipText);

@@ -13,6 +13,7 @@
 #include "model/QvliveModelLocator.h"
 #include "model/WebReply.h"
 #include "platform/device/Clock.h"
+#include "skins/StyleClass.h"
 #include "video/layout/VideoLayoutGrid.h"
 #include "view/ViewSupport.h"
 #include "view/login/RememberedLogin.h"
@@ -77,7 +78,7 @@ UIInitialize::UIInitialize(QWidget *parent) : QWidget(parent)
     m_loadTxt = new QLabel(m_loadBox);
     m_loadTxt->setObjectName(QStringLiteral("loadTxt"));
     m_loadTxt->setTextFormat(Qt::PlainText);
-    m_loadTxt->setStyleSheet(QStringLiteral("color: #08579A;"));
+    StyleClass::set(m_loadTxt, QStringLiteral("loadingText"));
     box->addWidget(m_loadTxt, 0, Qt::AlignCenter);
     column->addWidget(m_loadBox, 0, Qt::AlignCenter);
 

@@ -7,7 +7,6 @@
 #include "common/UIButton.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
-#include "skins/AppStyleSheet.h"
 #include "skins/QVCheckBoxSkin.h"
 #include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
@@ -52,8 +51,6 @@ constexpr int kHeaderRise = 16;      // the header pictures reach this far above
 UILogin::UILogin(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UILogin"));
-    if (!AppStyleSheet::rule(QStringLiteral(".bw")))
-        setStyleSheet(QStringLiteral("*[styleClass~=\"bw\"] { font-size: 25px; }"));
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_uiBox = new QWidget(this);
@@ -227,9 +224,7 @@ QWidget *UILogin::makeRow(QWidget *parent, QLabel **label, const QString &name)
 QLineEdit *UILogin::makeInput(QWidget *row, const QString &name)
 {
     auto *frame = new QFrame(row);
-    StyleClass::set(frame, QStringLiteral("borderBox"));
-    frame->setAutoFillBackground(true);
-    frame->setStyleSheet(QStringLiteral("QFrame { background-color: #FFFFFF; }"));
+    StyleClass::set(frame, QStringLiteral("whiteBorderBox"));
     auto *box = new QVBoxLayout(frame);
     box->setContentsMargins(1, 1, 1, 1);
     auto *input = new QLineEdit(frame);
@@ -256,7 +251,7 @@ void UILogin::buildHeader()
     m_headBox = new QFrame(m_hBox);
     m_headBox->setObjectName(QStringLiteral("headBox"));
     m_headBox->setFixedSize(310, 62);
-    m_headBox->setStyleSheet(QStringLiteral("QFrame#headBox { border: 2px solid #088CCD; border-radius: 2px; }"));
+    StyleClass::set(m_headBox, QStringLiteral("headFrame"));
     m_imgLogin = new RemoteImage(m_headBox);
     m_imgLogin->setObjectName(QStringLiteral("imgLogin"));
     m_imgLogin->setFill(true);
@@ -284,7 +279,7 @@ void UILogin::buildHeader()
     m_roomNameLabel = new QLabel(m_roomNameBox);
     m_roomNameLabel->setObjectName(QStringLiteral("roomNameLabel"));
     m_roomNameLabel->setTextFormat(Qt::PlainText);
-    m_roomNameLabel->setStyleSheet(QStringLiteral("color: #000000; font-weight: bold;"));
+    StyleClass::set(m_roomNameLabel, QStringLiteral("lw roomNameText"));
     nameLayout->addWidget(m_roomNameLabel, 0, Qt::AlignCenter);
     m_hBox->raise();
 }
@@ -404,8 +399,9 @@ void UILogin::applyLayoutSize()
     m_buttonRow->setFixedHeight(large ? 75 : 45);
     m_btnStack->setCurrentIndex(large ? 1 : 0);
     for (QWidget *widget : {static_cast<QWidget *>(m_userReg), static_cast<QWidget *>(m_cbRememberLogin),
-                            static_cast<QWidget *>(m_cbAutomaticLogin), static_cast<QWidget *>(m_roomNameLabel)})
+                            static_cast<QWidget *>(m_cbAutomaticLogin)})
         StyleClass::set(widget, style);
+    StyleClass::set(m_roomNameLabel, style + QStringLiteral(" roomNameText"));
     fitPanel();
 }
 
@@ -487,15 +483,12 @@ void UILogin::init()
             getRoomInfo();
     }
     const bool large = isLarge();
-    m_langFontSize = large ? 25 : 18;
     if (const auto list = m->langList()) {
         for (int i = 0; i < list->size(); ++i) {
             const platform::Value item = list->at(i);
             auto *button = new QRadioButton(item.get(QStringLiteral("label")).toString(), m_landBox);
             button->setProperty("data", item.get(QStringLiteral("data")).toString());
-            QFont font = button->font();
-            font.setPixelSize(m_langFontSize);
-            button->setFont(font);
+            StyleClass::set(button, large ? QStringLiteral("bw") : QStringLiteral("lw"));
             button->setChecked(m->currentLang() == item.get(QStringLiteral("data")).toString());
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             button->setProperty("skinClass", QString::fromLatin1(QVRadioButtonSkin::kClassName));

@@ -100,7 +100,6 @@ private:
     int m_plusHeight = 160;
     bool m_initDone = false;
     bool m_entryInProgress = false;
-    int m_langFontSize = 18;
     int m_loginBoxY = 0;
 
     QWidget *m_uiBox = nullptr;

@@ -66,8 +66,7 @@ UIRoomPassword::UIRoomPassword(QWidget *parent) : QWidget(parent)
     m_tiRoomPassword->setObjectName(QStringLiteral("tiRoomPassword"));
     m_tiRoomPassword->setEchoMode(QLineEdit::Password);
     m_tiRoomPassword->setFrame(false);
-    m_tiRoomPassword->setStyleSheet(QStringLiteral("border: none;"));
-    StyleClass::set(m_tiRoomPassword, QStringLiteral("lw"));
+    StyleClass::set(m_tiRoomPassword, QStringLiteral("lw noBorder"));
     m_tiRoomPassword->installEventFilter(this);
     frameBox->addWidget(m_tiRoomPassword);
     row->addWidget(frame);

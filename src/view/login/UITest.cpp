@@ -6,6 +6,7 @@
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/QVHSlider.h"
+#include "skins/StyleClass.h"
 #include "view/RemoteImage.h"
 #include "view/ViewSupport.h"
 #include "view/room/UIRoom.h"
@@ -85,9 +86,7 @@ UITest::UITest(QWidget *parent) : QWidget(parent)
     m_ti = new QLineEdit(this);
     m_ti->setObjectName(QStringLiteral("ti"));
     m_ti->setFixedHeight(40);
-    QFont big = m_ti->font();
-    big.setPixelSize(20);
-    m_ti->setFont(big);
+    StyleClass::set(m_ti, QStringLiteral("bigField"));
     columns[2]->addWidget(m_ti);
     m_ta = new QTextEdit(this);
     m_ta->setObjectName(QStringLiteral("ta"));

@@ -294,7 +294,7 @@ void showInLayout(QWidget *widget, bool shown)
 
 QLabel *lwLabel(QWidget *parent)
 {
-    QLabel *label = plainLabel(parent, 18);
+    QLabel *label = plainLabel(parent);
     StyleClass::set(label, QStringLiteral("lw"));
     return label;
 }
@@ -304,8 +304,7 @@ QLineEdit *borderedInput(QWidget *parent, QHBoxLayout *into, int width, int heig
 {
     auto *box = new QFrame(parent);
     box->setObjectName(name + QStringLiteral("Box"));
-    StyleClass::set(box, QStringLiteral("borderBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: #FFFFFF; border: 1px solid #088CCD; }").arg(box->objectName()));
+    StyleClass::set(box, QStringLiteral("whiteBorderBox"));
     box->setFixedWidth(width);
     if (height > 0)
         box->setFixedHeight(height);
@@ -314,9 +313,6 @@ QLineEdit *borderedInput(QWidget *parent, QHBoxLayout *into, int width, int heig
     auto *input = new QLineEdit(box);
     input->setObjectName(name);
     input->setFrame(false);
-    QFont font = input->font();
-    font.setPixelSize(18);
-    input->setFont(font);
     StyleClass::set(input, QStringLiteral("lw"));
     inside->addWidget(input);
     into->addWidget(box);
@@ -399,9 +395,6 @@ void UIManageRoomWin::build()
         box->setObjectName(name);
         box->setCursor(Qt::PointingHandCursor);
         box->setProperty("skinClass", QString::fromLatin1(QVCheckBoxSkin::kClassName));
-        QFont font = box->font();
-        font.setPixelSize(18);
-        box->setFont(font);
         StyleClass::set(box, QStringLiteral("lw"));
         cellLayout->addWidget(box);
         cellLayout->addStretch(1);

@@ -1,5 +1,6 @@
 #include "view/message/UIMessage.h"
 
+#include "common/ShadowLabel.h"
 #include "view/message/UIMessageItem.h"
 
 #include "app/Lang.h"
@@ -20,7 +21,6 @@
 #include "vo/User.h"
 
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,17 +43,11 @@ QString chatPanelText(const QString &key)
     return Lang::getInstance()->getStrings(key);
 }
 
-// The caption labels of the title bar: 14 pixels, black, with a light shadow under the text.
+// The caption labels of the title bar: 14 pixels, black, with a light line under the text.
 QLabel *captionLabel(QWidget *parent)
 {
-    QLabel *label = plainLabel(parent, 14);
-    auto *shadow = new QGraphicsDropShadowEffect(label);
-    shadow->setOffset(0, 1);
-    shadow->setBlurRadius(0);
-    QColor colour(0x92, 0xDE, 0xFE);
-    colour.setAlphaF(0.75);
-    shadow->setColor(colour);
-    label->setGraphicsEffect(shadow);
+    QLabel *label = plainLabel<ShadowLabel>(parent);
+    StyleClass::set(label, QStringLiteral("plainText captionShadow"));
     return label;
 }
 
@@ -61,7 +55,7 @@ QLabel *iconLabel(const AssetImage &image, QWidget *parent)
 {
     auto *icon = new QLabel(parent);
     icon->setPixmap(image.pixmap());
-    icon->setStyleSheet(QStringLiteral("background: transparent;"));
+    StyleClass::set(icon, QStringLiteral("clearBox"));
     return icon;
 }
 
@@ -118,20 +112,15 @@ void UIMessage::buildBody()
 {
     m_bodyBox = new QWidget(this);
     m_chatContentBox = new QWidget(m_bodyBox);
-    m_chatContentBox->setAutoFillBackground(true);
-    QPalette white = m_chatContentBox->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_chatContentBox->setPalette(white);
+    StyleClass::fill(m_chatContentBox, QStringLiteral("whiteBox"));
 
     m_msgScroller = new QScrollArea(m_chatContentBox);
     m_msgScroller->setFrameShape(QFrame::NoFrame);
     m_msgScroller->setWidgetResizable(true);
     m_msgScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_msgScroller->viewport()->setAutoFillBackground(true);
-    m_msgScroller->viewport()->setPalette(white);
+    StyleClass::fill(m_msgScroller->viewport(), QStringLiteral("whiteBox"));
     m_msgBox = new QWidget;
-    m_msgBox->setAutoFillBackground(true);
-    m_msgBox->setPalette(white);
+    StyleClass::fill(m_msgBox, QStringLiteral("whiteBox"));
     m_lines = new QVBoxLayout(m_msgBox);
     m_lines->setContentsMargins(0, 0, 0, 0);
     m_lines->setSpacing(0);
@@ -149,13 +138,12 @@ void UIMessage::buildBody()
     row->setContentsMargins(5, 0, 5, 0);
     row->setSpacing(0);
     auto *inputBox = new QFrame(m_toolBox);
-    StyleClass::set(inputBox, QStringLiteral("borderBox"));
-    inputBox->setAutoFillBackground(true);
-    inputBox->setPalette(white);
+    StyleClass::set(inputBox, QStringLiteral("whiteBorderBox"));
     inputBox->setFixedHeight(35);
     m_content = new QLineEdit(inputBox);
     m_content->setFrame(false);
     m_content->setTextMargins(2, 0, 0, 0);
+    StyleClass::set(m_content, QStringLiteral("whiteBox"));
     auto *inputLayout = new QVBoxLayout(inputBox);
     inputLayout->setContentsMargins(1, 1, 1, 1);
     inputLayout->addWidget(m_content);
@@ -224,7 +212,8 @@ void UIMessage::refreshInputFont()
     m_content->setFont(font);
     const double colour = model->fontColor();
     const QRgb rgb = std::isfinite(colour) && colour >= 0 ? QRgb(quint32(std::fmod(colour, 16777216.0))) : 0;
-    m_content->setStyleSheet(QStringLiteral("color: %1; background: #ffffff;").arg(QColor::fromRgb(rgb).name()));
+    // The colour is the user's own choice of text colour, not the look's: it stays on the field.
+    m_content->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgb(rgb).name()));
 }
 
 void UIMessage::setMessageHeight(double height)

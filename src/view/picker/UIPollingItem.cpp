@@ -3,6 +3,7 @@
 #include "model/QvliveListSorts.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/QVCheckBoxSkin.h"
+#include "skins/StyleClass.h"
 #include "view/ToolTipHost.h"
 #include "view/UserHead.h"
 #include "view/ViewBinding.h"
@@ -25,8 +26,7 @@ constexpr int kPollingRowHeight = 35;
 UIPollingItem::UIPollingItem(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(kPollingRowHeight);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("UIPollingItem { background-color: #E9F8FF; border-radius: 4px; }"));
+    StyleClass::fill(this, QStringLiteral("wbcBox"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 0, 0, 0);
     row->setSpacing(2);
@@ -40,19 +40,14 @@ UIPollingItem::UIPollingItem(QWidget *parent) : QWidget(parent)
     m_account->setObjectName(QStringLiteral("account"));
     m_account->setTextFormat(Qt::PlainText);
     m_account->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QFont nameFont = m_account->font();
-    nameFont.setPixelSize(13);
-    m_account->setFont(nameFont);
-    m_account->setStyleSheet(QStringLiteral("color: #000000;"));
+    StyleClass::set(m_account, QStringLiteral("listName"));
     row->addWidget(m_account, 1, Qt::AlignVCenter);
     UIUserTip::attach(m_account, [this] { return m_user ? m_user->toEventValue() : platform::Value::null(); },
                       {this, -150, kPollingRowHeight + 2, false, true});
 
     m_fvLabel = new QLabel(this);
     m_fvLabel->setObjectName(QStringLiteral("fvLabel"));
-    QFont labelFont = m_fvLabel->font();
-    labelFont.setPixelSize(12);
-    m_fvLabel->setFont(labelFont);
+    StyleClass::set(m_fvLabel, QStringLiteral("toolbarText"));
     m_fvLabel->setContentsMargins(0, 0, 4, 0);
     row->addWidget(m_fvLabel, 0, Qt::AlignVCenter);
 

@@ -71,8 +71,7 @@ UIPollingWin::UIPollingWin(QWidget *parent) : ToolWindow(QStringLiteral("UIPolli
     auto *lengthLabel = new QLabel(note);
     noteRow->addWidget(lengthLabel);
     auto *inputBox = new QWidget(note);
-    StyleClass::set(inputBox, QStringLiteral("borderBox"));
-    inputBox->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
+    StyleClass::fill(inputBox, QStringLiteral("whiteBorderBox"));
     auto *inputRow = new QHBoxLayout(inputBox);
     inputRow->setContentsMargins(1, 1, 1, 1);
     m_tiLen = new QLineEdit(inputBox);

@@ -49,9 +49,9 @@ UserPickerItem::UserPickerItem(const PickerSide &side, UserPickerWin *window, QW
     m_head->setFixedSize(20, kHeight);
     row->addWidget(m_head, 0, Qt::AlignVCenter);
 
-    m_account = plainLabel(m_boxUser, 13);
+    m_account = plainLabel(m_boxUser, QStringLiteral("listName"));
     row->addWidget(m_account, 0, Qt::AlignVCenter);
-    m_pvLabel = plainLabel(m_boxUser, 12);
+    m_pvLabel = plainLabel(m_boxUser, QStringLiteral("smallText"));
     row->addWidget(m_pvLabel, 0, Qt::AlignVCenter);
 
     m_cbID = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, m_boxUser);

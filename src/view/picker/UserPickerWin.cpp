@@ -23,8 +23,8 @@ UserPickerWin::UserPickerWin(const PickerSide &side, QWidget *parent)
 
     // The room's cell count beside the title.
     auto *headRow = qobject_cast<QHBoxLayout *>(headBox()->layout());
-    m_layoutLabel = plainLabel(headBox(), 12);
-    StyleClass::set(m_layoutLabel, QStringLiteral("whiteText"));
+    m_layoutLabel = plainLabel(headBox());
+    StyleClass::set(m_layoutLabel, QStringLiteral("whiteText smallText"));
     headRow->insertStretch(0, 1);
     headRow->addWidget(m_layoutLabel, 0, Qt::AlignCenter);
     headRow->addStretch(1);

@@ -5,6 +5,7 @@
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "player/PlayerWindow.h"
+#include "skins/StyleClass.h"
 #include "view/ClickLabel.h"
 #include "view/ToolTipHost.h"
 #include "view/player/UIDibblingWin.h"
@@ -45,10 +46,9 @@ UIPlayer::UIPlayer(QWidget *parent) : QWidget(parent)
     column->addStretch(1);
     m_playerWindow = new PlayerWindow;
     m_playerWindow->setObjectName(QStringLiteral("playerWindow"));
-    m_playerWindow->setAttribute(Qt::WA_StyledBackground);
-    m_playerWindow->setStyleSheet(QStringLiteral("#playerWindow { border: 1px solid #B1D0EA; }"));
+    StyleClass::fill(m_playerWindow, QStringLiteral("playerFrame"));
     column->addWidget(m_playerWindow, 0, Qt::AlignCenter);
-    m_playForMe = new ClickLabel("#088CCD", false);
+    m_playForMe = new ClickLabel(QStringLiteral("playLink"));
     m_playForMe->setObjectName(QStringLiteral("playForMe"));
     connect(m_playForMe, &ClickLabel::clicked, this,
             [this, model] { UIDibblingWin::show(model->currentShareFile(), window()); });

@@ -36,12 +36,11 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     // White text in a strong blue glow, so that it reads on any background. The buttons are 61
     // or 75 pixels wide whatever the language: a longer text ends in an ellipsis.
     m_label = new ElidedLabel(m_fill);
-    m_label->setGlow(QColor(0x00, 0x7B, 0xB7));
     m_label->setSideRoom(2);
     m_label->setAlignment(Qt::AlignCenter);
     ToolTipHost::install(this, ToolTipHost::wholeTextTip(m_label));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    StyleClass::set(m_label, QStringLiteral("whiteText"));
+    StyleClass::set(m_label, QStringLiteral("whiteText buttonGlow"));
     auto *labelRow = new QWidget(m_fill);
     labelRow->setFixedHeight(20);
     labelRow->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -107,7 +107,7 @@ const ToolSpec kTools[] = {
 // language: a text they cannot hold ends in an ellipsis, and the button shows it whole as a tip.
 ElidedLabel *modeText(QWidget *parent)
 {
-    ElidedLabel *label = plainLabel<ElidedLabel>(parent, 14);
+    ElidedLabel *label = plainLabel<ElidedLabel>(parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

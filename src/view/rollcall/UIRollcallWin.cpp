@@ -53,13 +53,8 @@ UIRollcallWin::UIRollcallWin(QWidget *parent) : ToolWindow(QStringLiteral("UIRol
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(icon, 0, Qt::AlignBottom);
     m_signLabel = new ElidedLabel(m_signBox);
-    m_signLabel->setGlow(QColor(0x00, 0x7B, 0xB7));
     m_signLabel->setSideRoom(2);
-    StyleClass::set(m_signLabel, QStringLiteral("whiteText"));
-    QFont font = m_signLabel->font();
-    font.setPixelSize(28);
-    font.setBold(true);
-    m_signLabel->setFont(font);
+    StyleClass::set(m_signLabel, QStringLiteral("whiteText buttonGlow signText"));
     m_signLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_signLabel);
     column->addWidget(m_signBox, 0, Qt::AlignCenter);

@@ -66,7 +66,7 @@ UIAppMenu::UIAppMenu(QWidget *parent) : ResizeWindow(parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto *frame = new QFrame(content());
     frame->setObjectName(QStringLiteral("frame"));
-    frame->setStyleSheet(QStringLiteral("QFrame#frame { background-color: #FFFFFF; border: 1px solid #088CCD; }"));
+    StyleClass::set(frame, QStringLiteral("whiteBorderBox"));
     outer->addWidget(frame);
     auto *list = new QVBoxLayout(frame);
     list->setContentsMargins(1, 2, 1, 2);
@@ -94,8 +94,7 @@ UIAppMenu::UIAppMenu(QWidget *parent) : ResizeWindow(parent)
         row.label->setObjectName(QString::fromLatin1(spec.name) + QStringLiteral("Label"));
         row.label->setTextFormat(Qt::PlainText);
         row.label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        StyleClass::set(row.label, QStringLiteral("memuLabel"));
-        row.label->setStyleSheet(QStringLiteral("font-size: 13px;"));
+        StyleClass::set(row.label, QStringLiteral("memuLabel menuText"));
         areaRow->addWidget(row.label, 1);
         area->installEventFilter(this);
         boxLayout->addWidget(area);

@@ -1,6 +1,7 @@
 #include "view/room/UINoteMarquee.h"
 
 #include "model/QvliveModelLocator.h"
+#include "skins/StyleClass.h"
 #include "view/ViewBinding.h"
 
 #include <QLabel>
@@ -19,7 +20,7 @@ UINoteMarquee::UINoteMarquee(QWidget *parent) : QFrame(parent)
     m_tiNote = new QLabel(m_cs);
     m_tiNote->setObjectName(QStringLiteral("tiNote"));
     m_tiNote->setTextFormat(Qt::PlainText);
-    m_tiNote->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+    StyleClass::set(m_tiNote, QStringLiteral("whiteText"));
     m_tiNote->move(0, 5);
     m_tiNote->setFixedHeight(22);
     ViewBinding::onModel(this, {QStringLiteral("currentFontSize")}, [this] { applyFont(); });

@@ -6,6 +6,7 @@
 #include "common/DropDownOpener.h"
 #include "common/ImageFillBox.h"
 #include "common/RequestUtil.h"
+#include "common/ShadowLabel.h"
 #include "event/PollingEvent.h"
 #include "framework/LocalVideoPublisher.h"
 #include "framework/RootViewStack.h"
@@ -40,7 +41,6 @@
 #include "vo/User.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -208,14 +208,9 @@ QWidget *UIRoom::buildNaviBar(QWidget *parent)
         entry.image->setPixmap(kNavi[i].icon->pixmap());
         contentRow->addWidget(entry.image);
         contentRow->addStretch(1);
-        entry.label = new QLabel(content);
+        entry.label = new ShadowLabel(content);
         entry.label->setTextFormat(Qt::PlainText);
-        entry.label->setStyleSheet(QStringLiteral("font-size: 14px; color: #000000;"));
-        auto *shadow = new QGraphicsDropShadowEffect(entry.label);
-        shadow->setOffset(0, 1);
-        shadow->setBlurRadius(0);
-        shadow->setColor(QColor(255, 255, 255, 191));
-        entry.label->setGraphicsEffect(shadow);
+        StyleClass::set(entry.label, QStringLiteral("plainText whiteShadow"));
         contentRow->addWidget(entry.label);
         contentRow->addStretch(1);
         entry.entry->installEventFilter(this);
@@ -247,14 +242,13 @@ QWidget *UIRoom::buildShareScreenToolbar(QWidget *parent)
     m_sBox->setObjectName(QStringLiteral("sBox"));
     m_sBox->setMinimumSize(60, 30);
     m_sBox->setCursor(Qt::PointingHandCursor);
-    m_sBox->setStyleSheet(QStringLiteral("QFrame#sBox { background-color: #FFFFFF; border: 1px solid #088CCD; }"));
+    StyleClass::set(m_sBox, QStringLiteral("whiteBorderBox"));
     auto *scaleRow = new QHBoxLayout(m_sBox);
     scaleRow->setContentsMargins(2, 0, 5, 0);
     m_scaleLabel = new QLabel(m_sBox);
     m_scaleLabel->setObjectName(QStringLiteral("scaleLabel"));
     m_scaleLabel->setTextFormat(Qt::PlainText);
-    StyleClass::set(m_scaleLabel, QStringLiteral("lw"));
-    m_scaleLabel->setStyleSheet(QStringLiteral("font-family: Arial;"));
+    StyleClass::set(m_scaleLabel, QStringLiteral("lw arialText"));
     scaleRow->addWidget(m_scaleLabel);
     scaleRow->addStretch(1);
     auto *arrow = new QLabel(m_sBox);

@@ -79,9 +79,7 @@ UITop::UITop(QWidget *parent) : QWidget(parent)
     m_tiRoomName->setObjectName(QStringLiteral("tiRoomName"));
     m_tiRoomName->setAlignment(Qt::AlignCenter);
     m_tiRoomName->setFrame(false);
-    m_tiRoomName->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"
-                                               "QLineEdit:focus { background: rgba(255,255,255,40); }"));
-    StyleClass::set(m_tiRoomName, QStringLiteral("topWordColor"));
+    StyleClass::set(m_tiRoomName, QStringLiteral("topWordColor roomNameField"));
     nameRow->addWidget(m_tiRoomName, 1);
     m_btnSaveRoomName = new UIButton(m_roomNameBox);
     m_btnSaveRoomName->setObjectName(QStringLiteral("btnSaveRoomName"));

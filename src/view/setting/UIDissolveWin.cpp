@@ -1,6 +1,7 @@
 #include "view/setting/UIDissolveWin.h"
 
 #include "common/UIButton.h"
+#include "skins/StyleClass.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
 
@@ -28,10 +29,7 @@ UIDissolveWin::UIDissolveWin(QWidget *parent)
     m_msg->setObjectName(QStringLiteral("msg"));
     m_msg->setAcceptRichText(false);
     m_msg->setFixedSize(kMsgWidth, kMsgHeight);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);
-    m_msg->setFont(font);
-    m_msg->setStyleSheet(QStringLiteral("QTextEdit { border: 1px solid #088CCD; background-color: #FFFFFF; }"));
+    StyleClass::set(m_msg, QStringLiteral("messageField"));
     msgLayout->addWidget(m_msg, 0, Qt::AlignHCenter);
     body()->addWidget(msgRow);
 

@@ -5,6 +5,7 @@
 #include "common/ElidedLabel.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/ObservableObject.h"
+#include "skins/StyleClass.h"
 #include "video/LevelMeter.h"
 #include "video/VideoImageButton.h"
 #include "view/ToolTipHost.h"
@@ -58,9 +59,8 @@ void UIHandwriteVideo::build()
     // A name wider than its box ends in an ellipsis; the tip shows it whole.
     m_lblName = new ElidedLabel(nameBox);
     m_lblName->setObjectName(QStringLiteral("hwName"));
-    m_lblName->setGlow(QColor(0x01, 0x65, 0x97));
     m_lblName->setSideRoom(2);
-    m_lblName->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+    StyleClass::set(m_lblName, QStringLiteral("videoName"));
     m_lblName->setCursor(Qt::PointingHandCursor);
     ToolTipHost::install(m_lblName, ToolTipHost::textTip(120));
     nameRow->addWidget(m_lblName);

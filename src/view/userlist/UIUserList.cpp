@@ -4,6 +4,7 @@
 #include "assets/EmbedUtil.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
+#include "skins/StyleClass.h"
 #include "view/ToolTipHost.h"
 #include "view/userlist/UIUserListItem.h"
 
@@ -28,7 +29,7 @@ QLabel *arrowImage(const AssetImage &image, QWidget *parent)
     auto *arrow = new QLabel(parent);
     arrow->setPixmap(image.pixmap());
     arrow->setCursor(Qt::PointingHandCursor);
-    arrow->setStyleSheet(QStringLiteral("background: transparent;"));
+    StyleClass::set(arrow, QStringLiteral("clearBox"));
     return arrow;
 }
 
@@ -50,23 +51,16 @@ UIUserList::UIUserList(QWidget *parent) : QWidget(parent)
     m_upperBox = arrowBox(m_listDown = arrowImage(EmbedUtil::LIST_DOWN, nullptr), this);
 
     m_userListBox = new QWidget(this);
-    m_userListBox->setAutoFillBackground(true);
-    QPalette white = m_userListBox->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_userListBox->setPalette(white);
+    StyleClass::fill(m_userListBox, QStringLiteral("whiteBox"));
     m_edgeLine = new QWidget(m_userListBox);
-    m_edgeLine->setAutoFillBackground(true);
-    QPalette edge = m_edgeLine->palette();
-    edge.setColor(QPalette::Window, QColor(0x08, 0x8C, 0xCD));
-    m_edgeLine->setPalette(edge);
+    StyleClass::fill(m_edgeLine, QStringLiteral("bcBox"));
     m_scroller = new QScrollArea(m_userListBox);
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    StyleClass::set(m_scroller, QStringLiteral("clearBox"));
     m_rowsBox = new QWidget;
-    m_rowsBox->setAutoFillBackground(true);
-    m_rowsBox->setPalette(white);
+    StyleClass::fill(m_rowsBox, QStringLiteral("whiteBox"));
     m_rowsLayout = new QVBoxLayout(m_rowsBox);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);

@@ -4,6 +4,7 @@
 #include "assets/AssetImage.h"
 #include "assets/EmbedUtil.h"
 #include "model/QvliveModelLocator.h"
+#include "skins/StyleClass.h"
 #include "view/ModelWatch.h"
 #include "view/ToolTipHost.h"
 #include "view/UserHead.h"
@@ -52,10 +53,7 @@ UIUserListItem::UIUserListItem(QWidget *parent) : QWidget(parent)
     m_account = new QLabel(m_boxUser);
     m_account->setTextFormat(Qt::PlainText);
     m_account->setFixedWidth(98);
-    QFont font = m_account->font();
-    font.setPixelSize(13);
-    m_account->setFont(font);
-    m_account->setStyleSheet(QStringLiteral("color: #000000;"));
+    StyleClass::set(m_account, QStringLiteral("listName"));
     row->addWidget(m_account, 0, Qt::AlignVCenter);
 
     m_videoStack = new QStackedWidget(m_boxUser);

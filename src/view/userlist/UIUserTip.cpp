@@ -54,10 +54,7 @@ UIUserTip::UIUserTip(QWidget *parent) : QFrame(parent), m_user(platform::Value::
         auto *label = new QLabel(inner);
         label->setTextFormat(Qt::PlainText);
         label->setFixedWidth(kLineWidth);
-        QFont font = label->font();
-        font.setPixelSize(12);
-        label->setFont(font);
-        label->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        StyleClass::set(label, QStringLiteral("toolbarText clearBox"));
         lines->addWidget(label);
         m_lines.append(label);
     }

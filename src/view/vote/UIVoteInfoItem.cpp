@@ -38,8 +38,7 @@ QLineEdit *UIVoteInfoItem::framedInput(QWidget *parent, int width, QHBoxLayout *
 UIVoteInfoItem::UIVoteInfoItem(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(35);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("UIVoteInfoItem { background-color: #E9F8FF; }"));
+    StyleClass::fill(this, QStringLiteral("paleRow"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 0, 0, 0);
     row->setSpacing(2);
@@ -48,7 +47,7 @@ UIVoteInfoItem::UIVoteInfoItem(QWidget *parent) : QWidget(parent)
     // 236 rather than 250 wide: the English delete link then fits beside it, scroll bar and all.
     m_tiVoteOption = framedInput(this, 236, row);
     m_tiVoteOption->setObjectName(QStringLiteral("tiVoteOption"));
-    m_delete = new ClickLabel("#FF0000", false, this);
+    m_delete = new ClickLabel(QStringLiteral("deleteLink"), this);
     row->addWidget(m_delete);
     row->addStretch(1);
     connect(static_cast<ClickLabel *>(m_delete), &ClickLabel::clicked, this, &UIVoteInfoItem::deleteOptions);

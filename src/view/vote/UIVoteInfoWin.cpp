@@ -96,7 +96,7 @@ UIVoteInfoWin::UIVoteInfoWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVot
 
     m_addRow = new QWidget(bodyBox);
     auto *addLayout = formRow(m_addRow, 30);
-    m_addOption = new ClickLabel("#007BDB", true, m_addRow);
+    m_addOption = new ClickLabel(QStringLiteral("addLink"), m_addRow);
     m_addOption->setObjectName(QStringLiteral("addOption"));
     addLayout->addWidget(m_addOption, 0, Qt::AlignCenter);
     column->addWidget(m_addRow);

@@ -2,6 +2,7 @@
 
 #include "skins/QVCheckBoxSkin.h"
 #include "skins/QVRadioButtonSkin.h"
+#include "skins/StyleClass.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
 #include "view/vote/UIVoteWin.h"
@@ -15,8 +16,7 @@
 UIVoteItem::UIVoteItem(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(35);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("UIVoteItem { background-color: #E9F8FF; }"));
+    StyleClass::fill(this, QStringLiteral("paleRow"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 0, 2, 0);
     m_rbID = new QRadioButton(this);

@@ -29,8 +29,7 @@ UIVoteResultItem::Share UIVoteResultItem::share(int count, int total)
 UIVoteResultItem::UIVoteResultItem(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(60);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("UIVoteResultItem { background-color: #E9F8FF; }"));
+    StyleClass::fill(this, QStringLiteral("paleRow"));
     auto *lines = new QVBoxLayout(this);
     lines->setContentsMargins(2, 0, 0, 0);
     lines->setSpacing(0);

@@ -19,8 +19,7 @@ VoteTitleLine::VoteTitleLine(QWidget *parent) : QWidget(parent)
     m_label = new QLabel(m_inner);
     m_label->setObjectName(QStringLiteral("voteTitleLabel"));
     m_label->setTextFormat(Qt::PlainText);
-    StyleClass::set(m_label, QStringLiteral("lw"));
-    m_label->setStyleSheet(QStringLiteral("color: #265C96;"));
+    StyleClass::set(m_label, QStringLiteral("lw voteTitle"));
     // A long title is cut at the window's edge rather than widening the fixed-width window.
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     inner->addWidget(m_label, 1, Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
+#include "common/ShadowLabel.h"
 #include "framework/BaseModelLocator.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
@@ -20,7 +21,6 @@
 #include "whiteboard/UIWhiteBoard.h"
 #include "whiteboard/WhiteBoardRights.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -90,11 +90,10 @@ QLabel *backgroundPicture(QWidget *parent, const QPixmap &pixmap)
     return picture;
 }
 
-QWidget *filledBox(QWidget *parent, const QString &css)
+QWidget *filledBox(QWidget *parent, const QString &styleName)
 {
     auto *box = new QWidget(parent);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(css);
+    StyleClass::fill(box, styleName);
     return box;
 }
 
@@ -117,8 +116,8 @@ UITabNavigator::UITabNavigator(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tabNavigator"));
     m_topStrip = new QWidget(this);
-    m_pageArea = filledBox(this, QStringLiteral("background-color: #FFFFFF;"));
-    m_propertyStrip = filledBox(this, QStringLiteral("background-color: #E6F9FF;"));
+    m_pageArea = filledBox(this, QStringLiteral("whiteBox"));
+    m_propertyStrip = filledBox(this, QStringLiteral("toolStrip"));
     m_tabs = new QStackedWidget(m_pageArea);
     auto *pageLayout = new QVBoxLayout(m_pageArea);
     pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -306,7 +305,7 @@ void UITabNavigator::buildPropertyBar()
         *link = new QLabel(page);
         (*link)->setTextFormat(Qt::PlainText);
         (*link)->setCursor(Qt::PointingHandCursor);
-        (*link)->setStyleSheet(QStringLiteral("color: #088CCD; text-decoration: underline;"));
+        StyleClass::set(*link, QStringLiteral("playLink"));
         (*link)->installEventFilter(this);
         row->addWidget(*textLabel, 0, Qt::AlignVCenter);
         row->addWidget(*link, 0, Qt::AlignVCenter);
@@ -319,7 +318,7 @@ void UITabNavigator::buildPropertyBar()
 
 void UITabNavigator::buildToolColumn()
 {
-    m_toolColumn = filledBox(this, QStringLiteral("background-color: #E6F9FF;"));
+    m_toolColumn = filledBox(this, QStringLiteral("toolStrip"));
     auto *column = new QVBoxLayout(m_toolColumn);
     column->setContentsMargins(0, kHeaderHeight, 0, 0);
     column->setSpacing(0);
@@ -327,18 +326,15 @@ void UITabNavigator::buildToolColumn()
     m_toolHead->setFixedHeight(40);
     m_toolHead->setCursor(Qt::PointingHandCursor);
     backgroundPicture(m_toolHead, AssetCatalogue::resources_tool_bg_head.pixmap())->setGeometry(0, 0, 40, 40);
-    m_toolHeadLabel = new QLabel(m_toolHead);
+    auto *toolHeadLabel = new ShadowLabel(m_toolHead);
+    // A light-blue glow around the caption.
+    toolHeadLabel->setShadowShape({0, 0}, 4);
+    m_toolHeadLabel = toolHeadLabel;
     m_toolHeadLabel->setTextFormat(Qt::PlainText);
     m_toolHeadLabel->setAlignment(Qt::AlignCenter);
     m_toolHeadLabel->setGeometry(0, 0, 40, 40);
     m_toolHeadLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    StyleClass::set(m_toolHeadLabel, QStringLiteral("plainText"));
-    // A light-blue glow around the caption.
-    auto *glow = new QGraphicsDropShadowEffect(m_toolHeadLabel);
-    glow->setColor(QColor(0x98D5F1));
-    glow->setOffset(0, 0);
-    glow->setBlurRadius(4);
-    m_toolHeadLabel->setGraphicsEffect(glow);
+    StyleClass::set(m_toolHeadLabel, QStringLiteral("plainText toolGlow"));
     m_toolHead->installEventFilter(this);
     column->addWidget(m_toolHead);
 
@@ -543,7 +539,8 @@ void UITabNavigator::updatePenBoxes()
 {
     const BaseModelLocator *pen = BaseModelLocator::getInstance();
     const bool font = model()->wbSelectTool() == QLatin1String("wbFont");
-    const QString frame = QStringLiteral("QFrame { background-color: %1; border: 1px solid #088CCD; }");
+    // The boxes show the pen's own colours; their border is the class's.
+    const QString frame = QStringLiteral("QFrame { background-color: %1; }");
     m_cBox->setStyleSheet(frame.arg(colourCss(font ? pen->wbFillColor() : pen->wbLineColor())));
     m_fcBox->setStyleSheet(frame.arg(colourCss(pen->wbFillColor())));
     m_bLabel->setText(QString::number(pen->wbLineSize()));
