@@ -119,6 +119,19 @@ bool typeInto(QWidget *widget, const QString &text, bool pressReturn)
     return true;
 }
 
+// All at once, as a paste puts it into an input (a file dialog, say, then sees only the whole
+// text, not every shorter one on the way); Return after it when asked.
+bool pasteInto(QWidget *widget, const QString &text, bool pressReturn)
+{
+    auto *input = qobject_cast<QLineEdit *>(widget);
+    if (!input || !input->isEnabled())
+        return false;
+    input->insert(text);
+    if (pressReturn)
+        sendKey(widget, Qt::Key_Return, QStringLiteral("\r"));
+    return true;
+}
+
 bool typeIntoChat(const QString &text)
 {
     auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0));
@@ -217,8 +230,11 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
         return state();
     if (op == QLatin1String("type")) {
         const QString text = request.value(QStringLiteral("text")).toString();
+        const bool enter = request.value(QStringLiteral("enter")).toBool();
+        if (request.value(QStringLiteral("paste")).toBool())
+            return {{QStringLiteral("ok"), pasteInto(target(request), text, enter)}};
         if (request.contains(QStringLiteral("widget")))
-            return {{QStringLiteral("ok"), typeInto(target(request), text, false)}};
+            return {{QStringLiteral("ok"), typeInto(target(request), text, enter)}};
         return {{QStringLiteral("ok"), typeIntoChat(text)}};
     }
     if (op == QLatin1String("click"))

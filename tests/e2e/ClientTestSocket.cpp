@@ -123,12 +123,26 @@ bool ClientTestSocket::click(const QString &widgetClass, int index, const QStrin
         .toBool();
 }
 
-bool ClientTestSocket::typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index)
+bool ClientTestSocket::typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index,
+                                bool pressReturn)
 {
-    return request({{QStringLiteral("op"), QStringLiteral("type")}, {QStringLiteral("widget"), widgetClass},
-                    {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}, {QStringLiteral("text"), text}})
-        .value(QStringLiteral("ok"))
-        .toBool();
+    return request(typeRequest(widgetClass, childName, text, index, pressReturn)).value(QStringLiteral("ok")).toBool();
+}
+
+bool ClientTestSocket::paste(const QString &widgetClass, const QString &childName, const QString &text, int index,
+                             bool pressReturn)
+{
+    QJsonObject pasted = typeRequest(widgetClass, childName, text, index, pressReturn);
+    pasted.insert(QStringLiteral("paste"), true);
+    return request(pasted).value(QStringLiteral("ok")).toBool();
+}
+
+QJsonObject ClientTestSocket::typeRequest(const QString &widgetClass, const QString &childName, const QString &text,
+                                          int index, bool pressReturn)
+{
+    return {{QStringLiteral("op"), QStringLiteral("type")}, {QStringLiteral("widget"), widgetClass},
+            {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}, {QStringLiteral("text"), text},
+            {QStringLiteral("enter"), pressReturn}};
 }
 
 std::optional<bool> ClientTestSocket::checked(const QString &widgetClass, const QString &childName)
@@ -140,9 +154,9 @@ std::optional<bool> ClientTestSocket::checked(const QString &widgetClass, const 
     return answer.value(QStringLiteral("checked")).toBool();
 }
 
-QString ClientTestSocket::text(const QString &widgetClass, const QString &childName)
+QString ClientTestSocket::text(const QString &widgetClass, const QString &childName, int index)
 {
     const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("text")}, {QStringLiteral("widget"), widgetClass},
-                                        {QStringLiteral("child"), childName}});
+                                        {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}});
     return answer.value(QStringLiteral("ok")).toBool() ? answer.value(QStringLiteral("text")).toString() : QString();
 }

@@ -38,11 +38,16 @@ public:
     // A left click in the middle of that widget (or of its child of that object name); with
     // `deepest`, on the innermost widget there that takes the pointer, as a real click lands.
     bool click(const QString &widgetClass, int index = 0, const QString &childName = QString(), bool deepest = false);
-    // Types `text` key by key into the `index`-th such widget (or its child of that object name).
-    bool typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index = 0);
-    // What that widget (or its child of that name) shows: a label's, an input's or a button's
-    // text; null when no such widget is shown.
-    QString text(const QString &widgetClass, const QString &childName = QString());
+    // Types `text` key by key into the `index`-th such widget (or its child of that object name),
+    // then Return when asked.
+    bool typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,
+                  bool pressReturn = false);
+    // Puts `text` into that input at once, as a paste does, then Return when asked.
+    bool paste(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,
+               bool pressReturn = false);
+    // What the `index`-th such widget (or its child of that name) shows: a label's, an input's or
+    // a button's text; null when no such widget is shown.
+    QString text(const QString &widgetClass, const QString &childName = QString(), int index = 0);
     // The mark of that check box (or its child of that name); none when no such checkable
     // widget is shown.
     std::optional<bool> checked(const QString &widgetClass, const QString &childName = QString());
@@ -58,6 +63,9 @@ protected:
     void disconnect();
 
 private:
+    static QJsonObject typeRequest(const QString &widgetClass, const QString &childName, const QString &text, int index,
+                                   bool pressReturn);
+
     QString m_path;
     QLocalSocket *m_socket = nullptr;
     int m_grabs = 0;

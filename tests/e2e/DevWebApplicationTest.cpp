@@ -22,6 +22,7 @@ QString field(const QByteArray &reply, const char *name)
 } // namespace
 
 using DevWebApplicationTest = ClassroomFixture;
+using platform::Value;
 
 TEST_F(DevWebApplicationTest, LoginHandsOutASessionKeyNeverThePassword)
 {
@@ -97,4 +98,35 @@ TEST_F(DevWebApplicationTest, EveryRoomListsTheDemoSoundFileItServes)
     EXPECT_TRUE(sound.startsWith("ID3") || (uchar(sound.at(0)) == 0xFF)) << "not an MP3 file";
     EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("media/..%2Fdevserver.mp3"), {}, false).isEmpty());
     EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("media/listening-exercise.wav"), {}, false).isEmpty());
+}
+
+TEST_F(DevWebApplicationTest, TheRoomDataNameTheRoomsWebAddressesAsTheRoomInformationDoes)
+{
+    // The room data replace the client's room record whole: an address missing there leaves the
+    // shared-file upload or the picture upload without a server.
+    ScriptedPeer anyone(server.webUrl());
+    const QByteArray information = anyone.request(form({{"action", "roomInfo"}, {"roomID", "1001"}}), false);
+    auto alice = joinedPeer(QStringLiteral("1001"), QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    const Value record = alice->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("room"));
+    for (const char *name : {"fileServer", "fileRootDir", "photographURL", "photographPath", "httpServlet"}) {
+        SCOPED_TRACE(name);
+        const QString address = field(information, name);
+        EXPECT_FALSE(address.isEmpty());
+        EXPECT_EQ(record.get(QString::fromLatin1(name)).stringOr(), address);
+    }
+    EXPECT_TRUE(field(information, "photographURL").startsWith(server.webUrl()));
+    for (const char *name : {"fileServer", "fileRootDir"})
+        EXPECT_EQ(field(information, name), config.value(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(information.count("<fileServer>"), 1);
+}
+
+TEST_F(DevWebApplicationTest, EveryRoomShowsItsFirstWhiteboard)
+{
+    // Without a board the client has nothing to open a shared file's pages on.
+    auto alice = joinedPeer(QStringLiteral("1001"), QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    const Value data = alice->receivedOf(QStringLiteral("loadRoomDataEvent")).first();
+    EXPECT_EQ(data.get(QStringLiteral("room")).get(QStringLiteral("wbCurrentTab")).toNumber(), 0);
+    const Value pages = data.get(QStringLiteral("roomWbPageList"));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages.at(0).get(QStringLiteral("wbID")).toString(), QStringLiteral("0"));
 }

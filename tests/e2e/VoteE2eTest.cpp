@@ -14,11 +14,7 @@ namespace {
 // there is none.
 QString textOf(ClientProcess &process, const char *widget, const char *child, int index = 0)
 {
-    const QJsonObject answer = process.request({{QStringLiteral("op"), QStringLiteral("text")},
-                                                {QStringLiteral("widget"), QString::fromLatin1(widget)},
-                                                {QStringLiteral("index"), index},
-                                                {QStringLiteral("child"), QString::fromLatin1(child)}});
-    return answer.value(QStringLiteral("ok")).toBool() ? answer.value(QStringLiteral("text")).toString() : QString();
+    return process.text(QString::fromLatin1(widget), QString::fromLatin1(child), index);
 }
 
 bool shows(ClientProcess &process, const char *widget, const char *child, const QString &part, int index = 0)

@@ -85,6 +85,9 @@ bool DevDirectory::loadJson(const QByteArray &json, QString *error)
                                  "pollingFlag", "pollingLength"})
             if (!room.settings.get(QString::fromLatin1(name)).isNumeric())
                 room.settings.set(QString::fromLatin1(name), 0.0);
+        // Nor which whiteboard is shown: the first, the one every room has.
+        if (!room.settings.get(QStringLiteral("wbCurrentTab")).isNumeric())
+            room.settings.set(QStringLiteral("wbCurrentTab"), 0.0);
         if (!room.id.isEmpty())
             m_rooms.append(room);
     }

@@ -215,17 +215,25 @@ platform::Value DevWebApplication::roomAddresses() const
     addresses.set(QStringLiteral("httpServlet"), baseUrl() + QStringLiteral("servlet/RoomServlet"));
     addresses.set(QStringLiteral("photographURL"), baseUrl() + QStringLiteral("photograph.do"));
     addresses.set(QStringLiteral("photographPath"), baseUrl() + QStringLiteral("upload/photo/"));
+    // Where the shared-file window sends a file; the folder as the shipped web configuration
+    // names it (a relative one: the client asks no policy file of this server).
+    addresses.set(QStringLiteral("fileServer"), baseUrl() + QStringLiteral("run/"));
+    addresses.set(QStringLiteral("fileRootDir"), QStringLiteral("upload/"));
     return addresses;
 }
 
 QByteArray DevWebApplication::roomElement(const DevRoom &room) const
 {
+    // The server's addresses replace the room's own (empty) fields of those names: a reader takes
+    // the first element of a name.
+    platform::Value record = room.settings;
+    record.set(QStringLiteral("rtmptChat"), m_mediaAddress);
+    record.set(QStringLiteral("rtmptVideo"), m_mediaAddress);
+    const platform::Value addresses = roomAddresses();       // held: the loop reads its fields
+    for (const auto &[name, value] : addresses.fields())
+        record.set(name, value);
     QByteArray body = "<room>";
-    for (const auto &[name, value] : room.settings.fields())
-        body += element(name.toUtf8().constData(), textOf(value));
-    body += element("rtmptChat", m_mediaAddress);
-    body += element("rtmptVideo", m_mediaAddress);
-    for (const auto &[name, value] : roomAddresses().fields())
+    for (const auto &[name, value] : record.fields())
         body += element(name.toUtf8().constData(), textOf(value));
     body += element("roomPwd", room.roomPassword.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     body += "</room>";

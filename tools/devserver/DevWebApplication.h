@@ -38,8 +38,9 @@ public:
     bool start(quint16 port = 0);
     quint16 port() const { return m_port; }
     QString baseUrl() const;            // "http://127.0.0.1:port/qvlive/"
-    // The web addresses every room names (servlet, photograph upload and folder): in the room
-    // information and, since the room data replace the room record whole, in the room data too.
+    // The web addresses every room names (servlet, photograph upload and folder, file server and
+    // its folder): in the room information and, since the room data replace the room record
+    // whole, in the room data too.
     platform::Value roomAddresses() const;
     // The media server's address handed to clients ("rtmp://127.0.0.1:port/qvlive/").
     void setMediaAddress(const QString &address) { m_mediaAddress = address; }

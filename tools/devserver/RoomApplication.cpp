@@ -303,7 +303,11 @@ void RoomApplication::join(TestServerConnection &connection)
     data.set(QStringLiteral("roomUserList"), listed);
     data.set(QStringLiteral("roomMessageList"), Value(state.history));
     data.set(QStringLiteral("roomVideoList"), state.cells.list());
-    data.set(QStringLiteral("roomWbPageList"), Value::array());
+    // Every room has its first whiteboard, the one that cannot be deleted: its page stands in the
+    // list, so the client builds the board that shared files open on.
+    Value firstBoard = Value::object();
+    firstBoard.set(QStringLiteral("wbID"), QStringLiteral("0"));
+    data.set(QStringLiteral("roomWbPageList"), Value::array({firstBoard}));
     // A vote that runs reaches a late arrival with the room's data.
     if (state.vote.running())
         data.set(QStringLiteral("currentVote"), state.vote.vote());
