@@ -5,6 +5,7 @@
 #include "common/PopUpManager.h"
 #include "common/ResizeManagerUtil.h"
 #include "common/RoomFacts.h"
+#include "common/RoundedFrame.h"
 #include "common/UIButton.h"
 #include "common/UIText.h"
 #include "common/WindowTitleBar.h"
@@ -30,7 +31,7 @@ const AssetImage *UIAlert::s_ico = nullptr;
 
 UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::device::Timer>(0, true))
 {
-    StyleClass::set(this, QStringLiteral("resizeBox"));
+    StyleClass::set(this, QStringLiteral("resizeBox alertFrame"));
     setMinimumSize(250, 180);
     setMaximumWidth(600);
     auto *column = new QVBoxLayout(this);
@@ -270,10 +271,6 @@ bool UIAlert::eventFilter(QObject *watched, QEvent *event)
 
 void UIAlert::paintEvent(QPaintEvent *)
 {
-    // The box draws its own frame: white, a 1-pixel 0x088CCD outline, corners of radius 4.
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x088CCD), 1));
-    p.setBrush(QColor(0xFFFFFF));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    // The box draws its own frame.
+    RoundedFrame::paint(this, m_frameColour, m_fillColour);
 }

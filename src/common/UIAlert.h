@@ -3,6 +3,7 @@
 #include "platform/binding/ObservableProperties.h"
 #include "platform/device/Timer.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QPointer>
 
@@ -33,6 +34,9 @@ class Timer;
 class UIAlert : public QFrame
 {
     Q_OBJECT
+    // The box's frame colours, from its style sheet class.
+    Q_PROPERTY(QColor frameColor MEMBER m_frameColour)
+    Q_PROPERTY(QColor fillColor MEMBER m_fillColour)
 public:
     using Callback = std::function<void()>;
 
@@ -92,6 +96,8 @@ private:
     UIButton *m_btnOk = nullptr;
     UIButton *m_btnClose = nullptr;
     std::unique_ptr<platform::device::Timer> m_autoClose;
+    QColor m_frameColour;
+    QColor m_fillColour;
 
     static QPointer<UIAlert> s_win;
     static Callback s_yesResult;

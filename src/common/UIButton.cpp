@@ -1,6 +1,7 @@
 #include "common/UIButton.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/RoundedFrame.h"
 #include "common/Scale9Skin.h"
 #include "skins/StyleClass.h"
 
@@ -12,6 +13,7 @@
 
 UIButton::UIButton(QWidget *parent) : QWidget(parent)
 {
+    StyleClass::set(this, QStringLiteral("buttonFrame"));
     m_bgBox = new QWidget(this);
     m_bgBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *labelBox = new QWidget(this);
@@ -172,11 +174,7 @@ void UIButton::bMouseOut()
 
 void UIButton::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x088CCD), 1));
-    p.setBrush(QColor(0xE9F8FF));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    RoundedFrame::paint(this, m_frameColour, m_fillColour);
 }
 
 void UIButton::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,6 +18,9 @@ class Scale9Skin;
 class UIButton : public QWidget
 {
     Q_OBJECT
+    // The frame drawn under the skin, in the colours of the button's style sheet class.
+    Q_PROPERTY(QColor frameColor MEMBER m_frameColour)
+    Q_PROPERTY(QColor fillColor MEMBER m_fillColour)
 public:
     explicit UIButton(QWidget *parent = nullptr);
 
@@ -86,6 +90,8 @@ private:
     double m_a = 0.3;
     bool m_e = true;
     int m_cr = 0;
+    QColor m_frameColour;
+    QColor m_fillColour;
     bool m_initialised = false;
     const AssetImage *m_img = nullptr;
     QWidget *m_bgBox;

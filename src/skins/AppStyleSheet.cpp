@@ -155,6 +155,9 @@ const QList<StyleRule> kRules = {
     // large field.
     {112, ".smallText", V{{"fontSize", "12"}}},
     {113, ".bigField", V{{"fontSize", "20"}}},
+    // The frames that the message box and the common button draw themselves.
+    {114, ".alertFrame", V{{"frameColor", "0x088CCD"}, {"fillColor", "0xFFFFFF"}}},
+    {115, ".buttonFrame", V{{"frameColor", "0x088CCD"}, {"fillColor", "0xE9F8FF"}}},
 };
 
 bool g_registered = false;
@@ -218,6 +221,9 @@ QStringList declarations(const StyleRule &rule, bool withGradient)
         out << QStringLiteral("qproperty-glowColor: %1").arg(css(get("glowColor")));
     if (rule.has("shadowColor"))
         out << QStringLiteral("qproperty-shadowColor: %1").arg(css(get("shadowColor"), get("shadowAlpha")));
+    for (const char *drawn : {"frameColor", "fillColor"})
+        if (rule.has(drawn))
+            out << QStringLiteral("qproperty-%1: %2").arg(QLatin1String(drawn), css(get(drawn)));
     return out;
 }
 

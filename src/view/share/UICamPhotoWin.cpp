@@ -75,8 +75,7 @@ UICamPhotoWin::UICamPhotoWin(QWidget *parent)
     tools->addWidget(choice);
 
     auto *nameFrame = new QFrame(toolbar);
-    StyleClass::set(nameFrame, QStringLiteral("borderBox"));
-    nameFrame->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
+    StyleClass::set(nameFrame, QStringLiteral("whiteBorderBox"));
     nameFrame->setFixedSize(100, 30);
     auto *nameRow = new QHBoxLayout(nameFrame);
     nameRow->setContentsMargins(1, 1, 1, 1);

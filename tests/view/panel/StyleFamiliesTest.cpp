@@ -3,6 +3,7 @@
 #include "PanelFixture.h"
 
 #include "common/ElidedLabel.h"
+#include "common/UIButton.h"
 #include "common/ShadowLabel.h"
 #include "skins/StyleClass.h"
 #include "video/UIVideoListItem.h"
@@ -43,6 +44,7 @@ QWidget *wearer(QWidget *root, const QString &styleClass)
 
 QColor textColour(QWidget *w) { return w->palette().color(QPalette::WindowText); }
 QColor glowColour(QWidget *w) { return qobject_cast<ElidedLabel *>(w) ? qobject_cast<ElidedLabel *>(w)->glowColor() : QColor(); }
+QColor fillColour(QWidget *w) { return w->property("fillColor").value<QColor>(); }
 QColor shadowColour(QWidget *w) { return qobject_cast<ShadowLabel *>(w) ? qobject_cast<ShadowLabel *>(w)->shadowColor() : QColor(); }
 // A pixel of the widget's picture, `inset` from its lower left corner.
 std::function<QColor(QWidget *)> pixelNearLowerLeft(int inset)
@@ -87,6 +89,7 @@ TEST_F(PanelTest, EachViewFamilyShowsAChangedClassOfTheApplicationSheet)
          Qt::green},
         {"whiteboard tool strip", [] { return new UITabNavigator; }, "toolStrip", "background-color: #00FF00",
          pixelNearLowerLeft(1), Qt::green},
+        {"common button", [] { return new UIButton; }, "buttonFrame", "qproperty-fillColor: #00FF00", fillColour, Qt::green},
         {"entry form room name", [] { return new UILogin; }, "roomNameText", "color: #0000FF", textColour, Qt::blue},
     };
     const QString before = qApp->styleSheet();
