@@ -3,6 +3,7 @@
 #include "assets/EmbedUtil.h"
 #include "common/ColourNumber.h"
 #include "common/ImageFillBox.h"
+#include "common/ElidedLabel.h"
 #include "skins/StyleClass.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -32,7 +33,7 @@ WindowTitleBar::WindowTitleBar(QWidget *parent) : QWidget(parent)
     m_headBox = new QWidget(middle);
     auto *headRow = new QHBoxLayout(m_headBox);
     headRow->setContentsMargins(0, 0, 0, 0);
-    m_title = new QLabel(m_headBox);
+    m_title = new ElidedLabel(m_headBox);
     m_title->setTextFormat(Qt::PlainText);
     StyleClass::set(m_title, QStringLiteral("headTitle"));
     auto *shadow = new QGraphicsDropShadowEffect(m_title);

@@ -7,7 +7,8 @@ class QLabel;
 
 // The 38-pixel title bar of the application's windows: 1-pixel end pieces around a tiled middle
 // strip (inner margins 10 on the left, 5 on the right) that holds the title box with its
-// "headTitle" label (white bold text with a drop shadow: 1 pixel down, black at 0.75). A window
+// "headTitle" label (white bold text with a drop shadow: 1 pixel down, black at 0.75; cut with an
+// ellipsis where the bar is too narrow for it). A window
 // adds its buttons to the strip after the title box.
 class WindowTitleBar : public QWidget
 {

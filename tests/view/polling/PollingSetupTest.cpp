@@ -5,6 +5,7 @@
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 
+#include "common/ElidedLabel.h"
 #include "common/UIButton.h"
 #include "event/PollingEvent.h"
 #include "model/QvliveListSorts.h"
@@ -13,6 +14,7 @@
 #include "view/picker/UIPollingWin.h"
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -224,6 +226,13 @@ TEST_F(PollingSetupTest, MinimisesToABarAtTheRoomsBottomLeftAndComesBack)
     QTest::mouseClick(window->resetBox(), Qt::LeftButton);
     EXPECT_EQ(window->winMode(), 0);
     EXPECT_EQ(window->geometry(), QRect(0, 700 - 31, 180, 31));
+    // The English title is wider than the bar leaves it: it gives way to the boxes.
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("en_US")));
+    window->grab();     // lays the bar out
+    const auto *title = qobject_cast<ElidedLabel *>(window->findChild<QLabel *>(QStringLiteral("ssLabel")));
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->isElided());
+    EXPECT_LE(title->mapTo(window, QPoint(title->width(), 0)).x(), window->resetBox()->mapTo(window, QPoint(0, 0)).x());
     QTest::mouseClick(window->resetBox(), Qt::LeftButton);
     EXPECT_EQ(window->geometry(), QRect(100, 50, 285, 300));
 
