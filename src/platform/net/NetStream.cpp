@@ -37,6 +37,9 @@ Value statusObject(const QList<Value> &values)
     return {};
 }
 
+// Media held for a publish that waits for its message stream: at most this much.
+constexpr qint64 kMaxHeldBytes = 2 << 20;
+
 } // namespace
 
 NetStream::NetStream(NetConnection *connection, QObject *parent) : QObject(parent), m_connection(connection)
@@ -68,6 +71,8 @@ NetStream::NetStream(NetConnection *connection, QObject *parent) : QObject(paren
                 return;
             m_creating = false;
             m_waiting.clear();
+            m_held.clear();
+            m_heldBytes = 0;
             emitStatus(QStringLiteral("NetStream.Failed"), QStringLiteral("error"),
                        info.get(QStringLiteral("description")).stringOr(QStringLiteral("The server refused the stream.")));
         }));
@@ -95,6 +100,8 @@ void NetStream::onStreamCreated(const Value &result)
     m_streamId = streamIdFrom(result);
     if (!m_streamId || !m_connection) {
         m_waiting.clear();
+        m_held.clear();
+        m_heldBytes = 0;
         emitStatus(QStringLiteral("NetStream.Failed"), QStringLiteral("error"),
                    QStringLiteral("The server gave no stream id."));
         return;
@@ -129,6 +136,7 @@ void NetStream::publish(const QString &name, const QString &type)
     whenReady([this, name, type] {
         sendCommand(QStringLiteral("publish"), {name, type});
         m_awaitingStart = true;
+        sendHeldMedia();
     });
 }
 
@@ -170,6 +178,8 @@ void NetStream::close()
     // The message stream stays ours for another publish or play; it goes back to the server
     // when this object dies.
     m_waiting.clear();
+    m_held.clear();
+    m_heldBytes = 0;
     if (m_mode != Mode::Idle)
         sendCommand(QStringLiteral("closeStream"), {});
     m_mode = Mode::Idle;
@@ -231,18 +241,44 @@ bool NetStream::sendVideo(quint32 timestampMs, const QByteArray &flvVideoBody)
 
 bool NetStream::sendMedia(quint8 type, quint32 timestampMs, const QByteArray &body)
 {
-    if (m_mode != Mode::Publishing || !m_connection || !m_streamId)
+    if (m_mode != Mode::Publishing || !m_connection || (!m_streamId && !m_creating))
         return false;
     rtmp::Message message;
     message.type = type;
     message.streamId = m_streamId;
     message.timestamp = timestampMs;
     message.payload = body;
+    if (!m_streamId) {
+        holdMedia(std::move(message));
+        return true;
+    }
     if (!m_connection->sendMessage(message))
         return false;
     const bool audio = type == rtmp::MessageType::Audio;
     record(audio ? int(body.size()) : 0, audio ? 0 : int(body.size()));
     return true;
+}
+
+void NetStream::holdMedia(rtmp::Message message)
+{
+    m_heldBytes += message.payload.size();
+    m_held.append(std::move(message));
+    if (m_heldBytes <= kMaxHeldBytes)
+        return;
+    // A server that does not answer: the codec headers are kept, pictures and sound wait for
+    // the encoder's next key frame.
+    m_held.removeIf([](const rtmp::Message &m) { return !rtmp::isCodecHeader(m); });
+    m_heldBytes = 0;
+    for (const rtmp::Message &m : std::as_const(m_held))
+        m_heldBytes += m.payload.size();
+}
+
+void NetStream::sendHeldMedia()
+{
+    const QList<rtmp::Message> held = std::exchange(m_held, {});
+    m_heldBytes = 0;
+    for (const rtmp::Message &message : held)
+        sendMedia(message.type, message.timestamp, message.payload);
 }
 
 void NetStream::setVolume(double volume)
@@ -396,6 +432,8 @@ void NetStream::connectionLost()
     m_streamId = 0;
     m_creating = false;
     m_waiting.clear();
+    m_held.clear();
+    m_heldBytes = 0;
     m_mode = Mode::Idle;
     m_samples.clear();
     if (std::exchange(m_awaitingStart, false))

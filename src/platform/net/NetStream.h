@@ -74,7 +74,10 @@ public:
     {
         return send(handler, QList<Value>{first, Value(rest)...});
     }
-    // Media into the published stream; false until `publish` has been sent.
+    // Media into the published stream; false when not publishing. Media given while the server
+    // has not yet answered for the message stream waits and goes out right after the publish
+    // command: the codec headers an encoder gives first would otherwise be lost, and no player
+    // could decode a picture of the stream.
     bool sendAudio(quint32 timestampMs, const QByteArray &flvAudioBody);
     bool sendVideo(quint32 timestampMs, const QByteArray &flvVideoBody);
 
@@ -121,6 +124,8 @@ private:
     void sendCommand(const QString &name, const QList<Value> &arguments);
     void sendBufferLength();
     bool sendMedia(quint8 type, quint32 timestampMs, const QByteArray &body);
+    void holdMedia(rtmp::Message message);
+    void sendHeldMedia();
     void receiveMedia(quint8 type, quint32 timestampMs, const QByteArray &body);
     void receiveAggregate(const rtmp::Message &message);
     void dispatchData(const QList<Value> &values);
@@ -139,6 +144,8 @@ private:
     bool m_audioOn = true;
     bool m_videoOn = true;
     QList<std::function<void()>> m_waiting;
+    QList<rtmp::Message> m_held;        // media of a publish that waits for the message stream
+    qint64 m_heldBytes = 0;
     Value m_metaData;
     mutable std::deque<Sample> m_samples;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -26,4 +26,20 @@ quint32 defaultChunkStream(const Message &message)
     }
 }
 
+bool isCodecHeader(const Message &message)
+{
+    const QByteArray &p = message.payload;
+    if (p.size() < 2 || p[1] != 0)
+        return false;
+    if (message.type == MessageType::Audio)
+        return (quint8(p[0]) >> 4) == 10;       // AAC
+    return message.type == MessageType::Video && (quint8(p[0]) & 0x0f) == 7;     // AVC
+}
+
+bool isVideoKeyFrame(const Message &message)
+{
+    return message.type == MessageType::Video && !message.payload.isEmpty() && (quint8(message.payload[0]) >> 4) == 1
+        && !isCodecHeader(message);
+}
+
 } // namespace platform::rtmp

@@ -54,4 +54,10 @@ struct Message
 // The chunk stream a message goes on when its sender left `chunkStreamId` at 0.
 quint32 defaultChunkStream(const Message &message);
 
+// Media messages as servers and publishers tell them apart (the first bytes of the FLV body):
+// the AAC or AVC sequence header, which a player needs before anything else of the stream, and
+// a video key frame, where a player can start.
+bool isCodecHeader(const Message &message);
+bool isVideoKeyFrame(const Message &message);
+
 } // namespace platform::rtmp

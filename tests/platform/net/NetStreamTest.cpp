@@ -88,6 +88,7 @@ Value levelRecord(int level)
 }
 
 const QByteArray kAvcHeader = QByteArray::fromHex("1700000000016400");
+const QByteArray kAvcKeyFrame = QByteArray::fromHex("1701000021aabbcc");
 const QByteArray kAvcFrame = QByteArray::fromHex("2701000021aabbcc");
 const QByteArray kSpeexFrame = QByteArray::fromHex("b2112233");
 
@@ -131,7 +132,7 @@ TEST_P(NetStreamTest, PublishedStreamReachesALatePlayerWithDataFrameAndMedia)
     EXPECT_EQ(relay.bufferLengthMs(server.connections().last(), player.stream->streamId()), 1500);
 
     for (quint32 t = 40; t <= 200; t += 40) {
-        publisher.stream->sendVideo(t, kAvcFrame);
+        publisher.stream->sendVideo(t, t == 40 ? kAvcKeyFrame : kAvcFrame);
         publisher.stream->sendAudio(t, kSpeexFrame);
     }
     publisher.stream->send("@setDataFrame", "onMetaData", levelRecord(30));
@@ -153,6 +154,54 @@ TEST_P(NetStreamTest, PublishedStreamReachesALatePlayerWithDataFrameAndMedia)
     clock.advance(1000);
     EXPECT_EQ(player.stream->info().videoBytesPerSecond, 0);
     EXPECT_EQ(publisher.stream->info().currentFps, 0);
+}
+
+// An encoder started together with the publish gives its codec header before the server has
+// answered for the message stream: the header waits and goes out after the publish, so that the
+// server keeps it for late players and a player already waiting gets it.
+TEST_P(NetStreamTest, MediaGivenWhileThePublishWaitsForItsStreamGoesOutAfterIt)
+{
+    Peer early(server, GetParam());
+    early.stream->play(kStream);
+    ASSERT_TRUE(early.waitForCode("NetStream.Play.Start"));
+    Peer publisher(server, GetParam());
+    publisher.stream->publish(kStream);
+    ASSERT_EQ(publisher.stream->streamId(), 0u);
+    EXPECT_TRUE(publisher.stream->sendVideo(0, kAvcHeader));
+    EXPECT_TRUE(publisher.stream->sendVideo(0, kAvcFrame));
+    ASSERT_TRUE(early.waitForMedia(0, 2));
+    EXPECT_EQ(early.video, (QList<Media>{{0, kAvcHeader}, {0, kAvcFrame}}));
+
+    Peer late(server, GetParam());
+    late.stream->play(kStream);
+    ASSERT_TRUE(late.waitForMedia(0, 1));
+    EXPECT_EQ(late.video.first(), (Media{0, kAvcHeader}));
+}
+
+// A player that comes while the stream runs gets the codec header at the stream's present time
+// (not at the time it was first sent, which would look like a jump back) and its pictures from
+// the next key frame on: those before it refer to pictures it never got.
+TEST_P(NetStreamTest, ALatePlayerStartsAtTheNextKeyFrameWithTheHeaderAtTheStreamsTime)
+{
+    Peer publisher(server, GetParam());
+    publisher.stream->publish(kStream);
+    ASSERT_TRUE(publisher.waitForCode("NetStream.Publish.Start"));
+    publisher.stream->sendVideo(0, kAvcHeader);
+    publisher.stream->sendVideo(0, kAvcKeyFrame);
+    publisher.stream->sendVideo(50000, kAvcFrame);
+    publisher.stream->sendAudio(50000, kSpeexFrame);
+    ASSERT_TRUE(publisher.serverCaughtUp(server));
+
+    Peer player(server, GetParam());
+    player.stream->play(kStream);
+    ASSERT_TRUE(player.waitForMedia(0, 1));
+    publisher.stream->sendVideo(50040, kAvcFrame);
+    publisher.stream->sendAudio(50040, kSpeexFrame);
+    publisher.stream->sendVideo(50080, kAvcKeyFrame);
+    publisher.stream->sendVideo(50120, kAvcFrame);
+    ASSERT_TRUE(player.waitForMedia(1, 3));
+    EXPECT_EQ(player.video, (QList<Media>{{50000, kAvcHeader}, {50080, kAvcKeyFrame}, {50120, kAvcFrame}}));
+    EXPECT_EQ(player.audio, QList<Media>{(Media{50040, kSpeexFrame})});
 }
 
 TEST_P(NetStreamTest, PlayerWaitingForAPublisherIsToldWhenItComesAndGoes)
