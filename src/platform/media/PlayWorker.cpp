@@ -76,7 +76,12 @@ void PlayWorker::push(bool video, quint32 timestampMs, const QByteArray &body)
     if (s.based) {
         const qint64 clock = s.streamClock(now);
         if (qint64(timestampMs) > clock + s.bufferMs + kJumpMs || qint64(timestampMs) + kJumpMs < s.edge) {
-            // The old stream's media left waiting would never be due: start over.
+            // The old stream's media left waiting would never be due: start over. Its decoder
+            // configuration still counts (a server sends its kept header to a late player
+            // stamped with when it first came, and the live pictures after it).
+            for (qsizetype i = 0; i < s.video.size(); ++i)
+                if (s.video.at(i).config)
+                    s.droppedConfig = s.video.at(i).data;
             s.audio.clear();
             s.video.clear();
             s.audioEdge = s.edge = -1;

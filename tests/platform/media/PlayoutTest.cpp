@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kAudioMs = 20;
 constexpr int kFrameMs = 66;
+constexpr qint64 kLive0 = 50000;
 
 // A sound card on the test's clock that, like a device with a start threshold, holds
 // `deviceMs` of silence in front of the first sound after it ran dry.
@@ -127,6 +128,8 @@ protected:
             worker->service();
             if (auto picture = worker->pictures().take()) {
                 ASSERT_FALSE(picture->image.isNull());
+                if (lastShown < 0)
+                    firstShown = picture->timestampMs;
                 lastShown = picture->timestampMs;
                 if (picture->heardMs >= 0)
                     offsets.push_back(qint64(picture->timestampMs) - picture->heardMs);
@@ -140,6 +143,7 @@ protected:
     std::unique_ptr<PlayWorker> worker;
     std::multimap<quint32, QByteArray> pictures;
     int deliveries = 0;
+    qint64 firstShown = -1;
     qint64 lastShown = -1;
     std::vector<qint64> offsets;     // picture time minus heard time, for each picture shown
 };
@@ -351,5 +355,56 @@ TEST(PlayoutThreads, APictureDecoderHoldingItsThreadDoesNotStopSound)
     pictureThread.quit();
     pictureThread.wait();
 }
+
+// Where a player joins a running stream, the codec header does not always come first: a server
+// may send its kept header stamped when it was first sent (a jump back), a player may get
+// pictures before the header, or join between key frames. Each way the pictures start at the
+// first key frame the decoder can use, and none is shown that refers to a picture never got.
+struct JoinCase
+{
+    const char *name;
+    qint64 headerTs;        // when the header is pushed, in stream time
+    int headerBefore;       // pushed just before this picture (and before the worker serves)
+    int firstPicture;       // the first picture the player gets
+    int firstShown;         // the first picture expected on screen
+};
+
+class PlayoutJoining : public Playout, public ::testing::WithParamInterface<JoinCase>
+{
+};
+
+TEST_P(PlayoutJoining, StartsAtTheFirstUsableKeyFrame)
+{
+    const JoinCase join = GetParam();
+    const auto stream = pictureBodies(60, 15);    // key frames at pictures 0, 15, 30 and 45
+    QByteArray header;
+    for (const auto &[ts, body] : stream)
+        if (FlvVideoTag::unpack(body)->isAvcSequenceHeader())
+            header = body;
+    ASSERT_FALSE(header.isEmpty());
+    constexpr qint64 kLive = kLive0;              // the stream has run this long
+    start(0);
+    int index = 0;
+    for (const auto &[ts, body] : stream) {
+        if (body == header)
+            continue;
+        if (index == join.headerBefore)
+            worker->push(true, quint32(join.headerTs), header);
+        if (index >= join.firstPicture) {
+            worker->push(true, quint32(kLive + ts), body);
+            serve(kFrameMs);
+        }
+        ++index;
+    }
+    EXPECT_EQ(firstShown, kLive + join.firstShown * kFrameMs);
+    EXPECT_EQ(lastShown, kLive + 59 * kFrameMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlayoutJoining,
+                         ::testing::Values(JoinCase{"HeaderFirst", kLive0, 0, 0, 0},
+                                           JoinCase{"KeptHeaderStampedLongAgo", 0, 20, 20, 30},
+                                           JoinCase{"HeaderAfterPictures", kLive0 + 20 * kFrameMs, 20, 10, 30},
+                                           JoinCase{"BetweenKeyFrames", kLive0 + 20 * kFrameMs, 20, 20, 30}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
