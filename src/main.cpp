@@ -5,6 +5,7 @@
 #include "app/LaunchParameters.h"
 #include "app/ProgramLocation.h"
 #include "assets/AssetLocator.h"
+#include "control/QvliveController.h"
 #include "skins/AppStyleSheet.h"
 #include "view/RootViews.h"
 #ifdef CLASSROOM_TEST_HOOK
@@ -114,6 +115,8 @@ int main(int argc, char **argv)
     AppStyleSheet::registerOnce(app);
     RootViews::install();
 
+    // The table of event types and their commands: what the views' and the server's events run.
+    QvliveController controller;
     QtAppPlatform platform;
     DOZoriDidiro application(platform);
     application.setLaunchSource(LaunchParameters::fromCommandLine(parser));

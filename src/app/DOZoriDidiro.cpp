@@ -17,7 +17,6 @@
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
 #include "common/UIText.h"
-#include "control/QvliveController.h"
 #include "model/QvliveConfigIntake.h"
 #include "model/QvliveModelLocator.h"
 
@@ -81,8 +80,7 @@ platform::Value DOZoriDidiro::builtInSysXML()
 
 DOZoriDidiro::DOZoriDidiro(AppPlatform &platform, QObject *parent)
     : BaseApp(parent), m_platform(platform), m_model(QvliveModelLocator::getInstance()),
-      m_res(Resources::getInstance()), m_sysXML(builtInSysXML()),
-      m_qvliveController(std::make_unique<QvliveController>())
+      m_res(Resources::getInstance()), m_sysXML(builtInSysXML())
 {
     UIText::setLookup(uiText);
     m_services.install();

@@ -15,7 +15,6 @@
 class AppPlatform;
 class DesktopShell;
 class LangLoader;
-class QvliveController;
 class QvliveModelLocator;
 class Resources;
 class ScreenshotUpload;
@@ -116,7 +115,6 @@ private:
     QvliveModelLocator *m_model;
     Resources *m_res;
     platform::Value m_sysXML;
-    std::unique_ptr<QvliveController> m_qvliveController;
     QPointer<AppWindow> m_window;
     QPointer<UIMain> m_uiMain;
     std::unique_ptr<DesktopShell> m_desktop;

@@ -3,9 +3,9 @@
 #include "app/DOZoriDidiro.h"
 #include "common/UIAlert.h"
 #include "common/UIText.h"
+#include "model/PictureUpload.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/Clock.h"
-#include "view/share/PictureUpload.h"
 #include "vo/User.h"
 
 ScreenshotUpload::ScreenshotUpload(DOZoriDidiro &app) : m_app(app), m_upload(new PictureUpload(this))

@@ -154,3 +154,10 @@ QByteArray StringUtil::decodeToByteArray(const QString &base64)
 QString StringUtil::base64Encoder(const QString &text) { return encodeByteArray(text.toUtf8()); }
 
 QString StringUtil::base64Decoder(const QString &base64) { return QString::fromUtf8(decodeToByteArray(base64)); }
+
+QString StringUtil::volumeTip(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(std::round(QString::number(value).toDouble() * 100), 'f', 0);
+}

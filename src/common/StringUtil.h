@@ -36,6 +36,8 @@ public:
     // `length` characters from B, D, F, ..., Z and 0, 2, 4, 6, 8. `random` draws from [0, 1).
     static QString getRndCode(int length, const std::function<double()> &random = {});
     static QString reverseString(const QString &text);
+    // The tip of a volume slider (0 to 1): "0", or the volume in per cent without a sign.
+    static QString volumeTip(double value);
     // Reads a byte string held as Latin-1 characters as the Chinese (GBK) text those bytes spell.
     static QString encodeUtf8(const QString &text);
 

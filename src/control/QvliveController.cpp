@@ -49,6 +49,7 @@
 #include "rpc/ConnectPublishVideoCommand.h"
 #include "rpc/ConnectVideoCommand.h"
 #include "rpc/DisconnectCommand.h"
+#include "rpc/NetClient.h"
 
 #include "event/AutoMicEvent.h"
 #include "event/AutoMicHandlerEvent.h"
@@ -141,7 +142,8 @@ Factory make()
 
 } // namespace
 
-QvliveController::QvliveController(platform::events::EventDispatcher &dispatcher) : BaseController(dispatcher)
+QvliveController::QvliveController(platform::events::EventDispatcher &dispatcher)
+    : BaseController(dispatcher, [] { return std::make_unique<NetClient>(); })
 {
     init();
 }

@@ -7,9 +7,10 @@
 
 #include <QDebug>
 
-BaseController::BaseController(platform::events::EventDispatcher &dispatcher) : FrontController(dispatcher)
+BaseController::BaseController(platform::events::EventDispatcher &dispatcher, NotificationClient notifications)
+    : FrontController(dispatcher)
 {
-    init();
+    init(std::move(notifications));
 }
 
 bool BaseController::addRow(const QString &type, Factory factory)
@@ -22,9 +23,11 @@ bool BaseController::addRow(const QString &type, Factory factory)
     return true;
 }
 
-void BaseController::init()
+void BaseController::init(NotificationClient notifications)
 {
-    addRow(ConnectFMSEvent::CONNECT_FMS_EVENT, [] { return std::make_shared<ConnectFMSCommand>(); });
+    addRow(ConnectFMSEvent::CONNECT_FMS_EVENT, [notifications] {
+        return std::make_shared<ConnectFMSCommand>(notifications ? notifications() : nullptr);
+    });
     addRow(ConnectSharedObjectEvent::CONNECTION_SHAREOBJECT_EVENT,
            [] { return std::make_shared<ConnectSharedObjectCommand>(); });
 }

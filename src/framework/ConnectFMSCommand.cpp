@@ -6,13 +6,15 @@
 #include "framework/NetConnectionDelegate.h"
 #include "platform/device/Timer.h"
 #include "platform/events/EventDispatcher.h"
-#include "rpc/NetClient.h"
 
 #include <QDebug>
 
 using platform::Value;
 
-ConnectFMSCommand::ConnectFMSCommand() : m_notifications(std::make_unique<NetClient>()) {}
+ConnectFMSCommand::ConnectFMSCommand(std::unique_ptr<platform::net::ClientObject> notifications)
+    : m_notifications(std::move(notifications))
+{
+}
 
 ConnectFMSCommand::~ConnectFMSCommand() = default;
 
@@ -94,7 +96,7 @@ void ConnectFMSCommand::connect()
 bool ConnectFMSCommand::invoke(const QString &method, const QList<Value> &arguments, Value &result)
 {
     if (method == QLatin1String("onRed5EventListener"))
-        return m_notifications->invoke(method, arguments, result);
+        return m_notifications && m_notifications->invoke(method, arguments, result);
     if (method == QLatin1String("onBWDone")) {
         result = Value::undefined();
         return true;

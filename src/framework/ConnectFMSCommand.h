@@ -9,7 +9,6 @@
 class ConnectFMSEvent;
 class ConnectionListener;
 class NetConnectionDelegate;
-class NetClient;
 namespace platform::device {
 class Timer;
 }
@@ -17,11 +16,13 @@ class Timer;
 // The reusable layer's generic connection command: opens the connection of a named
 // remote-object service, reports its outcome on a listener registered under the request's id,
 // and after a closed or failed connection dispatches the request again 3,000 ms later while
-// the listener asks for reconnection. It is also the connection's client object.
+// the listener asks for reconnection. It is also the connection's client object; the server's
+// notifications ("onRed5EventListener") go on to the product's notification client, given by
+// whoever makes the command (none: they are not answered).
 class ConnectFMSCommand : public platform::events::Command, public platform::net::ClientObject
 {
 public:
-    ConnectFMSCommand();
+    explicit ConnectFMSCommand(std::unique_ptr<platform::net::ClientObject> notifications = nullptr);
     ~ConnectFMSCommand() override;
 
     void execute(const platform::events::EventPtr &event) override;
@@ -40,5 +41,5 @@ public:
 private:
     std::unique_ptr<platform::device::Timer> m_reConnectionTimer;
     std::shared_ptr<NetConnectionDelegate> m_delegate;
-    std::unique_ptr<NetClient> m_notifications;
+    std::unique_ptr<platform::net::ClientObject> m_notifications;
 };

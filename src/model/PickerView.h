@@ -8,6 +8,8 @@ class PickerView
 {
 public:
     virtual void showPollingTime(const QString &userID, const QString &pollingTime) = 0;
+    // Takes back the choices ticked in the list.
+    virtual void resetSelect() = 0;
 
 protected:
     ~PickerView() = default;

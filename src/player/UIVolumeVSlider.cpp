@@ -1,6 +1,7 @@
 #include "player/UIVolumeVSlider.h"
 
 #include "common/DropDownOpener.h"
+#include "common/StringUtil.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/media/MediaPlayback.h"
 #include "player/PlayerRoles.h"
@@ -8,7 +9,6 @@
 #include "skins/StyleClass.h"
 #include "view/PressOutside.h"
 #include "view/ViewBinding.h"
-#include "view/room/UIHSoundMenu.h"
 
 #include <cmath>
 
@@ -42,7 +42,7 @@ UIVolumeVSlider::UIVolumeVSlider(const PlayerRoles &roles, QWidget *parent) : Re
     m_slider->setTrackColor(0x666666);
     m_slider->setTrackHighLightColor(0x6AC3ED);
     m_slider->setShowDataTip(true);
-    m_slider->setDataTipFormatFunction(&UIHSoundMenu::soundHSliderFormatFunction);
+    m_slider->setDataTipFormatFunction(&StringUtil::volumeTip);
     m_slider->setStyle(QStringLiteral("liveDragging"), true);
     m_slider->setCursor(Qt::PointingHandCursor);
     const QString volume = QString::fromLatin1(roles.volume);

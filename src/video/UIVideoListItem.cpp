@@ -3,21 +3,19 @@
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
 #include "common/ElidedLabel.h"
+#include "common/OnOffPictures.h"
 #include "common/ShadowLabel.h"
+#include "common/VideoImageButton.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/ObservableObject.h"
 #include "skins/StyleClass.h"
+#include "video/CellPickers.h"
 #include "video/LevelMeter.h"
-#include "video/OnOffPictures.h"
 #include "video/UIVideoWin.h"
-#include "video/VideoImageButton.h"
 #include "video/VideoView.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
 #include "view/ToolTipHost.h"
-#include "view/picker/UIPollingWin.h"
-#include "view/picker/UIUserListWin.h"
-#include "view/picker/UIUsersListWin.h"
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -655,15 +653,12 @@ void UIVideoListItem::doubleClickVideo()
     }
     if (m_user || !viewerIsAssistant())
         return;
-    if (m_kind == VideoCellKind::Stage)
-        UIUserListWin::show();
-    else
-        UIUsersListWin::show();
+    CellPickers::open(m_kind == VideoCellKind::Stage ? CellPickers::Kind::Stage : CellPickers::Kind::Wall);
 }
 
 void UIVideoListItem::showPollingHandle()
 {
-    UIPollingWin::show();
+    CellPickers::open(CellPickers::Kind::Polling);
 }
 
 void UIVideoListItem::openVideoFullScreen()

@@ -3,11 +3,11 @@
 #include "app/LoaderSwf.h"
 #include "assets/EmbedUtil.h"
 #include "common/PopUpManager.h"
+#include "common/VideoImageButton.h"
 #include "common/WindowTitleBar.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "skins/StyleClass.h"
-#include "video/VideoImageButton.h"
 #include "video/VideoView.h"
 #include "vo/User.h"
 

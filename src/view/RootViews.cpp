@@ -6,6 +6,7 @@
 #include "view/login/UIInitialize.h"
 #include "view/login/UILogin.h"
 #include "view/login/UIRoomPassword.h"
+#include "view/picker/PickerOpening.h"
 #include "view/room/UIRoom.h"
 #ifdef CLASSROOM_DEV_TEST_VIEW
 #include "view/login/UITest.h"
@@ -23,6 +24,7 @@ void install()
     UIMain::setViewFactory(int(QvliveModelLocator::STATE_VIEW_ROOM()), [] { return new UIRoom; });
     UIMain::setViewFactory(int(QvliveModelLocator::STATE_VIEW_ROOMPASSWORD()), [] { return new UIRoomPassword; });
     UIMain::setViewFactory(int(QvliveModelLocator::STATE_VIEW_CONNECTERROR()), [] { return new UIConnectError; });
+    PickerOpening::install();
 }
 
 } // namespace RootViews

@@ -4,9 +4,9 @@
 #include "common/PopUpManager.h"
 #include "common/ResizeManagerUtil.h"
 #include "common/UIButton.h"
+#include "common/VideoImageButton.h"
 #include "common/WindowTitleBar.h"
 #include "skins/StyleClass.h"
-#include "video/VideoImageButton.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
 

@@ -376,6 +376,27 @@ TEST(QvliveControllerTable, EachDispatchGetsANewCommand)
     EXPECT_EQ(commandName(first), QStringLiteral("AutoMicCommand"));
 }
 
+// The generic connection command is the connection's client object; the server's notifications
+// it receives go on to the room's handlers under their handler type.
+TEST(QvliveControllerTable, TheConnectionCommandPassesServerNotificationsOn)
+{
+    platform::events::EventDispatcher dispatcher;
+    QvliveController controller(dispatcher);
+    auto &notifications = platform::events::EventDispatcher::instance();
+    QStringList seen;
+    const auto listener = notifications.addEventListener(
+        QStringLiteral("probeHandlerEvent"), [&](const platform::events::EventPtr &e) { seen << e->type(); });
+    const auto command = std::dynamic_pointer_cast<ConnectFMSCommand>(controller.createCommand(QStringLiteral("connectFMSEvent")));
+    ASSERT_TRUE(command);
+    platform::Value notification = platform::Value::object();
+    notification.set(QStringLiteral("red5Type"), QStringLiteral("probeEvent"));
+    platform::Value receipt;
+    EXPECT_TRUE(command->invoke(QStringLiteral("onRed5EventListener"), {notification}, receipt));
+    notifications.removeEventListener(listener);
+    EXPECT_EQ(seen, QStringList{"probeHandlerEvent"});
+    EXPECT_TRUE(receipt.isObject());
+}
+
 namespace {
 
 class ProbeController : public BaseController

@@ -2,15 +2,15 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/VideoImageButton.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
 #include "support/Pictures.h"
+#include "support/SourceTree.h"
 #include "video/CameraVideo.h"
 #include "video/UIVideo.h"
 #include "video/UIVideoWin.h"
-#include "video/VideoImageButton.h"
 #include "video/VideoView.h"
-#include "support/SourceTree.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

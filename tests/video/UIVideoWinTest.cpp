@@ -3,13 +3,13 @@
 #include "app/LoaderSwf.h"
 #include "assets/EmbedUtil.h"
 #include "common/PopUpManager.h"
+#include "common/VideoImageButton.h"
 #include "event/SynchOperateEvent.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/VideoSurface.h"
 #include "support/Pictures.h"
 #include "video/CameraVideo.h"
 #include "video/UIVideoWin.h"
-#include "video/VideoImageButton.h"
 #include "video/VideoView.h"
 
 #include <QCoreApplication>

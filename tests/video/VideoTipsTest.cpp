@@ -1,9 +1,9 @@
 #include "VideoTestFixture.h"
 
 #include "common/UIToolTip.h"
+#include "common/VideoImageButton.h"
 #include "video/UIVideo.h"
 #include "video/UIVideoListItem.h"
-#include "video/VideoImageButton.h"
 #include "video/VideoView.h"
 #include "view/ToolTipHost.h"
 

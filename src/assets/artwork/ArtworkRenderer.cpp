@@ -1,6 +1,6 @@
 #include "assets/artwork/ArtworkRenderer.h"
 
-#include "video/layout/VideoLayoutSpec.h"
+#include "vo/VideoLayoutSpec.h"
 
 #include <QFile>
 #include <QFontDatabase>

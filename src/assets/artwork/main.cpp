@@ -5,7 +5,7 @@
 //   classroom-artwork --icons DIR --emoji-font FILE --out DIR
 
 #include "assets/artwork/ArtworkRenderer.h"
-#include "video/layout/VideoLayoutSpec.h"
+#include "vo/VideoLayoutSpec.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -2,11 +2,11 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/VideoImageButton.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/ObservableObject.h"
 #include "skins/StyleClass.h"
 #include "video/UIVideoListItem.h"
-#include "video/VideoImageButton.h"
 #include "view/ToolTipHost.h"
 #include "vo/Room.h"
 #include "vo/User.h"

@@ -22,7 +22,4 @@ public:
     qvlive::UserPtr getVideoUser(const QString &userID) const { return shownVideoUser(userID); }
     bool checkExistVideoUser(const QString &userID) const { return showsVideoUser(userID); }
     int countVideoUsers() const { return shownVideoCount(); }
-
-protected:
-    void resetPickerTicks() override;
 };

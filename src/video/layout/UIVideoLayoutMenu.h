@@ -2,7 +2,7 @@
 
 #include "common/ElidedLabel.h"
 #include "common/ResizeWindow.h"
-#include "video/layout/VideoLayoutSpec.h"
+#include "vo/VideoLayoutSpec.h"
 
 #include <QList>
 

@@ -20,7 +20,4 @@ public:
     qvlive::UserPtr getVideosUser(const QString &userID) const { return shownVideoUser(userID); }
     bool checkExistVideosUser(const QString &userID) const { return showsVideoUser(userID); }
     int countVideosUsers() const { return shownVideoCount(); }
-
-protected:
-    void resetPickerTicks() override;
 };

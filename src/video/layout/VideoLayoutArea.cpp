@@ -1,6 +1,8 @@
 #include "video/layout/VideoLayoutArea.h"
 
+#include "model/PickerView.h"
 #include "model/QvliveModelLocator.h"
+#include "model/ViewRoles.h"
 #include "platform/binding/ObservableObject.h"
 #include "video/layout/UIMonitoringVideoLayout.h"
 #include "video/layout/VideoLayoutGrid.h"
@@ -155,6 +157,15 @@ void VideoLayoutArea::changeLayout()
     layout->show();
     layout->addVideoUserList();
     resetPickerTicks();
+}
+
+void VideoLayoutArea::resetPickerTicks()
+{
+    auto *model = QvliveModelLocator::getInstance();
+    const QPointer<QWidget> picker = m_family == VideoLayoutFamily::Wall ? model->uiUsersListWin() : model->uiUserListWin();
+    if (picker && !picker->isHidden())
+        if (auto *role = viewRole<PickerView>(picker))
+            role->resetSelect();
 }
 
 void VideoLayoutArea::addUser(const platform::Value &user)

@@ -3,7 +3,7 @@
 #include "model/QvliveModelTypes.h"
 #include "model/VideoAreaView.h"
 #include "platform/value/Value.h"
-#include "video/layout/VideoLayoutSpec.h"
+#include "vo/VideoLayoutSpec.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -69,10 +69,10 @@ public:
 
 protected:
     VideoLayoutArea(VideoLayoutFamily family, QWidget *parent);
-    // The family's user picker ticks its rows again after a new layout.
-    virtual void resetPickerTicks() = 0;
 
 private:
+    // The family's user picker, while it is shown, takes back its ticks after a new layout.
+    void resetPickerTicks();
     void bindPageRule();
     void applyPageRule();
     void followRoomSize();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/layout/VideoLayoutSpec.h"
+#include "vo/VideoLayoutSpec.h"
 
 #include <QList>
 #include <QRect>

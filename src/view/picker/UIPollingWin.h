@@ -50,7 +50,7 @@ public:
     void selectAll();
     void deselectAll();
     // Each row ticked exactly when its participant is in the running polling list.
-    void resetSelect();
+    void resetSelect() override;
 
     void addUser(const platform::Value &user);
     void removeUser(const QString &userID);

@@ -33,7 +33,7 @@ public:
     // Every tick again from the cells: ticked when a cell shows the participant and his video is
     // held there (polling time "0"); a participant the polling rotation shows is not ticked.
     // Nothing changes while the model has no area of this side.
-    void resetSelect();
+    void resetSelect() override;
     // The same for one participant's row.
     void resetRow(const QString &userID);
     // Whether more rows are ticked than the side's cells hold.

@@ -4,6 +4,8 @@
 #include "app/WebConfig.h"
 #include "model/QvliveModelLocator.h"
 #include "view/ModelWatch.h"
+#include "vo/Room.h"
+#include "vo/User.h"
 
 void PanelBindings::add(const QString &destination, const QStringList &watched, Source source, Assign assign,
                         const QVariant &nullValue)

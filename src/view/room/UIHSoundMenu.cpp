@@ -1,6 +1,7 @@
 #include "view/room/UIHSoundMenu.h"
 
 #include "common/DropDownOpener.h"
+#include "common/StringUtil.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/QVHSlider.h"
 #include "skins/StyleClass.h"
@@ -28,7 +29,7 @@ UIHSoundMenu::UIHSoundMenu(QWidget *parent) : ResizeWindow(parent)
     constexpr int kMargin = 8;
     m_sHSlider->setGeometry(kMargin, kMargin, 150, 15);
     m_sHSlider->setShowDataTip(true);
-    m_sHSlider->setDataTipFormatFunction(&UIHSoundMenu::soundHSliderFormatFunction);
+    m_sHSlider->setDataTipFormatFunction(&StringUtil::volumeTip);
     m_sHSlider->setThumbTop(-8);
     m_sHSlider->setCornerRadius(6);
     m_sHSlider->setTrackColor(0x666666);
@@ -53,13 +54,6 @@ void UIHSoundMenu::thumbRelease()
 {
     // Whole tenths, as the slider snaps to them.
     QvliveModelLocator::getInstance()->soundHSliderRelease(std::round(value() * 10) / 10);
-}
-
-QString UIHSoundMenu::soundHSliderFormatFunction(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(std::round(QString::number(value).toDouble() * 100), 'f', 0);
 }
 
 UIHSoundMenu *UIHSoundMenu::showAt(QWidget *anchor, QWidget *owner)

@@ -17,8 +17,6 @@ public:
     // Opens the one menu with its top-left corner 16 pixels above `anchor`'s, over `owner`.
     static UIHSoundMenu *showAt(QWidget *anchor, QWidget *owner = nullptr);
     void close();
-    // The data tip of a volume: "0", or the volume in per cent without a sign.
-    static QString soundHSliderFormatFunction(double value);
 
     QVHSlider *sHSlider() const { return m_sHSlider; }
     double value() const;

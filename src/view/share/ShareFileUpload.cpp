@@ -1,11 +1,11 @@
 #include "view/share/ShareFileUpload.h"
 
 #include "common/RequestUtil.h"
+#include "model/PictureUpload.h"
 #include "model/WebReply.h"
 #include "platform/device/Timer.h"
 #include "platform/http/HttpClient.h"
 #include "view/ViewSupport.h"
-#include "view/share/PictureUpload.h"
 #include "vo/Room.h"
 #include "vo/ShareFile.h"
 #include "vo/User.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/SingleWindow.h"
-#include "view/share/PictureUpload.h"
+#include "model/PictureUpload.h"
 #include "view/ToolWindow.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/PictureUpload.h"
 #include "model/QvliveModelTypes.h"
-#include "view/share/PictureUpload.h"
 
 #include <QWidget>
 

@@ -27,6 +27,7 @@ struct FakePicker : QWidget, PickerView
 {
     QStringList rows;
     void showPollingTime(const QString &id, const QString &time) override { rows << id + QLatin1Char('=') + time; }
+    void resetSelect() override {}
 };
 
 struct FakeFrame : QWidget, RoomFrameView, RightPanelView

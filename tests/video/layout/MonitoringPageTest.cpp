@@ -6,9 +6,9 @@
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 
+#include "common/VideoImageButton.h"
 #include "skins/AppStyleSheet.h"
 #include "skins/StyleClass.h"
-#include "video/VideoImageButton.h"
 #include "video/layout/UIMonitoringVideoLayout.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "VideoLayoutFixture.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/VideoImageButton.h"
 #include "video/UIVideo.h"
-#include "video/VideoImageButton.h"
 #include "video/VideoView.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"

@@ -2,6 +2,7 @@
 
 #include "framework/LocalVideoPublisher.h"
 #include "model/ModelNeighbours.h"
+#include "model/PickerView.h"
 #include "video/VideoView.h"
 #include "video/layout/UIMonitoringVideoLayout.h"
 #include "video/layout/UIVideos.h"
@@ -40,6 +41,14 @@ public:
     void stopPublishStream() override { ++stops; }
     void publishStream() override {}
     int stops = 0;
+};
+
+// A picker in its role on the model: counts how often it was told to take back its ticks.
+struct CountingPicker : QWidget, PickerView
+{
+    int resets = 0;
+    void showPollingTime(const QString &, const QString &) override {}
+    void resetSelect() override { ++resets; }
 };
 
 } // namespace
@@ -315,4 +324,22 @@ TEST_F(VideoLayoutAreaTest, TheMonitoringPageShowsThePresenterAndTheOwnCamera)
     self->setUserType(QStringLiteral("isServer"));
     EXPECT_EQ(page.largeVideo()->user(), nullptr);
     EXPECT_EQ(page.selfVideoView()->user(), nullptr);
+}
+
+// A new layout takes back the ticks of its own family's picker, and only while that picker shows.
+TEST_F(VideoLayoutAreaTest, ANewLayoutResetsTheShownPickerOfItsFamily)
+{
+    CountingPicker stagePicker, wallPicker;
+    model->setUiUserListWin(&stagePicker);
+    model->setUiUsersListWin(&wallPicker);
+    stage->changeVideoLayout();
+    EXPECT_EQ(stagePicker.resets, 0);            // not shown
+    stagePicker.show();
+    wallPicker.show();
+    stage->changeVideoLayout();
+    EXPECT_EQ(stagePicker.resets, 1);
+    EXPECT_EQ(wallPicker.resets, 0);
+    UIVideosLayoutArea wall;
+    EXPECT_EQ(wallPicker.resets, 1);
+    EXPECT_EQ(stagePicker.resets, 1);
 }

@@ -4,6 +4,7 @@
 #include "support/ModelFixture.h"
 #include "video/UIVideoListItem.h"
 #include "video/UIVideoWin.h"
+#include "view/picker/PickerOpening.h"
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -18,6 +19,8 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
+        // The cells open the real pickers, as in the program.
+        PickerOpening::install();
         // Each text is its key, so a test sees which text a control shows.
         loadTexts(textEntries({"UIUserListItem_DoubleClickJoinDiscuss", "UIUserListItem_CloseVideo",
                                "UIUserListItem_OpenVideo", "UIRoom_OverVideoUser", "UIVideos_OverVideos",

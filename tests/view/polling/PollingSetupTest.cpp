@@ -7,10 +7,10 @@
 
 #include "common/ElidedLabel.h"
 #include "common/UIButton.h"
+#include "common/VideoImageButton.h"
 #include "event/PollingEvent.h"
 #include "model/QvliveListSorts.h"
 #include "view/picker/UIPollingItem.h"
-#include "video/VideoImageButton.h"
 #include "view/picker/UIPollingWin.h"
 
 #include <QCheckBox>

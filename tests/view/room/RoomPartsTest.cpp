@@ -6,6 +6,7 @@
 
 #include "event/PollingEvent.h"
 #include "model/QvliveListSorts.h"
+#include "common/StringUtil.h"
 #include "common/UIButton.h"
 #include "skins/AppStyleSheet.h"
 #include "video/VideoView.h"
@@ -291,7 +292,7 @@ TEST_F(RoomFrameTest, SoundMenuSnapsToTenthsAndSetsTheRoomVolume)
     makeView();
     const std::pair<double, const char *> tips[] = {{0.0, "0"}, {0.1, "10"}, {0.6, "60"}, {1.0, "100"}, {0.3, "30"}};
     for (const auto &[value, tip] : tips)
-        EXPECT_EQ(UIHSoundMenu::soundHSliderFormatFunction(value), QString::fromLatin1(tip)) << value;
+        EXPECT_EQ(StringUtil::volumeTip(value), QString::fromLatin1(tip)) << value;
 
     model->setCurrentPlatform(QStringLiteral("1"));            // the desktop opens it too
     UIHSoundMenu *menu = UIHSoundMenu::showAt(view->naviEntry(0), view.get());

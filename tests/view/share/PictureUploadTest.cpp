@@ -1,8 +1,8 @@
 #include "support/ModelFixture.h"
 #include "support/WaitUntil.h"
 
+#include "model/PictureUpload.h"
 #include "support/PictureRoom.h"
-#include "view/share/PictureUpload.h"
 #include "vo/ShareFile.h"
 
 #include <QUrlQuery>

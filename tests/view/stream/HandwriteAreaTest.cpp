@@ -8,7 +8,7 @@
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "support/WaitUntil.h"
-#include "video/VideoImageButton.h"
+#include "common/VideoImageButton.h"
 #include "view/share/UIHandwrite.h"
 #include "view/share/UIHandwriteVideo.h"
 #include "vo/FieldSource.h"

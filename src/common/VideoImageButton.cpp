@@ -1,7 +1,7 @@
-#include "video/VideoImageButton.h"
+#include "common/VideoImageButton.h"
 
 #include "assets/AssetImage.h"
-#include "video/OnOffPictures.h"
+#include "common/OnOffPictures.h"
 
 #include <QMouseEvent>
 

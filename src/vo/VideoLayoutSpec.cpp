@@ -1,4 +1,4 @@
-#include "video/layout/VideoLayoutSpec.h"
+#include "vo/VideoLayoutSpec.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "video/OnOffPictures.h"
+#include "common/OnOffPictures.h"
 
 #include "assets/EmbedUtil.h"
 

@@ -1,4 +1,4 @@
-#include "view/share/PictureUpload.h"
+#include "model/PictureUpload.h"
 
 #include "common/RequestUtil.h"
 #include "event/ShareFileEvent.h"
