@@ -2,7 +2,6 @@
 
 #include "app/WebConfig.h"
 #include "common/RequestUtil.h"
-#include "common/ShareObjUtil.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "event/ControlVideoEvent.h"
@@ -892,12 +891,8 @@ void UIManageRoomWin::flipDeviceFlag(const char *name)
     const QString key = QString::fromLatin1(name);
     const bool flag = !roomModel()->propertyValue(key).toBool();
     roomModel()->setPropertyValue(key, flag);
-    platform::Value stored = ShareObjUtil::getLocalShareObj(roomModel()->settingLocalSOName());
     // Without a settings record the choice holds for this run only.
-    if (!stored.isObject())
-        return;
-    stored.set(key, flag);
-    ShareObjUtil::setLocalShareObj(roomModel()->settingLocalSOName(), stored);
+    roomModel()->writeMediaSettings({{key, flag}});
 }
 
 void UIManageRoomWin::setSystemInfoFlag()

@@ -164,9 +164,7 @@ void ShareFileUpload::saveUploadFile(const std::shared_ptr<ShareFile> &record)
 {
     const auto room = model()->currentRoom();
     const auto user = model()->currentUser();
-    platform::Value params = platform::Value::object();
-    params.set(QStringLiteral("action"), QStringLiteral("saveUploadFile"));
-    params.set(QStringLiteral("lang"), model()->currentLang());
+    platform::Value params = model()->webRequestForm(QStringLiteral("saveUploadFile"));
     params.set(QStringLiteral("roomID"), room ? room->id() : QString());
     params.set(QStringLiteral("userID"), user ? user->id() : QString());
     params.set(QStringLiteral("account"), model()->encodeChinese(user ? user->account() : QString()));
@@ -177,7 +175,6 @@ void ShareFileUpload::saveUploadFile(const std::shared_ptr<ShareFile> &record)
     params.set(QStringLiteral("url"), record->url());
     params.set(QStringLiteral("count"), QString::number(record->count()));
     params.set(QStringLiteral("publicFile"), QString::number(record->publicFile()));
-    params.set(QStringLiteral("rnd"), platform::http::HttpRequest::randomValue());
     // It carries the password: a POST form.
     RequestUtil::httpLoader(
         model()->httpUrl(), params,

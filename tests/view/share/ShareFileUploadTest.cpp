@@ -53,9 +53,11 @@ protected:
 };
 
 // The file goes to the file server, the status is polled until the server reports it done,
-// and the file is registered (password in the body only) and announced.
+// and the file is registered (password in the body only) and announced. Both requests to the
+// web application name their action under the configured parameter name.
 TEST_F(ShareFileUploadTest, UploadPollRegisterAndAnnounce)
 {
+    model->setActionName(QStringLiteral("do"));
     auto announced = capture(ShareFileEvent::SHARE_FILE_ADD_EVENT);
     server.respond("/run/", 200, ";jsessionid=AB12");
     server.respond("/app", 200, "<root><result>Success</result><id>31</id></root>");
@@ -72,7 +74,7 @@ TEST_F(ShareFileUploadTest, UploadPollRegisterAndAnnounce)
     const QUrl status(QString::fromUtf8(server.requests().last().target));
     EXPECT_EQ(status.path(), "/run/");
     EXPECT_EQ(QUrlQuery(status).queryItemValue("jsessionid"), "AB12");
-    EXPECT_EQ(QUrlQuery(status).queryItemValue("action"), "checkShareFileStatus");
+    EXPECT_EQ(QUrlQuery(status).queryItemValue("do"), "checkShareFileStatus");
     EXPECT_EQ(QUrlQuery(status).queryItemValue("userID"), "u1");
 
     server.respond("/run/", 200,
@@ -86,7 +88,7 @@ TEST_F(ShareFileUploadTest, UploadPollRegisterAndAnnounce)
     EXPECT_EQ(save.method, "POST");
     EXPECT_FALSE(save.target.contains("secret"));
     const QUrlQuery form(QString::fromUtf8(save.body));
-    EXPECT_EQ(form.queryItemValue("action"), "saveUploadFile");
+    EXPECT_EQ(form.queryItemValue("do"), "saveUploadFile");
     EXPECT_EQ(form.queryItemValue("password"), "secret");
     EXPECT_EQ(form.queryItemValue("converType"), "png");
     EXPECT_EQ(form.queryItemValue("count"), "3");
