@@ -19,8 +19,9 @@ void PlayState::followLiveEdge(qint64 now, qint64 marginMs)
         baseWallMs = now + baseTs - (edge - bufferMs);
 }
 
-void PlayState::publishSound(quint64 ofGeneration, qint64 endTs, int queuedMs, qint64 now)
+void PlayState::publishSound(quint64 ofGeneration, qint64 endTs, int queuedMs, int sinkLatencyMs, qint64 now)
 {
+    m_sinkLatencyMs = sinkLatencyMs;
     m_soundGeneration = ofGeneration;
     m_soundEndTs = endTs;
     m_soundQueuedMs = queuedMs;
@@ -33,7 +34,7 @@ PlayState::Heard PlayState::heard(qint64 now) const
     if (m_soundGeneration != generation || m_soundEndTs < 0)
         return {};
     const qint64 queued = m_soundQueuedMs - std::max<qint64>(0, now - m_soundAtMs);
-    return {m_soundEndTs, m_soundEndTs - std::max<qint64>(0, queued), queued > 0};
+    return {m_soundEndTs, m_soundEndTs - std::max<qint64>(0, queued), queued > 0, m_sinkLatencyMs};
 }
 
 } // namespace platform::media

@@ -30,14 +30,16 @@ struct PlayState
     void followLiveEdge(qint64 now, qint64 marginMs);
 
     // The sound side's account of its sink at `now`: sound written up to stream time `endTs`,
-    // of which `queuedMs` is not heard yet. The picture side reads the time heard from it at
-    // any later moment, as the sink plays on at real time.
-    void publishSound(quint64 ofGeneration, qint64 endTs, int queuedMs, qint64 now);
+    // of which `queuedMs` is not heard yet, on a sink whose own delay is `sinkLatencyMs`. The
+    // picture side reads the time heard from it at any later moment, as the sink plays on at
+    // real time.
+    void publishSound(quint64 ofGeneration, qint64 endTs, int queuedMs, int sinkLatencyMs, qint64 now);
     struct Heard
     {
         qint64 endTs = -1;      // where the sound written ends; -1 before any sound
         qint64 heardMs = -1;    // the stream time heard now
         bool playing = false;   // the sink still has sound to play
+        int sinkLatencyMs = 0;
     };
     Heard heard(qint64 now) const;
 
@@ -62,6 +64,7 @@ private:
     quint64 m_soundGeneration = 0;
     qint64 m_soundEndTs = -1;
     qint64 m_soundQueuedMs = 0;
+    int m_sinkLatencyMs = 0;
     qint64 m_soundAtMs = 0;
 };
 

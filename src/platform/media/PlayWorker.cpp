@@ -161,13 +161,21 @@ void PlayWorker::service()
 }
 
 // Under the state's mutex.
-qint64 PlayWorker::videoClock(qint64 now)
+qint64 PlayWorker::videoClock(qint64 now, bool *waitForSound)
 {
     const qint64 streamClock = m_state->streamClock(now);
     const PlayState::Heard heard = m_state->heard(now);
     if (heard.playing) {
+        // Sound heard this far behind the stream clock, with due sound still waiting, is a
+        // backlog the sound side is about to drop (a stall's burst that is still coming in):
+        // pictures wait for it rather than follow sound that is left out a moment later.
+        const bool backlog = !m_state->audio.empty() && m_state->audio.front().timestampMs <= streamClock
+            && streamClock - heard.heardMs > heard.sinkLatencyMs + SoundPlayout::kDropMarginMs;
+        if (waitForSound)
+            *waitForSound = backlog;
         // Sound plays: pictures follow what is heard.
-        m_audioLagMs = streamClock - heard.heardMs;
+        if (!backlog)
+            m_audioLagMs = streamClock - heard.heardMs;
         return heard.heardMs;
     }
     // No sound playing (none in the stream, or a pause in it): pictures keep the last known
@@ -182,7 +190,10 @@ bool PlayWorker::showPictures(qint64 now, qint64 sliceEnd)
     bool heard;
     {
         QMutexLocker lock(&s.mutex);
-        clock = videoClock(now);
+        bool waitForSound = false;
+        clock = videoClock(now, &waitForSound);
+        if (waitForSound)
+            return false;
         heard = s.heard(now).endTs >= 0;
         // A decoder configuration pushed out of a full queue still sets the decoder up.
         if (!s.droppedConfig.isEmpty())
@@ -261,7 +272,10 @@ void PlayWorker::schedule(qint64 now, bool more)
         m_timer->stop();
         return;
     }
-    const qint64 wait = qint64(m_state->video.front().timestampMs) - videoClock(now);
+    bool waitForSound = false;
+    const qint64 clock = videoClock(now, &waitForSound);
+    // The sound side serves what waits in a moment; look again then.
+    const qint64 wait = waitForSound ? kSliceMs : qint64(m_state->video.front().timestampMs) - clock;
     m_timer->start(int(std::clamp<qint64>(wait, 0, 1000)));
 }
 

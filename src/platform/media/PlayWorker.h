@@ -82,7 +82,7 @@ Q_SIGNALS:
 private:
     void startGeneration(quint64 generation);
     bool showPictures(qint64 now, qint64 sliceEnd);
-    qint64 videoClock(qint64 now);
+    qint64 videoClock(qint64 now, bool *waitForSound = nullptr);
     void schedule(qint64 now, bool more);
     // Runs `call` on the sound side's thread (at once when that is this one).
     void toSound(std::function<void(SoundPlayout &)> call);

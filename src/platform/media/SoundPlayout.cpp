@@ -106,7 +106,7 @@ void SoundPlayout::service()
     const qint64 at = m_clock();
     {
         QMutexLocker lock(&m_state->mutex);
-        m_state->publishSound(m_servedGeneration, m_endTs, queued, at);
+        m_state->publishSound(m_servedGeneration, m_endTs, queued, m_sink->nominalLatencyMs(), at);
     }
     schedule(at);
 }

@@ -211,6 +211,30 @@ INSTANTIATE_TEST_SUITE_P(, PlayoutAfterStall,
                                  + std::to_string(info.param.deviceMs);
                          });
 
+// After a stall the burst comes in body by body. The sound side, served when only the first of
+// it is in, plays that; pictures served before the sound side has seen the rest wait for it
+// instead of following sound a second behind the live edge that is dropped a moment later.
+TEST_F(Playout, PicturesWaitForTheSoundSideToDropAStallsBacklog)
+{
+    pictures = pictureBodies(45, 15);          // key frames at 0, 990, 1980
+    start(0);
+    for (qint64 t = 0; t < 1000; t += 10) {
+        deliver(t, t + 10);
+        serve(10);
+    }
+    now += 1000;                                // the stall
+    deliver(1000, 1100);
+    worker->sound().service();
+    now += 60;                                  // the rest of the burst is still being read
+    deliver(1100, 2060);
+    worker->service();
+    const auto picture = worker->pictures().take();
+    EXPECT_FALSE(picture && picture->heardMs < 2060 - 300) << "shown against " << picture->heardMs;
+    // Once the sound side dropped the backlog, pictures go on from the newest key frame.
+    serve(50);
+    EXPECT_GE(lastShown, 1980);
+}
+
 // A worker thread that could not serve for a moment (a busy machine) leaves a small lag: the
 // sound goes on, a little faster and without clicks, until the lag is gone, instead of losing
 // the whole backlog.
