@@ -24,13 +24,12 @@ UIButton::UIButton(QWidget *parent) : QWidget(parent)
     row->setSpacing(0);
     m_lbl = new QLabel(labelBox);
     m_lbl->setTextFormat(Qt::PlainText);
-    StyleClass::set(m_lbl, QStringLiteral("bBox"));
+    StyleClass::set(m_lbl, QStringLiteral("bBox buttonCaption"));
     row->addWidget(m_lbl, 0, Qt::AlignCenter);
     m_opacity = new QGraphicsOpacityEffect(this);
     m_opacity->setOpacity(1);
     setGraphicsEffect(m_opacity);
     setFixedHeight(m_h);
-    applyFont();
     applyEnabled();
 }
 
@@ -73,16 +72,11 @@ void UIButton::setH(int height)
     updateGeometry();
 }
 
-void UIButton::setFs(int fontSize)
+void UIButton::setCaptionClass(const QString &styleClass)
 {
-    m_fs = fontSize;
-    applyFont();
-}
-
-void UIButton::setFw(const QString &fontWeight)
-{
-    m_fw = fontWeight;
-    applyFont();
+    StyleClass::set(m_lbl, QStringLiteral("bBox buttonCaption ") + styleClass);
+    updateGeometry();
+    adjustSize();
 }
 
 void UIButton::setA(double alpha)
@@ -100,18 +94,6 @@ void UIButton::setE(bool enabled)
 void UIButton::setF(QGraphicsEffect *effect)
 {
     m_lbl->setGraphicsEffect(effect);
-}
-
-void UIButton::applyFont()
-{
-    // The label's own size and weight are set on it, above the style class's values.
-    QFont font = m_lbl->font();
-    font.setPixelSize(m_fs > 0 ? m_fs : 14);
-    font.setBold(m_fw == QLatin1String("bold"));
-    m_lbl->setFont(font);
-    m_lbl->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: %2;").arg(m_fs > 0 ? m_fs : 14).arg(m_fw));
-    updateGeometry();
-    adjustSize();
 }
 
 void UIButton::applyEnabled()
@@ -132,10 +114,6 @@ void UIButton::init()
     m_initialised = true;
     if (m_mw == 80)
         m_mw = skinFor(m_h).minWidth;
-    if (m_c != -1) {
-        const QColor colour(QRgb(quint32(m_c) & 0xFFFFFF));
-        m_lbl->setStyleSheet(m_lbl->styleSheet() + QStringLiteral(" color: %1;").arg(colour.name()));
-    }
     updateGeometry();
     adjustSize();
     bMouseOut();

@@ -30,12 +30,9 @@ public:
     void setMw(int minWidth);
     int h() const { return m_h; }
     void setH(int height);
-    int fs() const { return m_fs; }
-    void setFs(int fontSize);
-    QString fw() const { return m_fw; }
-    void setFw(const QString &fontWeight);
-    double c() const { return m_c; }
-    void setC(double colour) { m_c = colour; }            // read once, when the button is created
+    // A class of the style sheet that the caption wears besides the button's own (bBox): its
+    // size or colour, such as "bw" (25 pixels) or "plainText" (black).
+    void setCaptionClass(const QString &styleClass);
     double a() const { return m_a; }
     void setA(double alpha);
     bool e() const { return m_e; }
@@ -45,7 +42,7 @@ public:
     int cr() const { return m_cr; }
     void setCr(int value) { m_cr = value; }
 
-    // Creation complete: default minimum width by height, label colour, normal skin. Runs once,
+    // Creation complete: default minimum width by height, normal skin. Runs once,
     // at the first showing, or when called.
     void init();
     void bMouseOver();
@@ -78,15 +75,11 @@ protected:
 
 private:
     void showSkin(bool over);
-    void applyFont();
     void applyEnabled();
 
     QString m_text;
     int m_mw = 80;
     int m_h = 32;
-    int m_fs = 14;
-    QString m_fw = QStringLiteral("normal");
-    double m_c = -1;
     double m_a = 0.3;
     bool m_e = true;
     int m_cr = 0;

@@ -158,6 +158,8 @@ const QList<StyleRule> kRules = {
     // The frames that the message box and the common button draw themselves.
     {114, ".alertFrame", V{{"frameColor", "0x088CCD"}, {"fillColor", "0xFFFFFF"}}},
     {115, ".buttonFrame", V{{"frameColor", "0x088CCD"}, {"fillColor", "0xE9F8FF"}}},
+    // The common button's caption keeps its plain weight inside a bold container.
+    {116, ".buttonCaption", V{{"fontWeight", "normal"}}},
 };
 
 bool g_registered = false;

@@ -6,6 +6,7 @@
 #include "common/UIText.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/FakeClock.h"
+#include "skins/StyleClass.h"
 #include "support/Pictures.h"
 
 #include <QApplication>
@@ -205,7 +206,6 @@ TEST(UIButton, GivenMinimumWidthAndLongText)
 TEST(UIButton, DisabledIsFadedFrozenAndStillClickable)
 {
     UIButton button;
-    button.setC(0xFF0000);
     button.show();
     EXPECT_DOUBLE_EQ(button.opacity(), 1.0);
     button.bMouseOver();
@@ -227,7 +227,10 @@ TEST(UIButton, DisabledIsFadedFrozenAndStillClickable)
         button.bMouseOut();
     }
     EXPECT_EQ(button.bgBox()->children().size(), 1);
-    EXPECT_TRUE(button.lbl()->styleSheet().contains("#ff0000"));
+    // The caption's colour and size come from classes, never from a sheet of its own.
+    button.setCaptionClass(QStringLiteral("plainText"));
+    EXPECT_TRUE(button.lbl()->styleSheet().isEmpty());
+    EXPECT_TRUE(StyleClass::get(button.lbl()).split(QLatin1Char(' ')).contains(QStringLiteral("plainText")));
 }
 
 } // namespace

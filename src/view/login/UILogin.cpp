@@ -173,7 +173,8 @@ UILogin::UILogin(QWidget *parent) : QWidget(parent)
     m_btnStack->setObjectName(QStringLiteral("btnStack"));
     buttons->addWidget(m_btnStack, 1);
     rows->addWidget(m_buttonRow);
-    const auto makePage = [this](const QString &name, int mw, int h, int fs, UIButton **user, UIButton **visitor) {
+    const auto makePage = [this](const QString &name, int mw, int h, const QString &captionClass, UIButton **user,
+                                 UIButton **visitor) {
         auto *page = new QWidget(m_btnStack);
         page->setObjectName(name);
         auto *row = new QHBoxLayout(page);
@@ -184,7 +185,7 @@ UILogin::UILogin(QWidget *parent) : QWidget(parent)
             auto *button = new UIButton(page);
             button->setMw(mw);
             button->setH(h);
-            button->setFs(fs);
+            button->setCaptionClass(captionClass);
             row->addWidget(button);
             *slot = button;
         }
@@ -192,8 +193,8 @@ UILogin::UILogin(QWidget *parent) : QWidget(parent)
         connect(*visitor, &UIButton::clicked, this, [this, button = *visitor] { buttonClicked(button, 1); });
         m_btnStack->addWidget(page);
     };
-    makePage(QStringLiteral("normalButtonPage"), 80, 35, 14, &m_userLogin, &m_visitorLogin);
-    makePage(QStringLiteral("largeButtonPage"), 120, 65, 25, &m_userLogin2, &m_visitorLogin2);
+    makePage(QStringLiteral("normalButtonPage"), 80, 35, QString(), &m_userLogin, &m_visitorLogin);
+    makePage(QStringLiteral("largeButtonPage"), 120, 65, QStringLiteral("bw"), &m_userLogin2, &m_visitorLogin2);
     m_userLogin->setObjectName(QStringLiteral("userLogin"));
     m_visitorLogin->setObjectName(QStringLiteral("visitorLogin"));
     m_userLogin2->setObjectName(QStringLiteral("userLogin2"));

@@ -153,7 +153,6 @@ void UIMessage::buildBody()
     m_btnSend->setMw(80);
     m_btnSend->setH(35);
     m_btnSend->setCr(2);
-    m_btnSend->setFs(14);
     row->addWidget(m_btnSend, 0, Qt::AlignVCenter);
 
     connect(m_content, &QLineEdit::returnPressed, this, &UIMessage::sendMessage);

@@ -85,7 +85,7 @@ UITop::UITop(QWidget *parent) : QWidget(parent)
     m_btnSaveRoomName->setObjectName(QStringLiteral("btnSaveRoomName"));
     m_btnSaveRoomName->setH(25);
     m_btnSaveRoomName->setMw(50);
-    m_btnSaveRoomName->setC(0);
+    m_btnSaveRoomName->setCaptionClass(QStringLiteral("plainText"));
     QSizePolicy keepPlace = m_btnSaveRoomName->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     m_btnSaveRoomName->setSizePolicy(keepPlace);
