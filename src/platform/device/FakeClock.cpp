@@ -31,6 +31,15 @@ int FakeClock::pendingTimers() const
     return int(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry &e) { return !e.timer.isNull(); }));
 }
 
+qint64 FakeClock::msUntilNextTimer() const
+{
+    qint64 next = -1;
+    for (const Entry &e : m_entries)
+        if (e.timer && (next < 0 || e.due - m_now < next))
+            next = e.due - m_now;
+    return next;
+}
+
 void FakeClock::advance(qint64 ms)
 {
     const qint64 target = m_now + std::max<qint64>(ms, 0);

@@ -21,6 +21,8 @@ public:
     void advance(qint64 ms);
     // Number of timers waiting to fire.
     int pendingTimers() const;
+    // Time until the next timer falls due; -1 when none waits.
+    qint64 msUntilNextTimer() const;
 
 protected:
     void arm(Timer *timer, int ms) override;

@@ -19,11 +19,13 @@ TEST(FakeClock, RepeatingAndSingleShotTimersFireInDueOrder)
 
     clock.advance(1499);
     EXPECT_EQ(fired, QStringList({"tick@500", "tick@1000", "once@1200"}));
+    EXPECT_EQ(clock.msUntilNextTimer(), 1);
     clock.advance(1);
     EXPECT_EQ(fired.last(), QStringLiteral("tick@1500"));
     EXPECT_EQ(repeating.currentCount(), 3);
 
     repeating.stop();
+    EXPECT_EQ(clock.msUntilNextTimer(), -1);
     clock.advance(10000);
     EXPECT_EQ(fired.size(), 4);
 }

@@ -451,24 +451,33 @@ TEST_F(TunnelFault, TheCloserOfAHeldTunnelIsFreed)
 
 TEST_F(TunnelFault, AnAnswerPastTheCapIsRefusedAndOneWithinItIsTakenIn)
 {
-    // Valid messages for a stream nobody plays, so that only the size can end the tunnel.
+    // Megabytes through the tunnel: a sanitizer build on a loaded machine needs more than the
+    // usual wait. Four waits at most, within the test's 120-s limit.
+    constexpr int bulkMs = 25000;
+    // Valid messages for a stream nobody plays, so that only the size can end the tunnel. They
+    // are queued while the tunnel is idle, its next poll waiting on the clock: a request still
+    // out may already have been answered empty, and the poll after it would then wait on a
+    // clock that no longer moves. That poll's delay is the only time this short on the clock
+    // (requests, silences and calls take seconds).
     const auto send = [this](qint64 bytes) {
+        const bool idle = testsupport::waitUntil([this] {
+            const qint64 due = clock.msUntilNextTimer();
+            return due >= 0 && due <= RtmptTransport::pollDelayMs(255);
+        }, bulkMs);
         const QByteArray body(60 * 1024, 'a');
         for (qint64 sent = 0; sent < bytes; sent += body.size())
             peer->sendMessage(rtmp::Message{rtmp::MessageType::Audio, 7, 0, body, 0});
         // The next idle poll collects it all in one answer.
         clock.advance(1000);
+        return idle;
     };
     connectOk();
     const quint64 before = connection.bytesReceived();
-    send(RtmptTransport::MaxReplyBytes - 512 * 1024);
-    // Megabytes through the tunnel: a loaded machine or a sanitizer build needs more than the usual
-    // wait (on two cores busy with the rest of the suite it once took more than 30 s).
-    constexpr int bulkMs = 55000;   // twice, within the test's 120-s limit
+    ASSERT_TRUE(send(RtmptTransport::MaxReplyBytes - 512 * 1024));
     ASSERT_TRUE(testsupport::waitUntil([&] { return connection.bytesReceived() >= before + RtmptTransport::MaxReplyBytes - 512 * 1024; }, bulkMs));
     EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"});
 
-    send(RtmptTransport::MaxReplyBytes + 512 * 1024);
+    ASSERT_TRUE(send(RtmptTransport::MaxReplyBytes + 512 * 1024));
     ASSERT_TRUE(testsupport::waitUntil([&] { return log.infos.size() == 2; }, bulkMs));
     EXPECT_TRUE(closedWith("passes the limit of 8 MiB")) << log.lastDescription().toStdString();
 }
