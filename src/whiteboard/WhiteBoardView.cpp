@@ -1,12 +1,15 @@
 #include "whiteboard/WhiteBoardView.h"
 
+#include "skins/StyleClass.h"
+
 #include <QMouseEvent>
 
 WhiteBoardView::WhiteBoardView(QWidget *parent) : QGraphicsView(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setBackgroundBrush(Qt::white);
+    // The board's paper: the sheet's white box, painted by the viewport under the scene.
+    StyleClass::set(this, QStringLiteral("whiteBox"));
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     setTransformationAnchor(QGraphicsView::NoAnchor);
