@@ -160,6 +160,8 @@ const QList<StyleRule> kRules = {
     {115, ".buttonFrame", V{{"frameColor", "0x088CCD"}, {"fillColor", "0xE9F8FF"}}},
     // The common button's caption keeps its plain weight inside a bold container.
     {116, ".buttonCaption", V{{"fontWeight", "normal"}}},
+    // A vote option's share beside its count.
+    {117, ".voteShare", V{{"accentColor", "0x3C7F32"}}},
 };
 
 bool g_registered = false;
@@ -223,7 +225,7 @@ QStringList declarations(const StyleRule &rule, bool withGradient)
         out << QStringLiteral("qproperty-glowColor: %1").arg(css(get("glowColor")));
     if (rule.has("shadowColor"))
         out << QStringLiteral("qproperty-shadowColor: %1").arg(css(get("shadowColor"), get("shadowAlpha")));
-    for (const char *drawn : {"frameColor", "fillColor"})
+    for (const char *drawn : {"frameColor", "fillColor", "accentColor"})
         if (rule.has(drawn))
             out << QStringLiteral("qproperty-%1: %2").arg(QLatin1String(drawn), css(get(drawn)));
     return out;

@@ -55,10 +55,10 @@ UIVoteResultItem::UIVoteResultItem(QWidget *parent) : QWidget(parent)
     m_bar->setGeometry(1, 1, 0, 12);
     result->addWidget(track, 0, Qt::AlignVCenter);
     // Only numbers go into this rich text.
-    m_count = new QLabel(resultLine);
+    m_count = new AccentLabel(resultLine);
     m_count->setObjectName(QStringLiteral("countLabel"));
-    m_count->setTextFormat(Qt::RichText);
-    StyleClass::set(m_count, QStringLiteral("lw"));
+    StyleClass::set(m_count, QStringLiteral("lw voteShare"));
+    connect(m_count, &AccentLabel::accentColorChanged, this, [this] { refresh(); });
     result->addWidget(m_count, 0, Qt::AlignVCenter);
     result->addStretch(1);
     lines->addWidget(resultLine);
@@ -88,5 +88,9 @@ void UIVoteResultItem::refresh()
     const Share s = share(m_item->count(), vote->count());
     m_bar->resize(s.barWidth, 12);
     m_bar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(QRgb(m_item->optionColor() & 0xFFFFFF)).name()));
-    m_count->setText(QStringLiteral("<b>%1</b><font color='#3c7f32'>(%2%)</font>").arg(m_item->count()).arg(s.percent));
+    m_count->ensurePolished();   // a row not shown yet reads its class too
+    m_count->setText(QStringLiteral("<b>%1</b><font color='%2'>(%3%)</font>")
+                         .arg(m_item->count())
+                         .arg(m_count->accentColor().name())
+                         .arg(s.percent));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/AccentLabel.h"
 #include "vo/VoteOption.h"
 
 #include <QMetaObject>
@@ -39,5 +40,5 @@ private:
     QMetaObject::Connection m_itemWatch;
     QLabel *m_caption;
     QWidget *m_bar;
-    QLabel *m_count;
+    AccentLabel *m_count;
 };

@@ -12,6 +12,7 @@
 #include "view/message/UIMessage.h"
 #include "view/userlist/UIUserListItem.h"
 #include "view/vote/UIVoteItem.h"
+#include "view/vote/UIVoteResultItem.h"
 #include "view/whiteboard/UITabNavigator.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ QWidget *wearer(QWidget *root, const QString &styleClass)
 QColor textColour(QWidget *w) { return w->palette().color(QPalette::WindowText); }
 QColor glowColour(QWidget *w) { return qobject_cast<ElidedLabel *>(w) ? qobject_cast<ElidedLabel *>(w)->glowColor() : QColor(); }
 QColor fillColour(QWidget *w) { return w->property("fillColor").value<QColor>(); }
+QColor accentColour(QWidget *w) { return w->property("accentColor").value<QColor>(); }
 QColor shadowColour(QWidget *w) { return qobject_cast<ShadowLabel *>(w) ? qobject_cast<ShadowLabel *>(w)->shadowColor() : QColor(); }
 // A pixel of the widget's picture, `inset` from its lower left corner.
 std::function<QColor(QWidget *)> pixelNearLowerLeft(int inset)
@@ -87,6 +89,8 @@ TEST_F(PanelTest, EachViewFamilyShowsAChangedClassOfTheApplicationSheet)
          pixelNearLowerLeft(4), Qt::green},
         {"vote row", [] { return new UIVoteItem; }, "paleRow", "background-color: #00FF00", pixelNearLowerLeft(1),
          Qt::green},
+        {"vote result share", [] { return new UIVoteResultItem; }, "voteShare", "qproperty-accentColor: #FF0000", accentColour,
+         Qt::red},
         {"whiteboard tool strip", [] { return new UITabNavigator; }, "toolStrip", "background-color: #00FF00",
          pixelNearLowerLeft(1), Qt::green},
         {"common button", [] { return new UIButton; }, "buttonFrame", "qproperty-fillColor: #00FF00", fillColour, Qt::green},
