@@ -56,7 +56,10 @@ struct PlayState
     bool soundWakePending = false;
     bool pictureWakePending = false;
     bool needKey = false;
+    // Decoder configurations the queues let go of (pushed out, or cleared on a time jump); each
+    // side hands its own to its decoder before the next body.
     QByteArray droppedConfig;
+    QByteArray droppedSoundConfig;
     int picturesPushedOut = 0;
     quint64 generation = 0;
 

@@ -1,5 +1,6 @@
 #include "platform/media/PlayWorker.h"
 
+#include "platform/media/FlvAudioTag.h"
 #include "platform/media/FlvVideoTag.h"
 #include "platform/media/MediaClock.h"
 #include "platform/media/MediaThreads.h"
@@ -36,6 +37,15 @@ BodyQueue::Body videoBody(quint32 timestampMs, const QByteArray &data)
         body.key = tag->isKeyFrame() && !body.config;
         body.disposable = tag->frameType == FlvVideoTag::FrameType::DisposableInter;
     }
+    return body;
+}
+
+// An AAC stream's configuration comes once, in a body of its own; the other codecs carry none.
+BodyQueue::Body audioBody(quint32 timestampMs, const QByteArray &data)
+{
+    BodyQueue::Body body{timestampMs, data};
+    if (const auto tag = FlvAudioTag::unpack(data))
+        body.config = tag->format == FlvAudioTag::Format::Aac && tag->aacPacketType == FlvAudioTag::AacPacketType::SequenceHeader;
     return body;
 }
 
@@ -82,6 +92,9 @@ void PlayWorker::push(bool video, quint32 timestampMs, const QByteArray &body)
             for (qsizetype i = 0; i < s.video.size(); ++i)
                 if (s.video.at(i).config)
                     s.droppedConfig = s.video.at(i).data;
+            for (qsizetype i = 0; i < s.audio.size(); ++i)
+                if (s.audio.at(i).config)
+                    s.droppedSoundConfig = s.audio.at(i).data;
             s.audio.clear();
             s.video.clear();
             s.audioEdge = s.edge = -1;
@@ -102,7 +115,9 @@ void PlayWorker::push(bool video, quint32 timestampMs, const QByteArray &body)
         }
         wakePending = &s.pictureWakePending;
     } else {
-        s.audio.push({timestampMs, body});
+        for (BodyQueue::Body &dropped : s.audio.push(audioBody(timestampMs, body)))
+            if (dropped.config)
+                s.droppedSoundConfig = std::move(dropped.data);
         s.audioEdge = std::max<qint64>(s.audioEdge, timestampMs);
         wakePending = &s.soundWakePending;
     }
@@ -126,6 +141,7 @@ void PlayWorker::reset()
     m_state->audioEdge = m_state->edge = -1;
     m_state->needKey = false;
     m_state->droppedConfig.clear();
+    m_state->droppedSoundConfig.clear();
     ++m_state->generation;
 }
 

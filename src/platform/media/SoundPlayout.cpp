@@ -56,12 +56,14 @@ void SoundPlayout::service()
     qint64 edge;
     int target;
     quint64 generation;
+    QByteArray config;
     {
         QMutexLocker lock(&m_state->mutex);
         m_state->soundWakePending = false;
         if (m_state->paused)
             return;
         generation = m_state->generation;
+        config = std::exchange(m_state->droppedSoundConfig, {});
         m_state->followLiveEdge(now, kMarginMs);
         const qint64 clock = m_state->streamClock(now);
         while (!m_state->audio.empty() && m_state->audio.front().timestampMs <= clock)
@@ -71,6 +73,8 @@ void SoundPlayout::service()
     }
     if (generation != m_servedGeneration)
         startGeneration(generation);
+    if (!config.isEmpty())
+        m_decoder->decode(config);
     target += m_sink->nominalLatencyMs() + kMarginMs;
     qint64 frames = 0;
     for (const BodyQueue::Body &body : due) {

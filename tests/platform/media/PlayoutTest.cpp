@@ -23,6 +23,11 @@
 #include <cmath>
 #include <map>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
+}
+
 using namespace platform::media;
 
 namespace {
@@ -94,6 +99,62 @@ std::multimap<quint32, QByteArray> pictureBodies(int count, int keyInterval)
             bodies.emplace(tag.timestampMs, tag.body);
     }
     return bodies;
+}
+
+// An AAC tone (44.1 kHz stereo): its configuration body and then its sound bodies, each 1024
+// samples long.
+struct AacStream
+{
+    QByteArray header;
+    std::vector<QByteArray> bodies;
+};
+
+AacStream aacStream(int count)
+{
+    AacStream stream;
+    const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec)
+        return stream;
+    AVCodecContext *context = avcodec_alloc_context3(codec);
+    context->sample_rate = 44100;
+    av_channel_layout_default(&context->ch_layout, 2);
+    context->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    context->bit_rate = 96000;
+    context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVFrame *frame = av_frame_alloc();
+    AVPacket *packet = av_packet_alloc();
+    if (avcodec_open2(context, codec, nullptr) == 0) {
+        FlvAudioTag header = FlvAudioTag::forCodec(FlvAudioTag::Format::Aac, 44100,
+                                                   QByteArray(reinterpret_cast<const char *>(context->extradata), context->extradata_size));
+        header.aacPacketType = FlvAudioTag::AacPacketType::SequenceHeader;
+        stream.header = header.pack();
+        frame->nb_samples = context->frame_size;
+        frame->format = context->sample_fmt;
+        frame->sample_rate = context->sample_rate;
+        av_channel_layout_copy(&frame->ch_layout, &context->ch_layout);
+        av_frame_get_buffer(frame, 0);
+        for (int i = 0; int(stream.bodies.size()) < count && i < count + 8; ++i) {
+            av_frame_make_writable(frame);
+            for (int channel = 0; channel < 2; ++channel) {
+                auto *samples = reinterpret_cast<float *>(frame->data[channel]);
+                for (int n = 0; n < frame->nb_samples; ++n)
+                    samples[n] = 0.3f * std::sin(2 * 3.14159265f * 440 * float(i * frame->nb_samples + n) / 44100);
+            }
+            frame->pts = qint64(i) * frame->nb_samples;
+            avcodec_send_frame(context, frame);
+            while (avcodec_receive_packet(context, packet) == 0) {
+                FlvAudioTag body = FlvAudioTag::forCodec(FlvAudioTag::Format::Aac, 44100,
+                                                         QByteArray(reinterpret_cast<const char *>(packet->data), packet->size));
+                body.aacPacketType = FlvAudioTag::AacPacketType::Raw;
+                stream.bodies.push_back(body.pack());
+                av_packet_unref(packet);
+            }
+        }
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+    return stream;
 }
 
 class Playout : public ::testing::Test
@@ -422,6 +483,25 @@ TEST_P(PlayoutJoining, StartsAtTheFirstUsableKeyFrame)
     }
     EXPECT_EQ(firstShown, kLive + join.firstShown * kFrameMs);
     EXPECT_EQ(lastShown, kLive + 59 * kFrameMs);
+}
+
+// The same for sound: an AAC configuration kept by the server and stamped long ago, pushed with
+// the live sound before the sound side served, still sets the decoder up.
+TEST_F(Playout, AnAacConfigurationStampedLongAgoStillLetsTheSoundPlay)
+{
+    const AacStream stream = aacStream(60);
+    ASSERT_FALSE(stream.header.isEmpty());
+    ASSERT_EQ(stream.bodies.size(), 60u);
+    start(0);
+    worker->push(false, 0, stream.header);
+    constexpr qint64 kBodyMs = 1024 * 1000 / 44100;
+    for (size_t i = 0; i < stream.bodies.size(); ++i) {
+        worker->push(false, quint32(kLive0 + qint64(i) * kBodyMs), stream.bodies[i]);
+        serve(kBodyMs);
+    }
+    serve(200);
+    // All but the encoder's first bodies (its start-up delay) are heard.
+    EXPECT_GT(sink->left.size(), 50u * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(, PlayoutJoining,
