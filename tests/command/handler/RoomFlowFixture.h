@@ -1,11 +1,13 @@
 #pragma once
 
-// The room-logic fixture with a local publisher that records what it was asked, and the
-// helpers the tests of modes, polling, synchronised operations and sharing share.
+// The room-logic fixture with a local publisher that records what it was asked, a page fetcher
+// that records the whiteboard pages asked for and never answers, and the helpers the tests of
+// modes, polling, synchronised operations and sharing share.
 
 #include "command/handler/HandlerTestSupport.h"
 
 #include "framework/LocalVideoPublisher.h"
+#include "whiteboard/WhiteBoardUtil.h"
 
 class RoomFlowTest : public RoomLogicTest
 {
@@ -21,6 +23,12 @@ protected:
     {
         RoomLogicTest::SetUp();
         LocalVideoPublisher::setCurrent(&publisher);
+        // A page opened on a whiteboard is never fetched over the network: a host lookup of the
+        // tests' made-up file servers could still be running when the process exits, and Qt's
+        // lookup thread then crashes the exit of a test that had passed.
+        WhiteBoardUtil::setFetcher([this](const QUrl &url, QObject *, WhiteBoardUtil::FetchCallbacks) {
+            fetchedPages << url.toString();
+        });
         // Texts name their keys; those with placeholders show them in brackets.
         loadTexts(textEntries({"Public_System", "Public_ServerTitle", "Public_AdminTitle", "Public_ManagerTitle",
                                "Public_ModeTitle0", "Public_ModeTitle1", "Public_ModeTitle2",
@@ -34,6 +42,7 @@ protected:
 
     void TearDown() override
     {
+        WhiteBoardUtil::setFetcher({});
         LocalVideoPublisher::setCurrent(nullptr);
         RoomLogicTest::TearDown();
     }
@@ -61,4 +70,5 @@ protected:
 
     QStringList published;
     RecordingPublisher publisher{&published};
+    QStringList fetchedPages;
 };

@@ -88,6 +88,7 @@ TEST_F(TabFlowTest, DeleteShowsTheTabTheRoomNamesWithItsPage)
 TEST_F(TabFlowTest, SelectRestoresTheShownPage)
 {
     workspace->tabWhiteBoard(3)->openFile("f3", "png", "pdf", "a.pdf", "http://files.example/a_1.png", "http://files.example/a.pdf", 3, 1, false);
+    EXPECT_EQ(fetchedPages, QStringList{"http://files.example/a_1.png"});
     model->setCurrentSOFile(platform::Value::null());
     tab("selectTabHandlerEvent", {{"wbCurrentTab", 3}});
     EXPECT_EQ(shownPage(), QStringLiteral("3"));

@@ -39,6 +39,9 @@ protected:
     void SetUp() override
     {
         ServicesTest::SetUp();
+        // The policy file of the tests' made-up file servers is not fetched ahead: a host lookup
+        // still running when the process exits crashes Qt's lookup thread after a passed test.
+        ModelNeighbours::prefetch = [](const QUrl &) {};
         model->setHttpUrl(server.url());
         model->setActionName(QStringLiteral("action"));
         model->setCurrentLang(QStringLiteral("en"));
