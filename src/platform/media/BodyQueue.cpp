@@ -35,4 +35,12 @@ void BodyQueue::clear()
     m_bytes = 0;
 }
 
+QByteArray BodyQueue::lastConfig() const
+{
+    for (auto it = m_bodies.rbegin(); it != m_bodies.rend(); ++it)
+        if (it->config)
+            return it->data;
+    return {};
+}
+
 } // namespace platform::media

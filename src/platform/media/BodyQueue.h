@@ -35,6 +35,9 @@ public:
     const Body &front() const { return m_bodies.front(); }
     Body pop();
     void clear();
+    // The newest decoder configuration waiting in the queue; empty when none does. What a clear
+    // must not lose: the media after it cannot be decoded without it.
+    QByteArray lastConfig() const;
     qint64 bytes() const { return m_bytes; }
 
 private:

@@ -89,12 +89,10 @@ void PlayWorker::push(bool video, quint32 timestampMs, const QByteArray &body)
             // The old stream's media left waiting would never be due: start over. Its decoder
             // configuration still counts (a server sends its kept header to a late player
             // stamped with when it first came, and the live pictures after it).
-            for (qsizetype i = 0; i < s.video.size(); ++i)
-                if (s.video.at(i).config)
-                    s.droppedConfig = s.video.at(i).data;
-            for (qsizetype i = 0; i < s.audio.size(); ++i)
-                if (s.audio.at(i).config)
-                    s.droppedSoundConfig = s.audio.at(i).data;
+            if (QByteArray kept = s.video.lastConfig(); !kept.isEmpty())
+                s.droppedConfig = std::move(kept);
+            if (QByteArray kept = s.audio.lastConfig(); !kept.isEmpty())
+                s.droppedSoundConfig = std::move(kept);
             s.audio.clear();
             s.video.clear();
             s.audioEdge = s.edge = -1;
