@@ -71,10 +71,22 @@ TEST_F(DevWebApplicationTest, RoomPasswordIsCheckedForTheSignedInSessionAndShown
     EXPECT_EQ(field(asUser, "result"), QStringLiteral("Failure"));
     EXPECT_FALSE(asUser.contains("open-sesame"));
 
+    // A manager gets it with the key of his session in that room, in a POST form only.
     auto teacher = peer(QStringLiteral("1002"), QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
-    const QByteArray asPresenter = teacher->request(
-        form({{"action", "getRoomPassword"}, {"roomID", "1002"}, {"account", "teacher"}, {"password", "teacher-pass"}}), true);
-    EXPECT_EQ(field(asPresenter, "roomPassword"), QStringLiteral("open-sesame"));
+    const QByteArray teacherKey = teacher->userRecord().get(QStringLiteral("password")).toString().toUtf8();
+    const auto ask = [&](const char *room, const char *secret, bool post) {
+        return teacher->request(form({{"action", "getRoomPassword"}, {"roomID", room}, {"account", "teacher"}, {"password", secret}}), post);
+    };
+    EXPECT_EQ(field(ask("1002", teacherKey.constData(), true), "roomPassword"), QStringLiteral("open-sesame"));
+    struct Refused { const char *what; const char *room; QByteArray secret; bool post; };
+    auto elsewhere = peer(QStringLiteral("1001"), QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    const QByteArray otherRoomKey = elsewhere->userRecord().get(QStringLiteral("password")).toString().toUtf8();
+    for (const Refused &r : {Refused{"a GET", "1002", teacherKey, false}, Refused{"the account's password", "1002", "teacher-pass", true},
+                             Refused{"a key of another room", "1002", otherRoomKey, true}}) {
+        const QByteArray answer = ask(r.room, r.secret.constData(), r.post);
+        EXPECT_EQ(field(answer, "result"), QStringLiteral("Failure")) << r.what;
+        EXPECT_FALSE(answer.contains("open-sesame")) << r.what;
+    }
 }
 
 TEST_F(DevWebApplicationTest, ServesTheLanguageFilesAndNothingElseOfTheDisk)

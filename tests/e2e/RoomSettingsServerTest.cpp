@@ -88,3 +88,72 @@ TEST_F(RoomSettingsServerTest, APublishingSwitchIsTheSendersOwnAndLateArrivalsFi
         }
     EXPECT_TRUE(found);
 }
+
+TEST_F(RoomSettingsServerTest, ARoomWideCameraBanPausesParticipantsRefusesTheirResumeAndLiftsAgain)
+{
+    auto teacher = joinedPeer(kSettingsRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto alice = joinedPeer(kSettingsRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    auto bob = joinedPeer(kSettingsRoom, QStringLiteral("bob"), QStringLiteral("bob-pass"));     // an assistant
+    const Value aliceRecord = alice->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("user"));
+    // The publishing flags a peer heard announced for an account, in order.
+    const auto flagOf = [](const char *type) {
+        return QLatin1String(type) == QLatin1String("publishVideoEvent") ? QStringLiteral("publishVideoFlag")
+                                                                         : QStringLiteral("publishAudioFlag");
+    };
+    const auto pausesOf = [&flagOf](ScriptedPeer &peer, const char *type, const QString &account) {
+        QList<double> flags;
+        for (const Value &notice : peer.receivedOf(QString::fromLatin1(type)))
+            if (notice.get(QStringLiteral("user")).get(QStringLiteral("account")).stringOr() == account)
+                flags.append(notice.get(QStringLiteral("user")).get(flagOf(type)).toNumber());
+        return flags;
+    };
+
+    // Only a manager may ban.
+    QSignalSpy refused(server.rooms(), &devserver::RoomApplication::refused);
+    alice->send(event("limitAllVideoEvent", {{"userID", "11"}, {"limit", 1}}));
+    ASSERT_TRUE(pump([&] { return refused.size() == 1; }));
+
+    teacher->send(event("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 1}}));
+    ASSERT_TRUE(pump([&] { return pausesOf(*teacher, "publishVideoEvent", QStringLiteral("alice")) == QList<double>{1}; }));
+    // Alice hears her own pause; the assistant and the presenter keep their cameras.
+    ASSERT_TRUE(pump([&] { return pausesOf(*alice, "publishVideoEvent", QStringLiteral("alice")) == QList<double>{1}; }));
+    EXPECT_TRUE(pausesOf(*alice, "publishVideoEvent", QStringLiteral("bob")).isEmpty());
+    EXPECT_TRUE(pausesOf(*alice, "publishVideoEvent", QStringLiteral("teacher")).isEmpty());
+    EXPECT_EQ(alice->receivedOf(QStringLiteral("limitAllVideoEvent")).size(), 1);
+
+    // Her resume is refused and reaches nobody; her microphone is hers to switch.
+    Value resume = aliceRecord;
+    resume.set(QStringLiteral("publishVideoFlag"), 0);
+    alice->send(event("publishVideoEvent", {{"user", resume}}));
+    ASSERT_TRUE(pump([&] { return refused.size() == 2; }));
+    Value mute = aliceRecord;
+    mute.set(QStringLiteral("publishVideoFlag"), 0);
+    mute.set(QStringLiteral("publishAudioFlag"), 1);
+    alice->send(event("publishAudioEvent", {{"user", mute}}));
+    ASSERT_TRUE(pump([&] { return pausesOf(*teacher, "publishAudioEvent", QStringLiteral("alice")) == QList<double>{1}; }));
+    EXPECT_EQ(pausesOf(*teacher, "publishVideoEvent", QStringLiteral("alice")), QList<double>{1});
+    const Value muted = teacher->receivedOf(QStringLiteral("publishAudioEvent")).last().get(QStringLiteral("user"));
+    EXPECT_EQ(muted.get(QStringLiteral("publishVideoFlag")).toNumber(), 1);
+
+    // A late arrival finds the ban, is listed paused and hears of its own pause.
+    auto late = joinedPeer(kSettingsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+    const Value data = late->receivedOf(QStringLiteral("loadRoomDataEvent")).first();
+    EXPECT_EQ(data.get(QStringLiteral("room")).get(QStringLiteral("limitAllVideoFlag")).toNumber(), 1);
+    EXPECT_EQ(data.get(QStringLiteral("user")).get(QStringLiteral("publishVideoFlag")).toNumber(), 1);
+    ASSERT_TRUE(pump([&] { return pausesOf(*late, "publishVideoEvent", QStringLiteral("carol")) == QList<double>{1}; }));
+    for (const Value &user : data.get(QStringLiteral("roomUserList")).items()) {
+        const QString account = user.get(QStringLiteral("account")).stringOr();
+        const bool paused = account == QLatin1String("alice") || account == QLatin1String("carol");
+        EXPECT_EQ(user.get(QStringLiteral("publishVideoFlag")).toNumber() == 1, paused) << qPrintable(account);
+    }
+
+    // Lifted: those it paused resume; the room record says so.
+    teacher->send(event("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 0}}));
+    ASSERT_TRUE(pump([&] { return pausesOf(*teacher, "publishVideoEvent", QStringLiteral("alice")) == QList<double>{1, 0}; }));
+    ASSERT_TRUE(pump([&] { return pausesOf(*teacher, "publishVideoEvent", QStringLiteral("carol")) == QList<double>{0}; }));
+    alice->send(event("publishVideoEvent", {{"user", resume}}));
+    ASSERT_TRUE(pump([&] { return pausesOf(*teacher, "publishVideoEvent", QStringLiteral("alice")) == QList<double>{1, 0, 0}; }));
+    auto later = joinedPeer(kSettingsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+    EXPECT_EQ(later->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("room")).get(QStringLiteral("limitAllVideoFlag")).toNumber(), 0);
+    EXPECT_EQ(refused.size(), 2);
+}

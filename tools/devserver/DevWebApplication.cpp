@@ -125,7 +125,8 @@ bool DevWebApplication::handleRequest(const QHttpServerRequest &request, QTcpSoc
     const QString relative = path.mid(kBase.size());
     Call call;
     call.parameters = request.query();
-    if (request.method() == QHttpServerRequest::Method::Post
+    call.post = request.method() == QHttpServerRequest::Method::Post;
+    if (call.post
         && request.value("content-type").startsWith("application/x-www-form-urlencoded")) {
         for (const auto &[name, value] : formOf(request.body()).queryItems(QUrl::FullyEncoded))
             call.parameters.addQueryItem(name, value);
@@ -364,8 +365,17 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
         qCInfo(lcWeb).noquote() << action << "by" << account->account << "refused: no management right";
         return reply(false, QStringLiteral("Only the presenter and the room's managers may do this."));
     }
-    if (action == QLatin1String("getRoomPassword"))
+    if (action == QLatin1String("getRoomPassword")) {
+        // The room's password goes only to a manager signed in to this room, who asks with the
+        // key of that session in a POST form.
+        const auto session = m_directory.session(call.value("password"));
+        if (!call.post || !session || session->account != account->account || session->roomId != roomId) {
+            qCInfo(lcWeb).noquote() << "room password of room" << roomId << "refused to" << account->account
+                                    << (call.post ? "(no session of this room)" : "(not a POST)");
+            return reply(false, QStringLiteral("Please sign in to this room first."));
+        }
         return reply(true, QString(), element("roomPassword", room->roomPassword));
+    }
     if (action == QLatin1String("editRoom")) {
         const QString type = call.value("editType");
         const QString data = call.value("editData");

@@ -27,7 +27,9 @@ namespace devserver {
 //
 // A login hands out a session key in place of the password: the client presents it to the
 // media server and to the later actions, and it is also kept in a cookie for the actions that
-// name nobody ("checkRoomPassword"). Passwords are compared, never sent back and never logged.
+// name nobody ("checkRoomPassword"). Passwords are compared and never logged; a room's password
+// goes back only to a manager who asks in a POST form with the key of a session of that room
+// ("getRoomPassword").
 class DevWebApplication : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -59,6 +61,7 @@ private:
     {
         QUrlQuery parameters;
         QString session;        // the session cookie's key
+        bool post = false;      // a POST (its form's fields are among the parameters)
         QString value(const char *name) const;
     };
     QHttpServerResponse answerAction(const Call &call);

@@ -79,6 +79,8 @@ const QHash<QString, QList<std::pair<QString, QString>>> &roomEdits()
         {QStringLiteral("startPollingEvent"), same({"pollingLength"})},
         {QStringLiteral("forbidPrivateChatEvent"), {{QStringLiteral("forbidPrivateChat"), QStringLiteral("forbidPrivateChatFlag")}}},
         {QStringLiteral("limitAllMessageEvent"), {{QStringLiteral("limit"), QStringLiteral("limitAllMessageFlag")}}},
+        {QStringLiteral("limitAllVideoEvent"), {{QStringLiteral("limit"), QStringLiteral("limitAllVideoFlag")}}},
+        {QStringLiteral("limitAllAudioEvent"), {{QStringLiteral("limit"), QStringLiteral("limitAllAudioFlag")}}},
         {QStringLiteral("sysLockEvent"), same({"sysLock"})},
         {QStringLiteral("monitorEvent"), same({"monitoringFlag"})},
     };
@@ -114,6 +116,21 @@ double number(const Value &settings, const char *name)
 {
     const Value v = settings.get(QString::fromLatin1(name));
     return v.isNumeric() ? v.toNumber() : 0;
+}
+
+// A room-wide camera or microphone ban: the room's flag, the user record's publishing flag and
+// the event that announces it.
+struct DeviceBan
+{
+    const char *roomFlag;
+    const char *userFlag;
+    const char *publishEvent;
+};
+const DeviceBan &deviceBan(bool video)
+{
+    static const DeviceBan videoBan{"limitAllVideoFlag", "publishVideoFlag", "publishVideoEvent"};
+    static const DeviceBan audioBan{"limitAllAudioFlag", "publishAudioFlag", "publishAudioEvent"};
+    return video ? videoBan : audioBan;
 }
 
 // The argument that names the sender of a whiteboard call, or -1 for calls that name none.
@@ -157,6 +174,8 @@ struct RoomApplication::RoomState
     Value shareScreenUser;
     Value serverHandwrite;
     Value micHandwrite;
+    // The accounts whose camera or microphone a room-wide ban paused: lifting it resumes them.
+    QHash<QString, QSet<QString>> pausedByBan;      // by the ban's room flag
 };
 
 RoomApplication::RoomApplication(DevDirectory &directory, RollcallBook &rollcalls, QObject *parent)
@@ -275,6 +294,16 @@ void RoomApplication::join(TestServerConnection &connection)
     RoomState &state = roomState(identity.roomId);
     identity.clientID = QString::number(++m_nextClient);
     identity.record = memberRecord(*account, connection.connectCommand().arguments.value(0), identity.clientID);
+    // A room-wide ban pauses a late arrival's camera or microphone from the start.
+    QList<const DeviceBan *> pausedNow;
+    for (const bool video : {true, false}) {
+        const DeviceBan *ban = &deviceBan(video);
+        if (!bans(state, video, *account) || identity.record.get(QString::fromLatin1(ban->userFlag)).toNumber() == 1)
+            continue;
+        identity.record.set(QString::fromLatin1(ban->userFlag), 1.0);
+        state.pausedByBan[QString::fromLatin1(ban->roomFlag)].insert(account->id);
+        pausedNow.append(ban);
+    }
     state.members.removeAll(nullptr);
     state.members.append(&connection);
 
@@ -320,6 +349,13 @@ void RoomApplication::join(TestServerConnection &connection)
         if (value->isObject())
             data.set(QString::fromLatin1(field), *value);
     send(connection, data);
+    // The room data do not set the arrival's own publishing: it hears of the pause as of any.
+    for (const DeviceBan *ban : std::as_const(pausedNow)) {
+        Value paused = Value::object();
+        paused.set(QStringLiteral("red5Type"), QString::fromLatin1(ban->publishEvent));
+        paused.set(QStringLiteral("user"), identity.record);
+        send(connection, paused);
+    }
 
     Value arrival = Value::object();
     arrival.set(QStringLiteral("red5Type"), QStringLiteral("onlineNotifyEvent"));
@@ -438,12 +474,29 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         record.set(QStringLiteral("user"), sender.record);
     // A participant pauses or resumes only the own video or audio: the user is the connection's,
     // with the flags the record asks for, and the room's list keeps them for later arrivals.
+    // While a room-wide ban holds, a participant without the management right cannot resume
+    // what it bans: the request is refused and the flag stays paused.
     if (type == QLatin1String("publishVideoEvent") || type == QLatin1String("publishAudioEvent")) {
+        RoomState &state = roomState(sender.roomId);
         Value own = sender.record;
         const Value asked = record.get(QStringLiteral("user"));
-        for (const char *flag : {"publishVideoFlag", "publishAudioFlag"})
-            if (asked.has(QString::fromLatin1(flag)))
-                own.set(QString::fromLatin1(flag), asked.get(QString::fromLatin1(flag)).toNumber() == 1 ? 1.0 : 0.0);
+        for (const bool video : {true, false}) {
+            const DeviceBan *ban = &deviceBan(video);
+            const QString flag = QString::fromLatin1(ban->userFlag);
+            if (!asked.has(flag))
+                continue;
+            const double wanted = asked.get(flag).toNumber() == 1 ? 1.0 : 0.0;
+            if (wanted == 0 && bans(state, video, *account)) {
+                if (type == QLatin1String(ban->publishEvent)) {
+                    qCInfo(lcRoom).noquote() << "room" << sender.roomId << ": refused" << type << "from" << account->account
+                                             << "(" << ban->roomFlag << ")";
+                    Q_EMIT refused(type, account->account);
+                    return;
+                }
+                continue;
+            }
+            own.set(flag, wanted);
+        }
         m_identities[&connection].record = own;
         record.set(QStringLiteral("user"), own);
     }
@@ -697,6 +750,10 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
         removed.insert(record.get(QStringLiteral("userID")).stringOr());
     } else if (type == QLatin1String("screenCapEvent") || type == QLatin1String("handwriteEvent")) {
         applyShareEffects(room, type, record);
+    } else if (type == QLatin1String("limitAllVideoEvent")) {
+        applyDeviceBan(room, true);
+    } else if (type == QLatin1String("limitAllAudioEvent")) {
+        applyDeviceBan(room, false);
     }
     if (removed.isEmpty())
         return;
@@ -709,6 +766,46 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
                 c->close();
         }, Qt::QueuedConnection);
     }
+}
+
+bool RoomApplication::bans(const RoomState &room, bool video, const DevAccount &account) const
+{
+    const DevRoom *settings = m_directory.room(room.id);
+    return settings && !account.mayManage() && number(currentRoom(room, *settings), deviceBan(video).roomFlag) == 1;
+}
+
+void RoomApplication::applyDeviceBan(RoomState &room, bool video)
+{
+    const DeviceBan &ban = deviceBan(video);
+    // Set: every participant without the management right stops, as if he had paused it
+    // himself; lifted: those the ban paused resume. The room hears each as a publishing event.
+    const DevRoom *settings = m_directory.room(room.id);
+    if (!settings)
+        return;
+    const bool banned = number(currentRoom(room, *settings), ban.roomFlag) == 1;
+    QSet<QString> &paused = room.pausedByBan[QString::fromLatin1(ban.roomFlag)];
+    const QString flag = QString::fromLatin1(ban.userFlag);
+    room.members.removeAll(nullptr);
+    for (const auto &member : std::as_const(room.members)) {
+        Identity &identity = m_identities[member];
+        const DevAccount *account = m_directory.accountById(identity.accountId);
+        if (!account || account->mayManage())
+            continue;
+        const bool off = identity.record.get(flag).toNumber() == 1;
+        if (banned == off || (!banned && !paused.contains(account->id)))
+            continue;
+        identity.record.set(flag, banned ? 1.0 : 0.0);
+        Value notice = Value::object();
+        notice.set(QStringLiteral("red5Type"), QString::fromLatin1(ban.publishEvent));
+        notice.set(QStringLiteral("user"), identity.record);
+        relay(room, notice);
+        if (banned)
+            paused.insert(account->id);
+        qCInfo(lcRoom).noquote() << "room" << room.id << ":" << flag << "of" << account->account << (banned ? "paused" : "resumed")
+                                 << "by" << ban.roomFlag;
+    }
+    if (!banned)
+        paused.clear();
 }
 
 void RoomApplication::applyShareEffects(RoomState &room, const QString &type, const Value &record)

@@ -40,6 +40,10 @@ namespace devserver {
 // - Votes: the running vote of each room is kept and counted (RoomVote): any participant
 //   answers once, named by the connection's account; every vote notification carries the
 //   counts, and a late arrival gets the running vote in the room data.
+// - Camera and microphone bans of the whole room: kept in the room record; while one holds,
+//   every participant without the management right is paused (announced as his own publishing
+//   event, a late arrival from the start), and his request to resume is refused; lifting the
+//   ban resumes those it paused.
 // - Whiteboards: each room has its own shared objects; a stroke, pointer, text or clear call is
 //   relayed only when the sender it names is the connection's account.
 class RoomApplication : public QObject, public serverlib::ServerExtension
@@ -94,6 +98,10 @@ private:
     // Votes: kept in the room, counted once per voter, the voter stamped from the connection,
     // and every notification carrying the vote as counted.
     void relayVote(RoomState &room, const DevAccount &account, const QString &type, platform::Value record);
+    // Room-wide camera and microphone bans: whether one holds for an account (never for one with
+    // the management right), and pausing or resuming the room's participants when it changes.
+    bool bans(const RoomState &room, bool video, const DevAccount &account) const;
+    void applyDeviceBan(RoomState &room, bool video);
     // Screen shares and pads: who shares and writes now, and the sharer's screen size.
     void applyShareEffects(RoomState &room, const QString &type, const platform::Value &record);
     void relay(RoomState &room, const platform::Value &record,

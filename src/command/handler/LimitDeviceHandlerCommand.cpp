@@ -1,3 +1,17 @@
 #include "command/handler/LimitDeviceHandlerCommand.h"
 
-void LimitDeviceHandlerCommand::execute(const platform::events::EventPtr &) {}
+#include "event/LimitDeviceHandlerEvent.h"
+#include "model/QvliveModelLocator.h"
+#include "vo/Room.h"
+
+void LimitDeviceHandlerCommand::execute(const platform::events::EventPtr &event)
+{
+    const auto room = m_model->currentRoom();
+    if (!room)
+        return;
+    const double limit = number(record(event), QStringLiteral("limit"));
+    if (event->type() == LimitDeviceHandlerEvent::LIMIT_ALL_VIDEO_HANDLEREVENT)
+        room->setLimitAllVideoFlag(limit);
+    else if (event->type() == LimitDeviceHandlerEvent::LIMIT_ALL_AUDIO_HANDLEREVENT)
+        room->setLimitAllAudioFlag(limit);
+}

@@ -2,7 +2,10 @@
 
 #include "command/handler/RoomHandlerCommand.h"
 
-// A camera or microphone limit, for one participant or the room ("limitVideoHandlerEvent", "limitAudioHandlerEvent", "limitAllVideoHandlerEvent", "limitAllAudioHandlerEvent"). The client keeps no such limit: the notification changes nothing.
+// A camera or microphone limit, for one participant or the room ("limitVideoHandlerEvent",
+// "limitAudioHandlerEvent", "limitAllVideoHandlerEvent", "limitAllAudioHandlerEvent"). A
+// room-wide ban is kept in the room record (the room settings' boxes show it); the server stops
+// and refuses the publishing it bans. A limit of one participant changes nothing here.
 class LimitDeviceHandlerCommand : public RoomHandlerCommand
 {
 public:

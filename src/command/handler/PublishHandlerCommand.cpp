@@ -24,6 +24,16 @@ void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
             user.setPublishAudioFlag(flag);
     };
 
+    // The own record: the server may pause the own camera or microphone (a room-wide ban), and
+    // the publisher then sends what the record says.
+    const auto self = m_model->currentUser();
+    if (self && self->id() == sender->id()) {
+        const double before = video ? self->publishVideoFlag() : self->publishAudioFlag();
+        setFlag(*self);
+        if (before != flag && m_model->checkNeedPublishMySelf())
+            publishOwnCamera();
+    }
+
     // The presenter's announcement changes the presenter's record; anybody else's the speaker's.
     const auto shown = sender->userType() == QLatin1String("isServer") ? m_model->currentServerUser()
                                                                        : m_model->currentMicUser();

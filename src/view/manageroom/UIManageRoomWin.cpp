@@ -196,14 +196,14 @@ const QList<BoxSpec> &boxSpecs()
 {
     using W = UIManageRoomWin;
     const auto op = [](void (W::*fn)()) { return [fn](W *w, QCheckBox *) { (w->*fn)(); }; };
-    // The ban boxes lift a ban that is on (exactly 1) and set it for any other value.
-    const auto ban = [](double (Room::*flag)() const, void (QvliveModelLocator::*allow)(),
-                        void (QvliveModelLocator::*forbid)()) {
-        return [=](W *, QCheckBox *) {
-            if (theRoom() && (theRoom()->*flag)() == 1)
-                (roomModel()->*allow)();
-            else
+    // The ban boxes ask for what the click made of them: ticked sets the ban, unticked lifts it
+    // (the room's flag may not have followed an earlier click yet).
+    const auto ban = [](void (QvliveModelLocator::*allow)(), void (QvliveModelLocator::*forbid)()) {
+        return [=](W *, QCheckBox *box) {
+            if (box->isChecked())
                 (roomModel()->*forbid)();
+            else
+                (roomModel()->*allow)();
         };
     };
     static const QList<BoxSpec> specs = {
@@ -211,13 +211,13 @@ const QList<BoxSpec> &boxSpecs()
          roomIs1(&Room::listenFlag, "room.listenFlag"), Who::Always, Who::Always, op(&W::setListen)},
         {"R1", "UIUserListItem_BanAllVideo", "UIUserListItem_BanAllVideo", "UIUserListItem_BanAllVideo",
          roomIs1(&Room::limitAllVideoFlag, "room.limitAllVideoFlag"), Who::Always, Who::Always,
-         ban(&Room::limitAllVideoFlag, &QvliveModelLocator::allowAllVideoHandle, &QvliveModelLocator::forbidAllVideoHandle)},
+         ban(&QvliveModelLocator::allowAllVideoHandle, &QvliveModelLocator::forbidAllVideoHandle)},
         {"R1", "UIUserListItem_BanAllAudio", "UIUserListItem_BanAllAudio", "UIUserListItem_BanAllAudio",
          roomIs1(&Room::limitAllAudioFlag, "room.limitAllAudioFlag"), Who::Always, Who::Always,
-         ban(&Room::limitAllAudioFlag, &QvliveModelLocator::allowAllAudioHandle, &QvliveModelLocator::forbidAllAudioHandle)},
+         ban(&QvliveModelLocator::allowAllAudioHandle, &QvliveModelLocator::forbidAllAudioHandle)},
         {"R1", "UIUserListItem_BanAllMessage", "UIUserListItem_BanAllMessage", "UIUserListItem_BanAllMessage",
          roomIs1(&Room::limitAllMessageFlag, "room.limitAllMessageFlag"), Who::Always, Who::Always,
-         ban(&Room::limitAllMessageFlag, &QvliveModelLocator::allowAllMessageHandle, &QvliveModelLocator::forbidAllMessageHandle)},
+         ban(&QvliveModelLocator::allowAllMessageHandle, &QvliveModelLocator::forbidAllMessageHandle)},
         {"R2", "UIManageRoomWin_ForbidPrivateChat", "UIManageRoomWin_ForbidPrivateChat", "UIManageRoomWin_ForbidPrivateChatTip",
          roomIs1(&Room::forbidPrivateChatFlag, "room.forbidPrivateChatFlag"), Who::RoomAdmin, Who::Always,
          op(&W::setForbidPrivateChat)},
@@ -335,9 +335,11 @@ UIManageRoomWin::UIManageRoomWin(QWidget *parent)
 UIManageRoomWin *UIManageRoomWin::show(QWidget *parent)
 {
     UIManageRoomWin *window = open(parent);
-    // What may change between openings: the speed test's results and the remembered login.
+    // What may change between openings: the speed test's results, the room's password and the
+    // remembered login.
     roomModel()->setSpeedTestTip(QString());
     window->resetLines();
+    window->getRoomPassword();
     window->getAutomaticLogin();
     window->bringToFront();
     return window;
@@ -412,11 +414,7 @@ void UIManageRoomWin::build()
         // A room switch waits for the server's echo; the dissolve box quietly, since its
         // confirmation may be cancelled.
         const auto click = spec.click;
-        // The room-wide video and audio bans come back as notices only, never into the room
-        // record: their boxes keep the click.
-        static const QStringList notEchoed{QStringLiteral("UIUserListItem_BanAllVideo"),
-                                           QStringLiteral("UIUserListItem_BanAllAudio")};
-        const bool roomSwitch = spec.mark.roomFlag != nullptr && !notEchoed.contains(name);
+        const bool roomSwitch = spec.mark.roomFlag != nullptr;
         const bool silent = name == QLatin1String("UIManageRoomWin_DissolveRoom");
         connect(box, &QCheckBox::clicked, this, [this, box, click, roomSwitch, silent] {
             if (roomSwitch && theRoom())
@@ -447,7 +445,8 @@ void UIManageRoomWin::build()
     rowLLayout->addWidget(timeCell, 1);
     m_cells.insert(QStringLiteral("listenTimeCell"), timeCell);
 
-    // Room password: set only. The field never shows the room's password; it takes a new one.
+    // Room password: the field shows the room's password, masked, as the web application gives
+    // it to a manager, so the button beside it stores what the field holds.
     auto *passwordCell = new QWidget(rowL);
     passwordCell->setObjectName(QStringLiteral("passwordCell"));
     auto *passwordLayout = new QHBoxLayout(passwordCell);
@@ -603,6 +602,8 @@ void UIManageRoomWin::bindModel()
                   [this](const QVariant &v) { m_tiListenTime->setText(v.toString()); }, QString()});
     table.append({"roomPasswordText.text", {"lang"}, textOf("UIManageRoomWin_RoomPassword"),
                   setText(findChild<QLabel *>(QStringLiteral("roomPasswordText"))), QString()});
+    table.append({"tiRoomPassword.text", {"roomPassword"}, []() -> Bound { return roomModel()->roomPassword(); },
+                  [this](const QVariant &v) { m_tiRoomPassword->setText(v.toString()); }, QString()});
     table.append({"confirmButton.text", {"lang"}, textOf("Public_Confirm"),
                   [this](const QVariant &v) { static_cast<UIButton *>(m_confirm)->setText(v.toString()); }, QString()});
     table.append({"bufferTimeText.text", {"lang"}, textOf("UIManageRoomWin_BufferTime"),
@@ -726,12 +727,45 @@ void UIManageRoomWin::setListenTime()
     dispatchRoomEvent(event);
 }
 
+void UIManageRoomWin::getRoomPassword()
+{
+    const User *self = theUser();
+    if (!self || !theRoom() || self->purviewFlag() == 0 || self->roomAdmin() == 0 || roomModel()->roomPwd() == -1)
+        return;
+    // The request carries the user's key and its answer the room's password: a POST form.
+    platform::Value params = roomModel()->webRequestForm(QStringLiteral("getRoomPassword"));
+    params.set(QStringLiteral("roomID"), theRoom()->id());
+    params.set(QStringLiteral("userID"), self->id());
+    params.set(QStringLiteral("account"), self->account());
+    params.set(QStringLiteral("password"), self->password());
+    RequestUtil::httpLoader(
+        roomModel()->httpUrl(), params,
+        [this](const QString &data) {
+            const WebReply reply(data);
+            if (!reply.succeeded()) {
+                UIAlert::showAlert(reply.resultInfo().isEmpty() ? settingsText("Public_RequestFault") : reply.resultInfo(),
+                                   2, true, false);
+                return;
+            }
+            // Untrimmed: a password may begin or end with a space.
+            roomModel()->setRoomPassword(
+                QvliveModelLocator::replaceNull(QString::fromUtf8(reply.element("roomPassword").text().get())));
+            // Also when the password is the one the model held: the field drops what was typed.
+            m_bindings->childCreated(QStringLiteral("tiRoomPassword"));
+        },
+        [](const platform::http::HttpFault &) {}, QStringLiteral("POST"), false, this);
+}
+
 void UIManageRoomWin::setRoomPassword()
 {
-    // Sent once and forgotten: the field is emptied so the password stays on no screen.
     const QString password = m_tiRoomPassword->text();
-    m_tiRoomPassword->clear();
-    roomModel()->httpEditRoom(QStringLiteral("roomPassword"), password);
+    if (!password.isEmpty()) {
+        roomModel()->httpEditRoom(QStringLiteral("roomPassword"), password);
+        return;
+    }
+    // An empty field removes the room's password and lets everybody in: only when asked twice.
+    UIAlert::showYesAndNo(settingsText("UIManageRoomWin_RemoveRoomPassword"), QString(),
+                          [] { roomModel()->httpEditRoom(QStringLiteral("roomPassword"), QString()); });
 }
 
 void UIManageRoomWin::btHSliderRelease(int value)

@@ -46,6 +46,9 @@ public:
     // ---- operations of the controls
     void setListen();
     void setListenTime();
+    // Fetches the room's password for the field (a manager's, in a room that has one to manage).
+    void getRoomPassword();
+    // Stores the field's text as the room's password; an empty field asks before it removes it.
     void setRoomPassword();
     void btHSliderRelease(int value);
     void setForbidPrivateChat();

@@ -83,6 +83,28 @@ TEST_F(PublishingTest, AnnouncementsUpdateThePresenterOrTheSpeakerAndReplay)
     EXPECT_FALSE(model->getVideoFlag(QStringLiteral("u3")));
 }
 
+TEST_F(PublishingTest, AnAnnouncementOfTheOwnRecordByTheServerIsTakenInAndPublished)
+{
+    // The server pauses the own camera (a room-wide ban): the record follows and the publisher
+    // sends without it; the echo of the user's own click publishes nothing more.
+    withRoomView();
+    room->setRoomMode(0);
+    self->setUserType(QStringLiteral("isServer"));
+    Value paused = self->toEventValue();
+    paused.set(QStringLiteral("publishVideoFlag"), 1);
+    runHandler<PublishHandlerCommand>(QStringLiteral("publishVideoHandlerEvent"), record({{"user", paused}}));
+    EXPECT_EQ(self->publishVideoFlag(), 1);
+    EXPECT_EQ(publisher.published, 1);
+    runHandler<PublishHandlerCommand>(QStringLiteral("publishVideoHandlerEvent"), record({{"user", paused}}));
+    EXPECT_EQ(publisher.published, 1);
+    Value resumed = self->toEventValue();
+    resumed.set(QStringLiteral("publishAudioFlag"), 0);
+    resumed.set(QStringLiteral("publishVideoFlag"), 0);
+    runHandler<PublishHandlerCommand>(QStringLiteral("publishVideoHandlerEvent"), record({{"user", resumed}}));
+    EXPECT_EQ(self->publishVideoFlag(), 0);
+    EXPECT_EQ(publisher.published, 2);
+}
+
 TEST_F(PublishingTest, CameraChoiceSkipsTheScreenCaptureCamera)
 {
     model->setCamSSName(QStringLiteral("screen"));

@@ -177,11 +177,22 @@ TEST_F(RightsTest, ManagementRightsGoWithDrawing)
     EXPECT_EQ(presenter->limitManageFlag(), 0);
 }
 
-TEST_F(RightsTest, DeviceLimitsChangeNothingAndPrivateChatTurnsToPublic)
+TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic)
 {
+    // The room keeps a room-wide ban (the server stops the publishing); a participant's own
+    // limit changes nothing here, and nothing is posted.
     const Value before = listed("u2");
-    for (const char *type : {"limitVideoHandlerEvent", "limitAudioHandlerEvent", "limitAllVideoHandlerEvent", "limitAllAudioHandlerEvent"})
+    for (const char *type : {"limitVideoHandlerEvent", "limitAudioHandlerEvent"})
         runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(type), record({{"userID", "u2"}, {"limit", 1}}));
+    EXPECT_EQ(room->limitAllVideoFlag(), 0);
+    EXPECT_EQ(room->limitAllAudioFlag(), 0);
+    struct Ban { const char *type; double (Room::*flag)() const; };
+    for (const Ban &ban : {Ban{"limitAllVideoHandlerEvent", &Room::limitAllVideoFlag}, Ban{"limitAllAudioHandlerEvent", &Room::limitAllAudioFlag}}) {
+        for (const double limit : {1.0, 0.0}) {
+            runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(ban.type), record({{"userID", "p"}, {"limit", limit}}));
+            EXPECT_EQ((room.get()->*ban.flag)(), limit) << ban.type;
+        }
+    }
     EXPECT_EQ(listed("u2"), before);
     EXPECT_EQ(chat->lineCount(), 0);
 

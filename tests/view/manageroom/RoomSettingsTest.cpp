@@ -1,6 +1,6 @@
 // The room settings window: what each room switch asks for, who sees and may use what, the
 // listening time, the call and player switches with and without the web application, the
-// boxes that wait for the server's echo, the set-only password, and its look per role.
+// boxes that wait for the server's echo, the room password, and its look per role.
 
 #include "support/ServicesFixture.h"
 #include "support/Pictures.h"
@@ -167,6 +167,30 @@ TEST_F(RoomSettingsTest, BanBoxesLiftOnlyABanOfExactlyOneAndSetItForAnyOtherValu
     }
 }
 
+TEST_F(RoomSettingsTest, BanBoxesAskForWhatTheClickMadeOfThemBeforeTheRoomFollows)
+{
+    // Tick, then untick, before any echo has changed the room: set, then lift.
+    for (const auto &[name, type] : {std::pair{"UIUserListItem_BanAllVideo", "limitAllVideoEvent"},
+                                     std::pair{"UIUserListItem_BanAllAudio", "limitAllAudioEvent"},
+                                     std::pair{"UIUserListItem_BanAllMessage", "limitAllMessageEvent"}}) {
+        SCOPED_TRACE(name);
+        auto sent = capture(QString::fromLatin1(type));
+        QCheckBox *ban = box(name);
+        ban->click();
+        EXPECT_TRUE(ban->isChecked());
+        ban->click();
+        EXPECT_FALSE(ban->isChecked());
+        ASSERT_EQ(sent->size(), 2);
+        EXPECT_EQ(wire(sent->at(0)).get("limit").toNumber(), 1);
+        EXPECT_EQ(wire(sent->at(1)).get("limit").toNumber(), 0);
+    }
+    // The room's echo marks the boxes of every manager.
+    room->setLimitAllVideoFlag(1);
+    EXPECT_TRUE(box("UIUserListItem_BanAllVideo")->isChecked());
+    room->setLimitAllVideoFlag(0);
+    EXPECT_FALSE(box("UIUserListItem_BanAllVideo")->isChecked());
+}
+
 TEST_F(RoomSettingsTest, WhoSeesAndMayUseWhatByRoleRightsAndPlatform)
 {
     // What each viewer sees (rows and cells with rules of their own) and may use.
@@ -268,13 +292,13 @@ TEST_F(RoomSettingsTest, ABoxThatGetsNoEchoShowsTheRoomsValueAgainWithAMessage)
     EXPECT_FALSE(approval->isChecked());
     EXPECT_EQ(alertText(), QStringLiteral("<UIManageRoomWin_NotApplied>"));
 
-    // The video and audio bans have no echo into the room record: their boxes keep the click.
+    // So do the video and audio bans, which the room record keeps too.
     UIAlert::destroyForTesting();
     QCheckBox *noVideos = box("UIUserListItem_BanAllVideo");
     noVideos->click();
     clock.advance(UIManageRoomWin::kEchoTimeoutMs);
-    EXPECT_TRUE(noVideos->isChecked());
-    EXPECT_EQ(alertText(), QString());
+    EXPECT_FALSE(noVideos->isChecked());
+    EXPECT_EQ(alertText(), QStringLiteral("<UIManageRoomWin_NotApplied>"));
 
     // With the echo in time the box keeps its state and nothing is said.
     UIAlert::destroyForTesting();
@@ -329,6 +353,7 @@ TEST_F(RoomSettingsTest, CallAndPlayerGoOutAtOnceWithoutPurviewAndAfterTheWebApp
     LoopbackHttpServer web;
     ASSERT_TRUE(web.listen());
     model->setHttpUrl(QString::fromLatin1(web.url("/web")));
+    model->setRoomPwd(-1);      // no room password to fetch: the switches' requests only
     auto calls = capture(QStringLiteral("callEvent"));
     auto players = capture(QStringLiteral("dibblingEvent"));
 
@@ -363,27 +388,107 @@ TEST_F(RoomSettingsTest, CallAndPlayerGoOutAtOnceWithoutPurviewAndAfterTheWebApp
     EXPECT_EQ(alertText(), QStringLiteral("Not now"));
 }
 
-TEST_F(RoomSettingsTest, ThePasswordIsSetOnlyAndLeavesAsAPostForm)
+TEST_F(RoomSettingsTest, TheFieldShowsTheRoomsPasswordSoABareOkKeepsIt)
 {
     LoopbackHttpServer web;
     ASSERT_TRUE(web.listen());
-    web.respond("/web", 200, "<root><result>Success</result></root>");
+    web.respond("/web", 200, "<root><result>Success</result><roomPassword> open sesame</roomPassword></root>");
     model->setHttpUrl(QString::fromLatin1(web.url("/web")));
-    model->setRoomPassword(QStringLiteral("old-room-secret"));
+    model->setRoomPwd(1);
+    as(QStringLiteral("isServer"), 1, 1);
     UIManageRoomWin *w = window();
     EXPECT_EQ(w->tiRoomPassword()->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(w->tiRoomPassword()->text(), QString());
+    // Fetched by a POST form (it carries the user's key), shown as the room has it.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w->tiRoomPassword()->text() == QStringLiteral(" open sesame"); }));
+    ASSERT_EQ(web.requests().size(), 1);
+    EXPECT_EQ(web.requests().first().method, QByteArray("POST"));
+    EXPECT_FALSE(web.requests().first().target.contains("s3cret"));
+    EXPECT_TRUE(web.requests().first().body.contains("action=getRoomPassword"));
+    EXPECT_TRUE(web.requests().first().body.contains("password=s3cret"));
+    EXPECT_EQ(model->roomPassword(), QStringLiteral(" open sesame"));
+
+    // A bare OK stores the same password again.
     auto edits = capture(QStringLiteral("editRoomEvent"));
+    w->setRoomPassword();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return edits->size() == 1; }));
+    ASSERT_EQ(web.requests().size(), 2);
+    EXPECT_EQ(web.requests().at(1).method, QByteArray("POST"));
+    EXPECT_TRUE(web.requests().at(1).body.contains("editType=roomPassword"));
+    EXPECT_TRUE(web.requests().at(1).body.contains("editData=%20open%20sesame"));
+    EXPECT_EQ(wire(edits->first()).get("editData").stringOr(), QStringLiteral(" open sesame"));
+
+    // A new one leaves as typed.
     w->tiRoomPassword()->setText(QStringLiteral("new-room-secret"));
     w->setRoomPassword();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return web.requests().size() == 3; }));
+    EXPECT_TRUE(web.requests().at(2).body.contains("editData=new-room-secret"));
+    EXPECT_FALSE(web.requests().at(2).target.contains("secret"));
+
+    // Opened again, the field drops what was typed and shows the room's password again.
+    w->tiRoomPassword()->setText(QStringLiteral("typed but not stored"));
+    window();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w->tiRoomPassword()->text() == QStringLiteral(" open sesame"); }));
+    EXPECT_EQ(web.requests().size(), 4);
+}
+
+TEST_F(RoomSettingsTest, AnEmptyFieldRemovesTheRoomsPasswordOnlyAfterTheQuestion)
+{
+    loadTexts(textEntries({"UIManageRoomWin_RemoveRoomPassword"}));
+    LoopbackHttpServer web;
+    ASSERT_TRUE(web.listen());
+    web.respond("/web", 200, "<root><result>Success</result><roomPassword>open-sesame</roomPassword></root>");
+    model->setHttpUrl(QString::fromLatin1(web.url("/web")));
+    model->setRoomPwd(1);
+    as(QStringLiteral("isServer"), 1, 1);
+    UIManageRoomWin *w = window();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w->tiRoomPassword()->text() == QStringLiteral("open-sesame"); }));
+    const qsizetype fetched = web.requests().size();
+    auto edits = capture(QStringLiteral("editRoomEvent"));
+
+    w->tiRoomPassword()->clear();
+    w->setRoomPassword();
+    EXPECT_EQ(alertText(), QStringLiteral("<UIManageRoomWin_RemoveRoomPassword>"));
+    UIAlert::no();
+    QTest::qWait(100);
+    EXPECT_EQ(web.requests().size(), fetched);
+    EXPECT_TRUE(edits->isEmpty());
+
+    w->setRoomPassword();
+    UIAlert::ok();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return edits->size() == 1; }));
+    ASSERT_EQ(web.requests().size(), fetched + 1);
+    EXPECT_TRUE(web.requests().last().body.contains("editType=roomPassword"));
+    EXPECT_TRUE(web.requests().last().body.contains("editData=&") || web.requests().last().body.endsWith("editData="));
+}
+
+TEST_F(RoomSettingsTest, ThePasswordIsFetchedOnlyForAManagerOfARoomWithOneAndKeptOnARefusal)
+{
+    LoopbackHttpServer web;
+    ASSERT_TRUE(web.listen());
+    model->setHttpUrl(QString::fromLatin1(web.url("/web")));
+    struct Case { double roomAdmin, purview, roomPwd; };
+    for (const Case c : {Case{0, 1, 1}, Case{1, 0, 1}, Case{1, 1, -1}}) {
+        as(QStringLiteral("isServer"), c.roomAdmin, c.purview);
+        model->setRoomPwd(c.roomPwd);
+        window();
+    }
+    QTest::qWait(100);
+    EXPECT_TRUE(web.requests().isEmpty());
+
+    // "null" is no password; a refusal shows its reason and keeps the password.
+    as(QStringLiteral("isServer"), 1, 1);
+    model->setRoomPwd(0);
+    model->setRoomPassword(QStringLiteral("kept"));
+    web.respond("/web", 200, "<root><result>Success</result><roomPassword>null</roomPassword></root>");
+    UIManageRoomWin *w = window();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model->roomPassword().isEmpty(); }));
     EXPECT_EQ(w->tiRoomPassword()->text(), QString());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !web.requests().isEmpty(); }));
-    EXPECT_EQ(web.requests().first().method, QByteArray("POST"));
-    EXPECT_FALSE(web.requests().first().target.contains("secret"));
-    EXPECT_TRUE(web.requests().first().body.contains("new-room-secret"));
-    // No request ever fetched the room's password.
-    for (const auto &request : web.requests())
-        EXPECT_FALSE(request.body.contains("getRoomPassword"));
+    model->setRoomPassword(QStringLiteral("kept"));
+    web.respond("/web", 200, "<root><result>Fail</result><resultInfo>Managers only</resultInfo></root>");
+    window();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertText() == QStringLiteral("Managers only"); }));
+    EXPECT_EQ(model->roomPassword(), QStringLiteral("kept"));
+    EXPECT_EQ(w->tiRoomPassword()->text(), QStringLiteral("kept"));
 }
 
 TEST_F(RoomSettingsTest, SliderSendsEveryReleaseAndItsTipReadsTenths)
@@ -425,6 +530,8 @@ TEST_F(RoomSettingsTest, PicturesForThePresenterTheAdministratorAndAUser)
     room->setListenTime(30);
     room->setBufferTime(25);
     room->setApprovalChatFlag(1);
+    room->setLimitAllVideoFlag(1);
+    model->setRoomPassword(QStringLiteral("open-sesame"));     // shown masked
     stage->show();
     struct Viewer { const char *name; const char *type; double roomAdmin, purview; };
     const Viewer viewers[] = {{"presenter", "isServer", 1, 1}, {"administrator", "isAdmin", 1, 1}, {"user", "isUser", 0, 0}};
@@ -445,6 +552,23 @@ TEST_F(RoomSettingsTest, PicturesForThePresenterTheAdministratorAndAUser)
                 EXPECT_LE(w->row(QStringLiteral("L"))->sizeHint().width(), w->row(QStringLiteral("L"))->width()) << language;
             EXPECT_TRUE(testsupport::savePicture(w, QStringLiteral("UIManageRoomWin_%1_%2").arg(v.name, language)));
         }
+    }
+}
+
+TEST_F(RoomSettingsTest, PicturesOfTheQuestionBeforeTheRoomPasswordIsRemoved)
+{
+    stage->show();
+    as(QStringLiteral("isServer"), 1, 1);
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        UIManageRoomWin *w = window();
+        w->tiRoomPassword()->clear();
+        w->setRoomPassword();
+        ASSERT_TRUE(UIAlert::isShowing());
+        EXPECT_FALSE(alertText().startsWith(QLatin1Char('<'))) << alertText().toStdString();
+        QApplication::processEvents();
+        EXPECT_TRUE(testsupport::savePicture(UIAlert::win(), QStringLiteral("UIManageRoomWin_RemovePasswordQuestion_%1").arg(language)));
+        UIAlert::no();
     }
 }
 
