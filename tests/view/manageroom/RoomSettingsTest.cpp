@@ -11,10 +11,12 @@
 #include "common/PopUpManager.h"
 #include "common/ShareObjUtil.h"
 #include "common/UIAlert.h"
+#include "common/UIText.h"
 #include "event/ActionEvent.h"
 #include "skins/AppStyleSheet.h"
 #include "skins/QVHSlider.h"
 #include "support/WaitUntil.h"
+#include "view/ViewSupport.h"
 #include "view/manageroom/UIManageRoomWin.h"
 #include "view/right/PanelBindings.h"
 #include "vo/Room.h"
@@ -557,6 +559,8 @@ TEST_F(RoomSettingsTest, PicturesForThePresenterTheAdministratorAndAUser)
 
 TEST_F(RoomSettingsTest, PicturesOfTheQuestionBeforeTheRoomPasswordIsRemoved)
 {
+    // The box's own buttons read the language tables as the program has them read.
+    UIText::setLookup([](const QString &key, const QStringList &) { return ViewSupport::text(key); });
     stage->show();
     as(QStringLiteral("isServer"), 1, 1);
     for (const char *language : {"en_US", "zh_CN"}) {
@@ -570,6 +574,7 @@ TEST_F(RoomSettingsTest, PicturesOfTheQuestionBeforeTheRoomPasswordIsRemoved)
         EXPECT_TRUE(testsupport::savePicture(UIAlert::win(), QStringLiteral("UIManageRoomWin_RemovePasswordQuestion_%1").arg(language)));
         UIAlert::no();
     }
+    UIText::setLookup({});
 }
 
 TEST_F(RoomSettingsTest, DissolveAsksFirstForAnOpenRoomAndReopensADissolvedOneAtOnce)
