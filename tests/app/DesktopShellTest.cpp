@@ -10,9 +10,11 @@
 #include "assets/EmbedUtil.h"
 #include "common/ShareObjUtil.h"
 #include "common/UIAlert.h"
+#include "common/UIButton.h"
 #include "common/UIText.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/FakeClock.h"
+#include "view/login/UIConnectError.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -146,6 +148,17 @@ TEST_F(DesktopShellTest, TheClosingAnswerIsStoredOnlyInAnExistingSettingsRecord)
     EXPECT_TRUE(model()->getAutomaticLogin());
     EXPECT_EQ(ShareObjUtil::getLocalShareObj(model()->rememberLocalSOName()).get(QStringLiteral("account")).toString(),
               QStringLiteral("ann"));
+}
+
+// Outside a web page the connection-error view's button ends the program the way the window's
+// own closing does: the window closes for good and the program exits.
+TEST_F(DesktopShellTest, TheConnectionErrorViewsCloseButtonEndsTheProgram)
+{
+    app->window()->show();
+    UIConnectError view;
+    emit view.closeButton()->clicked();
+    EXPECT_EQ(platform.exits, 1);
+    EXPECT_TRUE(app->window()->isHidden());
 }
 
 TEST_F(DesktopShellTest, DownloadsAreSavedWholeAndOnlyFromTheWeb)

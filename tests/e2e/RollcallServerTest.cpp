@@ -72,16 +72,21 @@ TEST_F(RollcallServerTest, ARollCallIsCountedStampedAndSavedForItsCallerOnly)
     EXPECT_TRUE(bob->receivedOf(QStringLiteral("saveRollcallEvent")).isEmpty());
     EXPECT_TRUE(carol->receivedOf(QStringLiteral("saveRollcallEvent")).isEmpty());
 
+    // The sheet goes to the caller's session only: not to another manager's, nor to a download
+    // without a session.
     QNetworkAccessManager http;
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("fileTitle"), QStringLiteral("x"));
     query.addQueryItem(QStringLiteral("fileName"), file);
-    const QString sheet = QString::fromUtf8(httpExchange(http, server.webUrl() + QStringLiteral("servlet/Excel"), query, false));
+    const QString excel = QStringLiteral("servlet/Excel");
+    EXPECT_TRUE(httpExchange(http, server.webUrl() + excel, query, false).isEmpty());
+    EXPECT_TRUE(bob->fetch(excel, query).isEmpty());
+    const QString sheet = QString::fromUtf8(teacher->fetch(excel, query));
     EXPECT_TRUE(sheet.contains(QStringLiteral("3 called, 2 absent\nTime\tAccount\tNa me\n"))) << qPrintable(sheet);
     EXPECT_TRUE(sheet.contains(QStringLiteral("\talice\tAlice\n")));
     query.clear();
     query.addQueryItem(QStringLiteral("fileName"), QStringLiteral("../devserver.json"));
-    EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("servlet/Excel"), query, false).isEmpty());
+    EXPECT_TRUE(teacher->fetch(excel, query).isEmpty());
 
     auto late = joinedPeer(kRollcallRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
     EXPECT_EQ(fieldOf(late->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("room")), "rollcallID"),

@@ -47,6 +47,8 @@ public:
 
     // An HTTP exchange on this peer's own cookie jar.
     QByteArray request(const QUrlQuery &form, bool post) { return httpExchange(m_http, m_webUrl, form, post); }
+    // A GET of another address of the web application (`path` under it) on that cookie jar.
+    QByteArray fetch(const QString &path, const QUrlQuery &query) { return httpExchange(m_http, m_webUrl + path, query, false); }
 
 private:
     QString m_webUrl;

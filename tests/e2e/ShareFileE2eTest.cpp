@@ -1,7 +1,8 @@
 // The shared-file window between two client processes: the presenter uploads a picture through
 // the window's file dialog, the development server takes and registers it, the participant's
 // window lists it among the room's public files, and when the presenter opens it for the room it
-// becomes the page of the participant's whiteboard.
+// becomes the page of the participant's whiteboard, also on a tab added during the lesson for a
+// participant who enters later.
 #include "ProcessHarness.h"
 
 #include "support/Pictures.h"
@@ -43,6 +44,57 @@ bool covers(const QImage &picture, const QColor &colour)
     return near > 4000;
 }
 
+// The presenter uploads a red picture named `name` through the shared-file window's file
+// dialog; true once his own section lists it.
+::testing::AssertionResult uploadPicture(ClientProcess &teacher, const QString &name)
+{
+    const QString path = QDir(teacher.profileDir()).filePath(name);
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(kRed);
+    if (!picture.save(path))
+        return ::testing::AssertionFailure() << "the picture was not saved";
+    // The right-hand panel shows once the room has laid itself out.
+    if (!testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000)
+        || !testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("btnUpload")); }, 30000)
+        || !testsupport::waitUntil([&] { return !teacher.text(QStringLiteral("QFileDialog"), QStringLiteral("fileNameEdit")).isNull(); }, 30000))
+        return ::testing::AssertionFailure() << "no file dialog";
+    // The whole path pasted, then Return. Typed key by key, every folder on the way gets selected
+    // in the dialog's list as its name is completed, and Return then opens one of them instead.
+    if (!teacher.paste(QStringLiteral("QFileDialog"), QStringLiteral("fileNameEdit"), path, 0, true))
+        return ::testing::AssertionFailure() << "the path was not given";
+    // The presenter's own section lists it once the server has taken and registered it.
+    if (!lists(teacher, name))
+        return ::testing::AssertionFailure() << "not listed";
+    return ::testing::AssertionSuccess();
+}
+
+// Polls grabs of the client's shown whiteboard until it shows the red page; the last grab goes
+// to the pictures as `pictureName`.
+bool boardShowsRed(ClientProcess &process, const QString &pictureName)
+{
+    QImage board;
+    const bool shown = testsupport::waitUntil([&] {
+        board = process.grab(QStringLiteral("UIWhiteBoard"));
+        return covers(board, kRed);
+    }, 30000);
+    board.save(testsupport::picturesDir() + QLatin1Char('/') + pictureName);
+    return shown;
+}
+
+// Whether the client shows the head of its second whiteboard tab: a shown label with the
+// title that tab has (the title is there, hidden, while the tab is not).
+bool showsSecondTab(ClientProcess &process)
+{
+    const QString title = process.text(QStringLiteral("UITabNavigator"), QStringLiteral("tn1"));
+    return testsupport::waitUntil([&] {
+        QString shown;
+        for (int k = 0; !(shown = process.text(QStringLiteral("QLabel"), QString(), k)).isNull(); ++k)
+            if (!title.isEmpty() && shown == title)
+                return true;
+        return false;
+    }, 30000);
+}
+
 } // namespace
 
 TEST_F(ShareFileE2eTest, APictureThePresenterUploadsIsListedForTheParticipantAndOpensOnTheirWhiteboard)
@@ -54,21 +106,7 @@ TEST_F(ShareFileE2eTest, APictureThePresenterUploadsIsListedForTheParticipantAnd
         return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
     }));
     const QString name = QStringLiteral("lesson-plan.png");
-    const QString path = QDir(teacher.profileDir()).filePath(name);
-    QImage picture(160, 120, QImage::Format_RGB32);
-    picture.fill(kRed);
-    ASSERT_TRUE(picture.save(path));
-
-    // The right-hand panel shows once the room has laid itself out.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("btnUpload")); }, 30000));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !teacher.text(QStringLiteral("QFileDialog"), QStringLiteral("fileNameEdit")).isNull(); }, 30000));
-    // The whole path pasted, then Return. Typed key by key, every folder on the way gets selected
-    // in the dialog's list as its name is completed, and Return then opens one of them instead.
-    ASSERT_TRUE(teacher.paste(QStringLiteral("QFileDialog"), QStringLiteral("fileNameEdit"), path, 0, true));
-
-    // The presenter's own section lists it once the server has taken and registered it.
-    ASSERT_TRUE(lists(teacher, name)) << teacher.output().constData() << server().log().constData();
+    ASSERT_TRUE(uploadPicture(teacher, name)) << teacher.output().constData() << server().log().constData();
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return alice.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000));
     ASSERT_TRUE(alice.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("publicHeader")));
@@ -80,11 +118,29 @@ TEST_F(ShareFileE2eTest, APictureThePresenterUploadsIsListedForTheParticipantAnd
     ASSERT_TRUE(teacher.click(QStringLiteral("UIShareFileListItem"), 0, QStringLiteral("fileName"), true));
     EXPECT_TRUE(testsupport::waitUntil([&] { return covers(teacher.grab(QStringLiteral("UIWhiteBoard")), kRed); }, 30000))
         << teacher.output().constData();
-    QImage board;
-    const bool shown = testsupport::waitUntil([&] {
-        board = alice.grab(QStringLiteral("UIWhiteBoard"));
-        return covers(board, kRed);
-    }, 30000);
-    board.save(testsupport::picturesDir() + QStringLiteral("/ShareFile-alice-whiteboard.png"));
-    EXPECT_TRUE(shown) << alice.output().constData() << server().log().constData();
+    EXPECT_TRUE(boardShowsRed(alice, QStringLiteral("ShareFile-alice-whiteboard.png")))
+        << alice.output().constData() << server().log().constData();
+}
+
+// A whiteboard tab the presenter adds during the lesson, with the picture he opens on it, is
+// there for a participant who enters afterwards: the room shows that tab, and it shows the page.
+TEST_F(ShareFileE2eTest, ALateParticipantGetsTheTabThePresenterAddedWithThePictureOpenedOnIt)
+{
+    ASSERT_TRUE(startServer());
+    ClientProcess &teacher = startClient(QStringLiteral("teacher"));
+    ASSERT_TRUE(teacher.waitInRoom()) << teacher.output().constData();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UITabNavigator"), 0, QStringLiteral("imgAddWB")); }, 30000));
+    ASSERT_TRUE(showsSecondTab(teacher)) << server().log().constData();
+
+    const QString name = QStringLiteral("second-board.png");
+    ASSERT_TRUE(uploadPicture(teacher, name)) << teacher.output().constData() << server().log().constData();
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIShareFileListItem"), 0, QStringLiteral("fileName"), true));
+    ASSERT_TRUE(boardShowsRed(teacher, QStringLiteral("WhiteBoardTab-teacher.png"))) << teacher.output().constData();
+
+    ClientProcess &alice = startClient(QStringLiteral("alice"));
+    ASSERT_TRUE(alice.waitInRoom()) << alice.output().constData();
+    EXPECT_TRUE(showsSecondTab(alice)) << alice.output().constData() << server().log().constData();
+    EXPECT_TRUE(boardShowsRed(alice, QStringLiteral("WhiteBoardTab-late-alice.png")))
+        << alice.output().constData() << server().log().constData();
+    alice.grab().save(testsupport::picturesDir() + QStringLiteral("/WhiteBoardTab-late-alice-room.png"));
 }

@@ -10,30 +10,18 @@
 // tools/bench/stream-server starts nginx-rtmp with such streams and prints the commands that
 // compare this player with the ffmpeg command line reading the same stream.
 
+#include "BenchSupport.h"
+
 #include "platform/net/NetConnection.h"
 #include "platform/net/NetStream.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 using platform::Value;
 using namespace platform::net;
-
-namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -52,7 +40,7 @@ int main(int argc, char **argv)
     qint64 bytes = 0;
     qint64 messages = 0;
     int exitCode = 1;
-    const double cpuAtStart = cpuSeconds();
+    const double cpuAtStart = bench::processCpuSeconds();
     const auto finish = [&](int code) {
         exitCode = code;
         QCoreApplication::quit();
@@ -90,7 +78,7 @@ int main(int argc, char **argv)
     });
     connection.connect(app_url);
     QCoreApplication::exec();
-    const double cpu = cpuSeconds() - cpuAtStart;
+    const double cpu = bench::processCpuSeconds() - cpuAtStart;
     const double megabytes = double(bytes) / 1e6;
     std::printf("%lld media messages, %.1f MB, %.3f s CPU, %.1f ms CPU per MB\n", (long long)messages, megabytes, cpu,
                 megabytes > 0 ? cpu * 1000 / megabytes : 0.0);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
@@ -29,6 +31,15 @@ inline bool spinUntil(const std::function<bool()> &done, int timeoutMs, int slee
             QThread::msleep(sleepMs);
     }
     return true;
+}
+
+// The CPU seconds (user and system) this process has used so far.
+inline double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 inline void spinFor(int ms)

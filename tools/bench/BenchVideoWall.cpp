@@ -9,6 +9,8 @@
 // tools/bench/video-wall starts nginx-rtmp with 25 such live streams, runs this and the ffmpeg
 // command line decoding the same 25 streams to a null sink, and prints both (the decode floor).
 
+#include "BenchSupport.h"
+
 #include "model/QvliveModelLocator.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
@@ -31,14 +33,6 @@
 #include <cstdio>
 
 namespace {
-
-double benchCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 long benchPeakKb()
 {
@@ -106,7 +100,7 @@ int main(int argc, char **argv)
     }
     model->videoList()->setItems(users);
 
-    const double cpuBefore = benchCpuSeconds();
+    const double cpuBefore = bench::processCpuSeconds();
     UIVideosLayoutArea wall;
     wall.resize(1280, 720);
     wall.show();
@@ -124,7 +118,7 @@ int main(int argc, char **argv)
                              [&received, k](quint32, const QByteArray &) { ++received[k - 1]; });
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     app.exec();
-    const double cpu = benchCpuSeconds() - cpuBefore;
+    const double cpu = bench::processCpuSeconds() - cpuBefore;
 
     VideoLayoutGrid &layout = *wall.selectedLayout();
     int playing = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoomBoards.h"
 #include "SessionKeys.h"
 #include "platform/value/Value.h"
 
@@ -28,12 +29,14 @@ struct DevAccount
     bool mayManage() const;
 };
 
-// One room: its settings as the web application hands them out, and its room password.
+// One room: its settings as the web application hands them out, its room password, and its
+// whiteboards (which outlive a restart of the media side, as the room does).
 struct DevRoom
 {
     QString id;
     platform::Value settings = platform::Value::object();
     QString roomPassword;   // empty: the room has none
+    RoomBoards boards;
 };
 
 // The rooms and accounts of the development server, from a small JSON file, and the session

@@ -140,9 +140,8 @@ bool DevWebApplication::handleRequest(const QHttpServerRequest &request, QTcpSoc
     auto respond = [&](QHttpServerResponse &&response) { response.write(makeResponder(request, socket)); };
     if (relative.isEmpty() || relative == QLatin1String("servlet/RoomServlet")) {
         respond(answerAction(call));
-    } else if (relative == QLatin1String("servlet/Excel") && m_rollcalls
-               && !m_rollcalls->sheet(call.value("fileName")).isEmpty()) {
-        respond(QHttpServerResponse(QByteArrayLiteral("application/vnd.ms-excel"), m_rollcalls->sheet(call.value("fileName"))));
+    } else if (relative == QLatin1String("servlet/Excel")) {
+        respond(rollcallSheet(call));
     } else if (relative == QLatin1String("webConfig.xml")) {
         respond(QHttpServerResponse(QByteArrayLiteral("text/xml; charset=utf-8"), webConfig()));
     } else if (relative == QLatin1String("photograph.do") && request.method() == QHttpServerRequest::Method::Post) {
@@ -203,6 +202,22 @@ QHttpServerResponse DevWebApplication::staticFile(const QString &relative) const
     if (!file.open(QIODevice::ReadOnly))
         return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
     return QHttpServerResponse(QByteArrayLiteral("text/xml; charset=utf-8"), file.readAll());
+}
+
+QHttpServerResponse DevWebApplication::rollcallSheet(const Call &call) const
+{
+    // A sheet goes only to the session of the one who called its roll call, in that room.
+    const auto session = m_directory.session(call.session);
+    const DevAccount *account = session ? m_directory.accountByName(session->account) : nullptr;
+    const QByteArray content = m_rollcalls && account
+                                   ? m_rollcalls->sheet(call.value("fileName"), session->roomId, account->id)
+                                   : QByteArray();
+    if (content.isEmpty()) {
+        qCInfo(lcWeb).noquote() << "roll-call sheet" << call.value("fileName") << "refused to"
+                                << (account ? account->account : QStringLiteral("a caller without a session"));
+        return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
+    }
+    return QHttpServerResponse(QByteArrayLiteral("application/vnd.ms-excel"), content);
 }
 
 const DevAccount *DevWebApplication::caller(const Call &call) const

@@ -46,7 +46,8 @@ public:
     platform::Value roomAddresses() const;
     // The media server's address handed to clients ("rtmp://127.0.0.1:port/qvlive/").
     void setMediaAddress(const QString &address) { m_mediaAddress = address; }
-    // Where the roll-call sheets ("servlet/Excel?fileName=") come from.
+    // Where the roll-call sheets ("servlet/Excel?fileName=") come from; each goes to the
+    // session of its roll call's caller only.
     void setRollcalls(const RollcallBook *rollcalls) { m_rollcalls = rollcalls; }
 
     // The configuration file as this server hands it out.
@@ -66,6 +67,7 @@ private:
     };
     QHttpServerResponse answerAction(const Call &call);
     QHttpServerResponse staticFile(const QString &relative) const;
+    QHttpServerResponse rollcallSheet(const Call &call) const;
     // The file of a demo sound address ("media/<name>.mp3"), or empty for any other path.
     QString demoMediaPath(const QString &relative) const;
     QList<DevFileStore::Registered> demoFiles(const QString &roomId) const;

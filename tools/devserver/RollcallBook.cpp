@@ -72,13 +72,16 @@ QString RollcallBook::save(const QString &roomId, const QString &caller, const S
         name = QStringLiteral("rollcall%1%2%3.xls")
                    .arg(minute, n >= 100 ? QString::number(n / 100) : QString(),
                         QString::number(n % 100).rightJustified(2, QLatin1Char('0')));
-    m_sheets.insert(name, QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8());
+    m_sheets.insert(name, Sheet{roomId, caller, QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8()});
     return name;
 }
 
-QByteArray RollcallBook::sheet(const QString &fileName) const
+QByteArray RollcallBook::sheet(const QString &fileName, const QString &roomId, const QString &caller) const
 {
-    return m_sheets.value(fileName);
+    const auto it = m_sheets.constFind(fileName);
+    if (it == m_sheets.constEnd() || caller.isEmpty() || it->caller != caller || it->roomId != roomId)
+        return {};
+    return it->content;
 }
 
 } // namespace devserver

@@ -49,8 +49,9 @@ public:
     // The sheet of the room's last ended roll call, made for its caller only; returns its file
     // name, empty when `caller` did not call it or nothing ended.
     QString save(const QString &roomId, const QString &caller, const SheetTexts &texts, const QDateTime &at);
-    // A saved sheet's content (tab-separated lines, UTF-8); empty for an unknown name.
-    QByteArray sheet(const QString &fileName) const;
+    // A saved sheet's content (tab-separated lines, UTF-8) for its caller in its room; empty for
+    // an unknown name and for anybody else.
+    QByteArray sheet(const QString &fileName, const QString &roomId, const QString &caller) const;
 
 private:
     struct Signature
@@ -65,8 +66,15 @@ private:
         bool running = false;
     };
 
+    struct Sheet
+    {
+        QString roomId;
+        QString caller;
+        QByteArray content;
+    };
+
     QHash<QString, Rollcall> m_rooms;
-    QHash<QString, QByteArray> m_sheets;
+    QHash<QString, Sheet> m_sheets;
 };
 
 } // namespace devserver

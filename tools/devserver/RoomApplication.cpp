@@ -48,6 +48,13 @@ const QSet<QString> &voteEvents()
     return types;
 }
 
+const QSet<QString> &tabEvents()
+{
+    static const QSet<QString> types{QStringLiteral("addTabEvent"), QStringLiteral("deleteTabEvent"),
+                                     QStringLiteral("selectTabEvent")};
+    return types;
+}
+
 const QSet<QString> &rollcallEvents()
 {
     static const QSet<QString> types{QStringLiteral("sendRollcallEvent"), QStringLiteral("rollcallEvent"),
@@ -332,11 +339,9 @@ void RoomApplication::join(TestServerConnection &connection)
     data.set(QStringLiteral("roomUserList"), listed);
     data.set(QStringLiteral("roomMessageList"), Value(state.history));
     data.set(QStringLiteral("roomVideoList"), state.cells.list());
-    // Every room has its first whiteboard, the one that cannot be deleted: its page stands in the
-    // list, so the client builds the board that shared files open on.
-    Value firstBoard = Value::object();
-    firstBoard.set(QStringLiteral("wbID"), QStringLiteral("0"));
-    data.set(QStringLiteral("roomWbPageList"), Value::array({firstBoard}));
+    // The room's whiteboards, the first (which cannot be deleted) and those added since: the
+    // client builds one board per entry, and each board's page comes with its shared object.
+    data.set(QStringLiteral("roomWbPageList"), room->boards.pageList());
     // A vote that runs reaches a late arrival with the room's data.
     if (state.vote.running())
         data.set(QStringLiteral("currentVote"), state.vote.vote());
@@ -524,6 +529,8 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         relayRollcall(room, *account, type, record);
     } else if (voteEvents().contains(type)) {
         relayVote(room, *account, type, record);
+    } else if (tabEvents().contains(type)) {
+        relayTab(room, *account, type, record);
     } else {
         if (!keepCells(room, type, record)) {
             qCInfo(lcRoom).noquote() << "room" << room.id << ":" << type << "from" << account->account
@@ -616,6 +623,38 @@ void RoomApplication::relayRollcall(RoomState &room, const DevAccount &account, 
     }
 }
 
+void RoomApplication::relayTab(RoomState &room, const DevAccount &account, const QString &type, Value record)
+{
+    DevRoom *settings = m_directory.room(room.id);
+    if (!settings)
+        return;
+    RoomBoards &boards = settings->boards;
+    // The request names the tab it is about; the server numbers new tabs and says which tab
+    // the room shows afterwards.
+    const double asked = record.get(QStringLiteral("wbCurrentTab")).toNumber();
+    bool done = false;
+    if (type == QLatin1String("addTabEvent")) {
+        if (const auto added = boards.add()) {
+            record.set(QStringLiteral("wbTotalTab"), *added);
+            done = true;
+        }
+    } else if (type == QLatin1String("deleteTabEvent")) {
+        if (boards.remove(asked)) {
+            record.set(QStringLiteral("wbDeleteTab"), asked);
+            done = true;
+        }
+    } else {
+        done = boards.select(asked);
+    }
+    if (!done) {
+        qCInfo(lcRoom).noquote() << "room" << room.id << ":" << type << "of tab" << asked << "from" << account.account
+                                 << "refused (no such tab, the first tab, or no room for another)";
+        return;
+    }
+    record.set(QStringLiteral("wbCurrentTab"), boards.current());
+    relay(room, record);
+}
+
 void RoomApplication::relayMessage(RoomState &room, const Identity &sender, Value record)
 {
     Value message = record.get(QStringLiteral("message"));
@@ -648,6 +687,7 @@ Value RoomApplication::currentRoom(const RoomState &state, const DevRoom &room) 
     for (const auto &[name, value] : state.edited.fields())
         record.set(name, value);
     record.set(QStringLiteral("lock"), state.lock);
+    record.set(QStringLiteral("wbCurrentTab"), room.boards.current());
     return record;
 }
 
@@ -871,6 +911,18 @@ RoomApplication::RoomState &RoomApplication::roomState(const QString &roomId)
             const DevAccount *account = accountOf(from);
             const Value claimed = arguments.value(at);
             return account && claimed.isString() && claimed.toString() == account->id;
+        });
+        // The page a whiteboard shows is kept with the room's tabs: it comes back into the
+        // board's shared object when the room's state is made again (after a restart).
+        if (DevRoom *room = m_directory.room(roomId)) {
+            for (const RoomBoards::Board &board : room->boards.boards())
+                if (!board.page.isUndefined())
+                    slot->sharedObjects.setSlot(RoomBoards::objectName(board.id), RoomBoards::pageSlot(board.id), board.page);
+        }
+        slot->sharedObjects.setChangeObserver([this, roomId](const QString &object, const QString &name, const Value &value) {
+            DevRoom *room = m_directory.room(roomId);
+            if (const auto tab = RoomBoards::tabOfPageSlot(object, name); tab && room)
+                room->boards.setPage(*tab, value);
         });
     }
     return *slot;

@@ -45,7 +45,8 @@ namespace devserver {
 //   event, a late arrival from the start), and his request to resume is refused; lifting the
 //   ban resumes those it paused.
 // - Whiteboards: each room has its own shared objects; a stroke, pointer, text or clear call is
-//   relayed only when the sender it names is the connection's account.
+//   relayed only when the sender it names is the connection's account. The room record keeps
+//   the room's tabs and the page each shows, for later arrivals and across a restart.
 class RoomApplication : public QObject, public serverlib::ServerExtension
 {
     Q_OBJECT
@@ -102,6 +103,9 @@ private:
     // the management right), and pausing or resuming the room's participants when it changes.
     bool bans(const RoomState &room, bool video, const DevAccount &account) const;
     void applyDeviceBan(RoomState &room, bool video);
+    // Whiteboard tabs: kept in the room record (numbered by the server, at most three, the
+    // first never deleted), the request stamped with the tab the room shows afterwards.
+    void relayTab(RoomState &room, const DevAccount &account, const QString &type, platform::Value record);
     // Screen shares and pads: who shares and writes now, and the sharer's screen size.
     void applyShareEffects(RoomState &room, const QString &type, const platform::Value &record);
     void relay(RoomState &room, const platform::Value &record,

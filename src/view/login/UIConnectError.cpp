@@ -107,6 +107,8 @@ void UIConnectError::init()
 
 void UIConnectError::closePage()
 {
-    // Outside a web page there is nothing to close; the call's failure is of no concern.
-    ModelNeighbours::callPage(QStringLiteral("closePage"));
+    // In a web page the page closes itself; a window of its own ends the program, as closing
+    // the window does.
+    if (!ModelNeighbours::callPage(QStringLiteral("closePage")))
+        ModelNeighbours::exitApplication();
 }

@@ -7,7 +7,8 @@ class UIButton;
 
 // The page the client ends on when its connection has ended for good: an icon, the reason the
 // room model holds in `red5ConnectError` (a general reason when none was given), a closing line
-// and, except on iOS, a button that asks the hosting web page to close. It never reconnects.
+// and, except on iOS, a button that asks the hosting web page to close, or ends the program
+// where there is no such page. It never reconnects.
 class UIConnectError : public QWidget
 {
     Q_OBJECT

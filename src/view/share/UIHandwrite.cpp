@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/GlowFrame.h"
 #include "common/UIAlert.h"
 #include "common/VideoImageButton.h"
 #include "event/HandwriteEvent.h"
@@ -18,6 +19,7 @@
 #include "vo/User.h"
 
 #include <QEvent>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -70,6 +72,10 @@ void UIHandwrite::build()
     m_handwriteCanvas = new QWidget;
     m_handwriteCanvas->setObjectName(QStringLiteral("handwriteCanvas"));
     m_handwriteBox->setWidget(m_handwriteCanvas);
+    // The glow around the pads is drawn once beside them, not by an effect that would render
+    // and blur every pad's picture again.
+    const std::unique_ptr<QGraphicsEffect> filter(QvliveModelLocator::getBitmapFilter());
+    m_glow = new GlowFrame(m_handwriteCanvas, GlowFrame::glowOf(filter.get()));
     m_viewCanvas = new QWidget(m_handwriteCanvas);
     m_viewCanvas->setObjectName(QStringLiteral("viewCanvas"));
 
@@ -159,8 +165,7 @@ void UIHandwrite::layOut()
     m_handwriteBox->setAlignment(across | down);
     m_handwriteCanvas->setFixedSize(full);
     m_viewCanvas->setGeometry(0, 0, full.width(), full.height());
-    if (writing != (m_handwriteCanvas->graphicsEffect() != nullptr))
-        m_handwriteCanvas->setGraphicsEffect(writing ? QvliveModelLocator::getBitmapFilter() : nullptr);
+    m_glow->setActive(writing);
 
     m_maxHandwrite->setGeometry(0, 0, full.width(), full.height());
     const QSize small = smallSize();

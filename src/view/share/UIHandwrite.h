@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class GlowFrame;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -30,6 +31,7 @@ public:
     QStackedWidget *boxStack() const { return m_boxStack; }
     QScrollArea *handwriteBox() const { return m_handwriteBox; }
     QWidget *handwriteCanvas() const { return m_handwriteCanvas; }
+    GlowFrame *glow() const { return m_glow; }
     QWidget *maxHandwrite() const { return m_maxHandwrite; }
     QWidget *minHandwrite() const { return m_minHandwrite; }
     VideoImageButton *imgHide() const { return m_imgHide; }
@@ -64,6 +66,7 @@ private:
     QScrollArea *m_handwriteBox = nullptr;
     QWidget *m_handwriteCanvas = nullptr;
     QWidget *m_viewCanvas = nullptr;
+    GlowFrame *m_glow = nullptr;
     QWidget *m_maxHandwrite = nullptr;
     QWidget *m_minHandwrite = nullptr;
     VideoImageButton *m_imgHide = nullptr;

@@ -192,6 +192,7 @@ void UITabNavigator::buildTabRow()
     m_imgScreenShot =
         new UIWBImageButton(&EmbedUtil::BTN_SCREEN_SHOT, &EmbedUtil::BTN_SCREEN_SHOT_HOVER, nullptr, {}, m_topStrip);
     m_imgAddWB = new UIWBImageButton(&EmbedUtil::BTN_ADD_WB, &EmbedUtil::BTN_ADD_WB_HOVER, nullptr, {}, m_topStrip);
+    m_imgAddWB->setObjectName(QStringLiteral("imgAddWB"));
     m_imgDeleteWB = new UIWBImageButton(&EmbedUtil::BTN_DELETE_WB, &EmbedUtil::BTN_DELETE_WB_HOVER, nullptr, {}, m_topStrip);
     for (QWidget *w : {static_cast<QWidget *>(m_imgUp), static_cast<QWidget *>(m_pBox), static_cast<QWidget *>(m_imgDown),
                        static_cast<QWidget *>(m_sBox), static_cast<QWidget *>(m_imgShareFile),

@@ -101,13 +101,22 @@ TEST_F(EntryTest, ConnectionErrorShowsTheReasonOrAGeneralOne)
     model->setCurrentPlatform(QStringLiteral("0"));
     EXPECT_TRUE(view.buttonRow()->isVisibleTo(&view));
 
+    // The button closes the hosting page; without one, it ends the program.
     QStringList pageCalls;
+    bool inPage = true;
+    int exits = 0;
     ModelNeighbours::pageCall = [&](const QString &function, const QString &) {
         pageCalls << function;
-        return false;
+        return inPage;
     };
-    view.closePage();
+    ModelNeighbours::exitClient = [&] { ++exits; };
+    emit view.closeButton()->clicked();
     EXPECT_EQ(pageCalls, QStringList{QStringLiteral("closePage")});
+    EXPECT_EQ(exits, 0);
+    inPage = false;
+    emit view.closeButton()->clicked();
+    EXPECT_EQ(pageCalls.size(), 2);
+    EXPECT_EQ(exits, 1);
 
     config.insert(QStringLiteral("hideClosePage"), QStringLiteral("1"));
     UIConnectError hidden;

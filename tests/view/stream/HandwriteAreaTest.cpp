@@ -8,7 +8,9 @@
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "support/WaitUntil.h"
+#include "common/GlowFrame.h"
 #include "common/VideoImageButton.h"
+#include "platform/media/VideoSurface.h"
 #include "view/share/UIHandwrite.h"
 #include "view/share/UIHandwriteVideo.h"
 #include "vo/FieldSource.h"
@@ -98,7 +100,6 @@ TEST_F(HandwriteAreaTest, WritersAndTheSmallPictureChoiceDecideWhatShows)
         writers(c.server ? presenter : nullptr, c.mic ? speaker : nullptr);
         model->setMinHandwriteFlag(c.small);
         EXPECT_EQ(area->boxStack()->currentIndex(), c.page) << c.name;
-        EXPECT_EQ(area->handwriteCanvas()->graphicsEffect() != nullptr, c.server || c.mic) << c.name;
         EXPECT_EQ(area->minHandwrite()->isVisibleTo(area), c.minShown) << c.name;
         if (c.minShown) {
             EXPECT_EQ(area->minHandwrite()->geometry(), c.minBox) << c.name;
@@ -137,6 +138,45 @@ TEST_F(HandwriteAreaTest, ASmallPictureHiddenComesBackWhenOneWriterIsLeft)
     model->setMinHandwriteVideoFlag(false);
     emit area->imgHide()->clicked();
     EXPECT_TRUE(model->minHandwriteFlag());
+}
+
+// The glow lies around the pads while somebody writes, drawn once: no effect over the pads
+// renders and blurs their pictures again, and a new picture on a pad makes no new glow.
+TEST_F(HandwriteAreaTest, TheGlowIsDrawnOnceAroundThePadsWhileSomebodyWrites)
+{
+    QWidget *viewport = area->handwriteBox()->viewport();
+    const auto glowLeftOfPads = [&] {
+        QCoreApplication::processEvents();
+        const QImage shown = viewport->grab().toImage();
+        const QRect pads = area->handwriteCanvas()->geometry();
+        return shown.pixelColor(pads.left() - 2, pads.center().y()) != shown.pixelColor(pads.left() - 12, pads.center().y());
+    };
+    writers(presenter, nullptr);
+    EXPECT_EQ(area->handwriteCanvas()->graphicsEffect(), nullptr);
+    EXPECT_TRUE(glowLeftOfPads());
+    auto *glow = viewport->findChild<GlowFrame *>();
+    ASSERT_TRUE(glow);
+    const int made = glow->rendered();
+    EXPECT_EQ(made, 1);
+
+    // Pictures on the pad, as a played stream shows them.
+    auto *surface = new platform::media::VideoSurface(area->serverHandwriteView()->handwriteUI());
+    surface->setGeometry(area->serverHandwriteView()->handwriteUI()->rect());
+    surface->show();
+    for (int k = 0; k < 5; ++k) {
+        QImage picture(surface->size(), QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(k * 60, 200, 200));
+        surface->showPicture(picture);
+        QCoreApplication::processEvents();
+        viewport->grab();
+    }
+    EXPECT_EQ(glow->rendered(), made);
+
+    writers(nullptr, nullptr);
+    writers(nullptr, speaker);
+    EXPECT_TRUE(glowLeftOfPads());
+    writers(nullptr, nullptr);
+    EXPECT_FALSE(glow->isVisible());
 }
 
 TEST_F(HandwriteAreaTest, ThePictureIsCentredWhileItFits)

@@ -1,0 +1,96 @@
+#include "RoomBoards.h"
+
+using platform::Value;
+
+namespace devserver {
+
+namespace {
+
+QString tabName(double tab)
+{
+    return QString::number(qint64(tab));
+}
+
+} // namespace
+
+RoomBoards::RoomBoards()
+{
+    m_boards.append(Board{});
+}
+
+Value RoomBoards::pageList() const
+{
+    Value list = Value::array();
+    for (const Board &board : m_boards) {
+        Value entry = Value::object();
+        entry.set(QStringLiteral("wbID"), tabName(board.id));
+        list.append(entry);
+    }
+    return list;
+}
+
+std::optional<double> RoomBoards::add()
+{
+    if (m_boards.size() >= kMaxTabs)
+        return std::nullopt;
+    const double tab = m_next++;
+    m_boards.append(Board{tab, Value()});
+    m_current = tab;
+    return tab;
+}
+
+std::optional<double> RoomBoards::remove(double tab)
+{
+    if (tab == 0 || !find(tab))
+        return std::nullopt;
+    m_boards.removeIf([tab](const Board &board) { return board.id == tab; });
+    if (!find(m_current))
+        m_current = m_boards.constLast().id;
+    return m_current;
+}
+
+bool RoomBoards::select(double tab)
+{
+    if (!find(tab))
+        return false;
+    m_current = tab;
+    return true;
+}
+
+void RoomBoards::setPage(double tab, const Value &page)
+{
+    if (Board *board = find(tab))
+        board->page = page;
+}
+
+QString RoomBoards::objectName(double tab)
+{
+    return QStringLiteral("soWhiteBoard_") + tabName(tab);
+}
+
+QString RoomBoards::pageSlot(double tab)
+{
+    return QStringLiteral("shareFileData_") + tabName(tab);
+}
+
+std::optional<double> RoomBoards::tabOfPageSlot(const QString &object, const QString &slot)
+{
+    static const QString prefix = QStringLiteral("shareFileData_");
+    if (!slot.startsWith(prefix))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 tab = slot.mid(prefix.size()).toLongLong(&ok);
+    if (!ok || tab < 0 || object != objectName(double(tab)) || slot != pageSlot(double(tab)))
+        return std::nullopt;
+    return double(tab);
+}
+
+RoomBoards::Board *RoomBoards::find(double tab)
+{
+    for (Board &board : m_boards)
+        if (board.id == tab)
+            return &board;
+    return nullptr;
+}
+
+} // namespace devserver
