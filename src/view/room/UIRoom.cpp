@@ -294,7 +294,8 @@ void UIRoom::bindModel()
              [m] { return static_cast<platform::binding::ObservableObject *>(m->currentShareScreenUser().get()); },
              {QStringLiteral("name")}, sharer);
     onLang(this, sharer);
-    onRoom(this, {QStringLiteral("ssScale")}, [this, m] {
+    // The zoom's name follows the room's zoom and the language.
+    const auto scaleName = [this, m] {
         const auto room = m->currentRoom();
         if (!room)
             return;
@@ -303,7 +304,9 @@ void UIRoom::bindModel()
                             : scale == -2 ? QStringLiteral("Public_AdaptiveSize")
                                           : QStringLiteral("Public_OriginalSize");
         m_scaleLabel->setText(Lang::getInstance()->getString(key));
-    });
+    };
+    onRoom(this, {QStringLiteral("ssScale")}, scaleName);
+    onLang(this, scaleName);
     const auto connection = [this, m] {
         const auto chosen = m->rtmptVideoType() == QLatin1String("1") ? m->publishVideoNetConnection()
                                                                       : m->videoNetConnection();

@@ -21,6 +21,8 @@ namespace {
 using ViewSupport::model;
 using ViewSupport::text;
 
+constexpr int kGreetingGap = 8;
+
 QLabel *topText(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
@@ -45,7 +47,9 @@ UITop::UITop(QWidget *parent) : QWidget(parent)
 
     auto *greeting = new QWidget(background);
     auto *greetingRow = new QHBoxLayout(greeting);
-    greetingRow->setContentsMargins(15, 0, 0, 0);
+    // Some room on the right too: a closing text without a trailing space (the Chinese one)
+    // does not touch the room-name field.
+    greetingRow->setContentsMargins(15, 0, kGreetingGap, 0);
     greetingRow->setSpacing(0);
     m_text1 = topText(greeting, QStringLiteral("_UITop_Text1"));
     greetingRow->addWidget(m_text1);
@@ -106,8 +110,9 @@ UITop::UITop(QWidget *parent) : QWidget(parent)
         m_btnSaveRoomName->setText(text(QStringLiteral("Public_Save")));
         m_tiRoomName->setToolTip(canEditRoomName() ? text(QStringLiteral("UIRoom_ClickEdit")) : QString());
     });
-    // The role title is written at creation; a change of rights writes it through `lblTitle`.
-    m_lblTitle->setText(model()->getSelfTitle());
+    // The role title is written at creation and in each new language; a change of rights
+    // writes it through `lblTitle`.
+    onLang(this, [this] { m_lblTitle->setText(model()->getSelfTitle()); });
     onUser(this, {QStringLiteral("name")}, [this] {
         if (const auto user = model()->currentUser())
             m_lblName->setText(QLatin1Char('[') + user->name() + QLatin1Char(']'));

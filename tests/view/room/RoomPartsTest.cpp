@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include "skins/QVHSlider.h"
 #include "skins/SkinButton.h"
 #include "skins/SliderSkinBase.h"
@@ -350,6 +351,55 @@ TEST_F(RoomFramePicturesTest, InChinese)
 {
     openRoomIn(QStringLiteral("zh_CN"));
     EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_whiteboard_zh_CN")));
+}
+
+// After a language switch in the room, every text of the top bar and of the screen-share
+// toolbar stands where, and as wide as, it stands in a room opened in that language: no label
+// keeps the old text or its width, and the greeting ends before the room-name field.
+TEST_F(RoomFramePicturesTest, AfterALanguageSwitchTheTextsStandAsInThatLanguage)
+{
+    // Layouts settle over several turns of the event loop.
+    const auto settle = [] { testsupport::waitUntil([] { return false; }, 200); };
+    const auto texts = [&] {
+        QMap<QString, std::pair<QString, QRect>> shown;
+        for (const bool screenShare : {false, true}) {
+            if (screenShare) {
+                view->showScreenShare();
+                settle();
+            }
+            for (QWidget *box : {static_cast<QWidget *>(view->uiTop()), view->findChild<QWidget *>(QStringLiteral("shareScreenToolbar"))})
+                for (QLabel *label : box->findChildren<QLabel *>())
+                    if (label->isVisible() && !label->text().isEmpty())
+                        shown.insert(label->objectName(), {label->text(), QRect(label->mapTo(view.get(), QPoint()), label->size())});
+        }
+        return shown;
+    };
+    auto sharer = std::make_shared<User>();
+    sharer->setName(QStringLiteral("Bob"));
+    for (const auto &[from, to] : {std::pair{"en_US", "zh_CN"}, std::pair{"zh_CN", "en_US"}}) {
+        SCOPED_TRACE(std::string(from) + " to " + to);
+        model->setCurrentShareScreenUser(sharer);
+        openRoomIn(QString::fromLatin1(to));
+        settle();
+        const auto native = texts();
+        view.reset();
+
+        openRoomIn(QString::fromLatin1(from));
+        settle();
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(to)));
+        settle();
+        EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_switched_%1_to_%2").arg(from, to)));
+        const auto switched = texts();
+        EXPECT_EQ(switched.keys(), native.keys());
+        for (auto it = native.cbegin(); it != native.cend(); ++it) {
+            EXPECT_EQ(switched.value(it.key()).first, it->first) << qPrintable(it.key());
+            EXPECT_EQ(switched.value(it.key()).second, it->second) << qPrintable(it.key());
+        }
+        const QRect closing = switched.value(QStringLiteral("_UITop_Text4")).second;
+        const QLineEdit *field = view->uiTop()->tiRoomName();
+        EXPECT_LT(closing.right() + 4, field->mapTo(view.get(), QPoint()).x());
+        view.reset();
+    }
 }
 
 TEST_F(RoomFramePicturesTest, InEnglish)
