@@ -1,5 +1,6 @@
 #include "common/StringUtil.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
@@ -76,6 +77,12 @@ QString StringUtil::revertHtmlString(const QString &text)
     out.replace(QLatin1String("<br>"), QLatin1String("\n"));
     out.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return out;
+}
+
+QString StringUtil::randomText(double r)
+{
+    return r != 0 && r < 1e-6 ? QString::number(r, 'g', QLocale::FloatingPointShortest)
+                              : QString::number(r, 'f', QLocale::FloatingPointShortest);
 }
 
 QString StringUtil::getRndCode(int length, const std::function<double()> &random)

@@ -35,6 +35,9 @@ public:
     static QString revertHtmlString(const QString &text);
     // `length` characters from B, D, F, ..., Z and 0, 2, 4, 6, 8. `random` draws from [0, 1).
     static QString getRndCode(int length, const std::function<double()> &random = {});
+    // A number drawn from [0, 1) as the shortest decimal text that reads back to it (the keys of
+    // votes and their options, and the cache breaker of a download address).
+    static QString randomText(double r);
     static QString reverseString(const QString &text);
     // The tip of a volume slider (0 to 1): "0", or the volume in per cent without a sign.
     static QString volumeTip(double value);

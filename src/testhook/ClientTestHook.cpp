@@ -2,6 +2,9 @@
 
 #include "common/UIButton.h"
 #include "model/QvliveModelLocator.h"
+#include "video/UIVideoListItem.h"
+#include "video/layout/VideoLayoutArea.h"
+#include "video/layout/VideoLayoutGrid.h"
 #include "view/message/UIMessage.h"
 #include "view/message/UIMessageItem.h"
 #include "vo/Room.h"
@@ -87,6 +90,15 @@ QJsonObject state()
         for (const char *name : {"roomMode", "pollingFlag", "pollingLength", "lock"})
             room.insert(QString::fromLatin1(name), current->property(name).toDouble());
     answer.insert(QStringLiteral("room"), room);
+    // The accounts the cells of the stage or the wall show, by the room's mode (empty: none).
+    QJsonArray cells;
+    const bool wall = model->currentRoom() && model->currentRoom()->roomMode() == QvliveModelLocator::ROOM_MODE_2();
+    if (const auto *area = qobject_cast<VideoLayoutArea *>((wall ? model->uiVideosLayoutArea() : model->uiVideoLayoutArea()).data()))
+        for (int number = 1; number <= area->cellCount(); ++number) {
+            const UIVideoListItem *cell = area->selectedLayout()->getUIVideoListItem(number);
+            cells.append(cell && cell->user() ? cell->user()->account() : QString());
+        }
+    answer.insert(QStringLiteral("cells"), cells);
     QJsonArray chat;
     if (auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0))) {
         for (int i = 0; i < panel->lineCount(); ++i) {

@@ -1,5 +1,6 @@
 // The presenter sets up video polling in his polling window, from the application menu's
-// polling row to the start button, and the other client's room follows the start and the end.
+// polling row to the start button, and the other client's room follows the start and the end;
+// on the video wall each step exchanges the cell's video on both clients.
 #include "ProcessHarness.h"
 
 #include "support/Pictures.h"
@@ -17,6 +18,12 @@ std::function<bool(const QJsonObject &)> polling(double seconds)
                             : room.value(QStringLiteral("pollingFlag")).toDouble() == 1
                                   && room.value(QStringLiteral("pollingLength")).toDouble() == seconds;
     };
+}
+
+// The account the grid's first cell shows on that client ("" for an empty cell).
+QString firstCell(const QJsonObject &state)
+{
+    return state.value(QStringLiteral("cells")).toArray().at(0).toString();
 }
 
 } // namespace
@@ -43,4 +50,58 @@ TEST_F(PollingE2eTest, ThePresentersStartAndEndReachTheOtherClient)
     ASSERT_TRUE(teacher.waitFor(polling(15)));
     ASSERT_TRUE(teacher.click(win, 0, QStringLiteral("startButton")));
     EXPECT_TRUE(alice.waitFor(polling(0)));
+}
+
+TEST_F(PollingE2eTest, PollingOnTheWallExchangesTheCellOnBothClients)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return accounts(state).size() == 2; }))
+        << qPrintable(teacher.users().join(QLatin1Char(',')));
+
+    // The one-cell wall from the panel's wall mode menu.
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox"), true));
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) {
+        return teacher.click(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl1Image"), true);
+    }));
+    const auto oneCellWall = [](const QJsonObject &state) {
+        return state.value(QStringLiteral("roomMode")).toInt() == 2 && state.value(QStringLiteral("cells")).toArray().size() == 1;
+    };
+    ASSERT_TRUE(alice.waitFor(oneCellWall)) << server().log().constData();
+    ASSERT_TRUE(teacher.waitFor(oneCellWall));
+
+    // Both polled through the one cell, 15 seconds each.
+    const QString win = QStringLiteral("UIPollingWin");
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRoom"), 0, QStringLiteral("naviEntry4")));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIAppMenu"), 0, QStringLiteral("poArea")));
+    ASSERT_TRUE(teacher.typeInto(win, QStringLiteral("tiLen"), QStringLiteral("15")));
+    ASSERT_TRUE(teacher.click(win, 0, QStringLiteral("selectAllButton")));
+    ASSERT_TRUE(teacher.click(win, 0, QStringLiteral("startButton")));
+
+    QString first;
+    ASSERT_TRUE(alice.waitFor([&](const QJsonObject &state) {
+        first = firstCell(state);
+        return !first.isEmpty();
+    })) << server().log().constData();
+    ASSERT_TRUE(first == QLatin1String("teacher") || first == QLatin1String("alice")) << qPrintable(first);
+    const QString second = first == QLatin1String("teacher") ? QStringLiteral("alice") : QStringLiteral("teacher");
+
+    // The next step puts the other one into the cell, on both clients; the one who entered
+    // publishes his camera, which the other's wall shows.
+    const auto shows = [](const QString &account) {
+        return [account](const QJsonObject &state) { return firstCell(state) == account; };
+    };
+    ASSERT_TRUE(teacher.waitFor(shows(second))) << server().log().constData();
+    ASSERT_TRUE(alice.waitFor(shows(second)));
+    ClientProcess &viewer = client(first);
+    QImage wall;
+    const bool playing = testsupport::waitUntil(
+        [&] {
+            wall = viewer.grab(QStringLiteral("UIVideosLayoutArea"));
+            return showsTestPattern(wall);
+        },
+        12000);
+    wall.save(testsupport::picturesDir() + QStringLiteral("/Polling-wall-") + first + QStringLiteral(".png"));
+    EXPECT_TRUE(playing) << qPrintable(first) << "'s wall never showed the camera of " << qPrintable(second);
 }

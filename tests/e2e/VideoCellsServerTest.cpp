@@ -4,6 +4,8 @@
 #include "ClassroomFixture.h"
 #include "ScriptedPeer.h"
 
+#include "platform/amf/ExternalizableClasses.h"
+
 using platform::Value;
 
 namespace {
@@ -75,5 +77,40 @@ TEST_F(VideoCellsServerTest, CellsAreGivenByTheServerAndALateArrivalSeesThem)
     carol.reset();
     auto late = joinedPeer(kCellsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
     EXPECT_EQ(cellList(late->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomVideoList"))),
+              QStringList{"13@1"});
+}
+
+// The presenter's client picks who is polled; the server gives them cells beside those held by
+// hand, as it does for a hold, and the polled ones leave when polling ends.
+TEST_F(VideoCellsServerTest, PolledUsersGetCellsBesideTheHeldOnesAndLeaveAtTheEnd)
+{
+    auto teacher = joinedPeer(kCellsRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto alice = joinedPeer(kCellsRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    const auto steps = [&] { return alice->receivedOf(QStringLiteral("pollingEvent")); };
+    const auto polled = [](const char *id) {
+        Value user = cellUser(id);
+        user.set(QStringLiteral("pollingTime"), QStringLiteral("1700000000000"));
+        return user;
+    };
+
+    // In teaching mode a step changes no cell: it goes out as sent.
+    teacher->send(eventRecord("pollingEvent", {{"users", Value(QList<Value>{polled("11")})}}));
+    ASSERT_TRUE(pump([&] { return steps().size() == 1; }));
+    EXPECT_EQ(cellList(steps().at(0).get(QStringLiteral("users"))), QStringList{"11@nan"});
+
+    teacher->send(eventRecord("changeModeEvent", {{"roomMode", 2.0}, {"layout", QStringLiteral("2")}}));
+    teacher->send(eventRecord("holdUpVideoEvent", {{"user", cellUser("13")}}));
+    // Two picked for the one free cell: the second waits; the next step takes the first out.
+    // (The client sends its choice as a list collection.)
+    teacher->send(eventRecord("pollingEvent", {{"users", platform::amf::makeArrayCollection({polled("11"), polled("1")})}}));
+    teacher->send(eventRecord("pollingEvent", {{"users", Value(QList<Value>{polled("1")})}}));
+    ASSERT_TRUE(pump([&] { return steps().size() == 3; }));
+    EXPECT_EQ(cellList(steps().at(1).get(QStringLiteral("users"))), (QStringList{"13@1", "11@2"}));
+    EXPECT_EQ(cellList(steps().at(2).get(QStringLiteral("users"))), (QStringList{"13@1", "1@2"}));
+
+    teacher->send(eventRecord("endPollingEvent", {}));
+    ASSERT_TRUE(pump([&] { return alice->receivedOf(QStringLiteral("endPollingEvent")).size() == 1; }));
+    auto bob = joinedPeer(kCellsRoom, QStringLiteral("bob"), QStringLiteral("bob-pass"));
+    EXPECT_EQ(cellList(bob->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomVideoList"))),
               QStringList{"13@1"});
 }

@@ -705,16 +705,28 @@ bool RoomApplication::keepCells(RoomState &room, const QString &type, Value &rec
         room.cells.replace(record.get(QStringLiteral("users")), 0);
         return true;
     }
-    if (!modeOf.contains(type) || !settings)
+    if (type == QLatin1String("endPollingEvent")) {
+        room.cells.endPolling();
+        return true;
+    }
+    const bool polling = type == QLatin1String("pollingEvent");
+    if ((!modeOf.contains(type) && !polling) || !settings)
         return true;
     const Value current = currentRoom(room, *settings);
-    if (number(current, "roomMode") != modeOf.value(type))
+    const double mode = number(current, "roomMode");
+    // A polling step goes to the grid the room shows; outside the grid modes it changes no cell.
+    if (polling && mode != 1 && mode != 2)
+        return true;
+    if (!polling && mode != modeOf.value(type))
         return false;
     // The stage's cell count is its layout's, 6 while it has none; the wall's is its layout's.
-    const bool stage = modeOf.value(type) == 1;
+    const bool stage = mode == 1;
     const Value layout = current.get(stage ? QStringLiteral("roomLayout") : QStringLiteral("videosLayout"));
     const int cells = stage && layout.stringOr().isEmpty() && !layout.isNumeric() ? 6 : layout.toInt();
-    if (type.endsWith(QLatin1String("UpVideoEvent"))) {
+    if (polling) {
+        room.cells.poll(record.get(QStringLiteral("users")), cells);
+        record.set(QStringLiteral("users"), room.cells.list());
+    } else if (type.endsWith(QLatin1String("UpVideoEvent"))) {
         const Value placed = room.cells.place(record.get(QStringLiteral("user")), cells);
         if (placed.isUndefined())
             return false;

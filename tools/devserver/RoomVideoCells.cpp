@@ -1,5 +1,7 @@
 #include "RoomVideoCells.h"
 
+#include "platform/amf/ExternalizableClasses.h"
+
 #include <QSet>
 
 #include <cmath>
@@ -20,6 +22,11 @@ int cellOf(const Value &user)
 {
     const double index = user.get(QStringLiteral("videoIndex")).toNumber();
     return std::isfinite(index) ? int(index) : 0;
+}
+
+bool heldByHand(const Value &user)
+{
+    return user.get(QStringLiteral("pollingTime")).stringOr() == QLatin1String("0");
 }
 
 } // namespace
@@ -66,6 +73,23 @@ void RoomVideoCells::replace(const Value &users, int cells)
     m_users.clear();
     for (const Value &user : users.items())
         place(user, cells);
+}
+
+void RoomVideoCells::poll(const Value &chosen, int cells)
+{
+    // The client sends its choice as a list collection; a plain array does as well.
+    const QList<Value> users = platform::amf::collectionItems(chosen);
+    QSet<QString> picked;
+    for (const Value &user : users)
+        picked.insert(idOf(user));
+    m_users.removeIf([&picked](const Value &user) { return !heldByHand(user) && !picked.contains(idOf(user)); });
+    for (const Value &user : users)
+        place(user, cells);
+}
+
+void RoomVideoCells::endPolling()
+{
+    m_users.removeIf([](const Value &user) { return !heldByHand(user); });
 }
 
 } // namespace devserver

@@ -21,6 +21,13 @@ public:
     // The cells start again with `users` (cells given as by `place`); anything but a list
     // empties them.
     void replace(const platform::Value &users, int cells);
+    // One step of video polling, `chosen` being the users the presenter's client picked: the
+    // polled users not picked again leave their cells; users held by hand (polling time "0")
+    // and picked users already in a cell keep theirs; the other picked users take free cells
+    // as by `place`, and those that find none wait for a later step.
+    void poll(const platform::Value &chosen, int cells);
+    // The polling ends: the polled users leave their cells, those held by hand stay.
+    void endPolling();
     // The records in the order they were put in.
     platform::Value list() const { return platform::Value(m_users); }
 

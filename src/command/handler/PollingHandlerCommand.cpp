@@ -4,8 +4,10 @@
 #include "event/PollingHandlerEvent.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/amf/ExternalizableClasses.h"
 #include "video/UIVideoListItem.h"
-#include "video/layout/UIVideoLayoutArea.h"
+#include "video/layout/VideoLayoutArea.h"
+#include "video/layout/VideoLayoutGrid.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -50,9 +52,8 @@ void PollingHandlerCommand::execute(const platform::events::EventPtr &event)
     } else if (type == PollingHandlerEvent::END_POLLING_HANDLEREVENT) {
         room->setPollingFlag(0);
         notice(ModelNeighbours::lang(QStringLiteral("PollingHandlerCommand_EndPolling")));
-        UIVideoLayoutArea *stage = HandlerViews::stage();
-        if (room->roomMode() == QvliveModelLocator::ROOM_MODE_1() && stage)
-            stage->removeAllPollingVideos();
+        if (VideoLayoutArea *area = HandlerViews::areaOfMode())
+            area->removeAllPollingVideos();
         m_model->refreshGridUserList(false, true);
     }
 }
@@ -60,15 +61,22 @@ void PollingHandlerCommand::execute(const platform::events::EventPtr &event)
 void PollingHandlerCommand::step(const platform::Value &data)
 {
     const auto room = m_model->currentRoom();
-    const platform::Value listed = data.get(QStringLiteral("users"));
-    const QList<platform::Value> users = listed.isArray() ? listed.items() : QList<platform::Value>();
-    UIVideoLayoutArea *stage = HandlerViews::stage();
+    // A plain array, or the list collection the presenter's client sent as the server relays it.
+    const QList<platform::Value> users = platform::amf::collectionItems(data.get(QStringLiteral("users")));
+    // The stage in discussion mode, the wall in wall mode: their cells are exchanged alike.
+    VideoLayoutArea *area = HandlerViews::areaOfMode();
     const auto self = m_model->currentUser();
     const QString ownId = selfId();
-    if (room->roomMode() == QvliveModelLocator::ROOM_MODE_1() && stage) {
-        const int cells = platform::Value(room->roomLayout()).toInt();
+    if (area) {
+        const bool stage = room->roomMode() == QvliveModelLocator::ROOM_MODE_1();
+        const int cells = platform::Value(stage ? room->roomLayout() : room->videosLayout()).toInt();
+        // Whether the own camera goes with the own cell: on the stage the room's rule says, on
+        // the wall a user shown there publishes.
+        const auto ownCellPublishes = [&] {
+            return stage ? m_model->checkNeedPublishMySelf() : area->showsVideoUser(ownId);
+        };
         for (int i = 1; i <= cells; ++i) {
-            UIVideoListItem *cell = stage->getUIVideoListItem(i);
+            UIVideoListItem *cell = area->selectedLayout()->getUIVideoListItem(i);
             if (!cell)
                 continue;
             bool fill = true;
@@ -77,18 +85,18 @@ void PollingHandlerCommand::step(const platform::Value &data)
                 if (checkExistUser(*shown, users)) {
                     fill = false;
                 } else {
-                    if (self && shown->id() == ownId && m_model->checkNeedPublishMySelf() && HandlerViews::room()) {
+                    if (self && shown->id() == ownId && ownCellPublishes() && HandlerViews::room()) {
                         stopOwnCamera();
                         self->setOnMic(0);
                     }
-                    stage->removeVideoUser(shown->id());
+                    area->removeUser(shown->id());
                 }
             }
             const auto next = getUserByVideoIndex(i, users);
             if (!fill || !next)
                 continue;
-            stage->addVideoUser(next->toEventValue());
-            if (self && next->id() == ownId && next->pollingTime() != QLatin1String("0") && m_model->checkNeedPublishMySelf()
+            area->addUser(next->toEventValue());
+            if (self && next->id() == ownId && next->pollingTime() != QLatin1String("0") && ownCellPublishes()
                 && HandlerViews::room()) {
                 publishOwnCamera();
                 self->setOnMic(2);

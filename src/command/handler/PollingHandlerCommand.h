@@ -4,9 +4,9 @@
 
 #include <QList>
 
-// Video polling started, stepped or ended: the room's polling state and notices, the stage's
-// cells exchanged at each step (the own camera following the own cell), and the user list
-// renewed.
+// Video polling started, stepped or ended: the room's polling state and notices, the cells of
+// the grid the room shows (the stage in discussion mode, the wall in wall mode) exchanged at each
+// step (the own camera following the own cell), and the user list renewed.
 class PollingHandlerCommand : public RoomHandlerCommand
 {
 public:

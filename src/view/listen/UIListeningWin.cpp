@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 UIListeningWin::UIListeningWin(QWidget *parent)
     : ToolWindow(QStringLiteral("UIListeningWin_Title"), kDefaultWidth, parent, Top::CentredNotAbove, Fill::White)
 {
@@ -74,7 +76,8 @@ bool UIListeningWin::counting() const
 
 void UIListeningWin::listenTimeIntervalHandler()
 {
-    setListenTime(m_listenTime - 1);
+    // A time already run out (however far below zero the room's value was) counts no further.
+    setListenTime(std::max(m_listenTime, 1) - 1);
     if (m_listenTime < 1) {
         m_listenTimeInt->stop();
         close(false);

@@ -4,6 +4,7 @@
 #include "model/QvliveModelLocator.h"
 #include "skins/QVCheckBoxSkin.h"
 #include "skins/StyleClass.h"
+#include "view/SkinnedCheckBox.h"
 #include "view/ToolTipHost.h"
 #include "view/UserHead.h"
 #include "view/ViewBinding.h"
@@ -17,9 +18,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPollingRowHeight = 35;
+// The row less this and the right-hand part (the box, or the fixed-video label) is the name's.
+constexpr int kPollingNameMargin = 45;
 
 } // namespace
 
@@ -39,9 +44,8 @@ UIPollingItem::UIPollingItem(QWidget *parent) : QWidget(parent)
     m_account = new QLabel(this);
     m_account->setObjectName(QStringLiteral("account"));
     m_account->setTextFormat(Qt::PlainText);
-    m_account->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     StyleClass::set(m_account, QStringLiteral("listName"));
-    row->addWidget(m_account, 1, Qt::AlignVCenter);
+    row->addWidget(m_account, 0, Qt::AlignVCenter);
     UIUserTip::attach(m_account, [this] { return m_user ? m_user->toEventValue() : platform::Value::null(); },
                       {this, -150, kPollingRowHeight + 2, false, true});
 
@@ -55,19 +59,20 @@ UIPollingItem::UIPollingItem(QWidget *parent) : QWidget(parent)
     m_cbBox->setObjectName(QStringLiteral("cbBox"));
     auto *boxRow = new QHBoxLayout(m_cbBox);
     boxRow->setContentsMargins(0, 0, 2, 0);
-    m_cbID = new QCheckBox(m_cbBox);
+    m_cbID = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, m_cbBox);
     m_cbID->setObjectName(QStringLiteral("cbID"));
-    m_cbID->setProperty("skinClass", QString::fromLatin1(QVCheckBoxSkin::kClassName));
     m_cbID->setCursor(Qt::PointingHandCursor);
     ToolTipHost::install(m_cbID, ToolTipHost::textTip(0));
     boxRow->addWidget(m_cbID, 0, Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_cbBox, 0, Qt::AlignVCenter);
+    row->addStretch(1);
     // `clicked` comes from the user only, after the tick has changed.
     connect(m_cbID, &QCheckBox::clicked, this, &UIPollingItem::selectMe);
 
     ViewBinding::onLang(this, [this] {
         m_fvLabel->setText(ViewSupport::text(QStringLiteral("UIPollingItem_FixedVideo")));
         m_cbID->setToolTip(ViewSupport::text(QStringLiteral("UIPollingItem_AddPolling")));
+        placeName();
     });
     refresh();
 }
@@ -96,8 +101,23 @@ void UIPollingItem::refresh()
     if (!m_user)
         return;
     m_imgHead->setUser(*m_user);
+    m_imgHead->setToolTip(QString());      // the head of a polling row has no tip
     m_account->setText(m_user->name());
     m_account->setToolTip(m_user->name());
+    placeName();
+}
+
+void UIPollingItem::placeName()
+{
+    // The shown part's own width: a hidden one has no laid-out width yet.
+    const QWidget *right = fixed() ? static_cast<QWidget *>(m_fvLabel) : m_cbBox;
+    m_account->setFixedWidth(std::max(0, width() - kPollingNameMargin - right->sizeHint().width()));
+}
+
+void UIPollingItem::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeName();
 }
 
 void UIPollingItem::selectMe()

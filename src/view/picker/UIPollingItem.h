@@ -41,8 +41,13 @@ public:
     QLabel *account() const { return m_account; }
     UserHead *imgHead() const { return m_imgHead; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
+    // The name's width: the row's less 45 and the shown right-hand part's.
+    void placeName();
 
     std::shared_ptr<User> m_user;
     UserHead *m_imgHead;

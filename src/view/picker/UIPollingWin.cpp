@@ -1,5 +1,6 @@
 #include "view/picker/UIPollingWin.h"
 
+#include "common/FramedInput.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "common/WindowTitleBar.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -58,6 +58,7 @@ UIPollingWin::UIPollingWin(QWidget *parent) : ToolWindow(QStringLiteral("UIPolli
     m_tileColumn->setContentsMargins(0, 0, 0, 0);
     m_tileColumn->setSpacing(0);
     m_tileColumn->addStretch(1);
+    m_rows.setColumn(m_tileColumn, QvliveModelLocator::POLLING_WIN_NAME());
     m_tileScroller->setWidget(m_userWinTile);
     body()->addWidget(m_tileScroller, 1);
 
@@ -70,20 +71,10 @@ UIPollingWin::UIPollingWin(QWidget *parent) : ToolWindow(QStringLiteral("UIPolli
     noteRow->addStretch(1);
     auto *lengthLabel = new QLabel(note);
     noteRow->addWidget(lengthLabel);
-    auto *inputBox = new QWidget(note);
-    StyleClass::fill(inputBox, QStringLiteral("whiteBorderBox"));
-    auto *inputRow = new QHBoxLayout(inputBox);
-    inputRow->setContentsMargins(1, 1, 1, 1);
-    m_tiLen = new QLineEdit(inputBox);
-    m_tiLen->setObjectName(QStringLiteral("tiLen"));
-    m_tiLen->setFrame(false);
-    m_tiLen->setFixedWidth(70);
     // Digits only, and no more than the longest period has: a longer number is refused, not
     // cut to fit.
-    m_tiLen->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_tiLen));
-    m_tiLen->setMaxLength(int(QString::number(kMaxPollingLength).size()));
-    inputRow->addWidget(m_tiLen);
-    noteRow->addWidget(inputBox);
+    m_tiLen = FramedInput::digits(note, 72, noteRow, int(QString::number(kMaxPollingLength).size()));
+    m_tiLen->setObjectName(QStringLiteral("tiLen"));
     noteRow->addStretch(1);
     body()->addWidget(note, 0, Qt::AlignHCenter);
 
@@ -155,27 +146,9 @@ void UIPollingWin::close()
     UIPollingWin *window = win();
     if (!window)
         return;
-    for (UIPollingItem *row : window->rows())
-        delete row;
+    window->m_rows.clear();
     model()->pollingList()->clear();
     SingleWindow<UIPollingWin>::close();
-}
-
-QList<UIPollingItem *> UIPollingWin::rows() const
-{
-    QList<UIPollingItem *> out;
-    for (int i = 0; i < m_tileColumn->count(); ++i)
-        if (auto *row = qobject_cast<UIPollingItem *>(m_tileColumn->itemAt(i)->widget()))
-            out << row;
-    return out;
-}
-
-UIPollingItem *UIPollingWin::rowOf(const QString &userID) const
-{
-    for (UIPollingItem *row : rows())
-        if (row->user() && row->userId() == userID)
-            return row;
-    return nullptr;
 }
 
 UIPollingWin::Row UIPollingWin::row(const QString &userID) const
@@ -193,15 +166,9 @@ void UIPollingWin::getUserList()
 
 void UIPollingWin::addListItems()
 {
-    for (UIPollingItem *row : rows())
-        delete row;
-    const QList<platform::Value> users = model()->pollingList()->items();
-    for (qsizetype i = 0; i < users.size(); ++i) {
-        auto *row = new UIPollingItem(m_userWinTile);
-        row->setUser(users.at(i));
-        row->setObjectName(QvliveModelLocator::POLLING_WIN_NAME() + QString::number(i));
-        m_tileColumn->insertWidget(m_tileColumn->count() - 1, row);
-    }
+    m_rows.clear();
+    for (const platform::Value &user : model()->pollingList()->items())
+        addRow(user);
     resetSelect();
 }
 
@@ -291,15 +258,19 @@ void UIPollingWin::addUser(const platform::Value &user)
     const auto list = model()->pollingList();
     if (QvliveModelLocator::listIndexOf(list, id) < 0)
         list->append(user);
+    addRow(user);
+}
+
+void UIPollingWin::addRow(const platform::Value &user)
+{
     auto *row = new UIPollingItem(m_userWinTile);
     row->setUser(user);
-    row->setObjectName(QvliveModelLocator::POLLING_WIN_NAME() + QString::number(rows().size()));
-    m_tileColumn->insertWidget(m_tileColumn->count() - 1, row);
+    m_rows.add(row->userId(), row);
 }
 
 void UIPollingWin::removeUser(const QString &userID)
 {
-    delete rowOf(userID);
+    m_rows.remove(userID);
     for (const auto &list : {model()->pollingList(), model()->tmpPollingList()}) {
         const int at = QvliveModelLocator::listIndexOf(list, userID);
         if (at >= 0)

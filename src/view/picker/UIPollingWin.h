@@ -4,6 +4,8 @@
 #include "model/PickerView.h"
 #include "platform/value/Value.h"
 #include "view/ToolWindow.h"
+#include "view/picker/PickerRows.h"
+#include "view/picker/UIPollingItem.h"
 
 #include <QString>
 
@@ -13,7 +15,6 @@ class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 class UIButton;
-class UIPollingItem;
 class User;
 
 // The presenter's polling set-up: every participant of the room in a row with a box, the period
@@ -22,7 +23,7 @@ class User;
 // room's polling task takes the participants from that list. It can shrink to a bar at the
 // bottom-left corner of the room.
 //
-// The rows keep participants by id. Every change to a participant (polling time, bans, name)
+// The rows are found by the participant's id, as the pickers' are. Every change to a participant (polling time, bans, name)
 // goes through the window into its list, the running polling list and the row at once.
 class UIPollingWin : public ToolWindow, public SingleWindow<UIPollingWin>, public PickerView
 {
@@ -70,8 +71,8 @@ public:
     // The period typed, or -1 when it is missing or out of range (after telling the user why).
     int checkedPollingLength();
 
-    QList<UIPollingItem *> rows() const;
-    UIPollingItem *rowOf(const QString &userID) const;
+    QList<UIPollingItem *> rows() const { return m_rows.inOrder(); }
+    UIPollingItem *rowOf(const QString &userID) const { return m_rows.rowOf(userID); }
     // What a participant's row shows, for the notification handlers' tests.
     struct Row {
         QString pollingTime;
@@ -92,12 +93,15 @@ private:
     // polling list, and shows it in the first row of that participant.
     void changeUser(const QString &userID, const std::function<void(User &)> &change);
     void changeAllUsers(const std::function<void(User &)> &change);
+    // A row for the participant at the end, unless he has one.
+    void addRow(const platform::Value &user);
     void followRoom();
 
     QWidget *m_body;
     QScrollArea *m_tileScroller;
     QWidget *m_userWinTile;
     QVBoxLayout *m_tileColumn;
+    PickerRows<UIPollingItem> m_rows;
     QLineEdit *m_tiLen;
     UIButton *m_start;
     UIButton *m_selectAll;

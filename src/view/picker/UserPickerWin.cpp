@@ -48,6 +48,7 @@ UserPickerWin::UserPickerWin(const PickerSide &side, QWidget *parent)
     m_tileLayout->setContentsMargins(0, 0, 0, 0);
     m_tileLayout->setSpacing(m_side.rowGap);
     m_tileLayout->setAlignment(m_side.rowAlignment | Qt::AlignTop);
+    m_rows.setColumn(m_tileLayout, m_side.rowPrefix);
     m_listArea->setWidget(m_tile);
     body()->setContentsMargins(1, 0, 1, 1);
     body()->addWidget(m_listArea, 1);
@@ -59,19 +60,8 @@ void UserPickerWin::fill()
     bringToFront();
 }
 
-QList<UserPickerItem *> UserPickerWin::rows() const
-{
-    QList<UserPickerItem *> out;
-    for (int i = 0; i < m_tileLayout->count(); ++i)
-        if (auto *row = qobject_cast<UserPickerItem *>(m_tileLayout->itemAt(i)->widget()))
-            out << row;
-    return out;
-}
-
 void UserPickerWin::clearRows()
 {
-    for (UserPickerItem *row : std::as_const(m_rows))
-        delete row;
     m_rows.clear();
 }
 
@@ -90,15 +80,12 @@ void UserPickerWin::addUser(const qvlive::UserPtr &user)
         return;
     auto *row = new UserPickerItem(m_side, this, m_tile);
     row->setUser(user);
-    row->setObjectName(m_side.rowPrefix + user->id());
-    m_tileLayout->addWidget(row);
-    row->show();        // at once, also in a window on screen
-    m_rows.insert(user->id(), row);
+    m_rows.add(user->id(), row);
 }
 
 void UserPickerWin::removeUser(const QString &userID)
 {
-    delete m_rows.take(userID);
+    m_rows.remove(userID);
 }
 
 void UserPickerWin::resetSelect()
@@ -106,8 +93,8 @@ void UserPickerWin::resetSelect()
     const VideoAreaView *area = m_side.area(*ViewSupport::model());
     if (!area)
         return;
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-        resetRow(it.key());
+    for (const QString &id : m_rows.ids())
+        resetRow(id);
 }
 
 void UserPickerWin::resetRow(const QString &userID)
@@ -122,7 +109,7 @@ void UserPickerWin::resetRow(const QString &userID)
 bool UserPickerWin::judgeOverMaxVideos() const
 {
     int ticked = 0;
-    for (const UserPickerItem *row : m_rows)
+    for (const UserPickerItem *row : rows())
         ticked += row->cbID()->isChecked() ? 1 : 0;
     return ticked > m_side.capacity(*ViewSupport::model());
 }

@@ -3,15 +3,15 @@
 #include "model/PickerView.h"
 #include "model/QvliveModelTypes.h"
 #include "view/ToolWindow.h"
+#include "view/picker/PickerRows.h"
+#include "view/picker/UserPickerItem.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
-class UserPickerItem;
 struct PickerSide;
 
 // A video picker: every participant of the room in a row with a box that stands for his video
@@ -56,9 +56,9 @@ public:
     }
 
     // The participant's row, or null.
-    UserPickerItem *rowOf(const QString &userID) const { return m_rows.value(userID); }
+    UserPickerItem *rowOf(const QString &userID) const { return m_rows.rowOf(userID); }
     // The rows in display order.
-    QList<UserPickerItem *> rows() const;
+    QList<UserPickerItem *> rows() const { return m_rows.inOrder(); }
     QLabel *layoutLabel() const { return m_layoutLabel; }
     QScrollArea *listArea() const { return m_listArea; }
 
@@ -73,5 +73,5 @@ private:
     QScrollArea *m_listArea;
     QWidget *m_tile;
     QVBoxLayout *m_tileLayout;
-    QHash<QString, UserPickerItem *> m_rows;
+    PickerRows<UserPickerItem> m_rows;
 };

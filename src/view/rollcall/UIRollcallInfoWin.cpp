@@ -1,7 +1,9 @@
 #include "view/rollcall/UIRollcallInfoWin.h"
 
 #include "common/ElidedLabel.h"
+#include "common/FramedInput.h"
 #include "common/RequestUtil.h"
+#include "common/StringUtil.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "event/RollcallEvent.h"
@@ -11,8 +13,6 @@
 #include "skins/StyleClass.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
-#include "view/vote/UIVoteInfoItem.h"
-#include "view/vote/UIVoteInfoWin.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -103,10 +102,9 @@ UIRollcallInfoWin::UIRollcallInfoWin(QWidget *parent)
     m_lengthLabel = label(m_boxStack, Qt::PlainText);
     inputPage->addWidget(m_lengthLabel);
     auto *inputRow = new QHBoxLayout;
-    m_tiCountdown = UIVoteInfoItem::framedInput(m_boxStack, 150, inputRow);
+    m_tiCountdown = FramedInput::digits(m_boxStack, 150, inputRow);
     m_tiCountdown->parentWidget()->setFixedSize(150, 30);
     m_tiCountdown->setObjectName(QStringLiteral("tiCountdown"));
-    m_tiCountdown->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_tiCountdown));
     inputPage->addLayout(inputRow);
 
     // Page 1: the result, or the countdown while it runs (numbers only in these rich texts).
@@ -335,7 +333,7 @@ QString UIRollcallInfoWin::sheetAddress(const QString &servlet, const QString &r
     // name, which comes from the server, is encoded once so that it stays one query value.
     return base + QStringLiteral("Excel?fileTitle=") + uriComponent(uriComponent(roomName + QLatin1Char('_') + *title))
            + QStringLiteral("&fileName=") + uriComponent(fileName) + QStringLiteral("&rnd=")
-           + UIVoteInfoWin::randomText(random);
+           + StringUtil::randomText(random);
 }
 
 void UIRollcallInfoWin::downloadRollcall(const QString &fileName)

@@ -423,7 +423,7 @@ void UIRoom::reInit()
         && room->autoMic() == 1)
         m->queueMic();
     if (user && room && user->visitor() == 1 && room->listenFlag() == 1)
-        UIListeningWin::show(std::isfinite(room->listenTime()) ? int(room->listenTime()) : 0, nullptr);
+        UIListeningWin::show(platform::Value(room->listenTime()).toInt(), nullptr);
 
     if (room && room->roomMode() != QvliveModelLocator::ROOM_MODE_0()) {
         if (auto *right = qobject_cast<UIRight *>(m->uiRight().data())) {

@@ -6,11 +6,12 @@
 #include "platform/events/EventDispatcher.h"
 #include "vo/User.h"
 
-PublishEcho::PublishEcho(const QString &echoType, const QString &flagField, std::function<void()> undo, QObject *parent)
+PublishEcho::PublishEcho(const QString &echoType, const QString &flagField, std::function<void(bool)> undo,
+                         QObject *parent)
     : QObject(parent), m_flagField(flagField), m_undo(std::move(undo)),
       m_wait(new platform::device::Timer(kWaitMs, true, this))
 {
-    connect(m_wait, &platform::device::Timer::timeout, this, [this] { m_undo(); });
+    connect(m_wait, &platform::device::Timer::timeout, this, [this] { m_undo(true); });
     platform::events::EventDispatcher::instance().addEventListener(
         echoType,
         [this](const platform::events::EventPtr &event) {
@@ -32,7 +33,7 @@ void PublishEcho::await(double flag)
     // answer. A connection that is down loses the call, which the wait catches.
     if (!QvliveModelLocator::getInstance()->red5NetConnection()) {
         m_wait->stop();
-        m_undo();
+        m_undo(false);
         return;
     }
     m_wait->start();

@@ -12,15 +12,18 @@ class Timer;
 // The confirmation of one switch of the own video or audio. The room hands every announcement
 // back to its sender; a switch whose announcement cannot go out (no chat connection) is undone
 // at once, and one that no echo confirms within the wait when the wait ends, so that the box,
-// the user's flag and what the others were told agree again.
+// the user's flag and what the others were told agree again (the others may have heard the
+// switch whose echo was lost: that undo is announced).
 class PublishEcho : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kWaitMs = 10000;
 
-    // `echoType` is the notification that carries the echo; `undo` puts the flag back.
-    PublishEcho(const QString &echoType, const QString &flagField, std::function<void()> undo, QObject *parent);
+    // `echoType` is the notification that carries the echo; `undo` puts the flag back, told
+    // whether the switch may have reached the others.
+    PublishEcho(const QString &echoType, const QString &flagField, std::function<void(bool announced)> undo,
+                QObject *parent);
     ~PublishEcho() override;
 
     // Right after the announcement of the own flag `flag` was dispatched.
@@ -31,7 +34,7 @@ private:
     void heard(const QString &userId, double flag);
 
     QString m_flagField;
-    std::function<void()> m_undo;
+    std::function<void(bool)> m_undo;
     platform::device::Timer *m_wait;
     double m_flag = 0;
 };

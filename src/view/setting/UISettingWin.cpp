@@ -153,8 +153,9 @@ UISettingWin::UISettingWin(QWidget *parent)
     body()->addWidget(buttonRow);
     connect(m_confirm, &UIButton::clicked, this, [this] { setting(true); });
 
-    // A switch the room does not confirm is put back as it was, and the user is told.
-    const auto undo = [this](bool video) {
+    // A switch the room does not confirm is put back as it was, and the user is told; the
+    // others, who may have heard the switch, hear the undo too.
+    const auto undo = [this](bool video, bool announced) {
         const auto self = settingsModel()->currentUser();
         if (!self)
             return;
@@ -164,12 +165,14 @@ UISettingWin::UISettingWin(QWidget *parent)
         else
             self->setPublishAudioFlag(back);
         Mic_init(-1);
+        if (announced)
+            announcePublishing(video);
         settingsModel()->setSystemItemRenderer(ViewSupport::text(QStringLiteral("UISettingWin_PublishUndone")));
     };
     m_videoEcho = new PublishEcho(PublishHandlerEvent::PUBLISH_VIDEO_HANDLEREVENT, QStringLiteral("publishVideoFlag"),
-                                  [undo] { undo(true); }, this);
+                                  [undo](bool announced) { undo(true, announced); }, this);
     m_audioEcho = new PublishEcho(PublishHandlerEvent::PUBLISH_AUDIO_HANDLEREVENT, QStringLiteral("publishAudioFlag"),
-                                  [undo] { undo(false); }, this);
+                                  [undo](bool announced) { undo(false, announced); }, this);
 
     bind();
     settingsModel()->setUiSettingWin(this);
@@ -304,10 +307,18 @@ void UISettingWin::switchPublishing(bool video, double flag)
     // audio switch the own video is replayed in any case (Mic_init tests the rest itself).
     if (!video || settingsModel()->checkNeedPublishMySelf())
         Mic_init(-1);
+    announcePublishing(video);
+    (video ? m_videoEcho : m_audioEcho)->await(flag);
+}
+
+void UISettingWin::announcePublishing(bool video)
+{
+    const auto self = settingsModel()->currentUser();
+    if (!self)
+        return;
     auto event = std::make_shared<PublishEvent>(video ? PublishEvent::PUBLISH_VIDEO_EVENT : PublishEvent::PUBLISH_AUDIO_EVENT);
     event->user = self->toEventValue();
     platform::events::EventDispatcher::instance().dispatchEvent(event);
-    (video ? m_videoEcho : m_audioEcho)->await(flag);
 }
 
 void UISettingWin::Mic_init(int publish)

@@ -77,6 +77,8 @@ private:
     void showPublishing();
     // The user's flag for video (or audio) set to `flag`, the publisher told, the room told.
     void switchPublishing(bool video, double flag);
+    // Tells the room the own video (or audio) flag as it is now.
+    void announcePublishing(bool video);
 
     CameraChoice *m_cameras = nullptr;
     QWidget *m_wbBox = nullptr;

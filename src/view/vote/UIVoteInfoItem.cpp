@@ -1,12 +1,12 @@
 #include "view/vote/UIVoteInfoItem.h"
 
+#include "common/FramedInput.h"
 #include "skins/StyleClass.h"
 #include "view/ClickLabel.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
 #include "view/vote/UIVoteInfoWin.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -20,21 +20,6 @@ QLabel *UIVoteInfoItem::rowLabel(QWidget *parent)
     return label;
 }
 
-QLineEdit *UIVoteInfoItem::framedInput(QWidget *parent, int width, QHBoxLayout *into)
-{
-    auto *frame = new QFrame(parent);
-    frame->setFixedSize(width, 25);
-    StyleClass::set(frame, QStringLiteral("whiteBorderBox"));
-    auto *frameBox = new QHBoxLayout(frame);
-    frameBox->setContentsMargins(1, 0, 1, 0);
-    auto *input = new QLineEdit(frame);
-    input->setFrame(false);
-    StyleClass::set(input, QStringLiteral("lw"));
-    frameBox->addWidget(input);
-    into->addWidget(frame);
-    return input;
-}
-
 UIVoteInfoItem::UIVoteInfoItem(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(35);
@@ -45,7 +30,7 @@ UIVoteInfoItem::UIVoteInfoItem(QWidget *parent) : QWidget(parent)
     m_number = rowLabel(this);
     row->addWidget(m_number);
     // 236 rather than 250 wide: the English delete link then fits beside it, scroll bar and all.
-    m_tiVoteOption = framedInput(this, 236, row);
+    m_tiVoteOption = FramedInput::make(this, 236, row);
     m_tiVoteOption->setObjectName(QStringLiteral("tiVoteOption"));
     m_delete = new ClickLabel(QStringLiteral("deleteLink"), this);
     row->addWidget(m_delete);

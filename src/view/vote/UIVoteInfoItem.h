@@ -29,10 +29,8 @@ public:
     // The number label follows the option's number.
     void showNumber();
 
-    // The editor's pieces: an 80-pixel caption aligned right, and a single-line input in a white
-    // bordered box 25 high, added to `into`.
+    // The editor's caption: 80 pixels wide, aligned right.
     static QLabel *rowLabel(QWidget *parent);
-    static QLineEdit *framedInput(QWidget *parent, int width, QHBoxLayout *into);
 
 private:
     std::shared_ptr<VoteOption> m_item;

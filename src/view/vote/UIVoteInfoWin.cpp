@@ -1,5 +1,7 @@
 #include "view/vote/UIVoteInfoWin.h"
 
+#include "common/FramedInput.h"
+#include "common/StringUtil.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "event/VoteEvent.h"
@@ -20,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -48,12 +49,6 @@ void alert(const QString &key)
 }
 } // namespace
 
-QString UIVoteInfoWin::randomText(double r)
-{
-    return r != 0 && r < 1e-6 ? QString::number(r, 'g', QLocale::FloatingPointShortest)
-                              : QString::number(r, 'f', QLocale::FloatingPointShortest);
-}
-
 UIVoteInfoWin::UIVoteInfoWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVoteInfoWin_Title"), 420, parent)
 {
     auto *bodyBox = new QWidget(this);
@@ -66,7 +61,7 @@ UIVoteInfoWin::UIVoteInfoWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVot
     auto *titleLayout = formRow(titleRow, 30);
     QLabel *titleLabel = UIVoteInfoItem::rowLabel(titleRow);
     titleLayout->addWidget(titleLabel);
-    m_tiVoteTitle = UIVoteInfoItem::framedInput(titleRow, 300, titleLayout);
+    m_tiVoteTitle = FramedInput::make(titleRow, 300, titleLayout);
     m_tiVoteTitle->setObjectName(QStringLiteral("tiVoteTitle"));
     titleLayout->addStretch(1);
     column->addWidget(titleRow);
@@ -102,21 +97,11 @@ UIVoteInfoWin::UIVoteInfoWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVot
     column->addWidget(m_addRow);
     connect(m_addOption, &ClickLabel::clicked, this, &UIVoteInfoWin::addNullOption);
 
-    auto *buttonRow = new QWidget(bodyBox);
-    auto *buttons = formRow(buttonRow, 60);
-    buttons->setContentsMargins(2, 0, 2, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_send = new UIButton(buttonRow);
-    m_result = new UIButton(buttonRow);
-    m_cancel = new UIButton(buttonRow);
-    m_send->setObjectName(QStringLiteral("btnSendVote"));
-    m_result->setObjectName(QStringLiteral("btnResultVote"));
-    m_cancel->setObjectName(QStringLiteral("btnCancelVote"));
-    for (UIButton *button : {m_send, m_result, m_cancel})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
-    column->addWidget(buttonRow);
+    const QList<UIButton *> buttons = addButtonBar(
+        column, 60, {QStringLiteral("btnSendVote"), QStringLiteral("btnResultVote"), QStringLiteral("btnCancelVote")});
+    m_send = buttons.at(0);
+    m_result = buttons.at(1);
+    m_cancel = buttons.at(2);
     connect(m_send, &UIButton::clicked, this, [this] {
         if (model()->currentVote())
             endVote();
@@ -194,7 +179,7 @@ void UIVoteInfoWin::addOption(const std::shared_ptr<VoteOption> &option)
 void UIVoteInfoWin::addNullOption()
 {
     auto option = std::make_shared<VoteOption>();
-    const QString key = randomText(QRandomGenerator::global()->generateDouble());
+    const QString key = StringUtil::randomText(QRandomGenerator::global()->generateDouble());
     option->setId(key);
     option->setRand(key);
     option->setOptionColor(int(QRandomGenerator::global()->generateDouble() * 16777215));
@@ -232,7 +217,7 @@ void UIVoteInfoWin::sendVote()
     if (optionRows.isEmpty())
         return alert(QStringLiteral("UIVoteInfoWin_NotOptions"));
     auto vote = std::make_shared<Vote>();
-    vote->setId(randomText(QRandomGenerator::global()->generateDouble()));
+    vote->setId(StringUtil::randomText(QRandomGenerator::global()->generateDouble()));
     vote->setVoteTitle(m_tiVoteTitle->text());
     vote->setVoteMode(QString::number(m_rbgVoteMode->checkedId()));
     platform::Value options = platform::Value::array();

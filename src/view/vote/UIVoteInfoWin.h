@@ -46,9 +46,6 @@ public:
     UIButton *resultButton() const { return m_result; }
     QScrollArea *optionArea() const;
 
-    // A fresh random number in [0, 1) as the shortest decimal text that reads back to it.
-    static QString randomText(double r);
-
 private:
     friend class SingleWindow<UIVoteInfoWin>;
     explicit UIVoteInfoWin(QWidget *parent);

@@ -3,6 +3,7 @@
 #include "skins/QVCheckBoxSkin.h"
 #include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
+#include "view/SkinnedCheckBox.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
 #include "view/vote/UIVoteWin.h"
@@ -25,9 +26,8 @@ UIVoteItem::UIVoteItem(QWidget *parent) : QWidget(parent)
     // Each row's button stands alone; selectRadio keeps one selected across the rows, and a
     // selected button clicked again stays selected.
     m_rbID->setAutoExclusive(false);
-    m_cbID = new QCheckBox(this);
+    m_cbID = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, this);
     m_cbID->setObjectName(QStringLiteral("cbID"));
-    m_cbID->setProperty("skinClass", QString::fromLatin1(QVCheckBoxSkin::kClassName));
     for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_rbID), static_cast<QAbstractButton *>(m_cbID)}) {
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button);

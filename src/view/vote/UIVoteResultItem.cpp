@@ -23,7 +23,9 @@ UIVoteResultItem::Share UIVoteResultItem::share(int count, int total)
     const double part = double(count) / double(total);
     if (!std::isfinite(part))
         return {0, 0};
-    return {std::clamp(int(std::trunc(part * kTrack)), 0, kTrack), int(std::trunc(part * 100))};
+    // Both cut toward zero; the track's width is clamped before the conversion, and any int
+    // over any int, times 100, fits 64 bits.
+    return {int(std::trunc(std::clamp(part * kTrack, 0.0, double(kTrack)))), qint64(std::trunc(part * 100))};
 }
 
 UIVoteResultItem::UIVoteResultItem(QWidget *parent) : QWidget(parent)

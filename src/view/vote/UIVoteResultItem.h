@@ -29,8 +29,9 @@ public:
     // What the row draws for `count` answers of `total`: the bar's width on its 300-pixel
     // track and the whole percentage, each cut toward zero after the division (29 of 100 is 28).
     // No answers yet gives 0 and 0; a count above the total keeps its percentage but its bar
-    // stops at the track's end.
-    struct Share { int barWidth; int percent; };
+    // stops at the track's end. Any two counts give their exact percentage (a count of millions
+    // of a total of 1 is hundreds of millions of percent).
+    struct Share { int barWidth; qint64 percent; };
     static Share share(int count, int total);
 
 private:

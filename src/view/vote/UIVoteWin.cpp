@@ -14,7 +14,6 @@
 #include "vo/Vote.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -39,20 +38,9 @@ UIVoteWin::UIVoteWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVoteWin_Tit
     m_tileScroller->tile()->setObjectName(QStringLiteral("voteItemTile"));
     column->addWidget(m_tileScroller);
 
-    auto *buttonRow = new QWidget(bodyBox);
-    buttonRow->setFixedHeight(60);
-    auto *buttons = new QHBoxLayout(buttonRow);
-    buttons->setContentsMargins(2, 0, 2, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_confirm = new UIButton(buttonRow);
-    m_confirm->setObjectName(QStringLiteral("voteConfirm"));
-    m_cancel = new UIButton(buttonRow);
-    m_cancel->setObjectName(QStringLiteral("voteCancel"));
-    buttons->addWidget(m_confirm);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch(1);
-    column->addWidget(buttonRow);
+    const QList<UIButton *> buttons = addButtonBar(column, 60, {QStringLiteral("voteConfirm"), QStringLiteral("voteCancel")});
+    m_confirm = buttons.at(0);
+    m_cancel = buttons.at(1);
     connect(m_confirm, &UIButton::clicked, this, &UIVoteWin::vote);
     connect(m_cancel, &UIButton::clicked, this, [] { close(); });
 

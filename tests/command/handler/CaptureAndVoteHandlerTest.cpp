@@ -257,8 +257,20 @@ TEST_F(VoteFlowTest, ARollCallOnTheStartersClientEndsWithTheSaveRequest)
     EXPECT_EQ(save->result, QStringLiteral("<UIRollcallInfoWin_RollcallResult>[30|3]"));
     EXPECT_EQ(save->nameTitle, QStringLiteral("<UIRollcallInfoWin_NameTitle>"));
 
-    rollcall("saveRollcallHandlerEvent", {{"fileName", "sheet.xls"}});
+    rollcall("saveRollcallHandlerEvent", {{"sendUserID", "u1"}, {"fileName", "sheet.xls"}});
     EXPECT_EQ(model->rollcallFileName(), QStringLiteral("sheet.xls"));
+
+    // Another manager's roll call from start to sheet leaves this caller's sheet as it was.
+    rollcall("sendRollcallHandlerEvent", {{"sendUserID", "u2"}, {"sendUserName", "Bo"}, {"countdown", 60}});
+    EXPECT_EQ(room->rollcallID(), QStringLiteral("u2"));
+    rollcall("endRollcallHandlerEvent", {{"sendUserID", "u2"}, {"rollcallTotal", 5}, {"rollcallSignTotal", 1}});
+    rollcall("saveRollcallHandlerEvent", {{"sendUserID", "u2"}, {"fileName", "other.xls"}});
+    EXPECT_EQ(model->rollcallTotal(), 30);
+    EXPECT_EQ(model->rollcallSignTotal(), 27);
+    EXPECT_EQ(model->rollcallFileName(), QStringLiteral("sheet.xls"));
+    EXPECT_EQ(room->rollcallID(), QString());
+    EXPECT_EQ(saves->size(), 1);
+    EXPECT_FALSE(UIRollcallInfoWin::win()->isHidden());
 }
 
 TEST_F(VoteFlowTest, ParticipantsSignAndAnUnseenRollCallOnlyClosesWindows)
@@ -269,7 +281,7 @@ TEST_F(VoteFlowTest, ParticipantsSignAndAnUnseenRollCallOnlyClosesWindows)
     EXPECT_EQ(UIRollcallWin::win()->sendUserID(), QStringLiteral("t1"));
     rollcall("endRollcallHandlerEvent", {{"sendUserID", "t1"}, {"rollcallTotal", 3}});
     EXPECT_FALSE(UIRollcallWin::isShown());
-    EXPECT_EQ(model->rollcallTotal(), 3);
+    EXPECT_EQ(model->rollcallTotal(), 0);      // the caller's totals, not a participant's
 
     const auto saves = capture(RollcallEvent::SAVE_ROLLCALL_EVENT);
     UIRollcallInfoWin::show();

@@ -5,6 +5,7 @@
 #include "command/handler/ChangeLayoutHandlerCommand.h"
 #include "command/handler/ChangeModeHandlerCommand.h"
 #include "command/handler/PollingHandlerCommand.h"
+#include "platform/amf/ExternalizableClasses.h"
 #include "video/UIVideoListItem.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
@@ -176,48 +177,62 @@ TEST_F(ModeFlowTest, StageCellCount)
     EXPECT_EQ(model->getLayoutNum(), 0);
 }
 
-class PollingFlowTest : public ModeFlowTest
+// Polling exchanges the cells of the grid the room shows: the stage in discussion mode, the
+// wall in wall mode.
+class PollingFlowTest : public ModeFlowTest, public testing::WithParamInterface<double>
 {
 protected:
     void SetUp() override
     {
         ModeFlowTest::SetUp();
-        room->setRoomMode(1);
-        stage().changeVideoLayout();
+        room->setRoomMode(GetParam());
+        grid().changeLayout();
     }
 
+    VideoLayoutArea &grid()
+    {
+        if (GetParam() == 2)
+            return wall();
+        return stage();
+    }
+
+    // The users as the presenter's client sends them: a list collection, relayed as it is.
     void step(const platform::Value &videoUsers)
     {
-        runHandler<PollingHandlerCommand>(QStringLiteral("pollingHandlerEvent"), record({{"users", videoUsers}}));
+        runHandler<PollingHandlerCommand>(QStringLiteral("pollingHandlerEvent"),
+                                          record({{"users", platform::amf::makeArrayCollection(videoUsers.items())}}));
     }
 };
 
-TEST_F(PollingFlowTest, StartPostsItsNoticeAndChangesNoCell)
+INSTANTIATE_TEST_SUITE_P(StageAndWall, PollingFlowTest, testing::Values(1.0, 2.0),
+                         [](const testing::TestParamInfo<double> &info) { return info.param == 2 ? "Wall" : "Stage"; });
+
+TEST_P(PollingFlowTest, StartPostsItsNoticeAndChangesNoCell)
 {
-    stage().addVideoUser(videoUser(QStringLiteral("u2"), 1));
+    grid().addUser(videoUser(QStringLiteral("u2"), 1));
     runHandler<PollingHandlerCommand>(QStringLiteral("startPollingHandlerEvent"), record({{"pollingLength", 30}}));
     EXPECT_EQ(room->pollingFlag(), 1);
     EXPECT_EQ(room->pollingLength(), 30);
-    EXPECT_EQ(shownIn(stage(), 1), QStringLiteral("u2"));
+    EXPECT_EQ(shownIn(grid(), 1), QStringLiteral("u2"));
     EXPECT_EQ(listed("micNO"), (QStringList{"u1=1", "u2=2", "t1=999999999"}));
     EXPECT_TRUE(chatLines().first().startsWith(QStringLiteral("<Public_System><PollingHandlerCommand_StartPolling>")));
 }
 
-TEST_F(PollingFlowTest, AStepKeepsUnchangedCellsAndExchangesTheOthers)
+TEST_P(PollingFlowTest, AStepKeepsUnchangedCellsAndExchangesTheOthers)
 {
-    stage().addVideoUser(videoUser(QStringLiteral("t1"), 1, QStringLiteral("0")));
-    stage().addVideoUser(videoUser(QStringLiteral("u2"), 2));
-    const UIVideoListItem *kept = stage().getUIVideoListItem(1);
+    grid().addUser(videoUser(QStringLiteral("t1"), 1, QStringLiteral("0")));
+    grid().addUser(videoUser(QStringLiteral("u2"), 2));
+    const UIVideoListItem *kept = grid().selectedLayout()->getUIVideoListItem(1);
 
     // t1 stays (other fields changed), u2 moves from cell 2 to 3, the own user enters cell 4.
     platform::Value renamed = videoUser(QStringLiteral("t1"), 1, QStringLiteral("0"));
     renamed.set(QStringLiteral("name"), QStringLiteral("new name"));
     step(users({renamed, videoUser(QStringLiteral("u2"), 3), videoUser(QStringLiteral("u1"), 4)}));
-    EXPECT_EQ(stage().getUIVideoListItem(1), kept);
+    EXPECT_EQ(grid().selectedLayout()->getUIVideoListItem(1), kept);
     EXPECT_NE(kept->user()->name(), QStringLiteral("new name"));
-    EXPECT_EQ(shownIn(stage(), 2), QString());
-    EXPECT_EQ(shownIn(stage(), 3), QStringLiteral("u2"));
-    EXPECT_EQ(shownIn(stage(), 4), QStringLiteral("u1"));
+    EXPECT_EQ(shownIn(grid(), 2), QString());
+    EXPECT_EQ(shownIn(grid(), 3), QStringLiteral("u2"));
+    EXPECT_EQ(shownIn(grid(), 4), QStringLiteral("u1"));
     EXPECT_EQ(published, QStringList{QStringLiteral("publish")});
     EXPECT_EQ(self->onMic(), 2);
     EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=1", "u2=1", "t1=1"}));
@@ -226,47 +241,45 @@ TEST_F(PollingFlowTest, AStepKeepsUnchangedCellsAndExchangesTheOthers)
     step(users({}));
     EXPECT_EQ(published, (QStringList{QStringLiteral("publish"), QStringLiteral("stop")}));
     EXPECT_EQ(self->onMic(), 0);
-    EXPECT_EQ(stage().countVideoUsers(), 0);
+    EXPECT_EQ(grid().shownVideoCount(), 0);
     EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=0", "u2=0", "t1=0"}));
 }
 
-TEST_F(PollingFlowTest, TheOwnUserEnteringAFixedCellDoesNotPublish)
+TEST_P(PollingFlowTest, TheOwnUserEnteringAFixedCellDoesNotPublish)
 {
     step(users({videoUser(QStringLiteral("u1"), 2, QStringLiteral("0"))}));
-    EXPECT_EQ(shownIn(stage(), 2), QStringLiteral("u1"));
+    EXPECT_EQ(shownIn(grid(), 2), QStringLiteral("u1"));
     EXPECT_TRUE(published.isEmpty());
 }
 
-TEST_F(PollingFlowTest, TheEndRemovesPolledVideosAndRefreshesThePollingWindow)
+TEST_P(PollingFlowTest, TheEndRemovesPolledVideosAndRefreshesThePollingWindow)
 {
     self->setUserType(QStringLiteral("isServer"));
     UIPollingWin::show();
-    stage().addVideoUser(videoUser(QStringLiteral("t1"), 1, QStringLiteral("0")));
-    stage().addVideoUser(videoUser(QStringLiteral("u2"), 2));
+    grid().addUser(videoUser(QStringLiteral("t1"), 1, QStringLiteral("0")));
+    grid().addUser(videoUser(QStringLiteral("u2"), 2));
     room->setPollingFlag(1);
     runHandler<PollingHandlerCommand>(QStringLiteral("endPollingHandlerEvent"), record({}));
     EXPECT_EQ(room->pollingFlag(), 0);
-    EXPECT_EQ(shownIn(stage(), 1), QStringLiteral("t1"));
-    EXPECT_EQ(shownIn(stage(), 2), QString());
+    EXPECT_EQ(shownIn(grid(), 1), QStringLiteral("t1"));
+    EXPECT_EQ(shownIn(grid(), 2), QString());
     EXPECT_EQ(UIPollingWin::win()->row(QStringLiteral("t1")).pollingTime, QStringLiteral("0"));
     EXPECT_EQ(UIPollingWin::win()->row(QStringLiteral("u2")).pollingTime, QString());
     EXPECT_TRUE(chatLines().last().startsWith(QStringLiteral("<Public_System><PollingHandlerCommand_EndPolling>")));
     delete UIPollingWin::win();
 }
 
-TEST_F(PollingFlowTest, StepsOutsideDiscussionChangeNoCellButRenewTheList)
+TEST_P(PollingFlowTest, StepsInTeachingModeChangeNoCellButRenewTheList)
 {
-    stage().addVideoUser(videoUser(QStringLiteral("u2"), 2));
+    grid().addUser(videoUser(QStringLiteral("u2"), 2));
     room->setRoomMode(0);
     step(users({videoUser(QStringLiteral("u1"), 1)}));
-    EXPECT_EQ(shownIn(stage(), 2), QStringLiteral("u2"));
-    EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=0", "u2=1", "t1=0"}));
+    EXPECT_EQ(shownIn(grid(), 2), QStringLiteral("u2"));
+    EXPECT_EQ(shownIn(grid(), 1), QString());
+    // Outside the grid modes the stage's content decides.
+    const QString u2 = GetParam() == 1 ? QStringLiteral("u2=1") : QStringLiteral("u2=0");
+    EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=0", u2, "t1=0"}));
     EXPECT_EQ(listed("onMic"), (QStringList{"u1=0", "u2=0", "t1=0"}));
-
-    room->setRoomMode(2);
-    wall().addVideosUser(videoUser(QStringLiteral("t1"), 1));
-    step(users({}));
-    EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=0", "u2=0", "t1=1"}));
 }
 
 TEST(PollingLookups, UserByCellAndSameCell)

@@ -12,6 +12,7 @@
 #include "model/QvliveListSorts.h"
 #include "view/picker/UIPollingItem.h"
 #include "view/picker/UIPollingWin.h"
+#include "view/UserHead.h"
 
 #include <QCheckBox>
 #include <QLayout>
@@ -216,6 +217,37 @@ TEST_F(PollingSetupTest, RowsAndTheRunningListStayInStepAcrossReopening)
     window->changeAllLimitMessageFlag(0);
     EXPECT_EQ(entry("u3").get(QStringLiteral("limitMessageFlag")).toNumber(), 0);
     EXPECT_EQ(window->row(QStringLiteral("u3")).limitMessageFlag, 0);
+}
+
+// Rows are found and named by the participant's id, as the pickers' are; a row's head has no
+// tip, and its name leaves the row's last 45 pixels and the right-hand part free.
+TEST_F(PollingSetupTest, RowsGoByIdAndTheirNameLeavesRoomForTheBoxOrTheLabel)
+{
+    UIPollingWin *window = withUsers({person("u2", {{"roomAdmin", 1.0}}), person("u3", {{"pollingTime", QStringLiteral("0")}})});
+    window->addUser(person("u4"));
+    window->removeUser(QStringLiteral("u2"));
+    window->addUser(person("u2"));
+    window->addUser(person("u2"));
+    QStringList order;
+    for (UIPollingItem *row : window->rows())
+        order << row->objectName();
+    EXPECT_EQ(order, (QStringList{"pollingWinItem_u3", "pollingWinItem_u4", "pollingWinItem_u2"}));
+    EXPECT_EQ(window->findChild<UIPollingItem *>(QStringLiteral("pollingWinItem_u4")), window->rowOf(QStringLiteral("u4")));
+
+    window->grab();     // lays the rows out
+    for (const char *id : {"u2", "u3"}) {
+        SCOPED_TRACE(id);
+        const UIPollingItem *row = window->rowOf(QString::fromLatin1(id));
+        const QWidget *right = row->fixed() ? static_cast<QWidget *>(row->fvLabel()) : row->cbBox();
+        EXPECT_GT(row->width(), 100);
+        EXPECT_EQ(row->account()->width(), row->width() - 45 - right->width());
+        EXPECT_TRUE(row->imgHead()->toolTip().isEmpty());
+    }
+    // The form switches, and the name's width with it.
+    window->changePollingTime(QStringLiteral("u3"), QString());
+    window->grab();
+    const UIPollingItem *row = window->rowOf(QStringLiteral("u3"));
+    EXPECT_EQ(row->account()->width(), row->width() - 45 - row->cbBox()->width());
 }
 
 TEST_F(PollingSetupTest, MinimisesToABarAtTheRoomsBottomLeftAndComesBack)

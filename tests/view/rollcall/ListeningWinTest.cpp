@@ -10,6 +10,8 @@
 
 #include <QLabel>
 
+#include <limits>
+
 namespace {
 
 class ListeningWinTest : public ToolWindowTest
@@ -33,7 +35,8 @@ protected:
 TEST_F(ListeningWinTest, CountsDownOnceASecondAndTakesTheListenerOutAtZero)
 {
     struct Case { int time; int ticks; };
-    for (const Case c : {Case{3, 3}, Case{1, 1}, Case{0, 1}, Case{-5, 1}}) {
+    // The lowest int is what a listening time of 2^31 seconds wraps to on its way from the room.
+    for (const Case c : {Case{3, 3}, Case{1, 1}, Case{0, 1}, Case{-5, 1}, Case{std::numeric_limits<int>::min(), 1}}) {
         SCOPED_TRACE(c.time);
         model->setReconnectFlag(true);
         model->setRed5ConnectError(QString());

@@ -422,6 +422,12 @@ TEST_F(RoomFrameTest, MicrophoneOnEntryAndListeningLimit)
     roomDataArrives();
     ASSERT_NE(UIListeningWin::win(), nullptr);
     EXPECT_EQ(UIListeningWin::win()->listenTime(), 45);
+    // Any value of the room's converts as the listening notification's does.
+    for (const double seconds : {1e12, -1e12, std::nan("")}) {
+        room->setListenTime(seconds);
+        roomDataArrives();
+        EXPECT_EQ(UIListeningWin::win()->listenTime(), platform::Value(seconds).toInt()) << seconds;
+    }
 }
 
 TEST_F(RoomFrameTest, ClosingTheLocalDeviceGivesUpOnlyTheOwnMicrophone)

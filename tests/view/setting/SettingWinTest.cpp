@@ -260,7 +260,8 @@ TEST_F(SettingWinTest, APublishingSwitchTheRoomConfirmsStaysAndOneItDoesNotIsUnd
     EXPECT_EQ(self->publishVideoFlag(), 0);
     EXPECT_TRUE(window->pVideo()->isChecked());
 
-    // Never echoed: undone when the wait ends, and the user is told.
+    // Never echoed: undone when the wait ends, and the user is told. The others may have
+    // heard the switch whose echo was lost: they hear the flag as it is again.
     window->pAudio()->click();
     EXPECT_EQ(self->publishAudioFlag(), 1);
     EXPECT_FALSE(window->pAudio()->isChecked());
@@ -271,13 +272,19 @@ TEST_F(SettingWinTest, APublishingSwitchTheRoomConfirmsStaysAndOneItDoesNotIsUnd
     EXPECT_EQ(self->publishAudioFlag(), 0);
     EXPECT_TRUE(window->pAudio()->isChecked());
     EXPECT_TRUE(lastLine().contains(QStringLiteral("<UISettingWin_PublishUndone>"))) << lastLine().toStdString();
+    ASSERT_EQ(audio->size(), 2);
+    EXPECT_EQ(std::static_pointer_cast<PublishEvent>(audio->last())->user.get(QStringLiteral("publishAudioFlag")).toNumber(), 0);
+    clock.advance(PublishEcho::kWaitMs);
+    EXPECT_EQ(self->publishAudioFlag(), 0);     // the undo waits for no echo of its own
 
     // Refused: without a chat connection nothing leaves, and the box goes back at once.
     model->setRed5NetConnection(nullptr);
+    const qsizetype sent = video->size();
     window->pVideo()->click();
     EXPECT_EQ(self->publishVideoFlag(), 0);
     EXPECT_TRUE(window->pVideo()->isChecked());
     EXPECT_FALSE(window->videoEcho()->waiting());
+    EXPECT_EQ(video->size(), sent + 1);     // the switch itself, dropped before it leaves; no undo announced
 }
 
 TEST_F(SettingWinTest, SwitchesRepublishOnlyForAUserWhoPublishesButAudioAlwaysReplays)

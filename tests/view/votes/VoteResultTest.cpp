@@ -73,10 +73,11 @@ protected:
 
 TEST(VoteResultShare, BarAndPercentAreCutAfterTheDivisionAndTheBarStaysOnItsTrack)
 {
-    struct Case { int count, total, bar, percent; };
+    struct Case { int count, total, bar; qint64 percent; };
     const Case cases[] = {
         {1, 1, 300, 100}, {0, 0, 0, 0}, {3, 0, 0, 0}, {0, 5, 0, 0}, {1, 3, 100, 33}, {2, 3, 200, 66},
         {29, 100, 87, 28}, {57, 100, 170, 56}, {1, 7, 42, 14}, {6, 3, 300, 200},
+        {8000000, 1, 300, 800000000}, {2147483647, 1, 300, 214748364700}, {-2147483647 - 1, 1, 0, -214748364800},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " of " << c.total);
