@@ -3,13 +3,11 @@
 #include "platform/media/MediaPlayback.h"
 #include "player/PlayerWindowLayout.h"
 
-class SharedPlayerProgress;
-
 // The room's shared-media player: the player layout with a media player of its own, made when
 // the window is, kept as the model's `mediaPlayer`. It opens the address the player view put in
-// `playerUrl` as the element its kind calls for, copies the engine's progress, time and state
-// into the model and runs the buffering rule over them; a file that cannot be read is reported
-// once, as a red system line.
+// `playerUrl` as the element its kind calls for; the layout copies the engine's progress, time
+// and state into the model and runs the buffering rule over them. A file that cannot be read is
+// reported once, as a red system line.
 class PlayerWindow : public PlayerWindowLayout
 {
     Q_OBJECT
@@ -24,18 +22,14 @@ public:
 
     // Opens the media named by the model's `playerUrl`.
     void onPlayer();
-    // Puts an element into the player (none: detaches the current one).
+    // Puts an element into the player (none: detaches the current one, and a buffering wait
+    // still running for it ends).
     void setMediaElement(const std::optional<platform::media::MediaElement> &element);
-    void updateControls();
 
     platform::media::MediaPlayback *engine() const { return m_media; }
-    SharedPlayerProgress *progress() const { return m_progress; }
 
 private:
-    void wireEngine();
-    void onStateChange(const QString &state);
     void onMediaError();
 
     platform::media::MediaPlayback *m_media;
-    SharedPlayerProgress *m_progress;
 };

@@ -7,6 +7,7 @@
 #include "common/TimeTool.h"
 #include "common/VideoImageButton.h"
 #include "event/ShareFileEvent.h"
+#include "model/PlayerProgress.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/MediaPlayback.h"
@@ -54,18 +55,66 @@ PlayerWindowLayout::PlayerWindowLayout(const PlayerRoles &roles, QWidget *parent
     build();
     bind();
     m_model->setPropertyValue(QString::fromLatin1(m_roles.layoutRef), QVariant::fromValue(qvlive::ViewRef(this)));
-    // Follows the start-buffering countdown from now on, beginning with its current value. The
-    // shared player's progress rule follows it itself, in step with its waits.
-    if (m_roles.followsCountdown)
-        ViewBinding::onModel(this, props({m_roles.startBufferTime}), [this] { followStartBufferTime(); });
+    // Follows the start-buffering countdown from now on, beginning with its current value (0
+    // when no wait runs: the loading animation and the buffering notice start hidden).
+    ViewBinding::onModel(this, props({m_roles.startBufferTime}), [this] { followStartBufferTime(); });
 }
 
 PlayerWindowLayout::~PlayerWindowLayout() = default;
 
 MediaPlayback *PlayerWindowLayout::media() const
 {
-    const qvlive::ObjectRef object = &m_roles == &PlayerRoles::shared() ? m_model->mediaPlayer() : m_model->mediaDibbling();
-    return qobject_cast<MediaPlayback *>(object.data());
+    return qobject_cast<MediaPlayback *>(m_model->propertyValue(QString::fromLatin1(m_roles.media)).value<qvlive::ObjectRef>().data());
+}
+
+void PlayerWindowLayout::attachEngine(MediaPlayback *media)
+{
+    set(m_roles.media, QVariant::fromValue(qvlive::ObjectRef(media)));
+    media->setLoop(flag(m_roles.loop));
+    media->setVolume(number(m_roles.volume));
+    media->setMuted(flag(m_roles.muted));
+    const auto whenPlayable = [media](void (MediaPlayback::*call)()) {
+        return [media, call] {
+            if (media->canPlay())
+                (media->*call)();
+        };
+    };
+    delete m_progress;
+    m_progress = new PlayerProgress(*m_model, m_roles,
+                                    {[this](bool visible) { setLoadingVisible(visible); },
+                                     whenPlayable(&MediaPlayback::pause), whenPlayable(&MediaPlayback::play)},
+                                    this);
+    connect(media, &MediaPlayback::stateChanged, this, [this](const QString &state) {
+        m_progress->onState(state);
+        updateControls();
+    });
+    connect(media, &MediaPlayback::capabilityChanged, this, &PlayerWindowLayout::updateControls);
+    connect(media, &MediaPlayback::durationChanged, this, [this](double seconds) {
+        m_progress->onDuration(seconds);
+        if (std::isfinite(seconds))
+            m_seekBar->setMaximum(seconds);
+    });
+    connect(media, &MediaPlayback::currentTimeChanged, this, [this, media](double seconds) {
+        const double before = number(m_roles.currentTime);
+        m_progress->onPlayTime(seconds, media->state() == QLatin1String("buffering"));
+        if (number(m_roles.currentTime) != before)
+            m_seekBar->setValue(media->temporal() ? std::trunc(media->currentTime()) : 0);
+    });
+    connect(media, &MediaPlayback::bytesTotalChanged, this, [this](double bytes) { set(m_roles.bytesTotal, bytes); });
+    connect(media, &MediaPlayback::bytesLoadedChanged, this,
+            [this](double bytes) { m_progress->onBytes(bytes, number(m_roles.bytesTotal)); });
+    updateControls();
+}
+
+void PlayerWindowLayout::updateControls()
+{
+    MediaPlayback *player = media();
+    m_seekBar->setMaximum(player && player->temporal() ? player->duration() : 0);
+}
+
+int PlayerWindowLayout::stripHeight() const
+{
+    return kSeekRowHeight + m_roles.controlRowHeight;
 }
 
 double PlayerWindowLayout::number(const char *name) const
@@ -226,6 +275,7 @@ void PlayerWindowLayout::build()
     m_totalTime = whiteLabel(QStringLiteral("totalTimeLabel"));
     m_bytes = whiteLabel(QStringLiteral("bytesLabel"));
     m_buffering = whiteLabel(QStringLiteral("bufferingLabel"));
+    m_buffering->setVisible(false);   // shown and hidden with the loading animation
     QLabel *slash = whiteLabel(QStringLiteral("slash"));
     slash->setText(QStringLiteral("/"));
     slash->setFixedWidth(8);
@@ -248,6 +298,7 @@ void PlayerWindowLayout::build()
     m_volumeButton = new QLabel;
     m_volumeButton->setObjectName(QStringLiteral("btnVolume"));
     m_volumeButton->setPixmap(AssetCatalogue::player_ico_sound.pixmap());
+    m_volumeButton->installEventFilter(this);   // a click on the loudspeaker mutes or unmutes
     auto *gauge = new QWidget;
     gauge->setFixedSize(kGaugeWidth, m_roles.controlRowHeight);
     auto *scale = new ImageFillBox(AssetCatalogue::player_ico_sound_v, gauge);
@@ -256,7 +307,7 @@ void PlayerWindowLayout::build()
     m_volumeCover->setObjectName(QStringLiteral("volumeCover"));
     volumeLayout->addWidget(m_volumeButton);
     volumeLayout->addWidget(gauge);
-    m_volumeBox->installEventFilter(this);   // a click anywhere in the box opens the volume pop-up
+    m_volumeBox->installEventFilter(this);   // a click elsewhere in the box opens the volume pop-up
     auto *volumeCell = cell(m_roles.groupCellWidth, m_volumeBox, true);
     row->addWidget(volumeCell);
 
@@ -268,10 +319,12 @@ void PlayerWindowLayout::build()
 
     m_df = new VideoImageButton;
     m_df->setObjectName(QStringLiteral("df"));
-    connect(m_df, &VideoImageButton::clicked, this, &PlayerWindowLayout::fullScreen);
     ToolTipHost::install(m_df, ToolTipHost::textTip(0));
     m_fullBox = cell(m_roles.groupCellWidth, m_df, true);
     m_fullBox->setObjectName(QStringLiteral("fullBox"));
+    // The media player of both players plays sound alone: there is no picture to show full
+    // screen, so the full-screen cell stays hidden on every platform.
+    m_fullBox->setVisible(false);
     row->addWidget(m_fullBox);
 
     m_cl = new VideoImageButton;
@@ -332,17 +385,19 @@ void PlayerWindowLayout::bind()
     };
     ViewBinding::onModel(this, props({r.loop}), loopRule);
     ViewBinding::onLang(this, loopRule);
-    ViewBinding::onModel(this, props({"currentPlatform"}), [this] {
-        const QString platform = m_model->currentPlatform();
-        m_fullBox->setVisible(platform == QLatin1String("0") || platform == QLatin1String("1"));
-    });
-    ViewBinding::onModel(this, props({"currentUser", "currentMicUser"}), [this] {
-        if (!m_roles.closeOnlyForManagers)
-            return;
-        const auto self = m_model->currentUser();
-        const auto mic = m_model->currentMicUser();
-        m_closeCell->setVisible(self && (self->roomAdmin() != 0 || (mic && mic->id() == self->id())));
-    });
+    ViewBinding::onLang(this, [this] { followFullScreenPicture(); });
+    if (r.closeOnlyForManagers) {
+        // Rights and identities change on the same records too, not only with the references.
+        const auto closeRule = [this] {
+            const auto self = m_model->currentUser();
+            const auto mic = m_model->currentMicUser();
+            m_closeCell->setVisible(self && (self->roomAdmin() != 0 || (mic && mic->id() == self->id())));
+        };
+        ViewBinding::onUser(this, {QStringLiteral("id"), QStringLiteral("roomAdmin")}, closeRule);
+        ViewBinding::onRecord(this, QStringLiteral("currentMicUser"),
+                              [this] { return static_cast<platform::binding::ObservableObject *>(m_model->currentMicUser().get()); },
+                              {QStringLiteral("id")}, closeRule);
+    }
 }
 
 bool PlayerWindowLayout::fullWidth() const
@@ -365,6 +420,11 @@ void PlayerWindowLayout::layoutMedia()
     m_seekBar->setGeometry(kTrackInset, kTrackInset, trackWidth, kTrackHeight);
     placeStrip();
     placeLoading();
+    followFullScreenPicture();
+}
+
+void PlayerWindowLayout::followFullScreenPicture()
+{
     const bool full = fullWidth();
     m_df->setPictures(full ? AssetCatalogue::player_btn_default : AssetCatalogue::player_btn_full,
                       m_roles.hoverOnToggles ? (full ? AssetCatalogue::player_btn_default_hover : AssetCatalogue::player_btn_full_hover)
@@ -389,8 +449,14 @@ void PlayerWindowLayout::placeLoading()
 
 bool PlayerWindowLayout::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_volumeBox && event->type() == QEvent::MouseButtonRelease)
-        showVolumePopup();
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_volumeButton) {
+            changeMuted();
+            return true;    // the box around it opens no pop-up for this click
+        }
+        if (watched == m_volumeBox)
+            showVolumePopup();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -408,7 +474,7 @@ void PlayerWindowLayout::play()
     if (!player || !player->canPlay())
         return;
     const bool playing = flag(m_roles.playing);
-    if (&m_roles == &PlayerRoles::shared() && m_model->cbSynchOperate()) {
+    if (m_roles.isShared() && m_model->cbSynchOperate()) {
         const auto self = m_model->currentUser();
         m_model->dispatcherSynchOperateEvent(self ? self->id() : QString(),
                                              playing ? QStringLiteral("pausePlayer") : QStringLiteral("playPlayer"),
@@ -465,7 +531,7 @@ void PlayerWindowLayout::showVolumePopup()
 
 void PlayerWindowLayout::closePlayer()
 {
-    if (&m_roles == &PlayerRoles::shared()) {
+    if (m_roles.isShared()) {
         resetSizeVideo();
         m_model->setCurrentShareFile(nullptr);
         platform::events::EventDispatcher::instance().dispatchEvent(
@@ -475,6 +541,8 @@ void PlayerWindowLayout::closePlayer()
     FullScreenUtil::exitFullScreen();
     resetSizeVideo();
     // Closing the item ends its sound too: a closed window playing on unseen is a fault.
+    if (m_progress)
+        m_progress->detach();
     if (MediaPlayback *player = media()) {
         player->pause();
         player->setMediaElement(std::nullopt);

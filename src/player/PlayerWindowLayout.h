@@ -1,10 +1,11 @@
 #pragma once
 
-#include "player/PlayerRoles.h"
+#include "model/PlayerRoles.h"
 
 #include <QWidget>
 
 class ImageFillBox;
+class PlayerProgress;
 class QLabel;
 class QMovie;
 class QVHSlider;
@@ -19,7 +20,10 @@ class MediaPlayback;
 // control strip of a seek row (back, loaded and played track with the seek bar, forward) and a
 // control row (play/pause, times and the buffering notice, volume, loop, full screen, close).
 // Everything it shows follows the room model's player properties; its controls act on the
-// model's media-playback object and the model, never on the engine's facts directly.
+// model's media-playback object and the model, never on the engine's facts directly. The media
+// player it is given (attachEngine) reports into the model through one progress rule, and the
+// layout follows the rule's buffering countdown: one second into a wait it shows the loading
+// animation and pauses, at 0 it hides it and plays.
 class PlayerWindowLayout : public QWidget
 {
     Q_OBJECT
@@ -29,14 +33,23 @@ public:
 
     const PlayerRoles &roles() const { return m_roles; }
 
+    // Makes `media` this player's engine: kept in the model, given the model's loop, volume and
+    // mute, and its reports copied into the model through the progress rule.
+    void attachEngine(platform::media::MediaPlayback *media);
+    PlayerProgress *progress() const { return m_progress; }
+    // The seek bar's range: the engine's duration when its media has a time line.
+    void updateControls();
+    // The control strip's height: the seek row over the control row.
+    int stripHeight() const;
+
     // Controls
     Q_INVOKABLE void play();
     void loop();
+    // Mutes or unmutes; a click on the loudspeaker picture does it.
     void changeMuted();
     void backSeek();
     void frontSeek();
     void showVolumePopup();
-    void fullScreen() {}
     // Shared player: clears the current shared file and tells the room; on demand: closes the
     // item for this user alone.
     void closePlayer();
@@ -54,6 +67,7 @@ public:
     QWidget *fullBox() const { return m_fullBox; }
     QWidget *closeCell() const { return m_closeCell; }
     QWidget *volumeButton() const { return m_volumeBox; }
+    QLabel *speaker() const { return m_volumeButton; }
     QWidget *volumeCover() const { return m_volumeCover; }
     ImageFillBox *bufferBar() const { return m_bufferBar; }
     QLabel *currentTimeLabel() const { return m_currentTime; }
@@ -84,6 +98,7 @@ private:
     bool fullWidth() const;
     void followStartBufferTime();
     void layoutMedia();
+    void followFullScreenPicture();
     void placeLoading();
     void placeStrip();
 
@@ -113,4 +128,5 @@ private:
     QWidget *m_volumeCover = nullptr;
     QWidget *m_fullBox = nullptr;
     QWidget *m_closeCell = nullptr;
+    PlayerProgress *m_progress = nullptr;
 };

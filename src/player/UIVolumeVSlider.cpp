@@ -4,7 +4,7 @@
 #include "common/StringUtil.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/media/MediaPlayback.h"
-#include "player/PlayerRoles.h"
+#include "model/PlayerRoles.h"
 #include "skins/QVVSlider.h"
 #include "skins/StyleClass.h"
 #include "view/PressOutside.h"

@@ -2,9 +2,11 @@
 // files reach the player, what each address opens as, the controls, what the window shows of
 // the model, and the one report of an unreadable file. Pictures in English and Chinese.
 
+#include "app/Lang.h"
+#include "common/VideoImageButton.h"
 #include "model/ChatView.h"
 #include "model/ModelNeighbours.h"
-#include "model/SharedPlayerProgress.h"
+#include "model/PlayerProgress.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/media/MediaFilePlayer.h"
 #include "platform/media/MediaPlayback.h"
@@ -28,6 +30,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStackedWidget>
 
 using platform::media::MediaElement;
@@ -90,6 +93,15 @@ struct CountingChat : QWidget, ChatView
     QWidget *lineAt(int) const override { return nullptr; }
     void removeLineAt(int) override {}
 };
+
+// A left click at `at` in `widget`, delivered to it as the pointer would.
+void click(QWidget *widget, QPoint at = QPoint(2, 2))
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(widget, &release);
+}
 
 std::shared_ptr<ShareFile> fileOf(const QString &type, const QString &url)
 {
@@ -212,6 +224,14 @@ TEST_F(PlayerTest, ThePlayButtonHidesOnlyForPlainUsersWhenSharingIsLimited)
         model->setCurrentUser(user);
         EXPECT_EQ(!page.btnPlay()->isHidden(), c.shown) << c.limit << " " << c.roomAdmin;
     }
+    // The right given and withdrawn on the same record, as the room's handlers do it.
+    config[QStringLiteral("limitShareFile")] = QStringLiteral("1");
+    auto user = std::make_shared<User>();
+    model->setCurrentUser(user);
+    for (const double roomAdmin : {0.0, 1.0, 0.0}) {
+        user->setRoomAdmin(roomAdmin);
+        EXPECT_EQ(!page.btnPlay()->isHidden(), roomAdmin != 0) << roomAdmin;
+    }
     ModelNeighbours::reset();
 }
 
@@ -298,12 +318,11 @@ TEST_F(PlayerTest, TheWindowShowsTheModel)
     EXPECT_FALSE(window->bytesLabel()->isHidden());
     EXPECT_EQ(window->bytesLabel()->text(), QStringLiteral("total:1000 loaded:500 played:200"));
 
-    for (const char *platform : {"2", "3"}) {
+    // The engine plays sound alone: no full-screen cell on any platform.
+    for (const char *platform : {"0", "1", "2", "3"}) {
         model->setCurrentPlatform(QString::fromLatin1(platform));
         EXPECT_TRUE(window->fullBox()->isHidden()) << platform;
     }
-    model->setCurrentPlatform(QStringLiteral("1"));
-    EXPECT_FALSE(window->fullBox()->isHidden());
 
     // Sizes: 640 x 550 gives a 640 x 480 media area and a 608-pixel track; half loaded, 299.
     model->setPlayerWidth(640);
@@ -314,6 +333,112 @@ TEST_F(PlayerTest, TheWindowShowsTheModel)
     EXPECT_EQ(window->mediaContainer()->size(), QSize(640, 480));
     EXPECT_EQ(model->bufferContainerWidth(), 608);
     EXPECT_EQ(model->bufferRectWidth(), 299);
+}
+
+TEST_F(PlayerTest, RightsChangedOnTheSameRecordsMoveTheCloseCell)
+{
+    makeWindow();
+    auto user = std::make_shared<User>();
+    user->setId(QStringLiteral("u7"));
+    auto speaker = std::make_shared<User>();
+    speaker->setId(QStringLiteral("u8"));
+    model->setCurrentUser(user);
+    model->setCurrentMicUser(speaker);
+    const struct {
+        double roomAdmin;
+        const char *speakerId;
+        bool shown;
+    } steps[] = {{0, "u8", false}, {1, "u8", true}, {0, "u8", false}, {0, "u7", true}, {0, "u9", false}};
+    for (const auto &step : steps) {
+        user->setRoomAdmin(step.roomAdmin);
+        speaker->setId(QString::fromLatin1(step.speakerId));
+        EXPECT_EQ(!window->closeCell()->isHidden(), step.shown) << step.roomAdmin << " " << step.speakerId;
+    }
+    // The user's own id changing to the speaker's counts as well.
+    user->setId(QStringLiteral("u9"));
+    EXPECT_FALSE(window->closeCell()->isHidden());
+}
+
+TEST_F(PlayerTest, TheBufferingNoticeShowsOnlyDuringAWaitInBothPlayers)
+{
+    for (const PlayerRoles *roles : {&PlayerRoles::shared(), &PlayerRoles::onDemand()}) {
+        SCOPED_TRACE(roles->objectName);
+        PlayerWindowLayout layout(*roles);
+        layout.show();
+        EXPECT_TRUE(layout.bufferingLabel()->isHidden());
+        EXPECT_TRUE(layout.loadingPlayer()->isHidden());
+
+        // One watcher follows the countdown: one second into a wait it shows and pauses, at 0 it
+        // hides and plays.
+        auto *engine = new ScriptedMedia;
+        engine->setParent(&layout);
+        layout.attachEngine(engine);
+        const QString countdown = QString::fromLatin1(roles->startBufferTime);
+        const struct {
+            int value;
+            bool shown;
+            const char *call;
+        } steps[] = {{20, false, nullptr}, {19, true, "pause"}, {18, true, nullptr}, {0, false, "play"}};
+        for (const auto &step : steps) {
+            engine->calls.clear();
+            model->setPropertyValue(countdown, step.value);
+            EXPECT_EQ(!layout.bufferingLabel()->isHidden(), step.shown) << step.value;
+            EXPECT_EQ(layout.loadingPlayer()->isVisible(), step.shown) << step.value;
+            EXPECT_EQ(engine->calls, step.call ? QStringList{QString::fromLatin1(step.call)} : QStringList()) << step.value;
+        }
+
+        // A wait of the progress rule drives it: the engine's load report starts one.
+        layout.progress()->startFile(QStringLiteral("http://h/a.mp3"), 1);
+        Q_EMIT engine->durationChanged(100);
+        Q_EMIT engine->bytesTotalChanged(10'000'000);
+        Q_EMIT engine->bytesLoadedChanged(5'000'000);
+        Q_EMIT engine->currentTimeChanged(10);
+        Q_EMIT engine->bytesLoadedChanged(1'050'000);
+        ASSERT_TRUE(layout.progress()->isWaiting());
+        clock.advance(1000);
+        EXPECT_EQ(model->propertyValue(countdown).toInt(), 19);
+        EXPECT_FALSE(layout.bufferingLabel()->isHidden());
+        layout.progress()->detach();
+        EXPECT_TRUE(layout.bufferingLabel()->isHidden());
+    }
+}
+
+TEST_F(PlayerTest, TheLoudspeakerMutesAndTheRestOfTheVolumeCellOpensThePopUp)
+{
+    for (const PlayerRoles *roles : {&PlayerRoles::shared(), &PlayerRoles::onDemand()}) {
+        SCOPED_TRACE(roles->objectName);
+        PlayerWindowLayout layout(*roles);
+        auto *engine = new ScriptedMedia;
+        engine->setParent(&layout);
+        layout.attachEngine(engine);
+        layout.resize(400, 80);
+        layout.show();
+        const QString muted = QString::fromLatin1(roles->muted);
+        click(layout.speaker());
+        EXPECT_TRUE(model->propertyValue(muted).toBool());
+        EXPECT_TRUE(engine->muted);
+        EXPECT_FALSE(model->propertyValue(QString::fromLatin1(roles->volumePopup)).value<qvlive::ViewRef>());
+        click(layout.speaker());
+        EXPECT_FALSE(model->propertyValue(muted).toBool());
+        EXPECT_FALSE(engine->muted);
+
+        click(layout.volumeButton(), QPoint(layout.volumeButton()->width() - 2, 5));
+        const auto popup = model->propertyValue(QString::fromLatin1(roles->volumePopup)).value<qvlive::ViewRef>();
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_FALSE(model->propertyValue(muted).toBool());
+        popup->hide();
+    }
+}
+
+TEST_F(PlayerTest, TheFullScreenTipFollowsTheLanguage)
+{
+    makeWindow();
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        EXPECT_EQ(window->fullScreenButton()->toolTip(),
+                  Lang::getInstance()->getString(QStringLiteral("Public_OpenFullScreen"))) << language;
+    }
 }
 
 TEST_F(PlayerTest, EngineReportsReachTheModelAndAnUnreadableFileIsToldOnce)
@@ -425,6 +550,14 @@ TEST_F(PlayerTest, TheOnDemandWindowPlaysForThisUserAloneAndStopsWhenClosed)
     EXPECT_TRUE(model->dibblingFlag());
     EXPECT_EQ(model->totalPlayTimeDibbling(), 8);
     EXPECT_GT(model->bytesLoadedDibbling(), 0);
+    // The strip holds its seek row and its control row whole; a sound has nothing to show full screen.
+    PlayerWindowLayout *layout = win->playerLayout();
+    EXPECT_EQ(layout->controlStrip()->height(), 30 + 27);
+    EXPECT_EQ(model->dibblingControlHeight(), 30 + 27);
+    const QWidget *row = layout->controlStrip()->findChild<QWidget *>(QStringLiteral("controlRow"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_LE(row->geometry().bottom(), layout->controlStrip()->height() - 1);
+    EXPECT_TRUE(layout->fullBox()->isHidden());
 
     for (const char *language : {"en_US", "zh_CN"}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));

@@ -14,12 +14,12 @@
 #include "video/UIVideo.h"
 #include "video/VideoView.h"
 #include "view/right/UIRight.h"
+#include "view/setting/ResolutionLadder.h"
 #include "view/setting/UISettingWin.h"
 #include "vo/User.h"
 
 #include <QSize>
 
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -86,11 +86,10 @@ QString numberText(double value)
 
 QSize RemoteSettingHandlerCommand::resolution(int value)
 {
-    static constexpr std::array<std::pair<int, int>, 7> kSizes{
-        {{160, 120}, {176, 144}, {320, 240}, {352, 288}, {640, 480}, {800, 600}, {1280, 720}}};
-    if (!within(value, 0, int(kSizes.size()) - 1))
-        return {320, 240};
-    return {kSizes[value].first, kSizes[value].second};
+    // A remote request reaches the ladder's rows up to 1280 x 720; the largest size stays the
+    // participant's own choice. Any other value gives the ladder's fallback.
+    constexpr int kRemoteRows = 7;
+    return ResolutionLadder::at(value >= 0 && value < kRemoteRows ? value : -1);
 }
 
 qvlive::UserPtr RemoteSettingHandlerCommand::allowedSender(const platform::Value &record, const QString &senderID) const

@@ -31,7 +31,6 @@ private:
     explicit UIDibblingWin(QWidget *parent);
     void closeBoxClicked() override { close(); }
     void play(const std::shared_ptr<ShareFile> &file);
-    void followMedia();
 
     platform::media::MediaFilePlayer *m_media;
     PlayerWindowLayout *m_layout;

@@ -78,7 +78,8 @@ UIPlayer::UIPlayer(QWidget *parent) : QWidget(parent)
         m_playForMe->setText(Lang::getInstance()->getString(QStringLiteral("UIPlayer_PlayForMe")));
         m_btnPlay->setToolTip(Lang::getInstance()->getString(QStringLiteral("UIPlayer_PlayMultimedia")));
     });
-    ViewBinding::onModel(this, {QStringLiteral("currentUser")}, [this, model] {
+    // A right given or withdrawn on the same user record counts as much as another record.
+    ViewBinding::onUser(this, {QStringLiteral("roomAdmin")}, [this, model] {
         const auto user = model->currentUser();
         m_btnPlay->setVisible(ModelNeighbours::config(QStringLiteral("limitShareFile")) != QLatin1String("1")
                               || (user && user->roomAdmin() != 0));
@@ -120,9 +121,6 @@ void UIPlayer::setShareFileListener(const ShareFile *file)
     // The player window resets the buffering display and the per-file figures as it opens it.
     model->setPlayerUrl(model->replaceVideoSuffix(file->url(), file->fileType()));
     m_mp3Flag = true;
-    const QString platform = model->currentPlatform();
-    if (platform == QLatin1String("0") || platform == QLatin1String("1"))
-        m_playerWindow->fullBox()->setVisible(false);
     follow();
     m_playerWindow->onPlayer();
 }

@@ -1,4 +1,4 @@
-#include "player/PlayerRoles.h"
+#include "model/PlayerRoles.h"
 
 const PlayerRoles &PlayerRoles::shared()
 {
@@ -6,8 +6,9 @@ const PlayerRoles &PlayerRoles::shared()
         "playerWidth", "playerHeight", "playerControlHeight", "reduceWidth", "perSeekTime", "playerFlag", "loopPlay",
         "playerMutedFlag", "playerVolume", "currentPlayTime", "totalPlayTime", "bufferRectWidth", "bufferContainerWidth",
         "bytesLoaded", "bytesTotal", "bytesPlayed", "startBufferTime", "startInitBufferTime", "mediaPlayer",
-        "uiVolumeVSlider", "playerWindowLayout",
-        50, 50, 40, false, true, true, false, "PlayerWindow"};
+        "uiVolumeVSlider", "playerWindowLayout", "playerUrl", "playerErrorFlag", "playerRectWidth", "playerState",
+        "bufferCount", "minBufferBytes", "maxBufferBytes",
+        50, 50, 40, false, true, true, "PlayerWindow"};
     return roles;
 }
 
@@ -18,7 +19,8 @@ const PlayerRoles &PlayerRoles::onDemand()
         "dibblingFlag", "loopPlayDibbling", "dibblingMutedFlag", "dibblingVolume", "currentPlayTimeDibbling",
         "totalPlayTimeDibbling", "bufferRectWidthDibbling", "bufferContainerWidthDibbling", "bytesLoadedDibbling",
         "bytesTotalDibbling", "bytesPlayedDibbling", "startBufferTimeDibbling", "startInitBufferTimeDibbling",
-        "mediaDibbling", "uiDibblingVolumeVSlider", "dibblingWindowLayout",
-        35, 37, 27, true, false, false, true, "DibblingWindowLayout"};
+        "mediaDibbling", "uiDibblingVolumeVSlider", "dibblingWindowLayout", "dibblingUrl", "dibblingErrorFlag",
+        "dibblingRectWidth", "dibblingState", nullptr, nullptr, nullptr,
+        35, 37, 27, true, false, false, "DibblingWindowLayout"};
     return roles;
 }

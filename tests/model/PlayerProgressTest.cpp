@@ -1,5 +1,5 @@
 #include "support/ModelFixture.h"
-#include "model/SharedPlayerProgress.h"
+#include "model/PlayerProgress.h"
 
 #include <QWidget>
 
@@ -62,9 +62,10 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        progress = std::make_unique<SharedPlayerProgress>(
-            *model, SharedPlayerProgress::Hooks{[this](bool visible) { loadingVisible = visible; },
-                                                [this] { ++pauses; }, [this] { ++plays; }});
+        progress = std::make_unique<PlayerProgress>(
+            *model, PlayerRoles::shared(),
+            PlayerProgress::Hooks{[this](bool visible) { loadingVisible = visible; }, [this] { ++pauses; },
+                                  [this] { ++plays; }});
         model->setPlayerWH(1000, 700);
     }
     void TearDown() override
@@ -82,7 +83,7 @@ protected:
         progress->onPlayTime(position, false);
     }
 
-    std::unique_ptr<SharedPlayerProgress> progress;
+    std::unique_ptr<PlayerProgress> progress;
     bool loadingVisible = false;
     int pauses = 0;
     int plays = 0;
@@ -137,12 +138,34 @@ TEST_F(PlayerProgressTest, StreamsKeepThePlayedBarStill)
     EXPECT_EQ(model->playerRectWidth(), 0);
 }
 
-TEST_F(PlayerProgressTest, ShortMediaClearsTheCountdown)
+TEST_F(PlayerProgressTest, MediaShorterThanTheCountdownClearsIt)
 {
-    progress->startFile("http://files/a.mp3", 1);
-    progress->onDuration(12);
-    EXPECT_EQ(model->startBufferTime(), 0);
-    EXPECT_EQ(plays, 1);
+    // The rounded length is compared: 19.6 s counts as 20, which is not shorter than 20.
+    const struct {
+        double seconds;
+        int countdown;
+    } cases[] = {{12, 0}, {19.4, 0}, {19.6, 20}, {20, 20}, {300, 20}};
+    for (const auto &c : cases) {
+        progress->startFile("http://files/a.mp3", 1);
+        progress->onDuration(c.seconds);
+        EXPECT_EQ(model->startBufferTime(), c.countdown) << c.seconds;
+    }
+}
+
+TEST_F(PlayerProgressTest, AnEqualLoadedAndTotalCountFillsTheLoadedBarAtTheNextSecond)
+{
+    // A stream: both counts 0.
+    progress->startFile("rtmp://media/live/a", 1);
+    progress->onPlayTime(3, false);
+    EXPECT_EQ(model->bufferRectWidth(), 630);
+    // A file still loading keeps its loaded bar; once whole, the next second fills it.
+    startPlaying(1, 4000, 100, 10);
+    EXPECT_EQ(model->bufferRectWidth(), 315);
+    model->setBytesLoaded(4000);
+    progress->onPlayTime(10.2, false);               // the same second: nothing
+    EXPECT_EQ(model->bufferRectWidth(), 315);
+    progress->onPlayTime(11, false);
+    EXPECT_EQ(model->bufferRectWidth(), 630);
 }
 
 TEST_F(PlayerProgressTest, WaitsRaiseTheReserveAndEndEarlyOnALargeLead)
@@ -203,25 +226,53 @@ TEST_F(PlayerProgressTest, AfterTheCountdownTheWaitNeedsTheReserve)
     EXPECT_EQ(model->minBufferBytes(), 100000);
 }
 
-TEST_F(PlayerProgressTest, SeekStepsStayInsideTheMedia)
+TEST_F(PlayerProgressTest, ANewFileOrNoFileEndsAWaitAndItsIndicator)
 {
-    startPlaying(1, 4000, 100, 15);
-    EXPECT_EQ(progress->seekBackTarget(), 0);
-    progress->onPlayTime(95, false);
-    EXPECT_EQ(progress->seekForwardTarget(), 100);
-    progress->onPlayTime(50, false);
-    EXPECT_EQ(progress->seekBackTarget(), 30);
-    EXPECT_EQ(progress->seekForwardTarget(), 70);
+    for (const bool detach : {false, true}) {
+        SCOPED_TRACE(detach ? "detached" : "next file");
+        startPlaying(1, 10'000'000, 100, 10);
+        progress->onBytes(1'050'000, 10'000'000);
+        ASSERT_TRUE(progress->isWaiting());
+        ASSERT_TRUE(loadingVisible);
+        if (detach)
+            progress->detach();
+        else
+            progress->startFile("http://files/next.mp3", 1);
+        EXPECT_FALSE(progress->isWaiting());
+        EXPECT_FALSE(loadingVisible);
+        const int countdown = model->startBufferTime();
+        clock.advance(30'000);                       // no tick pushes the countdown on
+        EXPECT_EQ(model->startBufferTime(), countdown);
+        EXPECT_EQ(countdown, detach ? 0 : 20);
+    }
 }
 
-TEST_F(PlayerProgressTest, RelayoutNarrowsTheTrack)
+TEST_F(PlayerProgressTest, TheOnDemandRoleCountsDownInItsOwnProperties)
 {
-    startPlaying(1, 4000, 100, 10);
-    progress->relayout();
-    EXPECT_EQ(model->bufferContainerWidth(), 608);
-    EXPECT_DOUBLE_EQ(model->bufferRectWidth(), 299);    // (608 - 10) / 2, left fractional
+    PlayerProgress onDemand(*model, PlayerRoles::onDemand());
+    model->setDibblingWidth(400);
+    model->setBufferCount(7);
+    onDemand.startFile("http://files/a.mp3", 1);
+    EXPECT_EQ(model->dibblingUrl(), "http://files/a.mp3");
+    EXPECT_EQ(model->startBufferTimeDibbling(), 20);
+    onDemand.onDuration(100);
+    onDemand.onBytes(5'000'000, 10'000'000);
+    onDemand.onPlayTime(10, false);
+    EXPECT_EQ(model->totalPlayTimeDibbling(), 100);
+    EXPECT_EQ(model->bytesPlayedDibbling(), 1'000'000);
+    onDemand.onBytes(1'050'000, 10'000'000);
+    ASSERT_TRUE(onDemand.isWaiting());
+    EXPECT_EQ(onDemand.bufferCount(), 1);
+    EXPECT_EQ(onDemand.minBufferBytes(), 120000);
+    clock.advance(1000);
+    EXPECT_EQ(model->startBufferTimeDibbling(), 19);
+    // The shared player's figures are left alone.
+    EXPECT_EQ(model->bufferCount(), 7);
+    EXPECT_EQ(model->startBufferTime(), 0);
+    onDemand.onState("paused");
+    EXPECT_EQ(model->dibblingState(), "paused");
 }
 
 } // namespace
 
-#include "SharedPlayerTest.moc"
+#include "PlayerProgressTest.moc"
