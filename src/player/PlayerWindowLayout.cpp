@@ -17,6 +17,7 @@
 #include "skins/StyleClass.h"
 #include "view/ToolTipHost.h"
 #include "view/ViewBinding.h"
+#include "vo/PlaybackUser.h"
 #include "vo/User.h"
 
 #include <QGuiApplication>
@@ -73,6 +74,8 @@ void PlayerWindowLayout::attachEngine(MediaPlayback *media)
     media->setLoop(flag(m_roles.loop));
     media->setVolume(number(m_roles.volume));
     media->setMuted(flag(m_roles.muted));
+    // A streaming server is told who connects: a playback record of its own for each attempt.
+    media->setConnectArguments([] { return QList<platform::Value>{PlaybackUser::forConnectAttempt()->connectArgument()}; });
     const auto whenPlayable = [media](void (MediaPlayback::*call)()) {
         return [media, call] {
             if (media->canPlay())

@@ -163,6 +163,17 @@ bool isChatApp(const QString &app, QString *roomId)
     return true;
 }
 
+// The shared player's own connection names itself with a playback record: "osmf" and a random
+// number as its id, account and name, and nothing secret.
+bool isPlaybackUser(const Value &user)
+{
+    const QString id = user.get(QStringLiteral("id")).stringOr();
+    bool numbered = false;
+    id.mid(4).toDouble(&numbered);
+    return id.startsWith(QLatin1String("osmf")) && numbered && user.get(QStringLiteral("account")).stringOr() == id
+           && user.get(QStringLiteral("name")).stringOr() == id;
+}
+
 } // namespace
 
 struct RoomApplication::RoomState
@@ -230,6 +241,13 @@ serverlib::RtmpTestServer::ConnectReply RoomApplication::decideConnect(TestServe
     const QString app = command.commandObject.get(QStringLiteral("app")).stringOr();
     QString roomId;
     const bool chat = isChatApp(app, &roomId);
+    // A player's connection may play streams and nothing else: it has no account, so it may
+    // neither publish nor send events, and it joins no room.
+    if (!chat && isPlaybackUser(user)) {
+        qCInfo(lcRoom).noquote() << "playback connection to" << app << "as" << user.get(QStringLiteral("id")).stringOr();
+        m_identities.insert(&connection, Identity{});
+        return Reply{};
+    }
     // A key opens the room it was handed out for (video connections name no room).
     const DevAccount *account = m_directory.authenticate(accountName, secret, roomId);
     if (!account) {

@@ -23,7 +23,8 @@ namespace devserver {
 //   (the login reply's "password") or its password; the room must exist, and a room password
 //   must have been accepted for that session. Locked rooms and full rooms refuse everybody but
 //   administrators, with the reasons the client knows. Video connections authenticate the same
-//   way.
+//   way; a shared player's connection instead names itself with a playback record ("osmf" and
+//   a number as its id, account and name) and may only play. Anything else is refused.
 // - Join: the joining client gets the room's data ("loadRoomDataEvent"), every client of the
 //   room the arrival ("onlineNotifyEvent"); a closed connection is reported to the others as a
 //   leave ("leaveNotifyEvent").

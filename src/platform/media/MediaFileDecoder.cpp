@@ -100,7 +100,7 @@ bool MediaFileDecoder::open(ProgressiveDownload &download)
     return openInput(&options, QByteArray());
 }
 
-bool MediaFileDecoder::openStream(const QString &url)
+bool MediaFileDecoder::openStream(const QString &url, const QByteArray &connectData)
 {
     if (!MediaProtocols::isStreamUrl(url)) {
         m_error = QStringLiteral("not an rtmp or rtmpt address");
@@ -108,6 +108,8 @@ bool MediaFileDecoder::openStream(const QString &url)
     }
     m_format = avformat_alloc_context();
     AVDictionary *options = MediaProtocols::openOptions(MediaProtocols::streamProtocols(), kStreamTimeoutSeconds);
+    if (!connectData.isEmpty())
+        av_dict_set(&options, "rtmp_conn", connectData.constData(), 0);
     return openInput(&options, url.toUtf8());
 }
 

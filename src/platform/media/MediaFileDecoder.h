@@ -36,7 +36,8 @@ public:
     ~MediaFileDecoder();
 
     bool open(ProgressiveDownload &download);
-    bool openStream(const QString &url);
+    // `connectData`: extra connect arguments in FFmpeg's RTMP notation (none when empty).
+    bool openStream(const QString &url, const QByteArray &connectData = QByteArray());
     QString error() const { return m_error; }
 
     // The media's length in seconds; NaN while unknown (live streams).

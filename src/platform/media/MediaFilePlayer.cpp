@@ -1,5 +1,7 @@
 #include "platform/media/MediaFilePlayer.h"
 
+#include "platform/media/MediaProtocols.h"
+
 namespace platform::media {
 
 MediaFilePlayer::MediaFilePlayer(QObject *parent) : MediaPlayback(parent)
@@ -46,9 +48,21 @@ void MediaFilePlayer::setMediaElement(const std::optional<MediaElement> &element
         Q_EMIT mediaError(QStringLiteral("this kind of media is not played here"));
         return;
     }
+    // A stream's connection names what its caller asks for, made anew for this attempt.
+    QByteArray connectData;
+    if (element->stream) {
+        const std::optional<QByteArray> written = MediaProtocols::rtmpConnectData(connectArguments());
+        if (!written) {
+            onWorker([worker = m_worker] { worker->close(); });
+            onFacts(MediaFacts{QStringLiteral("playbackError")});
+            Q_EMIT mediaError(QStringLiteral("the stream's connect arguments cannot be sent"));
+            return;
+        }
+        connectData = *written;
+    }
     applyVolume();
-    onWorker([worker = m_worker, element = *element, cancel = m_cancel, autoPlay = m_autoPlay] {
-        worker->open(element, cancel, autoPlay);
+    onWorker([worker = m_worker, element = *element, cancel = m_cancel, autoPlay = m_autoPlay, connectData] {
+        worker->open(element, cancel, autoPlay, connectData);
     });
 }
 

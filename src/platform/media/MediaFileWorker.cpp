@@ -32,7 +32,8 @@ MediaFileWorker::~MediaFileWorker()
     close();
 }
 
-void MediaFileWorker::open(const MediaElement &element, const std::shared_ptr<std::atomic_bool> &cancel, bool autoPlay)
+void MediaFileWorker::open(const MediaElement &element, const std::shared_ptr<std::atomic_bool> &cancel, bool autoPlay,
+                           const QByteArray &connectData)
 {
     close();
     if (!m_output)
@@ -44,7 +45,7 @@ void MediaFileWorker::open(const MediaElement &element, const std::shared_ptr<st
     m_decoder = std::make_unique<MediaFileDecoder>(cancel);
     bool opened = false;
     if (element.stream) {
-        opened = m_decoder->openStream(element.url);
+        opened = m_decoder->openStream(element.url, connectData);
     } else {
         m_download = std::make_unique<ProgressiveDownload>(element.url, cancel);
         m_download->start();

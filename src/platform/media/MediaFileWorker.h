@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaPlayback.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
@@ -38,7 +39,9 @@ public:
     explicit MediaFileWorker(QObject *parent = nullptr);
     ~MediaFileWorker() override;
 
-    void open(const platform::media::MediaElement &element, const std::shared_ptr<std::atomic_bool> &cancel, bool autoPlay);
+    // `connectData`: a stream connection's extra connect arguments, in FFmpeg's notation.
+    void open(const platform::media::MediaElement &element, const std::shared_ptr<std::atomic_bool> &cancel, bool autoPlay,
+              const QByteArray &connectData = QByteArray());
     void close();
     void play();
     void pause();

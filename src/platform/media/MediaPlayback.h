@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/value/Value.h"
+
 #include <QObject>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform::media {
@@ -33,6 +37,11 @@ class MediaPlayback : public QObject
 public:
     using QObject::QObject;
 
+    // What a connection to a streaming server sends after the server's address: asked for
+    // anew for each connection attempt (none: the address alone).
+    using ConnectArguments = std::function<QList<platform::Value>()>;
+    void setConnectArguments(ConnectArguments make) { m_connectArguments = std::move(make); }
+
     virtual void setMediaElement(const std::optional<MediaElement> &element) = 0;
     virtual std::optional<MediaElement> mediaElement() const = 0;
     virtual void setAutoPlay(bool on) = 0;
@@ -61,6 +70,12 @@ Q_SIGNALS:
     void currentTimeChanged(double seconds);
     void bytesLoadedChanged(double bytes);
     void bytesTotalChanged(double bytes);
+
+protected:
+    QList<platform::Value> connectArguments() const { return m_connectArguments ? m_connectArguments() : QList<platform::Value>(); }
+
+private:
+    ConnectArguments m_connectArguments;
 };
 
 } // namespace platform::media

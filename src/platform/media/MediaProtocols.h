@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/value/Value.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 struct AVDictionary;
 
@@ -22,6 +28,12 @@ public:
 
     // Open options with the allow-list and a read time-out; the caller frees the dictionary.
     static AVDictionary *openOptions(const char *protocols, int timeoutSeconds);
+
+    // Connect arguments in FFmpeg's RTMP notation for extra connect data ("rtmp_conn"): nulls,
+    // Booleans, numbers, texts and objects of them. None when one cannot be written there: an
+    // array or another kind, a text or a field name with a space (the notation's separator) or
+    // a field name with a colon.
+    static std::optional<QByteArray> rtmpConnectData(const QList<platform::Value> &arguments);
 };
 
 } // namespace platform::media

@@ -2,6 +2,7 @@
 // ahead, decoded and played to the sound output, and the addresses and files it must refuse.
 
 #include "platform/media/MediaFilePlayer.h"
+#include "platform/media/MediaProtocols.h"
 
 #include "LoopbackHttpServer.h"
 #include "support/SourceTree.h"
@@ -102,4 +103,40 @@ TEST(MediaFilePlayerTest, ANewElementOrNoneEndsAWaitOnAServerThatNeverAnswers)
     EXPECT_TRUE(waitUntil([&] { return player.state() == QLatin1String("playing"); }, 15000)) << player.state().toStdString();
     player.setMediaElement(std::nullopt);
     EXPECT_TRUE(waitUntil([&] { return player.state() == QLatin1String("uninitialized"); }));
+}
+
+TEST(MediaFilePlayerTest, StreamConnectArgumentsInFfmpegsNotation)
+{
+    using platform::Value;
+    const Value user = Value::object()
+                           .set(QStringLiteral("id"), QStringLiteral("osmf0.5"))
+                           .set(QStringLiteral("password"), Value::null())
+                           .set(QStringLiteral("status"), 10)
+                           .set(QStringLiteral("clientID"), QStringLiteral(""))
+                           .set(QStringLiteral("live"), true)
+                           .set(QStringLiteral("inner"), Value::object().set(QStringLiteral("rate"), 0.25));
+    const struct {
+        const char *what;
+        QList<Value> arguments;
+        std::optional<QByteArray> written;
+    } cases[] = {
+        {"nothing", {}, QByteArray()},
+        {"a record",
+         {user},
+         QByteArray("O:1 NS:id:osmf0.5 NZ:password: NN:status:10 NS:clientID: NB:live:1 NO:inner:1 NN:rate:0.25 O:0 O:0")},
+        {"plain values", {Value(false), Value("a:b"), Value(-1.5), Value()}, QByteArray("B:0 S:a:b N:-1.5 Z:")},
+        {"a text with a space", {Value("two words")}, std::nullopt},
+        {"a field name with a colon", {Value::object().set(QStringLiteral("a:b"), 1)}, std::nullopt},
+        {"an array", {Value::array({Value(1)})}, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MediaProtocols::rtmpConnectData(c.arguments), c.written) << c.what;
+
+    // Arguments that cannot be written fail the stream at once, before any connection.
+    MediaFilePlayer player;
+    QSignalSpy errors(&player, &MediaPlayback::mediaError);
+    player.setConnectArguments([] { return QList<Value>{Value("two words")}; });
+    player.setMediaElement(MediaElement{MediaElement::Kind::Video, QStringLiteral("rtmp://127.0.0.1:1/app/a"), true, true});
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(player.state(), QStringLiteral("playbackError"));
 }
