@@ -19,6 +19,16 @@ bool schemeAllowed(const HttpRequest &request)
     return request.allowLocalFiles && (scheme == QLatin1String("file") || scheme == QLatin1String("qrc"));
 }
 
+QPointer<HttpClient> s_applicationClient;
+
+// Runs first thing in the application's destruction, while Qt's network thread still takes
+// orders: a manager destroyed later, with requests still out, leaves that thread's copies of
+// them behind.
+void endApplicationClient()
+{
+    delete s_applicationClient;
+}
+
 } // namespace
 
 HttpClient::HttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
@@ -27,18 +37,32 @@ HttpClient::HttpClient(QObject *parent) : QObject(parent), m_manager(new QNetwor
     m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    // Requests still out are called off before their manager goes, without an outcome: whoever
+    // waited for one is going too.
+    for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>()) {
+        reply->disconnect();
+        reply->abort();
+        delete reply;
+    }
+    delete m_manager;
+}
 
 HttpClient &HttpClient::instance()
 {
     // The application object owns the client, so its network manager, and the thread that runs
-    // the manager's connections, end with the application: requests still in flight are aborted
-    // and the thread is stopped before the process exits, instead of the thread going on
-    // connecting and reporting while the process tears itself down.
-    static QPointer<HttpClient> client;
-    if (!client)
-        client = new HttpClient(QCoreApplication::instance());
-    return *client;
+    // the manager's connections, end with the application: requests still in flight are called
+    // off and the thread is stopped before the process exits, instead of the thread going on
+    // connecting and reporting while the process tears itself down. That happens at the start
+    // of the application's destruction, while the network thread can still clean up.
+    if (!s_applicationClient) {
+        s_applicationClient = new HttpClient(QCoreApplication::instance());
+        // Once per application (a routine runs once, and the list is kept per process).
+        qRemovePostRoutine(endApplicationClient);
+        qAddPostRoutine(endApplicationClient);
+    }
+    return *s_applicationClient;
 }
 
 HttpCall *HttpClient::send(const HttpRequest &request)

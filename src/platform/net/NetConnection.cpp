@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::net {
 
@@ -80,6 +81,7 @@ void NetConnection::startAttempt(const ConnectionUrl &url, const QList<Value> &a
     m_queue.clear();
     m_pinged = false;
     m_messagesSeen = 0;
+    m_bytesWritten = 0;
 
     rtmp::Session::Options options;
     options.handshakeSeed = QRandomGenerator::global()->generate();
@@ -92,8 +94,14 @@ void NetConnection::startAttempt(const ConnectionUrl &url, const QList<Value> &a
     QObject::connect(m_transport, &Transport::opened, this, &NetConnection::onTransportOpened);
     QObject::connect(m_transport, &Transport::received, this, &NetConnection::onReceived);
     QObject::connect(m_transport, &Transport::lost, this, &NetConnection::onLost);
-    QObject::connect(m_transport, &Transport::written, this, &NetConnection::drainQueue);
+    QObject::connect(m_transport, &Transport::written, this, &NetConnection::onTransportWritten);
+    QObject::connect(m_transport, &Transport::answered, this, [this] {
+        if (pingUnanswered())
+            finish(closedInfo(silenceCause()));
+    });
     m_transport->setRequestTimeout(m_timeouts.tunnelRequestMs);
+    // A poll held longer than a dead server may stay silent is taken for a dead tunnel.
+    m_transport->setPollTimeout(m_timeouts.silenceMs + m_timeouts.pingAnswerMs);
     m_transport->setCloseFlushTimeout(m_timeouts.closeFlushMs);
 
     m_timeout = new device::Timer(m_timeouts.connectMs, true, this);
@@ -150,8 +158,52 @@ void NetConnection::onTransportOpened()
 
 void NetConnection::flush()
 {
-    if (m_session && m_transport && m_session->hasOutgoing())
-        m_transport->write(m_session->takeOutgoing());
+    if (m_session && m_transport && m_session->hasOutgoing()) {
+        const QByteArray bytes = m_session->takeOutgoing();
+        m_bytesWritten += quint64(bytes.size());
+        m_transport->write(bytes);
+    }
+}
+
+bool NetConnection::sendNow(const rtmp::Message &message)
+{
+    if (!m_session->send(message))
+        return false;
+    flush();
+    if (m_pinged && m_pingTakenMs < 0 && message.type == rtmp::MessageType::UserControl) {
+        const std::optional<rtmp::UserControl> event = rtmp::ControlMessages::readUserControl(message);
+        if (event && event->event == rtmp::UserControlEvent::PingRequest)
+            m_pingMark = m_bytesWritten;
+    }
+    return true;
+}
+
+void NetConnection::onTransportWritten()
+{
+    drainQueue();
+    if (!m_pinged || m_pingTakenMs >= 0 || m_pingMark == 0 || !m_transport
+        || m_bytesWritten - quint64(m_transport->pendingBytes()) < m_pingMark)
+        return;
+    // The server has the ping now: its answer has the usual time from here.
+    notePingTaken();
+}
+
+void NetConnection::notePingTaken()
+{
+    m_pingTakenMs = nowMs();
+    m_answersAtPing = m_transport->answeredRequests();
+    if (m_liveness)
+        m_liveness->start(m_timeouts.pingAnswerMs);
+}
+
+bool NetConnection::pingUnanswered() const
+{
+    if (!m_pinged || m_messagesSeen != m_messagesAtPing || m_pingTakenMs < 0 || !m_transport
+        || nowMs() - m_pingTakenMs < m_timeouts.pingAnswerMs)
+        return false;
+    // Over a tunnel the answer comes with the answer to a later request, which the server may
+    // hold until it has data: one such answer without it settles the matter.
+    return !m_transport->waitsOnRequests() || m_transport->answeredRequests() > m_answersAtPing;
 }
 
 quint64 NetConnection::bytesReceived() const
@@ -166,10 +218,8 @@ bool NetConnection::transportHasRoom() const
 
 void NetConnection::drainQueue()
 {
-    while (m_session && !m_queue.isEmpty() && transportHasRoom()) {
-        m_session->send(m_queue.takeFirst());
-        flush();
-    }
+    while (m_session && !m_queue.isEmpty() && transportHasRoom())
+        sendNow(m_queue.takeFirst());
 }
 
 bool NetConnection::dispatch(const rtmp::Message &message)
@@ -184,12 +234,8 @@ bool NetConnection::dispatch(const rtmp::Message &message)
 
 bool NetConnection::queueOrSend(const rtmp::Message &message, bool reply, qint64 replacedBytes)
 {
-    if (m_queue.isEmpty() && transportHasRoom()) {
-        if (!m_session->send(message))
-            return false;
-        flush();
-        return true;
-    }
+    if (m_queue.isEmpty() && transportHasRoom())
+        return sendNow(message);
     if (reply)
         m_queue.pushReply(message, replacedBytes);
     else
@@ -248,7 +294,7 @@ QString NetConnection::silenceCause() const
     case MessageHandler::Activity::Awaiting: what = QStringLiteral("no answer to what was asked nor to a ping"); break;
     case MessageHandler::Activity::None: what = QStringLiteral("no answer to a ping on an idle connection"); break;
     }
-    const double seconds = (m_timeouts.silenceMs + m_timeouts.pingAnswerMs) / 1000.0;
+    const double seconds = std::round((nowMs() - m_lastMessageMs) / 100.0) / 10;
     return QStringLiteral("the media server stopped answering (%1 for %2 s)").arg(what, QString::number(seconds));
 }
 
@@ -257,8 +303,14 @@ void NetConnection::onLivenessCheck()
     if (m_state != State::Connected || !m_session)
         return;
     if (m_pinged) {
-        if (m_messagesSeen == m_messagesAtPing) {
+        if (pingUnanswered()) {
             finish(closedInfo(silenceCause()));
+            return;
+        }
+        if (m_messagesSeen == m_messagesAtPing) {
+            // The ping waits behind a request the server holds, or for the tunnel's next
+            // answer: the tunnel's request and poll times bound both waits.
+            m_liveness->start(m_timeouts.pingAnswerMs);
             return;
         }
         m_pinged = false;
@@ -273,9 +325,15 @@ void NetConnection::onLivenessCheck()
         return;
     }
     m_pinged = true;
+    m_pingTakenMs = -1;
+    m_pingMark = 0;
     m_messagesAtPing = m_messagesSeen;
     queueOrSend(rtmp::ControlMessages::userControl({rtmp::UserControlEvent::PingRequest, quint32(now), 0}), true);
-    m_liveness->start(m_timeouts.pingAnswerMs);
+    // Over a tunnel the ping first waits for the request out to be answered.
+    if (!m_transport->waitsOnRequests())
+        notePingTaken();
+    else
+        m_liveness->start(m_timeouts.pingAnswerMs);
 }
 
 void NetConnection::onReceived(const QByteArray &bytes)
@@ -286,6 +344,7 @@ void NetConnection::onReceived(const QByteArray &bytes)
     const QPointer<NetConnection> self(this);
     const quint64 generation = m_generation;
     m_session->receive(bytes);
+    m_mostInputHeld = std::max(m_mostInputHeld, qint64(bytes.size()) + m_session->unparsedBytes());
     flush();
     while (self && generation == m_generation && m_session) {
         std::optional<rtmp::Message> message = m_session->takeMessage();
@@ -604,6 +663,8 @@ void NetConnection::teardown()
     m_queue.clear();
     m_closeScheduled = false;
     m_pinged = false;
+    m_pingTakenMs = -1;
+    m_pingMark = 0;
     if (m_transport) {
         m_transport->disconnect(this);
         m_transport->close();

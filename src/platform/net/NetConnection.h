@@ -55,7 +55,12 @@ class Transport;
 // no message comes within `Timeouts::pingAnswerMs` after it, the connection closes
 // ("Connect.Closed", its description naming what was going on: no media while playing,
 // nothing acknowledged while publishing, no answer, or an unanswered ping when idle). TCP
-// keepalive covers a peer that vanished with the network.
+// keepalive covers a peer that vanished with the network. Over a tunnel a server may hold an
+// idle poll until it has data for us, and what is written waits for that answer: the ping's
+// answer time starts once a request has carried it to the server, and it goes unanswered only
+// when that time is up and a later request was answered without a message. A poll held longer
+// than `silenceMs + pingAnswerMs` (any other request longer than `tunnelRequestMs`) ends the
+// connection, so a tunnel that stops answering still closes once.
 //
 // Outgoing data: every message, the protocol's own replies included, goes out through an
 // OutgoingQueue when the transport cannot take it; media is dropped first (video before audio,
@@ -112,6 +117,9 @@ public:
     const OutgoingQueue &outgoingQueue() const { return m_queue; }
     // Bytes received from the server on the current connection.
     quint64 bytesReceived() const;
+    // The most bytes from the server this connection object held at once before handling them:
+    // the transport's piece and what the session had not parsed yet.
+    qint64 mostInputHeld() const { return m_mostInputHeld; }
     // Adds or replaces a field of the connect command object (pageUrl, swfUrl, ...).
     void setConnectField(const QString &name, const Value &value) { m_extraConnectFields.set(name, value); }
 
@@ -165,6 +173,15 @@ private:
     void onLost(const QString &reason);
     void onTimeout();
     void flush();
+    // Hands one message to the session and the transport; false when the session refused it.
+    bool sendNow(const rtmp::Message &message);
+    // The transport took bytes: queued messages follow, and a ping the server now has starts
+    // its answer's time.
+    void onTransportWritten();
+    void notePingTaken();
+    // Whether the ping out has had its time (and over a tunnel a later answer) without any
+    // message coming.
+    bool pingUnanswered() const;
     // Hands queued messages to the session while the transport has room.
     void drainQueue();
     bool transportHasRoom() const;
@@ -212,6 +229,11 @@ private:
     qint64 m_lastMessageMs = 0;     // monotonic time of the last whole message received
     quint64 m_messagesSeen = 0;     // whole messages received, pings answered included
     bool m_pinged = false;          // a ping is out and unanswered
+    qint64 m_pingTakenMs = -1;      // when the server took the ping (over a tunnel, once a request carried it)
+    quint64 m_answersAtPing = 0;    // the transport's answered requests then
+    quint64 m_pingMark = 0;         // m_bytesWritten just after the ping (0: not written yet)
+    quint64 m_bytesWritten = 0;     // bytes handed to the transport on this attempt
+    qint64 m_mostInputHeld = 0;
     bool m_closeScheduled = false;  // the server stopped taking data: the close is on its way
     quint64 m_messagesAtPing = 0;
     OutgoingQueue m_queue;

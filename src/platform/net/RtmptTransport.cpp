@@ -34,7 +34,7 @@ RtmptTransport::RtmptTransport(QObject *parent)
     m_requestTimer->setSingleShot(true);
     connect(m_requestTimer, &device::Timer::timeout, this, [this] {
         dropReply();
-        loseWith(QStringLiteral("a tunnel request got no answer within %1 ms").arg(m_requestTimeoutMs));
+        loseWith(QStringLiteral("a tunnel request got no answer within %1 ms").arg(m_requestTimer->interval()));
     });
 }
 
@@ -57,7 +57,7 @@ void RtmptTransport::open(const ConnectionUrl &url)
     const QString host = url.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + url.host + QLatin1Char(']') : url.host;
     m_base = QStringLiteral("http://%1:%2").arg(host).arg(url.port);
     m_opening = true;
-    post(QStringLiteral("/open/1"), QByteArray(1, '\0'));
+    post(QStringLiteral("/open/1"), QByteArray(1, '\0'), m_requestTimeoutMs);
 }
 
 void RtmptTransport::write(const QByteArray &bytes)
@@ -95,7 +95,7 @@ void RtmptTransport::close()
     m_manager = nullptr;
 }
 
-void RtmptTransport::post(const QString &command, const QByteArray &body)
+void RtmptTransport::post(const QString &command, const QByteArray &body, int timeoutMs)
 {
     if (!m_manager)
         return;
@@ -107,7 +107,7 @@ void RtmptTransport::post(const QString &command, const QByteArray &body)
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { readReply(reply); });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { readReply(reply); });
-    m_requestTimer->start(m_requestTimeoutMs);
+    m_requestTimer->start(timeoutMs);
 }
 
 qint64 RtmptTransport::pendingBytes() const
@@ -124,10 +124,12 @@ void RtmptTransport::next()
         m_pending.clear();
         m_pollTimer->stop();
         m_inFlight = body.size();
-        post(QStringLiteral("/send/%1/%2").arg(m_sessionId).arg(m_sequence++), body);
+        post(QStringLiteral("/send/%1/%2").arg(m_sessionId).arg(m_sequence++), body, m_requestTimeoutMs);
     } else if (m_pollDue) {
         m_pollDue = false;
-        post(QStringLiteral("/idle/%1/%2").arg(m_sessionId).arg(m_sequence++), QByteArray(1, '\0'));
+        // A server may hold a poll until it has data for us.
+        post(QStringLiteral("/idle/%1/%2").arg(m_sessionId).arg(m_sequence++), QByteArray(1, '\0'),
+             std::max(m_pollTimeoutMs, m_requestTimeoutMs));
     }
 }
 
@@ -217,11 +219,15 @@ void RtmptTransport::onReplyFinished(QNetworkReply *reply)
     }
     const quint8 interval = m_replyInterval;
     const bool gotData = m_replyHadData;
+    ++m_answered;
     if (sent > 0) {
         Q_EMIT written();
         if (m_done)
             return;
     }
+    Q_EMIT answered();
+    if (m_done)
+        return;
     if (!m_pending.isEmpty() || gotData) {
         // The server may have more for us: ask again at once.
         m_pollDue = true;

@@ -22,7 +22,9 @@ namespace platform::net {
 // Bytes to send go out at once; an answer that brought data is followed by an immediate poll;
 // otherwise the next idle poll waits for the interval the server asked for (a platform device
 // Timer, so a test clock governs it). Every request has a time to be answered (the request
-// time-out); one that passes it ends the tunnel with `lost`.
+// time-out; an idle poll, which a server may hold until it has data for us, the longer poll
+// time-out); one that passes it ends the tunnel with `lost`. What is written while a poll is
+// held waits for its answer.
 //
 // Answers are read as they arrive and handed on in pieces; one longer than `MaxReplyBytes`
 // (by its announced length or by what came) ends the tunnel with `lost`: the session's own
@@ -39,13 +41,15 @@ public:
     void write(const QByteArray &bytes) override;
     void close() override;
     qint64 pendingBytes() const override;
+    bool waitsOnRequests() const override { return true; }
+    quint64 answeredRequests() const override { return m_answered; }
 
     // The delay before the next poll for a given interval byte, when neither side had data.
     static int pollDelayMs(quint8 interval);
     static constexpr qint64 MaxReplyBytes = 8 * 1024 * 1024;
 
 private:
-    void post(const QString &command, const QByteArray &body);
+    void post(const QString &command, const QByteArray &body, int timeoutMs);
     void onReplyFinished(QNetworkReply *reply);
     // Takes in what has arrived of the answer out; false when the tunnel ended meanwhile.
     bool readReply(QNetworkReply *reply);
@@ -65,6 +69,7 @@ private:
     qint64 m_replyBytes = 0;    // bytes of the answer out read so far
     bool m_replyHadData = false;
     quint8 m_replyInterval = 0;
+    quint64 m_answered = 0;     // requests answered after the open
     QByteArray m_openReply;     // the answer to the open request (the session id)
     bool m_opening = false;
     bool m_pollDue = false;

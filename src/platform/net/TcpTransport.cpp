@@ -37,6 +37,11 @@ void enableKeepAlive(QTcpSocket *socket)
 
 TcpTransport::TcpTransport(QObject *parent) : Transport(parent), m_socket(new QTcpSocket(this))
 {
+    // The socket takes no more from the system than this until it has been read: a server that
+    // sends faster than the client handles it (a flood of pings) leaves the rest in the
+    // system's buffers, where TCP slows it down, instead of in this process, and each piece is
+    // handled quickly enough for the interface thread to go on between pieces.
+    m_socket->setReadBufferSize(ReadBufferBytes);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         // Commands and pings are small and wait for their answers: do not hold them back.
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

@@ -19,6 +19,9 @@ public:
     void close() override;
     qint64 pendingBytes() const override;
 
+    // What the socket reads from the system at most before it is handled.
+    static constexpr qint64 ReadBufferBytes = 256 * 1024;
+
 private:
     void loseWith(const QString &reason);
 

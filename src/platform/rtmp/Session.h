@@ -76,6 +76,8 @@ public:
     quint64 messagesReceived() const { return m_messagesReceived; }
     // Whether bytes of a message not yet whole are held (a chunk or a message cut short).
     bool isMidMessage() const { return m_reader.buffered() > 0 || m_reader.isAssembling(); }
+    // Bytes received and not parsed yet.
+    qsizetype unparsedBytes() const { return m_reader.buffered(); }
     quint64 lastAcknowledgedPeerBytes() const { return m_peerAcked; }
 
 private:

@@ -3,6 +3,8 @@
 #include "platform/device/Clock.h"
 #include "platform/device/FakeClock.h"
 #include "platform/http/HttpClient.h"
+#include "support/ChildRun.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -297,4 +299,23 @@ TEST(HttpClientInstanceTest, TheApplicationOwnsItsClient)
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     EXPECT_EQ(HttpClient::instance().parent(), QCoreApplication::instance());
     EXPECT_EQ(&HttpClient::instance(), &HttpClient::instance());
+}
+
+// The program of the next test: it ends while requests of the application's client, a GET and
+// a POST form, are still out.
+TEST(HttpClientAtExit, ChildProgram)
+{
+    if (qEnvironmentVariableIsEmpty("CLASSROOM_HTTP_EXIT_CHILD"))
+        GTEST_SKIP() << "run by AProgramEndingWithRequestsOutLeavesNothingBehind";
+    auto *server = new LoopbackHttpServer(QCoreApplication::instance());
+    ASSERT_TRUE(server->listen());
+    server->hang("/held");
+    HttpClient::instance().send(HttpRequest::get(QUrl(server->url("/held"))));
+    HttpClient::instance().send(HttpRequest::postForm(QUrl(server->url("/held")), {{"password", "s3cret"}}));
+    ASSERT_TRUE(testsupport::waitUntil([server] { return server->requests().size() == 2; }));
+}
+
+TEST(HttpClientAtExit, AProgramEndingWithRequestsOutLeavesNothingBehind)
+{
+    EXPECT_TRUE(testsupport::endedCleanly(testsupport::runChildTest("HttpClientAtExit.ChildProgram", "CLASSROOM_HTTP_EXIT_CHILD")));
 }

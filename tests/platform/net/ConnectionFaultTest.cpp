@@ -3,6 +3,7 @@
 // status codes that do not fit. Each case ends in exactly one final status within the time
 // set, fails what was pending and leaves nothing behind.
 #include "serverlib/RtmpTestServer.h"
+#include "serverlib/ServerThread.h"
 #include "fixtures/SignalWait.h"
 #include "serverlib/TestServerConnection.h"
 #include "platform/device/FakeClock.h"
@@ -11,11 +12,12 @@
 #include "platform/net/RtmptCloser.h"
 #include "platform/net/RtmptTransport.h"
 #include "platform/net/SharedObject.h"
+#include "platform/net/TcpTransport.h"
 #include "platform/rtmp/ControlMessages.h"
+#include "support/ChildRun.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTcpSocket>
 
 #include <functional>
@@ -393,10 +395,7 @@ TEST_F(ConnectionFault, APingFloodFromAServerThatDoesNotReadClosesWithTheReplies
     const qint64 mediaHeld = connection.outgoingQueue().mediaBytes();
 
     // Pings in bulk, each asking for an answer the server will never read.
-    QByteArray flood;
-    for (quint32 i = 0; i < 30000; ++i)
-        flood += QByteArray::fromHex("02" "000000" "000006" "04" "00000000" "0006") + QByteArray(4, char(i));
-    peer->sendRawBytes(flood);
+    peer->sendRawBytes(serverlib::pingRequests(30000));
     qint64 mostHeld = 0;
     ASSERT_TRUE(testsupport::waitUntil([&] {
         mostHeld = std::max(mostHeld, connection.outgoingQueue().commandBytes());
@@ -406,6 +405,36 @@ TEST_F(ConnectionFault, APingFloodFromAServerThatDoesNotReadClosesWithTheReplies
     // The answers waited once per kind: a single ping answer at most.
     EXPECT_LE(mostHeld, 6);
     EXPECT_LE(mediaHeld, OutgoingQueue::Limits{}.mediaBytes);
+}
+
+// A server on a thread of its own floods pings faster than the client handles them, reading
+// the answers or not: the client takes them in pieces and holds no more than a piece or two at
+// once, whatever the system's buffers hold meanwhile.
+TEST(PingFlood, APingFloodIsTakenInPiecesOfBoundedSize)
+{
+    for (const bool reads : {true, false}) {
+        SCOPED_TRACE(reads ? "the server reads the answers" : "the server reads nothing");
+        serverlib::ServerThread thread;
+        ASSERT_TRUE(thread.isListening());
+        NetConnection connection;
+        Log log(connection);
+        connection.connect(thread.rtmpUrl("app"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !log.infos.isEmpty(); }));
+        ASSERT_TRUE(connection.isConnected());
+        if (!reads)
+            thread.run([](RtmpTestServer &server) { server.lastConnection()->stopReading(); });
+        const QByteArray pings = serverlib::pingRequests(64 * 1024);
+        constexpr int kBursts = 6;      // about 7 MiB in all
+        const quint64 before = connection.bytesReceived();
+        for (int burst = 0; burst < kBursts; ++burst)
+            thread.post([pings](RtmpTestServer &server) { server.lastConnection()->sendRawBytes(pings); });
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return connection.bytesReceived() >= before + quint64(kBursts) * quint64(pings.size());
+        }, 90000));
+        EXPECT_EQ(log.codes(), QStringList{"NetConnection.Connect.Success"}) << log.lastDescription().toStdString();
+        EXPECT_LE(connection.mostInputHeld(), 2 * TcpTransport::ReadBufferBytes + 1024);
+        connection.close();
+    }
 }
 
 TEST_F(ConnectionFault, AClosedSocketTheServerDoesNotReadIsAbortedAfterTheFlushTime)
@@ -427,11 +456,20 @@ class TunnelFault : public ConnectionFault
 {
 protected:
     TunnelFault() { tunnel = true; }
+    // No request is out: the next poll waits on the clock (its delay is the only time this
+    // short on it; requests, silences and calls take seconds).
+    bool tunnelQuiet() const
+    {
+        const qint64 due = clock.msUntilNextTimer();
+        return due >= 0 && due <= RtmptTransport::pollDelayMs(255);
+    }
 };
 
 TEST_F(TunnelFault, AHeldRequestClosesTheConnectionAfterTheRequestTime)
 {
     connectOk();
+    // No poll out: the call goes at once, and its request is held.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tunnelQuiet(); }));
     peer->stopReading();
     callPending();
     expectClosedAfter(NetConnection::Timeouts{}.tunnelRequestMs, "tunnel request");
@@ -455,15 +493,10 @@ TEST_F(TunnelFault, AnAnswerPastTheCapIsRefusedAndOneWithinItIsTakenIn)
     // usual wait. Four waits at most, within the test's 120-s limit.
     constexpr int bulkMs = 25000;
     // Valid messages for a stream nobody plays, so that only the size can end the tunnel. They
-    // are queued while the tunnel is idle, its next poll waiting on the clock: a request still
-    // out may already have been answered empty, and the poll after it would then wait on a
-    // clock that no longer moves. That poll's delay is the only time this short on the clock
-    // (requests, silences and calls take seconds).
+    // are queued while the tunnel is quiet: a request still out may already have been answered
+    // empty, and the poll after it would then wait on a clock that no longer moves.
     const auto send = [this](qint64 bytes) {
-        const bool idle = testsupport::waitUntil([this] {
-            const qint64 due = clock.msUntilNextTimer();
-            return due >= 0 && due <= RtmptTransport::pollDelayMs(255);
-        }, bulkMs);
+        const bool idle = testsupport::waitUntil([this] { return tunnelQuiet(); }, bulkMs);
         const QByteArray body(60 * 1024, 'a');
         for (qint64 sent = 0; sent < bytes; sent += body.size())
             peer->sendMessage(rtmp::Message{rtmp::MessageType::Audio, 7, 0, body, 0});
@@ -480,6 +513,64 @@ TEST_F(TunnelFault, AnAnswerPastTheCapIsRefusedAndOneWithinItIsTakenIn)
     ASSERT_TRUE(send(RtmptTransport::MaxReplyBytes + 512 * 1024));
     ASSERT_TRUE(testsupport::waitUntil([&] { return log.infos.size() == 2; }, bulkMs));
     EXPECT_TRUE(closedWith("passes the limit of 8 MiB")) << log.lastDescription().toStdString();
+}
+
+// A tunnel whose server holds each idle poll for a while, as a server does that answers a poll
+// only once it has data for the client, and answers a send before handling what it brought:
+// every answer is valid, every call gets its result, and the ping's answer, which waits behind
+// one held poll and comes with the next, still counts.
+TEST_F(TunnelFault, AServerThatHoldsItsPollsKeepsAnIdleConnectionUp)
+{
+    server.onCall("add", [](TestServerConnection &, const serverlib::ServerCall &call) {
+        return serverlib::CallReply{true, Value(call.arguments.value(0).toNumber() + call.arguments.value(1).toNumber())};
+    });
+    for (const int holdMs : {12000, 20000}) {
+        SCOPED_TRACE(holdMs);
+        NetConnection up;
+        Log upLog(up);
+        NetConnection::Timeouts timeouts;
+        timeouts.closeFlushMs = 300;
+        up.setTimeouts(timeouts);
+        up.connect(url());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !upLog.infos.isEmpty(); }));
+        TestServerConnection *held = server.lastConnection();
+        held->holdPolls();
+        QList<double> results;
+        bool called = false;
+        const qint64 start = platform::device::Clock::instance().monotonicMs();
+        for (int round = 0; up.isConnected() && platform::device::Clock::instance().monotonicMs() - start < 120000; ++round) {
+            // Until the tunnel is quiet: its poll held by the server, or the next poll waiting
+            // on the clock.
+            ASSERT_TRUE(testsupport::waitUntil([&] { return held->heldPolls() > 0 || tunnelQuiet(); })) << "round " << round;
+            if (held->heldPolls() == 0) {
+                clock.advance(clock.msUntilNextTimer());
+                continue;
+            }
+            clock.advance(holdMs);
+            // A call made while a poll is held waits for that answer; its result comes with
+            // the next poll's.
+            if (!called && platform::device::Clock::instance().monotonicMs() - start > 30000) {
+                called = true;
+                up.call("add", Responder([&results](const Value &sum) { results.append(sum.toNumber()); }), 1.0, 2.0);
+            }
+            held->releasePolls();
+        }
+        EXPECT_EQ(upLog.codes(), QStringList{"NetConnection.Connect.Success"}) << upLog.lastDescription().toStdString();
+        EXPECT_EQ(results, QList<double>{3.0});
+        up.close();
+    }
+}
+
+TEST_F(TunnelFault, ATunnelThatStopsAnsweringItsPollClosesOnceAtItsTime)
+{
+    connectOk();
+    // The tunnel is quiet; from its next poll on, nothing is answered.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tunnelQuiet(); }));
+    peer->stopReading();
+    clock.advance(clock.msUntilNextTimer());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return peer->heldRequests() > 0; }));
+    // The poll may be held for as long as a dead server may stay silent; then the tunnel is dead.
+    expectClosedAfter(kDeadAfterMs, "tunnel request got no answer within 25000 ms");
 }
 
 // The program of the next test: it ends right after closing a tunnel whose server holds the
@@ -504,18 +595,7 @@ TEST(TunnelAtExit, ChildProgram)
 TEST(TunnelAtExit, AProgramEndingWhileATunnelCloseIsHeldLeavesNothingBehind)
 {
     // In a process of its own, with the leak checker on where the build has one.
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("CLASSROOM_TUNNEL_EXIT_CHILD", "1");
-    environment.insert("ASAN_OPTIONS", "detect_leaks=1");
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TunnelAtExit.ChildProgram"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray errors = child.readAllStandardError();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << errors.right(4000).toStdString();
-    EXPECT_FALSE(errors.contains("LeakSanitizer")) << errors.right(4000).toStdString();
-    EXPECT_TRUE(child.readAllStandardOutput().contains("[  PASSED  ] 1 test"));
+    EXPECT_TRUE(testsupport::endedCleanly(testsupport::runChildTest("TunnelAtExit.ChildProgram", "CLASSROOM_TUNNEL_EXIT_CHILD")));
 }
 
 // On the real clock with short times: a tunnel keeps polling a server that answers no more.
