@@ -10,6 +10,7 @@
 #include "view/RootViews.h"
 #ifdef CLASSROOM_TEST_HOOK
 #include "testhook/ClientTestHook.h"
+#include "testhook/ClientTestKeyring.h"
 #endif
 
 #include <QApplication>
@@ -129,6 +130,11 @@ int main(int argc, char **argv)
 #ifdef CLASSROOM_TEST_HOOK
     ClientTestHook testHook;
     testHook.listenFromEnvironment();
+    // The end-to-end tests keep the remembered password in a keyring of their own.
+    ClientTestKeyring testKeyring;
+    std::optional<platform::device::CredentialStoreScope> testKeyringScope;
+    if (testKeyring.connectFromEnvironment())
+        testKeyringScope.emplace(&testKeyring);
 #endif
     application.start();
     return app.exec();

@@ -1,10 +1,12 @@
 #include "app/AppModelServices.h"
 
 #include "app/DOZoriDidiro.h"
+#include "app/DesktopShell.h"
 #include "app/Lang.h"
 #include "app/WebConfig.h"
 #include "common/RequestUtil.h"
 #include "model/ModelNeighbours.h"
+#include "model/QvliveModelLocator.h"
 
 AppModelServices::AppModelServices(DOZoriDidiro *application) : m_application(application) {}
 
@@ -51,6 +53,15 @@ bool AppModelServices::downloadFile(const QUrl &url, const QString &fileName)
         return false;
     m_application->downloadFile(url.toString(), fileName);
     return true;
+}
+
+void AppModelServices::drawAttention()
+{
+    // Only the desktop has a window of its own to flash and a tray to blink.
+    if (!m_application || QvliveModelLocator::getInstance()->currentPlatform() != QLatin1String("1"))
+        return;
+    if (DesktopShell *shell = m_application->desktopShell())
+        shell->setIntervalSysTrayIcon();
 }
 
 void AppModelServices::httpLoader(const QString &url, const platform::Value &params, ResultHandler onResult,

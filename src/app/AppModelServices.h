@@ -25,6 +25,7 @@ public:
     void changeLanguage(const QString &code) override;
     void exitClient() override;
     bool downloadFile(const QUrl &url, const QString &fileName) override;
+    void drawAttention() override;
     void httpLoader(const QString &url, const platform::Value &params, ResultHandler onResult, FaultHandler onFault,
                     const QString &method, bool busyCursor, QObject *context) override;
     void requestURL(const QString &url, ResultHandler onResult, bool busyCursor) override;

@@ -20,6 +20,19 @@ QvliveModelLocator *model()
 {
     return QvliveModelLocator::getInstance();
 }
+
+// The window's own state decides (the model's flag follows it one step later, after the change
+// has been delivered).
+bool minimised(const QWidget *window)
+{
+    return window ? window->isMinimized() : model()->minimizedFlag();
+}
+
+// On screen: visible and not minimised.
+bool shown(const QWidget *window)
+{
+    return window && window->isVisible() && !window->isMinimized();
+}
 } // namespace
 
 DesktopShell::DesktopShell(DOZoriDidiro &app) : m_app(app) {}
@@ -86,7 +99,8 @@ void DesktopShell::setDefaultSysTrayIcon()
 void DesktopShell::chageSysTrayIcon(bool flag)
 {
     QWidget *window = m_app.window();
-    if (window && window->isVisible()) {
+    // A minimised window is still out of sight: the blink goes on until it is shown.
+    if (shown(window)) {
         setDefaultSysTrayIcon();
         if (model()->trayInt() != 0) {
             stopBlink();
@@ -107,22 +121,41 @@ void DesktopShell::chageSysTrayIcon(bool flag)
 void DesktopShell::setIntervalSysTrayIcon()
 {
     QWidget *window = m_app.window();
-    if (model()->minimizedFlag())
+    const bool docked = window && window->isHidden();
+    // The taskbar entry of a window the user is not looking at flashes; a docked window has no
+    // entry, the tray tells instead.
+    if (window && !docked && (minimised(window) || !window->isActiveWindow()))
         m_app.appPlatform().notifyUser(window);
     if (!model()->trayFlag())
         return;
-    if ((window && window->isHidden()) || model()->minimizedFlag()) {
+    if (docked || minimised(window)) {
         if (model()->trayInt() == 0) {
             m_blink = std::make_unique<platform::device::Timer>(1000, false);
             connect(m_blink.get(), &platform::device::Timer::timeout, this, [this] { chageSysTrayIcon(true); });
             m_blink->start();
             model()->setTrayInt(1);
+            // Showing the window ends the blink at once, not at the next tick.
+            if (window)
+                window->installEventFilter(this);
         }
     } else if (model()->trayInt() != 0) {
         stopBlink();
         model()->setTrayInt(0);
         chageSysTrayIcon(false);
     }
+}
+
+bool DesktopShell::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (model()->trayInt() != 0 && watched == m_app.window()
+        && (type == QEvent::Show || type == QEvent::WindowStateChange || type == QEvent::WindowActivate)
+        && shown(m_app.window())) {
+        stopBlink();
+        model()->setTrayInt(0);
+        setDefaultSysTrayIcon();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void DesktopShell::stopBlink()
@@ -132,6 +165,8 @@ void DesktopShell::stopBlink()
         m_blink->stop();
         m_blink.release()->deleteLater();
     }
+    if (QWidget *window = m_app.window())
+        window->removeEventFilter(this);
 }
 
 bool DesktopShell::blinking() const

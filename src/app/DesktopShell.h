@@ -31,6 +31,9 @@ public:
     void addSysTrayIcon();
     void setDefaultSysTrayIcon();
     void chageSysTrayIcon(bool flag = true);
+    // Asks for the user's attention: the taskbar entry of a minimised or inactive window
+    // flashes, and once the tray is in use its icon blinks while the window is docked or
+    // minimised, until the window is shown again.
     void setIntervalSysTrayIcon();
     QMenu *createSysTrayMenu();
     void sysTrayMenuHandler(const QString &itemName);
@@ -47,6 +50,9 @@ public:
 
     QSystemTrayIcon *sti() const { return m_sti; }
     bool blinking() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void stopBlink();

@@ -47,6 +47,7 @@ void ModelNeighbours::reset()
     configLookup = {};
     pageCall = {};
     exitClient = {};
+    attention = {};
     saveFile = {};
     prefetch = {};
     playSound = {};
@@ -81,6 +82,14 @@ void ModelNeighbours::fetchAhead(const QUrl &url)
         prefetch(url);
     else if (g_services)
         g_services->requestURL(url.toString(), [](const QString &) {}, false);
+}
+
+void ModelNeighbours::drawAttention()
+{
+    if (attention)
+        attention();
+    else if (g_services)
+        g_services->drawAttention();
 }
 
 void ModelNeighbours::ring(const QUrl &url, int loop)

@@ -39,6 +39,9 @@ public:
     static inline std::function<bool(const QString &function, const QString &argument)> pageCall;
     // Ends the application (the application's exit by default).
     static inline std::function<void()> exitClient;
+    // Asks for the user's attention, as the application does for a docked, minimised or
+    // inactive window (its tray blink and taskbar flash by default).
+    static inline std::function<void()> attention;
     // Offers to save `url` under the suggested name (the application's download by default);
     // false when nothing was offered.
     static inline std::function<bool(const QUrl &url, const QString &fileName)> saveFile;
@@ -54,6 +57,7 @@ public:
     // The services, through their hook when one is set.
     static bool callPage(const QString &function, const QString &argument = QString());
     static void exitApplication();
+    static void drawAttention();
     static bool offerDownload(const QUrl &url, const QString &fileName);
     static void fetchAhead(const QUrl &url);
     static void ring(const QUrl &url, int loop);

@@ -38,6 +38,8 @@ public:
     virtual void exitClient() = 0;
     // Offers to save `url` under the suggested name; false when nothing was offered.
     virtual bool downloadFile(const QUrl &url, const QString &fileName) = 0;
+    // Asks for the user's attention; nothing where the application has no way to.
+    virtual void drawAttention() {}
 
     // A request to the web application: `params`' named fields become the form variables.
     // Exactly one of the handlers runs; they are dropped when `context` dies first.

@@ -45,6 +45,7 @@ public:
     bool tray = false;
     int exits = 0;
     int keptAwake = 0;
+    int notified = 0;       // taskbar notices about the window
 
     QString runtimeVersion() const override { return version; }
     QRect screenBounds() const override { return screen; }
@@ -53,7 +54,7 @@ public:
     PageBridge &pageBridge() override { return bridge; }
     bool trayAvailable() const override { return tray; }
     void keepAwake() override { ++keptAwake; }
-    void notifyUser(QWidget *) override {}
+    void notifyUser(QWidget *) override { ++notified; }
     void exit(int) override { ++exits; }
 };
 

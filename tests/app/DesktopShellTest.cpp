@@ -12,6 +12,7 @@
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "common/UIText.h"
+#include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/FakeClock.h"
 #include "view/login/UIConnectError.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -108,6 +110,62 @@ TEST_F(DesktopShellTest, BlinkAlternatesWhileHiddenAndStopsWhenShown)
     EXPECT_FALSE(shell->blinking());
     EXPECT_EQ(model()->trayInt(), 0u);
     EXPECT_TRUE(model()->defaultTrayIconFlag());
+}
+
+// A call for the user's attention by the window's state: a shown, active window is left alone;
+// an inactive one flashes its taskbar entry; a minimised one flashes too and, once the tray is
+// in use, blinks the tray icon like a docked one, as long as it stays minimised or docked.
+// Showing the window stops the blink at once and leaves the normal image.
+TEST_F(DesktopShellTest, AttentionFlashesTheTaskbarAndBlinksTheTrayUntilTheWindowIsShown)
+{
+    DesktopShell *shell = app->desktopShell();
+    QWidget *window = app->window();
+    QWidget other;
+    const auto activate = [](QWidget *widget) {
+        widget->show();
+        widget->activateWindow();
+        return waitUntil([widget] { return widget->isActiveWindow(); });
+    };
+    struct Case {
+        const char *name;
+        bool trayUsed;
+        std::function<void()> put;
+        int notified;
+        bool blinks;
+    };
+    const Case cases[] = {
+        {"shown and active", true, [&] { ASSERT_TRUE(activate(window)); }, 0, false},
+        {"shown behind another window", true, [&] { ASSERT_TRUE(activate(&other)); }, 1, false},
+        {"minimised", true, [&] { window->showMinimized(); }, 1, true},
+        {"minimised before any docking", false, [&] { window->showMinimized(); }, 1, false},
+        {"docked", true, [&] { shell->dockHandler(); }, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->showNormal();
+        other.hide();
+        model()->setTrayFlag(c.trayUsed);
+        c.put();
+        platform.notified = 0;
+        // What a notification asks of the room model reaches the desktop shell.
+        ModelNeighbours::drawAttention();
+        EXPECT_EQ(platform.notified, c.notified);
+        EXPECT_EQ(shell->blinking(), c.blinks);
+        if (!c.blinks)
+            continue;
+        // The blink goes on while the window stays out of sight: the image changes every tick.
+        clock.advance(1000);
+        const bool first = model()->defaultTrayIconFlag();
+        clock.advance(1000);
+        EXPECT_NE(model()->defaultTrayIconFlag(), first);
+        clock.advance(1000);
+        EXPECT_EQ(model()->defaultTrayIconFlag(), first);
+        EXPECT_TRUE(shell->blinking());
+        window->showNormal();
+        EXPECT_FALSE(shell->blinking());
+        EXPECT_EQ(model()->trayInt(), 0u);
+        EXPECT_TRUE(model()->defaultTrayIconFlag());
+    }
 }
 
 // The closing question's answer is the room model's closing choice: it goes into the media

@@ -70,14 +70,25 @@ protected:
     ClientProcess &startClient(const QString &account, const QString &room = QStringLiteral("1001"),
                                const QStringList &arguments = {})
     {
+        const QString link = QStringLiteral("classroom://enter?roomID=%1&account=%2&password=%2-pass").arg(room, account);
+        return startClientWithLink(account, link, arguments);
+    }
+    // A client in the profile of `account` opened by `link` (empty: no link, so the login view
+    // decides), with `extra` in its environment. A client of that profile still in the harness
+    // is ended first.
+    ClientProcess &startClientWithLink(const QString &account, const QString &link, const QStringList &arguments = {},
+                                       const QProcessEnvironment &extra = QProcessEnvironment())
+    {
+        m_clients.erase(account);
         auto client = std::make_unique<ClientProcess>(QDir(m_folder.path()).filePath(QStringLiteral("profiles/") + account),
                                                       m_server->clientAssets());
-        const QString link = QStringLiteral("classroom://enter?roomID=%1&account=%2&password=%2-pass").arg(room, account);
-        EXPECT_TRUE(client->start(link, arguments)) << qPrintable(account) << ": " << client->output().constData();
+        EXPECT_TRUE(client->start(link, arguments, extra)) << qPrintable(account) << ": " << client->output().constData();
         ClientProcess &started = *client;
         m_clients[account] = std::move(client);
         return started;
     }
+    // The test's own temporary folder (profiles, server, anything else of the test).
+    QString folder() const { return m_folder.path(); }
 
     // The server, then the presenter ("teacher") and the participant "alice", each waited for in
     // room 1001; `client` finds them.

@@ -15,6 +15,9 @@ void CallHandlerCommand::execute(const platform::events::EventPtr &event)
             return;
         notice(ModelNeighbours::langs(QStringLiteral("CallHandlerCommand_Calling"), {text(data, QStringLiteral("sendName"))}));
         m_model->loadSound(m_model->callRingUrl(), 1);
+        // The room hears the ring; the called user is also asked to look.
+        if (sharing->id() == selfId())
+            ModelNeighbours::drawAttention();
         return;
     }
     const auto room = m_model->currentRoom();

@@ -1,6 +1,7 @@
 #include "command/handler/MessageHandlerCommand.h"
 
 #include "common/PropertyUtil.h"
+#include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "vo/Message.h"
 
@@ -18,4 +19,8 @@ void MessageHandlerCommand::execute(const platform::events::EventPtr &event)
         m_model->setSystemItemRenderer(message.content, 0xFF0000, QStringLiteral("[System]"));
     else
         m_model->setMessageItemRenderer(message);
+    // A line addressed to this user calls for the user's attention.
+    if (message.sendUserID != Message::SEND_USER_ID_SYS && !message.acceptUserID.isEmpty()
+        && message.acceptUserID == selfId())
+        ModelNeighbours::drawAttention();
 }

@@ -25,6 +25,7 @@ void QueueMicHandlerCommand::execute(const platform::events::EventPtr &event)
         right->goOnMic();
     if (self && self->roomAdmin() == 1) {
         notice(ModelNeighbours::langs(QStringLiteral("QueueMicHandlerCommand_ApplySpeech"), {requester->name()}));
+        ModelNeighbours::drawAttention();
         if (self->userType() == QLatin1String("isServer"))
             m_model->loadSound(m_model->micRingUrl(), 1);
     }

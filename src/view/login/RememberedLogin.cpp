@@ -11,6 +11,7 @@ namespace {
 const QString kRememberedRoomID = QStringLiteral("roomID");
 const QString kRememberedAccount = QStringLiteral("account");
 const QString kRememberedPassword = QStringLiteral("password");
+const QString kRememberedAutomaticLogin = QStringLiteral("automaticLogin");
 }
 
 QString RememberedLogin::storeName()
@@ -29,6 +30,8 @@ std::optional<RememberedLogin::Record> RememberedLogin::read(QObject *context,
     if (stored.has(kRememberedRoomID))
         record.roomID = QvliveModelLocator::replaceNull(stored.get(kRememberedRoomID).toString());
     record.account = QvliveModelLocator::replaceNull(stored.get(kRememberedAccount).toString());
+    if (stored.has(kRememberedAutomaticLogin))
+        record.automaticLogin = stored.get(kRememberedAutomaticLogin).stringOr() == QLatin1String("true");
 
     if (stored.has(kRememberedPassword)) {
         // An older client kept the password in the store: the keyring takes it over, the store

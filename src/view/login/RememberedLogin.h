@@ -17,6 +17,9 @@ public:
     {
         std::optional<QString> roomID;      // absent when the record has none
         QString account;
+        // The desktop's automatic-login choice; absent until one was made. Only the other
+        // writers of the record set it (an accepted login, the tray, the room settings).
+        std::optional<bool> automaticLogin;
     };
 
     // "rememberLocalSO-<domain>".

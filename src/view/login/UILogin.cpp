@@ -465,9 +465,12 @@ void UILogin::init()
     if (!m->currentUser()) {
         const bool accountGiven = !m->account().isEmpty();
         QPointer<QLineEdit> password = m_tiPassword;
-        const auto record = RememberedLogin::read(this, [password, accountGiven](const QString &secret) {
+        const auto record = RememberedLogin::read(this, [this, password, accountGiven](const QString &secret) {
             if (password && !accountGiven)
                 password->setText(secret);
+            // After the rest of the start-up, whether the keyring answered at once or later.
+            QMetaObject::invokeMethod(
+                this, [this, secret] { rememberedPasswordArrived(secret); }, Qt::QueuedConnection);
         });
         if (!record) {
             m_tiAccount->setText(QvliveModelLocator::replaceNull(m->account()));
@@ -476,11 +479,22 @@ void UILogin::init()
             if (m->roomID().isEmpty())
                 m_tiRoomID->setText(record->roomID.value_or(QString()));
             m_tiAccount->setText(accountGiven ? m->account() : record->account);
+            // The desktop keeps the automatic-login choice from one start to the next: the box
+            // shows it, the tray and the room settings offer to change it, and when it is on and
+            // no room was given the remembered login enters by itself.
+            if (m->currentPlatform() == QLatin1String("1") && record->automaticLogin) {
+                m->setAutomaticLoginFlag(true);
+                m_cbAutomaticLogin->setChecked(*record->automaticLogin);
+                m_automaticPending = *record->automaticLogin && m->roomID().isEmpty()
+                                     && !record->roomID.value_or(QString()).isEmpty() && !record->account.isEmpty();
+                m_automaticRoomID = record->roomID.value_or(QString());
+                m_automaticAccount = record->account;
+            }
         }
     }
     if (m->roomID().isEmpty()) {
         m->setShowRoomID(true);
-        if (!m_tiRoomID->text().isEmpty())
+        if (!m_tiRoomID->text().isEmpty() && !m_automaticPending)
             getRoomInfo();
     }
     const bool large = isLarge();
@@ -577,6 +591,31 @@ bool UILogin::enterWithLaunchValues()
     return true;
 }
 
+void UILogin::rememberedPasswordArrived(const QString &password)
+{
+    if (!m_automaticPending)
+        return;
+    m_automaticPending = false;
+    QvliveModelLocator *m = model();
+    if (m_entryInProgress || m->currentUser())
+        return;
+    if (password.isEmpty()) {
+        // No keyring, or it forgot the password: the user finishes the login.
+        getRoomInfo();
+        return;
+    }
+    m_tiRoomID->setText(m_automaticRoomID);
+    m_tiAccount->setText(m_automaticAccount);
+    m_tiPassword->setText(password);
+    m->setAutomaticLoginFlag(true);
+    m->setRoomID(m_automaticRoomID);
+    m->setAccount(m_automaticAccount);
+    m->setPassword(password);
+    m->setEncryptPwdFlag(0);
+    m->setVisitorFlag(0);
+    startEntry();
+}
+
 void UILogin::startEntry()
 {
     QvliveModelLocator *m = model();
@@ -595,17 +634,19 @@ void UILogin::startEntry()
 
 void UILogin::rememberLogin()
 {
+    QvliveModelLocator *m = model();
+    // The box decides for this login both ways: unticked, an accepted login does not switch
+    // automatic login on again.
+    if (m->currentPlatform() == QLatin1String("1"))
+        m->setAutomaticLoginFlag(m_cbAutomaticLogin->isChecked());
     if (!m_cbRememberLogin->isChecked() && !m_cbAutomaticLogin->isChecked()) {
         RememberedLogin::remove(this);
         return;
     }
-    QvliveModelLocator *m = model();
     RememberedLogin::Record record;
     if (m->roomID().isEmpty() || m->showRoomID())
         record.roomID = m_tiRoomID->text();
     record.account = m_tiAccount->text();
-    if (m->currentPlatform() == QLatin1String("1") && m_cbAutomaticLogin->isChecked())
-        m->setAutomaticLoginFlag(true);
     RememberedLogin::write(record, m_tiPassword->text(), this);
 }
 

@@ -93,6 +93,9 @@ private:
     void buttonClicked(UIButton *button, int kind);
     // Hands the entry of the model's values over to the room entry.
     void startEntry();
+    // The desktop's automatic login at start: once the keyring has answered, enters with the
+    // remembered room, account and password, or only looks the room up without a password.
+    void rememberedPasswordArrived(const QString &password);
     static void message(const QString &key);
 
     int m_bigHeight = 10000;
@@ -101,6 +104,10 @@ private:
     bool m_initDone = false;
     bool m_entryInProgress = false;
     int m_loginBoxY = 0;
+    // The remembered login to enter with once its password is there.
+    bool m_automaticPending = false;
+    QString m_automaticRoomID;
+    QString m_automaticAccount;
 
     QWidget *m_uiBox = nullptr;
     QWidget *m_loginPanel = nullptr;

@@ -51,6 +51,7 @@ protected:
         };
         ModelNeighbours::prefetch = [this](const QUrl &url) { prefetched << url.toString(); };
         ModelNeighbours::playSound = [this](const QUrl &url, int loop) { rings << url.toString() + QLatin1Char('*') + QString::number(loop); };
+        ModelNeighbours::attention = [this] { ++attentions; };
         RequestUtil::setUrlOpener([this](const QUrl &url, const QString &window) {
             opened << url.toString(QUrl::FullyEncoded) + QLatin1Char('@') + window;
             return true;
@@ -109,4 +110,5 @@ protected:
     QStringList rings;
     QStringList opened;
     int exits = 0;
+    int attentions = 0;     // how often the user's attention was asked for
 };

@@ -23,6 +23,18 @@ void typeAndEnter(UILogin &view, const QString &room, const QString &account = Q
     view.login(0);
 }
 
+// The one login request sent, as "roomID=.. account=.. password=.. encryptPwdFlag=.. visitorFlag=..".
+QString onlyLogin(const WebAppServer &server)
+{
+    const auto logins = server.requests(QStringLiteral("login"));
+    if (logins.size() != 1)
+        return QStringLiteral("%1 logins").arg(logins.size());
+    QStringList fields;
+    for (const char *name : {"roomID", "account", "password", "encryptPwdFlag", "visitorFlag"})
+        fields << QString::fromLatin1(name) + QLatin1Char('=') + logins[0].fields.queryItemValue(QString::fromLatin1(name));
+    return fields.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 TEST_F(EntryTest, LookUpCompletesTheRoomAndSendsNoLogin)
@@ -157,13 +169,9 @@ TEST_F(EntryTest, ALaunchNamingRoomAccountAndPasswordEntersAtOnce)
         }
         EXPECT_FALSE(buttonsEnabled());
         ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
-        const auto logins = server.requests("login");
-        ASSERT_EQ(logins.size(), 1);
-        EXPECT_EQ(logins[0].fields.queryItemValue("account"), QStringLiteral("ann"));
-        EXPECT_EQ(logins[0].fields.queryItemValue("password"), QStringLiteral("s3cret"));
         // The password goes as the launch gave it, in the web application's form or not.
-        EXPECT_EQ(logins[0].fields.queryItemValue("encryptPwdFlag"), QStringLiteral("1"));
-        EXPECT_EQ(logins[0].fields.queryItemValue("visitorFlag"), QStringLiteral("0"));
+        EXPECT_EQ(onlyLogin(server),
+                  QStringLiteral("roomID=%1 account=ann password=s3cret encryptPwdFlag=1 visitorFlag=0").arg(c.room));
         // Nothing of the launch is remembered.
         EXPECT_FALSE(login->cbRememberLogin()->isChecked());
         EXPECT_EQ(keyring.size(), 0);
@@ -390,4 +398,98 @@ TEST_F(EntryTest, AnyRoomTextGoesToTheWebApplicationWhichJudgesIt)
     entry->getRoomInfo(0, 0);
     ASSERT_TRUE(waitForRequests("roomInfo", ++asked));
     EXPECT_EQ(server.requests("roomInfo").constLast().fields.queryItemValue("roomID"), QStringLiteral("x1"));
+}
+
+// A remembered login with automatic login chosen signs in by itself at the next start on the
+// desktop when no room was given: room and account from the record, the password from the
+// keyring, as a user with the password as typed. The choice itself (on or off) is kept, so the
+// tray and the room settings offer it again; the login box shows it.
+TEST_F(EntryTest, ARememberedAutomaticLoginSignsInByItselfAtTheNextStart)
+{
+    struct Case {
+        const char *name;
+        const char *platform;
+        const char *launchRoom;
+        const char *automatic;      // the record's choice; null: the record has none
+        bool recordRoom;
+        bool password;              // the keyring holds the password
+        bool enters, lookUp, flag, ticked;
+    };
+    const Case cases[] = {
+        {"chosen", "1", "", "true", true, true, true, false, true, true},
+        {"cancelled", "1", "", "false", true, true, false, true, true, false},
+        {"never chosen", "1", "", nullptr, true, true, false, true, false, false},
+        {"browser", "0", "", "true", true, true, false, true, false, false},
+        {"room given at launch", "1", "5", "true", true, true, false, false, true, true},
+        {"no password in the keyring", "1", "", "true", true, false, false, true, true, true},
+        {"no room remembered", "1", "", "true", false, true, false, false, true, true},
+    };
+    const QString store = QStringLiteral("rememberLocalSO-school.example");
+    server.reply("roomInfo", roomReply("77"));
+    server.reply("login", userReply());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShareObjUtil::clearLocalShareObj(store);
+        keyring.remove(store, nullptr);
+        platform::Value record = platform::Value::object();
+        if (c.recordRoom)
+            record.set(QStringLiteral("roomID"), QStringLiteral("77"));
+        record.set(QStringLiteral("account"), QStringLiteral("ann"));
+        if (c.automatic)
+            record.set(QStringLiteral("automaticLogin"), QString::fromLatin1(c.automatic));
+        ShareObjUtil::setLocalShareObj(store, record);
+        if (c.password)
+            keyring.write(store, QStringLiteral("s3cret"), nullptr);
+        server.clearRequests();
+        model->setCurrentPlatform(QString::fromLatin1(c.platform));
+        model->setCurrentUser(nullptr);
+        model->setCurrentRoom(nullptr);
+        model->setRoomID(QString::fromLatin1(c.launchRoom));
+        model->setAccount(QString());
+        model->setPassword(QString());
+        model->setEncryptPwdFlag(1);
+        model->setVisitorFlag(1);
+        model->setAutomaticLoginFlag(false);
+        connects = 0;
+        startViews();
+        EXPECT_EQ(login->cbAutomaticLogin()->isChecked(), c.ticked);
+        if (c.enters) {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
+            EXPECT_EQ(onlyLogin(server), QStringLiteral("roomID=77 account=ann password=s3cret encryptPwdFlag=0 visitorFlag=0"));
+            EXPECT_EQ(server.requests("roomInfo").size(), 1);
+            EXPECT_EQ(model->roomID(), QStringLiteral("77"));
+            EXPECT_EQ(login->tiPassword()->text(), QStringLiteral("s3cret"));
+            // The accepted login keeps the choice for the start after this one.
+            EXPECT_EQ(ShareObjUtil::getLocalShareObj(store).get(QStringLiteral("automaticLogin")).toString(),
+                      QStringLiteral("true"));
+        } else {
+            testsupport::waitUntil([&] { return !server.requests("login").isEmpty(); }, 200);
+            EXPECT_TRUE(server.requests("login").isEmpty());
+            EXPECT_EQ(!server.requests("roomInfo").isEmpty(), c.lookUp);
+            EXPECT_TRUE(buttonsEnabled());
+        }
+        EXPECT_EQ(model->automaticLoginFlag(), c.flag);
+    }
+}
+
+// The login box shows the kept choice; a login with the box unticked ends automatic login, so
+// an accepted login no longer switches it on again.
+TEST_F(EntryTest, ALoginWithTheAutomaticBoxUntickedEndsAutomaticLogin)
+{
+    const QString store = QStringLiteral("rememberLocalSO-school.example");
+    platform::Value record = platform::Value::object();
+    record.set(QStringLiteral("roomID"), QStringLiteral("77"));
+    record.set(QStringLiteral("account"), QStringLiteral("ann"));
+    record.set(QStringLiteral("automaticLogin"), QStringLiteral("false"));
+    ShareObjUtil::setLocalShareObj(store, record);
+    server.reply("roomInfo", roomReply("77"));
+    server.reply("login", userReply());
+    model->setCurrentPlatform(QStringLiteral("1"));
+    startViews();
+    ASSERT_TRUE(model->automaticLoginFlag());
+    ASSERT_FALSE(login->cbAutomaticLogin()->isChecked());
+    typeAndEnter(*login, QStringLiteral("77"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
+    EXPECT_FALSE(model->automaticLoginFlag());
+    EXPECT_FALSE(ShareObjUtil::getLocalShareObj(store).has(QStringLiteral("automaticLogin")));
 }
