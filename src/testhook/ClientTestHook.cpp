@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -200,6 +201,24 @@ bool click(QWidget *widget, bool deepest)
     return true;
 }
 
+// A secondary click in the middle of `widget`: the button pressed and let go, and the context
+// menu asked for, as the windowing system asks for it.
+bool secondaryClick(QWidget *widget)
+{
+    if (!widget)
+        return false;
+    enter(widget);
+    const QPoint centre = widget->rect().center();
+    const QPoint global = widget->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, centre, global);
+    QApplication::sendEvent(widget, &menu);
+    return true;
+}
+
 } // namespace
 
 ClientTestHook::ClientTestHook(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
@@ -251,6 +270,8 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
     }
     if (op == QLatin1String("click"))
         return {{QStringLiteral("ok"), click(target(request), request.value(QStringLiteral("deep")).toBool())}};
+    if (op == QLatin1String("secondaryClick"))
+        return {{QStringLiteral("ok"), secondaryClick(target(request))}};
     if (op == QLatin1String("text")) {
         QWidget *widget = target(request);
         QJsonObject answer{{QStringLiteral("ok"), widget != nullptr}, {QStringLiteral("text"), shownText(widget)}};

@@ -14,11 +14,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const char *const kRowIndex = "wbMenuRow";
 }
 
-UIWBValueMenu::UIWBValueMenu(QWidget *parent)
+UIWBValueMenu::UIWBValueMenu(QWidget *parent, bool closeOnPressOutside)
     : ResizeWindow(parent), m_menuScroller(new QScrollArea(content())), m_columnWidget(new QWidget),
       m_column(new QVBoxLayout(m_columnWidget))
 {
@@ -39,7 +41,8 @@ UIWBValueMenu::UIWBValueMenu(QWidget *parent)
     m_column->addStretch(1);
     m_menuScroller->setWidget(m_columnWidget);
     outer->addWidget(m_menuScroller);
-    new PressOutside(this, [this] { close(); });
+    if (closeOnPressOutside)
+        new PressOutside(this, [this] { close(); });
 }
 
 QWidget *UIWBValueMenu::newRowBox()
@@ -97,10 +100,20 @@ void UIWBValueMenu::setRowText(int index, const QString &text)
         m_rows[index].label->setText(text);
 }
 
+void UIWBValueMenu::setRowShown(int index, bool shown)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    m_rows[index].shown = shown;
+    m_rows[index].box->setVisible(shown);
+    fitHeight();
+}
+
 void UIWBValueMenu::fitHeight()
 {
     const int margins = m_column->contentsMargins().top() + m_column->contentsMargins().bottom();
-    const int rowsHeight = int(m_rows.size()) * m_menuHeight + margins;
+    const auto shown = std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.shown; });
+    const int rowsHeight = int(shown) * m_menuHeight + margins;
     // Rows made while the menu is shown must take their room at once.
     m_columnWidget->setMinimumHeight(rowsHeight);
     m_column->activate();
@@ -108,15 +121,18 @@ void UIWBValueMenu::fitHeight()
     setFixedHeight(listHeight + headerHeight());
 }
 
+void UIWBValueMenu::highlight(const Row &row, bool on)
+{
+    if (!row.label)
+        return;
+    StyleClass::set(row.box, on ? QStringLiteral("memuBoxHover") : QStringLiteral("memuBox"));
+    StyleClass::set(row.label, on ? QStringLiteral("memuLabelHover") : QStringLiteral("memuLabel"));
+}
+
 void UIWBValueMenu::markRows(double current)
 {
-    for (const Row &row : std::as_const(m_rows)) {
-        if (!row.label)
-            continue;
-        const bool marked = row.value == current;
-        StyleClass::set(row.box, marked ? QStringLiteral("memuBoxHover") : QStringLiteral("memuBox"));
-        StyleClass::set(row.label, marked ? QStringLiteral("memuLabelHover") : QStringLiteral("memuLabel"));
-    }
+    for (const Row &row : std::as_const(m_rows))
+        highlight(row, row.value == current);
 }
 
 QList<int> UIWBValueMenu::markedRows() const
@@ -152,8 +168,11 @@ void UIWBValueMenu::close()
 
 bool UIWBValueMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    const QVariant index = watched->property(kRowIndex);
+    if (m_followPointer && index.isValid() && index.toInt() < m_rows.size()
+        && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        highlight(m_rows[index.toInt()], event->type() == QEvent::Enter);
     if (event->type() == QEvent::MouseButtonRelease) {
-        const QVariant index = watched->property(kRowIndex);
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *box = qobject_cast<QWidget *>(watched);
         if (index.isValid() && box && box->rect().contains(mouse->position().toPoint()) && index.toInt() < m_rows.size()) {

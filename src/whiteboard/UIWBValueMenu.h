@@ -18,6 +18,8 @@ class QVBoxLayout;
 // model value is drawn in the highlight colours; a click on a row calls `setV` with its value,
 // and `setV` hides the menu; a press outside the menu hides it too. One instance of each menu
 // lives in the room model from its first opening on, placed under the box that opened it.
+// Action menus use the same rows: rows that light up under the pointer, and rows shown only
+// while they apply (a hidden row takes no room).
 class UIWBValueMenu : public ResizeWindow
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
         QWidget *box = nullptr;
         QLabel *label = nullptr;        // none on a colour row
         double value = 0;
+        bool shown = true;
     };
 
     int menuHeight() const { return m_menuHeight; }
@@ -47,7 +50,8 @@ public:
     static void placeUnder(QWidget *menu, QWidget *box);
 
 protected:
-    explicit UIWBValueMenu(QWidget *parent = nullptr);
+    // `closeOnPressOutside`: a press outside the menu hides it.
+    explicit UIWBValueMenu(QWidget *parent = nullptr, bool closeOnPressOutside = true);
 
     // The room model's reference to this kind of menu.
     virtual QWidget *heldInstance() const = 0;
@@ -56,6 +60,12 @@ protected:
     void addColourRow(double value, quint32 colour);
     void clearRows();
     void setRowText(int index, const QString &text);
+    // Shows or hides a row; the menu's height follows the rows shown.
+    void setRowShown(int index, bool shown);
+    // The height of the rows made from now on.
+    void setMenuHeight(int height) { m_menuHeight = height; }
+    // Rows drawn in the highlight colours while the pointer is over them.
+    void setRowsFollowPointer(bool follow) { m_followPointer = follow; }
     // Marks the rows whose value equals `current` (none for a value no row has).
     void markRows(double current);
     // A zoom choice: `apply` writes it into the room; while the room synchronises operations it
@@ -69,8 +79,10 @@ protected:
 private:
     QWidget *newRowBox();
     void fitHeight();
+    void highlight(const Row &row, bool on);
 
     int m_menuHeight = 40;
+    bool m_followPointer = false;
     QScrollArea *m_menuScroller;
     QWidget *m_columnWidget;
     QVBoxLayout *m_column;

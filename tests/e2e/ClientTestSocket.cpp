@@ -123,6 +123,14 @@ bool ClientTestSocket::click(const QString &widgetClass, int index, const QStrin
         .toBool();
 }
 
+bool ClientTestSocket::secondaryClick(const QString &widgetClass, int index, const QString &childName)
+{
+    return request({{QStringLiteral("op"), QStringLiteral("secondaryClick")}, {QStringLiteral("widget"), widgetClass},
+                    {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
 bool ClientTestSocket::typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index,
                                 bool pressReturn)
 {

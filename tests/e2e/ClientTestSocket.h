@@ -39,6 +39,8 @@ public:
     // A left click in the middle of that widget (or of its child of that object name); with
     // `deepest`, on the innermost widget there that takes the pointer, as a real click lands.
     bool click(const QString &widgetClass, int index = 0, const QString &childName = QString(), bool deepest = false);
+    // A right click in the middle of that widget, which asks for its context menu.
+    bool secondaryClick(const QString &widgetClass, int index = 0, const QString &childName = QString());
     // Types `text` key by key into the `index`-th such widget (or its child of that object name),
     // then Return when asked.
     bool typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,

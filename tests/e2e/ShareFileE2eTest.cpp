@@ -4,12 +4,16 @@
 // becomes the page of the participant's whiteboard, also on a tab added during the lesson for a
 // participant who enters later.
 #include "ProcessHarness.h"
+#include "ScriptedPeer.h"
 
 #include "support/Pictures.h"
 #include "support/WaitUntil.h"
 
 #include <QColor>
 #include <QImage>
+#include <QUrlQuery>
+
+#include <pugixml.hpp>
 
 using ShareFileE2eTest = ProcessHarness;
 
@@ -143,4 +147,65 @@ TEST_F(ShareFileE2eTest, ALateParticipantGetsTheTabThePresenterAddedWithThePictu
     EXPECT_TRUE(boardShowsRed(alice, QStringLiteral("WhiteBoardTab-late-alice.png")))
         << alice.output().constData() << server().log().constData();
     alice.grab().save(testsupport::picturesDir() + QStringLiteral("/WhiteBoardTab-late-alice-room.png"));
+}
+
+// A participant renames her own file through its menu and the presenter's list shows the new
+// name; another participant's rename of that file is refused by the web application and by the
+// room, and the name stays.
+TEST_F(ShareFileE2eTest, AnOwnersRenameReachesTheOthersAndNobodyElseRenamesHerFile)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    ASSERT_TRUE(uploadPicture(alice, QStringLiteral("homework.png"))) << alice.output().constData();
+    ASSERT_TRUE(lists(alice, QStringLiteral("homework.png"))) << alice.output().constData() << server().log().constData();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("publicHeader")));
+    ASSERT_TRUE(lists(teacher, QStringLiteral("homework.png"))) << teacher.output().constData();
+
+    // Her own file's menu offers the rename; the name becomes an input.
+    ASSERT_TRUE(alice.secondaryClick(QStringLiteral("UIShareFileListItem"), 0));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alice.click(QStringLiteral("UIShareFileMenu"), 0, QStringLiteral("v5Box")); }, 10000));
+    const QString renamed = QStringLiteral("Homework week 1.png");
+    ASSERT_TRUE(alice.paste(QStringLiteral("UIShareFileListItem"), QStringLiteral("fileNameEdit"), renamed, 0, true));
+    EXPECT_TRUE(lists(teacher, renamed)) << teacher.output().constData() << server().log().constData();
+    EXPECT_TRUE(lists(alice, renamed)) << alice.output().constData();
+    alice.grab(QStringLiteral("UIShareFileWin")).save(testsupport::picturesDir() + QStringLiteral("/ShareFile-renamed-alice.png"));
+
+    // Carol, a participant too, asks the web application and then the room to rename it.
+    ScriptedPeer carol(server().webUrl());
+    ASSERT_TRUE(carol.signIn(QStringLiteral("1001"), QStringLiteral("carol"), QStringLiteral("carol-pass")));
+    QUrlQuery list;
+    list.addQueryItem(QStringLiteral("action"), QStringLiteral("listUploadFile"));
+    list.addQueryItem(QStringLiteral("roomID"), QStringLiteral("1001"));
+    const QByteArray files = carol.request(list, false);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_buffer(files.constData(), size_t(files.size())));
+    const QString id = QString::fromUtf8(
+        document.select_node("//uploadFile[fileName='Homework week 1.png']/id").node().text().get());
+    ASSERT_FALSE(id.isEmpty()) << files.constData();
+    QUrlQuery rename;
+    for (const auto &[name, value] : {std::pair{"action", QStringLiteral("editFileName")}, std::pair{"roomID", QStringLiteral("1001")},
+                                      std::pair{"account", QStringLiteral("carol")},
+                                      std::pair{"password", carol.userRecord().get(QStringLiteral("password")).toString()},
+                                      std::pair{"id", id}, std::pair{"fileName", QStringLiteral("carol's now.png")}})
+        rename.addQueryItem(QString::fromLatin1(name), value);
+    EXPECT_TRUE(carol.request(rename, true).contains("<result>Failure</result>"));
+    carol.join(server().mediaUrl());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !carol.receivedOf(QStringLiteral("loadRoomDataEvent")).isEmpty(); }, 20000))
+        << qPrintable(carol.lastStatus());
+    platform::Value file = platform::Value::object();
+    file.set(QStringLiteral("id"), id);
+    file.set(QStringLiteral("fileName"), QStringLiteral("carol's now.png"));
+    file.set(QStringLiteral("publicFile"), 1);
+    platform::Value event = platform::Value::object();
+    event.set(QStringLiteral("red5Type"), QStringLiteral("editShareFileEvent"));
+    event.set(QStringLiteral("shareFile"), file);
+    carol.send(event);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server().log().contains("refused editShareFileEvent"); }, 20000))
+        << server().log().constData();
+    EXPECT_TRUE(carol.receivedOf(QStringLiteral("editShareFileEvent")).isEmpty());
+    EXPECT_TRUE(lists(teacher, renamed));
+    for (int row = 0; row < 4; ++row)
+        EXPECT_NE(teacher.text(QStringLiteral("UIShareFileListItem"), QStringLiteral("fileName"), row), QStringLiteral("carol's now.png"));
 }

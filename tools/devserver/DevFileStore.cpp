@@ -70,11 +70,35 @@ QList<DevFileStore::Registered> DevFileStore::files(const QString &roomId) const
     return out;
 }
 
-void DevFileStore::rename(const QString &id, const QString &fileName)
+std::optional<DevFileStore::Registered> DevFileStore::file(const QString &roomId, const QString &id) const
 {
-    for (Registered &file : m_files)
-        if (file.id == id)
-            file.fields.set(QStringLiteral("fileName"), fileName);
+    for (const Registered &file : m_files)
+        if (file.roomId == roomId && file.id == id)
+            return file;
+    return std::nullopt;
+}
+
+bool DevFileStore::mayRename(const Registered &file, const DevAccount &account)
+{
+    return file.fields.get(QStringLiteral("userID")).stringOr() == account.id || account.mayManage();
+}
+
+bool DevFileStore::rename(const QString &roomId, const QString &id, const QString &fileName)
+{
+    QString name = fileName;
+    for (QChar &c : name)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    name = name.trimmed();
+    if (name.isEmpty())
+        return false;
+    for (Registered &file : m_files) {
+        if (file.roomId == roomId && file.id == id) {
+            file.fields.set(QStringLiteral("fileName"), name);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace devserver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DevDirectory.h"
 #include "platform/value/Value.h"
 
 #include <QByteArray>
@@ -41,7 +42,13 @@ public:
 
     QString registerFile(const QString &roomId, const platform::Value &fields);
     QList<Registered> files(const QString &roomId) const;
-    void rename(const QString &id, const QString &fileName);
+    // The file `id` registered in that room, or nothing.
+    std::optional<Registered> file(const QString &roomId, const QString &id) const;
+    // A file is renamed by its owner or by someone who may manage the room.
+    static bool mayRename(const Registered &file, const DevAccount &account);
+    // Renames the file to one line of plain text (control characters become spaces, the ends are
+    // trimmed); false when no name is left or the room has no such file.
+    bool rename(const QString &roomId, const QString &id, const QString &fileName);
 
 private:
     QHash<QString, QByteArray> m_stored;        // path -> bytes

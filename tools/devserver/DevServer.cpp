@@ -76,6 +76,7 @@ bool DevServer::startMedia(quint16 port)
     m_rooms = std::make_unique<RoomApplication>(m_directory, m_rollcalls);
     m_rooms->setMediaAddress(mediaAddress());
     m_rooms->setRoomAddresses(m_web->roomAddresses());
+    m_rooms->setFiles(&m_web->files());
     m_rooms->attach(*m_media);
     m_streams = std::make_unique<serverlib::StreamRelay>();
     m_streams->setPublishPolicy([this](serverlib::TestServerConnection &connection, const QString &name) {

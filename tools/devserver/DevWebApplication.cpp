@@ -371,7 +371,16 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
         return reply(true, QString(), element("id", id));
     }
     if (action == QLatin1String("editFileName")) {
-        m_files.rename(call.value("id"), call.value("fileName"));
+        const auto file = m_files.file(roomId, call.value("id"));
+        if (!file)
+            return reply(false, QStringLiteral("No such file in this room."));
+        if (!DevFileStore::mayRename(*file, *account)) {
+            qCInfo(lcWeb).noquote() << "rename of file" << file->id << "by" << account->account << "refused: not the owner";
+            return reply(false, QStringLiteral("Only the file's owner and the room's managers may rename it."));
+        }
+        if (!m_files.rename(roomId, file->id, call.value("fileName")))
+            return reply(false, QStringLiteral("A file needs a name."));
+        qCInfo(lcWeb).noquote() << "file" << file->id << "in room" << roomId << "renamed by" << account->account;
         return reply(true, QString());
     }
     if (!room)

@@ -50,6 +50,9 @@ public:
     // session of its roll call's caller only.
     void setRollcalls(const RollcallBook *rollcalls) { m_rollcalls = rollcalls; }
 
+    // The room files (pictures, sent files, registered shared files).
+    DevFileStore &files() { return m_files; }
+
     // The configuration file as this server hands it out.
     QByteArray webConfig() const;
 

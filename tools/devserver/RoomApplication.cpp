@@ -490,6 +490,7 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         {QStringLiteral("remoteSettingEvent"), QStringLiteral("settingUserID")},
         {QStringLiteral("photographHandwriteEvent"), QStringLiteral("sendUserID")},
         {QStringLiteral("photographScreenCapEvent"), QStringLiteral("sendUserID")},
+        {QStringLiteral("editShareFileEvent"), QStringLiteral("operatorID")},
     };
     // A screen share or a pad is always the sender's own: the user record is the connection's.
     static const QSet<QString> ownUserEvents{QStringLiteral("screenCapEvent"), QStringLiteral("handwriteEvent")};
@@ -530,17 +531,36 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         record.set(QStringLiteral("operatorName"), account->name);
     }
     RoomState &room = roomState(sender.roomId);
+    // A private file's news goes to its owner and the administrators only.
+    const auto mayList = [](const Value &file) {
+        const bool isPublic = file.get(QStringLiteral("publicFile")).toNumber() == 1;
+        const QString owner = file.get(QStringLiteral("userID")).stringOr();
+        return [isPublic, owner](const Identity &member) {
+            return isPublic || member.accountId == owner
+                   || member.record.get(QStringLiteral("userType")).stringOr() == QLatin1String("isAdmin");
+        };
+    };
     if (type == QLatin1String("addShareFileEvent")) {
-        // A new file belongs to whoever announces it; a private one goes to its owner and the
-        // administrators only.
+        // A new file belongs to whoever announces it.
         Value file = record.get(QStringLiteral("shareFile"));
         file.set(QStringLiteral("userID"), account->id);
         record.set(QStringLiteral("shareFile"), file);
-        const bool isPublic = file.get(QStringLiteral("publicFile")).toNumber() == 1;
-        relay(room, record, [&](const Identity &member) {
-            return isPublic || member.accountId == account->id
-                   || member.record.get(QStringLiteral("userType")).stringOr() == QLatin1String("isAdmin");
-        });
+        relay(room, record, mayList(file));
+    } else if (type == QLatin1String("editShareFileEvent")) {
+        // The file as the web application has it registered, renamed there: nobody renames a
+        // file here that the web application did not rename for him.
+        const QString id = record.get(QStringLiteral("shareFile")).get(QStringLiteral("id")).stringOr();
+        const auto file = m_files ? m_files->file(room.id, id) : std::nullopt;
+        if (!file || !DevFileStore::mayRename(*file, *account)) {
+            qCInfo(lcRoom).noquote() << "room" << room.id << ": refused" << type << "of file" << id << "from"
+                                     << account->account << "(not the owner)";
+            Q_EMIT refused(type, account->account);
+            return;
+        }
+        Value registered = file->fields;
+        registered.set(QStringLiteral("id"), file->id);
+        record.set(QStringLiteral("shareFile"), registered);
+        relay(room, record, mayList(registered));
     } else if (type == QLatin1String("messageEvent")) {
         relayMessage(room, sender, record);
     } else if (rollcallEvents().contains(type)) {

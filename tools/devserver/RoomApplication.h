@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevDirectory.h"
+#include "DevFileStore.h"
 #include "RollcallBook.h"
 #include "RoomVideoCells.h"
 #include "serverlib/RtmpTestServer.h"
@@ -38,6 +39,9 @@ namespace devserver {
 //   data of later arrivals.
 // - Roll calls: kept in the RollcallBook; the end tells everybody the totals, the save makes
 //   the sheet that the web application hands out.
+// - Shared files: a new file belongs to its sender; a rename names the file as the web
+//   application has it registered, and only its owner or a manager renames it; a private file's
+//   news goes to its owner and the administrators only.
 // - Votes: the running vote of each room is kept and counted (RoomVote): any participant
 //   answers once, named by the connection's account; every vote notification carries the
 //   counts, and a late arrival gets the running vote in the room data.
@@ -59,6 +63,9 @@ public:
     void attach(serverlib::RtmpTestServer &server);
     // The media server's address for the room records ("rtmp://host:port/app/").
     void setMediaAddress(const QString &address) { m_mediaAddress = address; }
+    // The web application's registered shared files: a rename goes to the room only for a file
+    // of the sender's own, or from someone who may manage the room.
+    void setFiles(const DevFileStore *files) { m_files = files; }
     // Fields the web application names in every room (its addresses), handed out with the room data.
     void setRoomAddresses(const platform::Value &addresses) { m_roomAddresses = addresses; }
 
@@ -126,6 +133,7 @@ private:
 
     DevDirectory &m_directory;
     RollcallBook &m_rollcalls;
+    const DevFileStore *m_files = nullptr;
     QPointer<serverlib::RtmpTestServer> m_server;
     QHash<serverlib::TestServerConnection *, Identity> m_identities;
     QHash<QString, std::shared_ptr<RoomState>> m_rooms;

@@ -2,10 +2,13 @@
 #include "platform/http/WebUrl.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+
+#include <memory>
 
 namespace platform::http {
 
@@ -80,7 +83,21 @@ HttpCall *HttpClient::send(const HttpRequest &request)
 
     QNetworkRequest netRequest(request.effectiveUrl());
     QNetworkReply *reply = nullptr;
-    if (post) {
+    if (post && request.rawBody && !request.bodyFile.isEmpty()) {
+        // The file goes out as the connection takes it; it lives as long as the reply.
+        auto file = std::make_unique<QFile>(request.bodyFile);
+        if (!file->open(QIODevice::ReadOnly)) {
+            HttpFault fault;
+            fault.reason = HttpFault::Reason::Network;
+            fault.message = QStringLiteral("file unreadable");
+            call->failLater(fault);
+            return call;
+        }
+        netRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+        netRequest.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+        reply = m_manager->post(netRequest, file.get());
+        file.release()->setParent(reply);
+    } else if (post) {
         netRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                              request.rawBody ? request.contentType : QByteArray("application/x-www-form-urlencoded"));
         reply = m_manager->post(netRequest, request.effectiveBody());

@@ -61,6 +61,13 @@ HttpRequest HttpRequest::postBytes(const QUrl &url, const QByteArray &body, cons
     return r;
 }
 
+HttpRequest HttpRequest::postFile(const QUrl &url, const QString &path, const QByteArray &contentType)
+{
+    HttpRequest r = postBytes(url, QByteArray(), contentType);
+    r.bodyFile = path;
+    return r;
+}
+
 FormFields HttpRequest::formFromValue(const Value &object)
 {
     FormFields form;

@@ -23,6 +23,9 @@ struct HttpRequest
     FormFields form;                    // GET: the query; POST: the form-encoded body
     bool rawBody = false;               // POST `body` as it is instead of the form
     QByteArray body;
+    // With `rawBody`: the body is this local file's bytes instead, read piece by piece as the
+    // transfer takes them (a large file is never held whole). An unreadable file is a fault.
+    QString bodyFile;
     QByteArray contentType = "application/octet-stream";
     // The request carries a password or the like. Such a request always goes as a POST form and
     // its address and body never reach the console. A form field or address variable whose name
@@ -44,6 +47,8 @@ struct HttpRequest
     static HttpRequest postForm(const QUrl &url, const FormFields &form);
     static HttpRequest postBytes(const QUrl &url, const QByteArray &body,
                                  const QByteArray &contentType = "application/octet-stream");
+    static HttpRequest postFile(const QUrl &url, const QString &path,
+                                const QByteArray &contentType = "application/octet-stream");
 
     // The named fields of an object as form variables, each in its text form.
     static FormFields formFromValue(const Value &object);

@@ -10,7 +10,6 @@
 #include "vo/ShareFile.h"
 #include "vo/User.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -53,38 +52,51 @@ bool ShareFileUpload::upload(const QString &path)
     if (m_running)
         return false;
     const auto room = model()->currentRoom();
-    QFile file(path);
-    if (!room || !file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) {
-        m_running = true;       // fail() reports and ends the run
-        fail();
+    const QFileInfo info(path);
+    if (!room || !info.isFile() || !info.isReadable() || info.size() > kMaxFileBytes) {
+        Q_EMIT finished(false, text(QStringLiteral("UIFileUploadWin_UploadFailed")));
         return true;
     }
-    m_running = true;
+    setRunning(true);
     m_polls = 0;
-    m_fileName = QFileInfo(path).fileName();
+    m_fileName = info.fileName();
     QUrl url(room->fileServer());
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("fileName"), m_fileName);
     url.setQuery(query);
-    const auto request = platform::http::HttpRequest::postBytes(url, file.readAll());
+    const auto request = platform::http::HttpRequest::postFile(url, path);
+    // An answer to a run that was cancelled meanwhile is dropped, also when a new run started.
+    const int run = ++m_run;
     platform::http::HttpClient::instance().send(
-        request, this, [this](const platform::http::HttpResult &result) {
-            if (m_running)
+        request, this, [this, run](const platform::http::HttpResult &result) {
+            if (m_running && run == m_run)
                 uploadCompleteDataHandler(result.text());
         },
-        [this](const platform::http::HttpFault &) { fail(); });
+        [this, run](const platform::http::HttpFault &) {
+            if (run == m_run)
+                fail();
+        });
     return true;
 }
 
 void ShareFileUpload::cancel()
 {
+    ++m_run;
     stopCheckTimer();
-    m_running = false;
+    setRunning(false);
+}
+
+void ShareFileUpload::setRunning(bool running)
+{
+    if (m_running == running)
+        return;
+    m_running = running;
+    Q_EMIT runningChanged(running);
 }
 
 void ShareFileUpload::uploadCompleteDataHandler(const QString &answer)
 {
-    m_running = true;
+    setRunning(true);
     // The session text goes into an address: anything but a plain name=value pair is refused.
     const auto session = validSession(answer);
     if (!session) {
@@ -160,15 +172,21 @@ void ShareFileUpload::checkShareFileStatus()
         [this](const platform::http::HttpFault &) { fail(); }, QStringLiteral("GET"), false, this);
 }
 
-void ShareFileUpload::saveUploadFile(const std::shared_ptr<ShareFile> &record)
+platform::Value ShareFileUpload::userForm(const QString &action)
 {
     const auto room = model()->currentRoom();
     const auto user = model()->currentUser();
-    platform::Value params = model()->webRequestForm(QStringLiteral("saveUploadFile"));
+    platform::Value params = model()->webRequestForm(action);
     params.set(QStringLiteral("roomID"), room ? room->id() : QString());
     params.set(QStringLiteral("userID"), user ? user->id() : QString());
     params.set(QStringLiteral("account"), model()->encodeChinese(user ? user->account() : QString()));
     params.set(QStringLiteral("password"), user ? user->password() : QString());
+    return params;
+}
+
+void ShareFileUpload::saveUploadFile(const std::shared_ptr<ShareFile> &record)
+{
+    platform::Value params = userForm(QStringLiteral("saveUploadFile"));
     params.set(QStringLiteral("converType"), model()->converType().mid(1));
     params.set(QStringLiteral("fileName"), model()->encodeChinese(record->fileName()));
     params.set(QStringLiteral("fileType"), record->fileType());
@@ -186,7 +204,7 @@ void ShareFileUpload::saveUploadFile(const std::shared_ptr<ShareFile> &record)
             }
             record->setId(answer.field("id"));
             PictureUpload::announce(record);
-            m_running = false;
+            setRunning(false);
             Q_EMIT finished(true, text(QStringLiteral("UIFileUploadWin_UploadComplete")));
         },
         [this](const platform::http::HttpFault &) { fail(); }, QStringLiteral("POST"), false, this);
@@ -197,6 +215,6 @@ void ShareFileUpload::fail(const QString &message)
     stopCheckTimer();
     if (!m_running)
         return;
-    m_running = false;
+    setRunning(false);
     Q_EMIT finished(false, message.isEmpty() ? text(QStringLiteral("UIFileUploadWin_UploadFailed")) : message);
 }

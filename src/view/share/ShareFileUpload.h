@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/value/Value.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -29,7 +31,9 @@ public:
     explicit ShareFileUpload(QObject *parent = nullptr);
     ~ShareFileUpload() override;
 
-    // Sends the file at `path`; false (and nothing sent) while another upload runs.
+    // Sends the file at `path`, read as the transfer takes it; false (and nothing sent) while
+    // another upload runs. A file that cannot be sent (unreadable, too large, no room) ends at
+    // once with `finished`, and the run never starts.
     bool upload(const QString &path);
     // Ends the run without a word (the window closed): a poll stops, answers still on their way
     // are dropped.
@@ -42,6 +46,9 @@ public:
     void startCheckTimer();
     void stopCheckTimer();
     void checkShareFileStatus();
+    // A shared-file request of the signed-in user to the web application: the action, the room,
+    // the user and their account and password (so it goes as a POST form).
+    static platform::Value userForm(const QString &action);
     // Registers a prepared file and announces it.
     void saveUploadFile(const std::shared_ptr<ShareFile> &record);
 
@@ -55,13 +62,17 @@ public:
 Q_SIGNALS:
     // `ok`: the file is registered and announced. `message`: what to tell the user.
     void finished(bool ok, const QString &message);
+    // A run starts or ends, however it ends (finished, or cancelled without a word).
+    void runningChanged(bool running);
 
 private:
     void fail(const QString &message = QString());
+    void setRunning(bool running);
 
     platform::device::Timer *m_timer = nullptr;
     QString m_session;
     QString m_fileName;
     int m_polls = 0;
+    int m_run = 0;
     bool m_running = false;
 };

@@ -12,9 +12,11 @@
 #include "vo/FieldSource.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
@@ -28,7 +30,8 @@ QString field(const platform::Value &item, const char *name)
 } // namespace
 
 UIShareFileListItem::UIShareFileListItem(QWidget *parent)
-    : QWidget(parent), m_dataBox(new QWidget(this)), m_fileIco(new QLabel), m_keyMark(new QLabel), m_fileName(new QLabel)
+    : QWidget(parent), m_dataBox(new QWidget(this)), m_fileIco(new QLabel), m_keyMark(new QLabel), m_fileName(new QLabel),
+      m_nameEdit(new QLineEdit)
 {
     setObjectName(QStringLiteral("shareFileRow"));
     auto *outer = new QHBoxLayout(this);
@@ -60,6 +63,13 @@ UIShareFileListItem::UIShareFileListItem(QWidget *parent)
     m_fileName->installEventFilter(this);
     ToolTipHost::install(m_fileName, ToolTipHost::textTip(243));
     row->addWidget(m_fileName, 0, Qt::AlignVCenter);
+    // A rename is typed in place of the name.
+    m_nameEdit->setObjectName(QStringLiteral("fileNameEdit"));
+    m_nameEdit->setFixedWidth(kNameWidth);
+    m_nameEdit->setVisible(false);
+    m_nameEdit->installEventFilter(this);
+    connect(m_nameEdit, &QLineEdit::returnPressed, this, [this] { endEdit(true); });
+    row->addWidget(m_nameEdit, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
     ViewBinding::onLang(this, [this] { m_keyMark->setToolTip(text(QStringLiteral("Public_Private"))); });
@@ -107,8 +117,37 @@ void UIShareFileListItem::showShareFileMenu()
     UIShareFileMenu::showBeside(this);
 }
 
+void UIShareFileListItem::editName()
+{
+    m_nameEdit->setText(field(m_item, "fileName"));
+    m_nameEdit->selectAll();
+    m_fileName->setVisible(false);
+    m_nameEdit->setVisible(true);
+    m_nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void UIShareFileListItem::endEdit(bool keep)
+{
+    if (m_nameEdit->isHidden())
+        return;
+    const QString typed = m_nameEdit->text().trimmed();
+    m_nameEdit->setVisible(false);
+    m_fileName->setVisible(true);
+    // The list shows the new name when the room hears of it.
+    if (keep && !typed.isEmpty() && typed != field(m_item, "fileName"))
+        Q_EMIT renameAsked(field(m_item, "id"), typed);
+}
+
 bool UIShareFileListItem::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_nameEdit) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            endEdit(false);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut)
+            endEdit(false);
+    }
     if (watched == m_fileName && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && m_fileName->rect().contains(mouse->position().toPoint()))

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 
 // One row of the shared-file window: the file's type as a 16 x 16 icon, a key over it when the
 // file is private, and the file's name. A click on the name opens the file for the whole room;
@@ -31,6 +32,13 @@ public:
     void openFile();
     // Opens the shared-file menu beside the row, holding the row's file.
     void showShareFileMenu();
+    // The name becomes an input holding it: Return asks for the typed name (trimmed, when it
+    // differs), Escape or leaving the input ends it without a change.
+    void editName();
+    QLineEdit *nameEdit() const { return m_nameEdit; }
+
+Q_SIGNALS:
+    void renameAsked(const QString &fileID, const QString &fileName);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -38,10 +46,12 @@ protected:
 
 private:
     void getFileIco();
+    void endEdit(bool keep);
 
     platform::Value m_item;
     QWidget *m_dataBox;
     QLabel *m_fileIco;
     QLabel *m_keyMark;
     QLabel *m_fileName;
+    QLineEdit *m_nameEdit;
 };

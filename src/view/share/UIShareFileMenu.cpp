@@ -3,101 +3,76 @@
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
 #include "skins/StyleClass.h"
-#include "view/PressOutside.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
+#include "view/player/UIDibblingWin.h"
 #include "view/share/UIShareFileListItem.h"
+#include "view/share/UIShareFileWin.h"
+#include "vo/FieldSource.h"
 #include "vo/Room.h"
+#include "vo/ShareFile.h"
 #include "vo/User.h"
-
-#include <QEvent>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QVBoxLayout>
 
 namespace {
 using ViewSupport::model;
 using ViewSupport::text;
-}
 
-UIShareFileMenu::UIShareFileMenu(QWidget *parent) : ResizeWindow(parent)
+// On the touch platforms a press outside leaves the menu open.
+bool closesOnPressOutside()
+{
+    const QString platform = model()->currentPlatform();
+    return platform == QLatin1String("0") || platform == QLatin1String("1");
+}
+} // namespace
+
+UIShareFileMenu::UIShareFileMenu(QWidget *parent) : UIWBValueMenu(parent, closesOnPressOutside())
 {
     setObjectName(QStringLiteral("UIShareFileMenu"));
     model()->setUiShareFileMenu(this);
-    StyleClass::set(this, QStringLiteral("resizeWindow"));
-    setHeaderHeight(0);
-    setCloseButton(false);
     setFixedWidth(kWidth);
-    auto *outer = new QVBoxLayout(content());
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *border = new QFrame(content());
-    border->setObjectName(QStringLiteral("shareFileMenuBorder"));
-    StyleClass::set(border, QStringLiteral("whiteBorderBox"));
-    outer->addWidget(border);
-    auto *column = new QVBoxLayout(border);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
-    m_v3Box = addEntry("v3Box", m_v3Label);
-    m_v4Box = addEntry("v4Box", m_v4Label);
-    column->addWidget(m_v3Box);
-    column->addWidget(m_v4Box);
-    column->addStretch(1);
+    setMenuHeight(kEntryHeight);
+    setRowsFollowPointer(true);
+    for (const Entry entry : {Share, Play, Rename})
+        addTextRow(entry, QString());
+    rows().at(Share).box->setObjectName(QStringLiteral("v3Box"));
+    rows().at(Play).box->setObjectName(QStringLiteral("v4Box"));
+    rows().at(Rename).box->setObjectName(QStringLiteral("v5Box"));
+    for (const Row &row : rows())
+        row.box->layout()->setContentsMargins(5, 0, 5, 0);
 
     ViewBinding::onLang(this, [this] {
-        m_v3Label->setText(text(QStringLiteral("UIShareFileListItem_ShareFile")));
-        m_v4Label->setText(text(QStringLiteral("UIShareFileListItem_PlayFile")));
+        setRowText(Share, text(QStringLiteral("UIShareFileListItem_ShareFile")));
+        setRowText(Play, text(QStringLiteral("UIShareFileListItem_PlayFile")));
+        setRowText(Rename, text(QStringLiteral("UIShareFileListItem_RenameFile")));
     });
-    // A hidden entry takes no room: the other moves up and the menu shrinks to what it shows.
-    const auto fit = [this, column] {
-        const int shown = int(m_v3Box->isVisibleTo(this)) + int(m_v4Box->isVisibleTo(this));
-        setFixedHeight(headerHeight() + shown * kEntryHeight + 4);
-        column->activate();
-    };
-    ViewBinding::onUser(this, {QStringLiteral("roomAdmin")}, [this, fit] {
-        const auto user = model()->currentUser();
-        m_v3Box->setVisible(user && user->roomAdmin() == 1);
-        fit();
-    });
-    ViewBinding::onRoom(this, {QStringLiteral("dibbling")}, [this, fit] {
-        const auto room = model()->currentRoom();
-        m_v4Box->setVisible(room && room->dibbling() == 1);
-        fit();
-    });
-    // On the touch platforms a press outside leaves the menu open.
-    const QString platform = model()->currentPlatform();
-    if (platform == QLatin1String("0") || platform == QLatin1String("1"))
-        new PressOutside(this, [this] { close(); });
+    ViewBinding::onUser(this, {QStringLiteral("roomAdmin"), QStringLiteral("id")}, [this] { showEntries(); });
+    ViewBinding::onRoom(this, {QStringLiteral("dibbling")}, [this] { showEntries(); });
 }
 
-QFrame *UIShareFileMenu::addEntry(const char *name, QLabel *&label)
+void UIShareFileMenu::setItem(const platform::Value &item)
 {
-    auto *box = new QFrame(this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setFixedHeight(kEntryHeight);
-    box->setCursor(Qt::PointingHandCursor);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->installEventFilter(this);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(5, 0, 5, 0);
-    label = new QLabel(box);
-    label->setTextFormat(Qt::PlainText);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(label, 1, Qt::AlignVCenter);
-    highlight(box, label, false);
-    return box;
+    m_item = item;
+    showEntries();
 }
 
-void UIShareFileMenu::highlight(QFrame *box, QLabel *label, bool on)
+void UIShareFileMenu::showEntries()
 {
-    StyleClass::set(box, on ? QStringLiteral("memuBoxHover") : QStringLiteral("memuBox"));
-    StyleClass::set(label, on ? QStringLiteral("memuLabelHover") : QStringLiteral("memuLabel"));
+    const auto user = model()->currentUser();
+    const auto room = model()->currentRoom();
+    const QString fileType = FieldSource::toText(m_item.get(QStringLiteral("fileType")));
+    setRowShown(Share, user && user->roomAdmin() == 1);
+    setRowShown(Play, room && room->dibbling() == 1 && model()->SUFFIX_PLAYER_SHARE_FILE().contains(fileType));
+    setRowShown(Rename, UIShareFileWin::mayRename(m_item));
 }
 
 UIShareFileMenu *UIShareFileMenu::held()
 {
     return qobject_cast<UIShareFileMenu *>(model()->uiShareFileMenu());
+}
+
+QWidget *UIShareFileMenu::heldInstance() const
+{
+    return model()->uiShareFileMenu();
 }
 
 UIShareFileMenu *UIShareFileMenu::showBeside(UIShareFileListItem *row)
@@ -112,16 +87,21 @@ UIShareFileMenu *UIShareFileMenu::showBeside(UIShareFileListItem *row)
     const QPoint corner = box->mapTo(box->window(), QPoint(0, 0));
     const QPoint inParent = menu->parentWidget() ? menu->parentWidget()->mapFrom(box->window(), corner) : corner;
     menu->move(inParent.x() + box->width() + 23, inParent.y());
+    menu->m_row = row;
     menu->setItem(row->item());
     menu->setVisible(true);
     PopUpManager::bringToFront(menu);
     return menu;
 }
 
-void UIShareFileMenu::close()
+void UIShareFileMenu::setV(double entry)
 {
-    if (UIShareFileMenu *menu = held())
-        menu->setVisible(false);
+    if (entry == Share)
+        shareClicked();
+    else if (entry == Play)
+        itemPlay();
+    else if (entry == Rename)
+        renameClicked();
 }
 
 void UIShareFileMenu::shareClicked()
@@ -134,25 +114,12 @@ void UIShareFileMenu::shareClicked()
 void UIShareFileMenu::itemPlay()
 {
     close();
+    UIDibblingWin::show(ShareFile::parseObject(FieldSource(m_item)));
 }
 
-bool UIShareFileMenu::eventFilter(QObject *watched, QEvent *event)
+void UIShareFileMenu::renameClicked()
 {
-    for (auto [box, label] : {std::pair{m_v3Box, m_v3Label}, std::pair{m_v4Box, m_v4Label}}) {
-        if (watched != box)
-            continue;
-        if (event->type() == QEvent::Enter)
-            highlight(box, label, true);
-        else if (event->type() == QEvent::Leave)
-            highlight(box, label, false);
-        else if (event->type() == QEvent::MouseButtonRelease
-                 && box->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-            if (box == m_v3Box)
-                shareClicked();
-            else
-                itemPlay();
-            return true;
-        }
-    }
-    return ResizeWindow::eventFilter(watched, event);
+    close();
+    if (m_row && UIShareFileWin::mayRename(m_item))
+        m_row->editName();
 }

@@ -1,19 +1,22 @@
 #pragma once
 
-#include "common/ResizeWindow.h"
 #include "platform/value/Value.h"
+#include "whiteboard/UIWBValueMenu.h"
 
-class QFrame;
-class QLabel;
+#include <QPointer>
+
 class UIShareFileListItem;
 
 // The action list of one file in the shared-file window: share (open the file for the whole
-// room; shown to room managers) and play (shown while the room is in on-demand mode). One menu
-// for the client, held by the room model from its first opening; closing only hides it.
-class UIShareFileMenu : public ResizeWindow
+// room; shown to room managers), play (open it in the on-demand player; shown while the room is
+// in on-demand mode, for a file the player plays) and rename (shown for the user's own file and
+// to room managers). One menu for the client, held by the room model from its first opening;
+// closing only hides it.
+class UIShareFileMenu : public UIWBValueMenu
 {
     Q_OBJECT
 public:
+    enum Entry { Share = 0, Play = 1, Rename = 2 };
     static constexpr int kWidth = 114;
     static constexpr int kEntryHeight = 30;
 
@@ -27,29 +30,25 @@ public:
     static UIShareFileMenu *held();
 
     const platform::Value &item() const { return m_item; }
-    void setItem(const platform::Value &item) { m_item = item; }
+    void setItem(const platform::Value &item);
 
-    QFrame *v3Box() const { return m_v3Box; }
-    QFrame *v4Box() const { return m_v4Box; }
-    QLabel *v3Label() const { return m_v3Label; }
-    QLabel *v4Label() const { return m_v4Label; }
+    QWidget *v3Box() const { return rows().at(Share).box; }
+    QWidget *v4Box() const { return rows().at(Play).box; }
+    QWidget *v5Box() const { return rows().at(Rename).box; }
 
     // The entries' clicks.
+    void setV(double entry) override;
     void shareClicked();
     void itemPlay();
-    void close();
+    void renameClicked();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    QWidget *heldInstance() const override;
 
 private:
-    QFrame *addEntry(const char *name, QLabel *&label);
-    void highlight(QFrame *box, QLabel *label, bool on);
+    // Each entry shown exactly while it applies to the user, the room and the file.
+    void showEntries();
 
     platform::Value m_item;
-    QWidget *m_column = nullptr;
-    QFrame *m_v3Box = nullptr;
-    QFrame *m_v4Box = nullptr;
-    QLabel *m_v3Label = nullptr;
-    QLabel *m_v4Label = nullptr;
+    QPointer<UIShareFileListItem> m_row;
 };

@@ -1,8 +1,12 @@
 #include "view/share/UIShareFileWin.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/RequestUtil.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
+#include "event/ShareFileEvent.h"
+#include "model/WebReply.h"
+#include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
 #include "view/ModelWatch.h"
 #include "view/ViewBinding.h"
@@ -11,6 +15,7 @@
 #include "view/share/UIShareFileListItem.h"
 #include "view/share/UIShareFileMenu.h"
 #include "vo/FieldSource.h"
+#include "vo/ShareFile.h"
 #include "vo/User.h"
 
 #include <QFileDialog>
@@ -77,7 +82,8 @@ UIShareFileWin::UIShareFileWin(QWidget *parent) : ToolWindow(QStringLiteral("UIR
         else
             UIAlert::showAlert(message, 2, true, false);
     });
-    connect(m_uploader, &ShareFileUpload::finished, m_upload, [this] { m_upload->setE(true); });
+    // The button rests while a file is on its way, however the run ends.
+    connect(m_uploader, &ShareFileUpload::runningChanged, m_upload, [this](bool running) { m_upload->setE(!running); });
 
     ViewBinding::onLang(this, [this] {
         m_parts[PublicFiles].label->setText(text(QStringLiteral("UIFileUploadWin_PublicFile")));
@@ -93,11 +99,12 @@ UIShareFileWin::UIShareFileWin(QWidget *parent) : ToolWindow(QStringLiteral("UIR
             m_fk = PublicFiles;
         m_parts[MyFiles].header->setVisible(owns);
         m_upload->setVisible(owns);
+        // The upload button's strip comes and goes with the button.
+        setFixedHeight(kHeight + (owns ? m_upload->sizeHint().height() + 10 : 0));
         searchShareFileList();
     });
     ModelWatch::list(model(), QStringLiteral("shareFileList"), [] { return model()->shareFileList().get(); }, this,
                      [this] { searchShareFileList(); });
-    setFixedHeight(kHeight + (m_upload->isVisibleTo(this) ? m_upload->sizeHint().height() + 10 : 0));
 }
 
 UIShareFileWin::Part UIShareFileWin::makeSection(QWidget *box, QVBoxLayout *column, Section section, const char *name)
@@ -186,6 +193,7 @@ void UIShareFileWin::searchShareFileList()
                 continue;
             auto *row = new UIShareFileListItem(rows->parentWidget());
             row->setData(entry);
+            connect(row, &UIShareFileListItem::renameAsked, this, &UIShareFileWin::editFileName);
             rows->insertWidget(rows->count() - 1, row);
         }
     }
@@ -237,9 +245,41 @@ void UIShareFileWin::browse()
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
-        if (m_uploader->upload(path))
-            m_upload->setE(false);
-    });
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { m_uploader->upload(path); });
     dialog->open();
+}
+
+bool UIShareFileWin::mayRename(const platform::Value &entry)
+{
+    const auto user = model()->currentUser();
+    return user && !entry.isNullish()
+           && (user->roomAdmin() == 1 || FieldSource::toText(entry.get(QStringLiteral("userID"))) == user->id());
+}
+
+void UIShareFileWin::editFileName(const QString &fileID, const QString &fileName)
+{
+    platform::Value params = ShareFileUpload::userForm(QStringLiteral("editFileName"));
+    params.set(QStringLiteral("id"), fileID);
+    params.set(QStringLiteral("fileName"), model()->encodeChinese(fileName));
+    const auto refused = [](const QString &reason) {
+        UIAlert::showAlert(reason.isEmpty() ? text(QStringLiteral("Public_RequestFault")) : reason, 2, true, false);
+    };
+    // It carries the password: a POST form.
+    RequestUtil::httpLoader(
+        model()->httpUrl(), params,
+        [fileID, fileName, refused](const QString &reply) {
+            const WebReply answer(model()->replaceXmlData(reply));
+            if (!answer.succeeded()) {
+                refused(answer.resultInfo());
+                return;
+            }
+            const auto record = model()->getShareFile(fileID);
+            if (!record)
+                return;
+            record->setFileName(fileName);
+            auto event = std::make_shared<ShareFileEvent>(ShareFileEvent::SHARE_FILE_EDIT_EVENT);
+            event->shareFile = record->toEventValue();
+            platform::events::EventDispatcher::instance().dispatchEvent(event);
+        },
+        [refused](const platform::http::HttpFault &) { refused(QString()); }, QStringLiteral("POST"), false, this);
 }

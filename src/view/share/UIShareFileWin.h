@@ -44,6 +44,12 @@ public:
     // Picks a file to upload (not while the user shares their own screen).
     void browse();
 
+    // Whether the current user may rename the entry's file: their own, or any for a manager.
+    static bool mayRename(const platform::Value &entry);
+    // Asks the web application to rename the file; once it has, the room is told, and the lists
+    // change when the room's notice comes back. A refusal or a failed request is said.
+    void editFileName(const QString &fileID, const QString &fileName);
+
 private:
     friend class SingleWindow<UIShareFileWin>;
     explicit UIShareFileWin(QWidget *parent);

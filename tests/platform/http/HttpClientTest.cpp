@@ -7,6 +7,7 @@
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -99,6 +100,34 @@ TEST_F(HttpClientTest, PostSendsAFormBodyOrRawBytes)
     EXPECT_EQ(m_server.requests()[0].headers.value("content-type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(m_server.requests()[1].body, jpeg);
     EXPECT_EQ(m_server.requests()[1].headers.value("content-type"), "application/octet-stream");
+}
+
+// A local file goes out as the raw body, read as the transfer takes it; an unreadable one is a
+// fault and nothing is sent.
+TEST_F(HttpClientTest, PostStreamsALocalFile)
+{
+    m_server.respond("/run/", 200, ";jsessionid=A1");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray bytes(3 * 1024 * 1024 + 17, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
+    QFile file(dir.filePath("big.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const Outcomes sent = run(HttpRequest::postFile(QUrl(m_server.url("/run/")), file.fileName()));
+    ASSERT_EQ(sent.results.size(), 1);
+    EXPECT_EQ(sent.results[0].text(), ";jsessionid=A1");
+    ASSERT_EQ(m_server.requests().size(), 1);
+    EXPECT_EQ(m_server.requests()[0].method, "POST");
+    EXPECT_EQ(m_server.requests()[0].headers.value("content-type"), "application/octet-stream");
+    EXPECT_TRUE(m_server.requests()[0].body == bytes);
+
+    const Outcomes missing = run(HttpRequest::postFile(QUrl(m_server.url("/run/")), dir.filePath("none.pdf")));
+    EXPECT_EQ(missing.count(), 1);
+    EXPECT_EQ(missing.faults.size(), 1);
+    EXPECT_EQ(m_server.requests().size(), 1);
 }
 
 TEST_F(HttpClientTest, ErrorStatusesAndRefusedConnectionsAreFaults)

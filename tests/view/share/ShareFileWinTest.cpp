@@ -1,6 +1,8 @@
 #include "votes/ToolWindowFixture.h"
 #include "support/Pictures.h"
+#include "support/PictureRoom.h"
 #include "support/ShippedLanguage.h"
+#include "support/WaitUntil.h"
 
 #include "assets/EmbedUtil.h"
 #include "common/PopUpManager.h"
@@ -8,7 +10,9 @@
 #include "common/UIButton.h"
 #include "event/ShareFileEvent.h"
 #include "skins/AppStyleSheet.h"
+#include "view/player/UIDibblingWin.h"
 #include "view/room/UIRoom.h"
+#include "view/share/ShareFileUpload.h"
 #include "view/share/UIShareFileListItem.h"
 #include "view/share/UIShareFileMenu.h"
 #include "view/share/UIShareFileWin.h"
@@ -16,9 +20,14 @@
 #include "vo/User.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QTemporaryFile>
+#include <QUrlQuery>
 
 namespace {
 
@@ -62,10 +71,12 @@ protected:
         model->setCurrentPlatform(QStringLiteral("1"));
         loadTexts(textEntries({"UIRoom_ShareFile", "UIFileUploadWin_PublicFile", "UIFileUploadWin_MyFile",
                                "UIShareFileListItem_NoRight", "UIShareFileListItem_ShareFile",
-                               "UIShareFileListItem_PlayFile"}));
+                               "UIShareFileListItem_PlayFile", "UIShareFileListItem_RenameFile", "Public_RequestFault",
+                               "UIFileUploadWin_UploadFailed"}));
     }
     void TearDown() override
     {
+        delete UIDibblingWin::win();
         delete UIShareFileWin::win();
         delete model->uiShareFileMenu();
         ToolWindowTest::TearDown();
@@ -210,7 +221,7 @@ TEST_F(ShareFileWinTest, RowIconKeyAndName)
 
 TEST_F(ShareFileWinTest, TheMenuShowsWhatTheUserMayDoBesideTheRow)
 {
-    model->shareFileList()->append(entry("2", "u7"));
+    model->shareFileList()->append(entry("2", "u7", 1, QStringLiteral("mp3")));
     model->shareFileList()->append(entry("3", "u7"));
     UIShareFileWin *window = UIShareFileWin::show();
     click(window->header(UIShareFileWin::PublicFiles));
@@ -244,9 +255,157 @@ TEST_F(ShareFileWinTest, TheMenuShowsWhatTheUserMayDoBesideTheRow)
     rows[1]->showShareFileMenu();
     click(window->header(UIShareFileWin::MyFiles));
     EXPECT_TRUE(menu->isHidden());
-    rows[1]->showShareFileMenu();
-    click(menu->v4Box());                                       // play only hides the menu
+}
+
+void pressKey(QWidget *widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The menu offers the rename of the user's own files, and of every file to a manager; the name
+// becomes an input, and Return asks the web application (a POST, the password in the body). Once
+// it has renamed the file, the room is told the new name; the list itself waits for the room's
+// notice. A refusal and a failed request are said; Escape changes nothing.
+TEST_F(ShareFileWinTest, TheOwnerRenamesAFileThroughItsMenu)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    enterPictureRoom(*model, server);
+    self = model->currentUser();
+    model->shareFileList()->append(entry("1", "u1"));
+    model->shareFileList()->append(entry("2", "u7"));
+    UIShareFileWin *window = UIShareFileWin::show();
+    UIShareFileListItem *own = window->rows(UIShareFileWin::MyFiles).value(0);
+    UIShareFileListItem *other = window->rows(UIShareFileWin::PublicFiles).value(0);
+    ASSERT_TRUE(own && other);
+
+    other->showShareFileMenu();
+    UIShareFileMenu *menu = UIShareFileMenu::held();
+    EXPECT_FALSE(menu->v5Box()->isVisibleTo(menu));
+    self->setRoomAdmin(1);
+    EXPECT_TRUE(menu->v5Box()->isVisibleTo(menu));
+    self->setRoomAdmin(0);
+    own->showShareFileMenu();
+    EXPECT_TRUE(menu->v5Box()->isVisibleTo(menu));
+    EXPECT_EQ(menu->height(), UIShareFileMenu::kEntryHeight + 2);          // rename only
+
+    click(menu->v5Box());
     EXPECT_TRUE(menu->isHidden());
+    ASSERT_TRUE(own->nameEdit()->isVisibleTo(own));
+    EXPECT_FALSE(own->fileName()->isVisibleTo(own));
+    EXPECT_EQ(own->nameEdit()->text(), "File 1");
+    pressKey(own->nameEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(own->nameEdit()->isVisibleTo(own));
+    EXPECT_TRUE(own->fileName()->isVisibleTo(own));
+
+    auto renamed = capture(ShareFileEvent::SHARE_FILE_EDIT_EVENT);
+    server.respond("/app", 200, "<root><result>Success</result></root>");
+    own->editName();
+    own->nameEdit()->setText(QStringLiteral("  Week 1 <notes>.pdf "));
+    pressKey(own->nameEdit(), Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return renamed->size() == 1; }));
+    ASSERT_EQ(server.requests().size(), 1);
+    const auto &sent = server.requests().first();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_FALSE(sent.target.contains("secret"));
+    const QUrlQuery form(QString::fromUtf8(sent.body));
+    EXPECT_EQ(form.queryItemValue("action"), "editFileName");
+    EXPECT_EQ(form.queryItemValue("id"), "1");
+    EXPECT_EQ(form.queryItemValue("roomID"), "9");
+    EXPECT_EQ(form.queryItemValue("account"), "ann");
+    EXPECT_EQ(form.queryItemValue("password"), "secret");
+    EXPECT_EQ(form.queryItemValue("fileName", QUrl::FullyDecoded), "Week 1 <notes>.pdf");
+    const auto event = std::dynamic_pointer_cast<ShareFileEvent>(renamed->first());
+    EXPECT_EQ(event->shareFile["id"].stringOr(), "1");
+    EXPECT_EQ(event->shareFile["fileName"].stringOr(), "Week 1 <notes>.pdf");
+    EXPECT_EQ(names(window->rows(UIShareFileWin::MyFiles)), QStringList{"File 1"});
+
+    struct Case { const char *what; int status; const char *answer; const char *said; };
+    const Case cases[] = {
+        {"refused", 200, "<root><result>Failure</result><resultInfo>Not yours</resultInfo></root>", "Not yours"},
+        {"failed", 500, "", "<Public_RequestFault>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        UIAlert::destroyForTesting();
+        server.respond("/app", c.status, c.answer);
+        window->editFileName(QStringLiteral("2"), QStringLiteral("x.pdf"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !alertText().isEmpty(); }));
+        EXPECT_EQ(alertText(), QString::fromLatin1(c.said));
+        EXPECT_EQ(renamed->size(), 1);
+    }
+}
+
+// In on-demand mode the menu plays a file the player plays in the on-demand window.
+TEST_F(ShareFileWinTest, PlayOpensTheFileInTheOnDemandPlayer)
+{
+    model->shareFileList()->append(entry("4", "u7", 1, QStringLiteral("mp3"), QStringLiteral("Listening 1")));
+    model->shareFileList()->append(entry("5", "u7", 1, QStringLiteral("pdf")));
+    room->setDibbling(1);
+    UIShareFileWin *window = UIShareFileWin::show();
+    window->fkClick(UIShareFileWin::PublicFiles);
+    const auto rows = window->rows(UIShareFileWin::PublicFiles);
+    ASSERT_EQ(rows.size(), 2);
+    rows[1]->showShareFileMenu();
+    UIShareFileMenu *menu = UIShareFileMenu::held();
+    EXPECT_FALSE(menu->v4Box()->isVisibleTo(menu));         // not a file the player plays
+    rows[0]->showShareFileMenu();
+    ASSERT_TRUE(menu->v4Box()->isVisibleTo(menu));
+    click(menu->v4Box());
+    EXPECT_TRUE(menu->isHidden());
+    ASSERT_TRUE(UIDibblingWin::isShown());
+    ASSERT_TRUE(model->currentDibbling());
+    EXPECT_EQ(model->currentDibbling()->id(), "4");
+    EXPECT_EQ(model->currentDibbling()->url(), "http://files.example/doc/4.mp3");
+}
+
+// The upload button rests while a file is on its way and only then: a file refused at once and a
+// window closed during an upload leave it ready.
+TEST_F(ShareFileWinTest, TheUploadButtonRestsOnlyWhileAFileIsOnItsWay)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    enterPictureRoom(*model, server);
+    model->currentRoom()->setFileServer(QString::fromUtf8(server.url("/run/")));
+    server.hang("/run/");
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write("%PDF-1.4");
+    file.flush();
+    UIShareFileWin *window = UIShareFileWin::show();
+    const auto pick = [&](const QString &path) {
+        window->browse();
+        auto *dialog = window->findChild<QFileDialog *>(QStringLiteral("shareFileDialog"));
+        ASSERT_TRUE(dialog);
+        Q_EMIT dialog->fileSelected(path);
+        dialog->close();
+    };
+    pick(QStringLiteral("/no/such/file"));
+    EXPECT_TRUE(window->uploadButton()->e());
+    EXPECT_EQ(alertText(), "<UIFileUploadWin_UploadFailed>");
+
+    pick(file.fileName());
+    EXPECT_FALSE(window->uploadButton()->e());
+    UIShareFileWin::close();
+    EXPECT_TRUE(window->uploadButton()->e());
+    EXPECT_FALSE(window->uploader()->running());
+}
+
+// The window's height follows the upload strip: a participant who becomes a listener keeps no
+// empty strip, and gets it back with the button.
+TEST_F(ShareFileWinTest, TheHeightFollowsTheUploadStrip)
+{
+    UIShareFileWin *window = UIShareFileWin::show();
+    const int withButton = window->height();
+    self->setVisitor(1);
+    EXPECT_FALSE(window->uploadButton()->isVisibleTo(window));
+    EXPECT_EQ(window->height(), 350);
+    self->setVisitor(0);
+    EXPECT_EQ(window->height(), withButton);
+    EXPECT_GT(withButton, 350);
 }
 
 TEST_F(ShareFileWinTest, Pictures)
@@ -265,6 +424,12 @@ TEST_F(ShareFileWinTest, Pictures)
             UIShareFileWin *window = UIShareFileWin::show();
             window->fkClick(UIShareFileWin::MyFiles);
             testsupport::savePicture(window, QStringLiteral("share_file_win_my_%1_%2").arg(role, language));
+            UIShareFileListItem *own = window->rows(UIShareFileWin::MyFiles).value(0);
+            own->showShareFileMenu();
+            testsupport::savePicture(UIShareFileMenu::held(), QStringLiteral("share_file_menu_own_%1_%2").arg(role, language));
+            UIShareFileMenu::held()->renameClicked();
+            testsupport::savePicture(window, QStringLiteral("share_file_win_rename_%1_%2").arg(role, language));
+            pressKey(own->nameEdit(), Qt::Key_Escape);
             window->fkClick(UIShareFileWin::PublicFiles);
             testsupport::savePicture(window, QStringLiteral("share_file_win_public_%1_%2").arg(role, language));
             window->rows(UIShareFileWin::PublicFiles).value(0)->showShareFileMenu();
