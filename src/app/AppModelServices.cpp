@@ -2,6 +2,7 @@
 
 #include "app/DOZoriDidiro.h"
 #include "app/Lang.h"
+#include "app/RingTones.h"
 #include "app/WebConfig.h"
 #include "common/RequestUtil.h"
 #include "model/ModelNeighbours.h"
@@ -51,6 +52,12 @@ bool AppModelServices::downloadFile(const QUrl &url, const QString &fileName)
         return false;
     m_application->downloadFile(url.toString(), fileName);
     return true;
+}
+
+void AppModelServices::playSound(const QUrl &url, int loop)
+{
+    if (m_application)
+        m_application->ringTones()->play(url, loop);
 }
 
 void AppModelServices::httpLoader(const QString &url, const platform::Value &params, ResultHandler onResult,
