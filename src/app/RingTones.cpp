@@ -4,6 +4,8 @@
 #include "platform/http/WebUrl.h"
 #include "platform/media/MediaFilePlayer.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 using platform::media::MediaElement;
@@ -31,7 +33,9 @@ void RingTones::play(const QUrl &url, int times)
     if (!platform::http::isWebUrl(url) || m_players.size() >= kMaxAtOnce)
         return;
     const quint64 serial = m_nextSerial++;
-    m_rings.append(Ring{url});
+    Ring ring;
+    ring.url = url;
+    m_rings.append(ring);
     m_serials.append(serial);
     while (m_rings.size() > kKeptRecords) {
         m_rings.removeFirst();
@@ -41,13 +45,14 @@ void RingTones::play(const QUrl &url, int times)
     auto *player = new MediaFilePlayer(this);
     m_players.append(Playing{player, serial, std::max(1, times)});
     connect(player, &MediaPlayback::stateChanged, this, [this, player](const QString &state) { onState(player, state); });
+    connect(player, &MediaPlayback::mediaError, this, [this, player](const QString &detail) { finish(player, detail); });
     connect(player, &MediaPlayback::currentTimeChanged, this, [this, player](double seconds) { onTime(player, seconds); });
     MediaElement element;
     element.kind = MediaElement::Kind::Audio;
     element.url = url.toString();
     player->setAutoPlay(true);
     player->setMediaElement(element);
-    platform::device::Timer::singleShot(kLongestRingMs, player, [this, player] { finish(player, true); });
+    platform::device::Timer::singleShot(kLongestRingMs, player, [this, player] { finish(player, QStringLiteral("not ended in time")); });
 }
 
 RingTones::Playing *RingTones::playingOf(MediaPlayback *player)
@@ -79,29 +84,31 @@ void RingTones::onState(MediaPlayback *player, const QString &state)
     Playing *playing = playingOf(player);
     if (!playing)
         return;
-    if (state == QLatin1String("playbackError")) {
-        finish(player, true);
-    } else if (state == QLatin1String("ready") && player->currentTime() > 0) {
+    // A failure ends it through the player's error, which tells why.
+    if (state == QLatin1String("ready") && player->currentTime() > 0) {
         // The end of the sound: once more, or done.
         if (Ring *ring = record(playing->serial))
             ++ring->plays;
         if (--playing->timesLeft > 0)
             player->play();
         else
-            finish(player, false);
+            finish(player);
     }
 }
 
-void RingTones::finish(MediaPlayback *player, bool failed)
+void RingTones::finish(MediaPlayback *player, const QString &error)
 {
     if (!playingOf(player))
         return;
+    if (!error.isEmpty())
+        qWarning().noquote() << "ring tone not played:" << player->mediaElement().value_or(MediaElement{}).url << error;
     for (qsizetype i = 0; i < m_players.size(); ++i) {
         if (m_players.at(i).player != player)
             continue;
         if (Ring *ring = record(m_players.at(i).serial)) {
             ring->finished = true;
-            ring->failed = failed;
+            ring->failed = !error.isEmpty();
+            ring->error = error;
         }
         m_players.removeAt(i);
         break;

@@ -27,6 +27,7 @@ public:
         int plays = 0;              // times played to its end
         bool finished = false;      // played to its end (every time) or failed
         bool failed = false;
+        QString error;              // why it failed
     };
 
     explicit RingTones(QObject *parent = nullptr);
@@ -50,7 +51,7 @@ private:
     Ring *record(quint64 serial);
     void onState(platform::media::MediaPlayback *player, const QString &state);
     void onTime(platform::media::MediaPlayback *player, double seconds);
-    void finish(platform::media::MediaPlayback *player, bool failed);
+    void finish(platform::media::MediaPlayback *player, const QString &error = QString());
     Playing *playingOf(platform::media::MediaPlayback *player);
 
     QList<Playing> m_players;

@@ -116,7 +116,8 @@ QJsonObject state()
         for (const RingTones::Ring &ring : app->ringTones()->rings())
             rings.append(QJsonObject{{QStringLiteral("url"), ring.url.toString()},
                                      {QStringLiteral("sounded"), ring.sounded},
-                                     {QStringLiteral("finished"), ring.finished}});
+                                     {QStringLiteral("finished"), ring.finished},
+                                     {QStringLiteral("error"), ring.error}});
     }
     answer.insert(QStringLiteral("rings"), rings);
     return answer;

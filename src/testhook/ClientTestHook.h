@@ -13,7 +13,7 @@ class QLocalSocket;
 //
 // One JSON object per line each way; every request gets exactly one answer:
 //   {"op":"state"}                       -> {"view":N,"inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
-//                                            "rings":[{"url","sounded","finished"}…]}
+//                                            "rings":[{"url","sounded","finished","error"}…]}
 //   {"op":"type","text":"…"}             -> keys into the chat input, then Return -> {"ok":true}
 //   {"op":"grab","path":"…","widget":"ClassName","index":N}
 //                                        -> saves a PNG of the window (or of the N-th visible
