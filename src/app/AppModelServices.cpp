@@ -3,6 +3,7 @@
 #include "app/DOZoriDidiro.h"
 #include "app/DesktopShell.h"
 #include "app/Lang.h"
+#include "app/RingTones.h"
 #include "app/WebConfig.h"
 #include "common/RequestUtil.h"
 #include "model/ModelNeighbours.h"
@@ -62,6 +63,12 @@ void AppModelServices::drawAttention()
         return;
     if (DesktopShell *shell = m_application->desktopShell())
         shell->setIntervalSysTrayIcon();
+}
+
+void AppModelServices::playSound(const QUrl &url, int loop)
+{
+    if (m_application)
+        m_application->ringTones()->play(url, loop);
 }
 
 void AppModelServices::httpLoader(const QString &url, const platform::Value &params, ResultHandler onResult,

@@ -7,9 +7,9 @@
 class DOZoriDidiro;
 
 // The application's services as the room model sees them: the web configuration, the language
-// tables, the request utility, and the application object's exit and download. The application
-// installs one at start-up; tests install one without an application object, where exit and
-// download do nothing.
+// tables, the request utility, and the application object's exit, download and ring tones. The
+// application installs one at start-up; tests install one without an application object, where
+// exit, download and ring tones do nothing.
 class AppModelServices : public ModelServices
 {
 public:
@@ -26,6 +26,7 @@ public:
     void exitClient() override;
     bool downloadFile(const QUrl &url, const QString &fileName) override;
     void drawAttention() override;
+    void playSound(const QUrl &url, int loop) override;
     void httpLoader(const QString &url, const platform::Value &params, ResultHandler onResult, FaultHandler onFault,
                     const QString &method, bool busyCursor, QObject *context) override;
     void requestURL(const QString &url, ResultHandler onResult, bool busyCursor) override;

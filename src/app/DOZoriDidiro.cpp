@@ -9,6 +9,7 @@
 #include "app/LangLoader.h"
 #include "app/PageBridge.h"
 #include "app/Resources.h"
+#include "app/RingTones.h"
 #include "app/ScreenshotUpload.h"
 #include "app/UIMain.h"
 #include "app/WebConfig.h"
@@ -80,7 +81,7 @@ platform::Value DOZoriDidiro::builtInSysXML()
 
 DOZoriDidiro::DOZoriDidiro(AppPlatform &platform, QObject *parent)
     : BaseApp(parent), m_platform(platform), m_model(QvliveModelLocator::getInstance()),
-      m_res(Resources::getInstance()), m_sysXML(builtInSysXML())
+      m_res(Resources::getInstance()), m_sysXML(builtInSysXML()), m_rings(new RingTones(this))
 {
     UIText::setLookup(uiText);
     m_services.install();
@@ -431,6 +432,11 @@ void DOZoriDidiro::saveDownload(const QUrl &url, const QString &target)
                 qWarning().noquote() << "download not saved:" << target;
         },
         [](const platform::http::HttpFault &fault) { qWarning().noquote() << "download failed:" << fault.message; });
+}
+
+void DOZoriDidiro::screenShot()
+{
+    m_screenshot->capture();
 }
 
 void DOZoriDidiro::sysLock()

@@ -17,6 +17,7 @@ class DesktopShell;
 class LangLoader;
 class QvliveModelLocator;
 class Resources;
+class RingTones;
 class ScreenshotUpload;
 
 // The application object. It drives start-up: it starts loading the web configuration, works
@@ -25,7 +26,8 @@ class ScreenshotUpload;
 // the built-in and configured values and the launch parameters go into the room model, the
 // window is sized and the language files are loaded. When they are in, the tips are filled and
 // the root view stack shows the initializing view. It also offers the application services
-// (leaving, maximising, download, screenshot) that others reach through the room model's `app`.
+// (leaving, maximising, download, screenshot, ring tones) that others reach through the room
+// model's `app`.
 class DOZoriDidiro : public BaseApp
 {
     Q_OBJECT
@@ -75,7 +77,8 @@ public:
     // Fetches `url` (http or https) through the request utility, so it ends in one result or
     // fault with a time-out, and writes the body to `target` atomically.
     void saveDownload(const QUrl &url, const QString &target);
-    void screenShot() {}
+    // Takes the whole screen and shares it with the room (the screenshot upload).
+    void screenShot();
     void sysLock();
     void sysUnLock() {}
     void sysKillProc() {}
@@ -87,6 +90,7 @@ public:
     UIMain *uiMain() const { return m_uiMain; }
     DesktopShell *desktopShell() const { return m_desktop.get(); }
     ScreenshotUpload *screenshotUpload() const { return m_screenshot.get(); }
+    RingTones *ringTones() const { return m_rings; }
     AppPlatform &appPlatform() const { return m_platform; }
     QvliveModelLocator *qvliveModelLocator() const { return m_model; }
     const platform::Value &sysXML() const { return m_sysXML; }
@@ -119,6 +123,7 @@ private:
     QPointer<UIMain> m_uiMain;
     std::unique_ptr<DesktopShell> m_desktop;
     std::unique_ptr<ScreenshotUpload> m_screenshot;
+    RingTones *m_rings;
     LangLoader *m_langLoader = nullptr;
     LaunchParameters::Source m_launchSource;
     QString m_invokeLink;

@@ -6,7 +6,17 @@
 #include "model/PictureUpload.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/Clock.h"
+#include "platform/device/ScreenGrabber.h"
+#include "platform/device/Timer.h"
 #include "vo/User.h"
+
+namespace {
+
+// How long a hidden window is given to leave the screen before it is read: the window system
+// and a compositor repaint what lay under it.
+constexpr int kScreenshotWindowGoneMs = 300;
+
+} // namespace
 
 ScreenshotUpload::ScreenshotUpload(DOZoriDidiro &app) : m_app(app), m_upload(new PictureUpload(this))
 {
@@ -36,6 +46,52 @@ void ScreenshotUpload::onKDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_X && modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::AltModifier))
         m_app.screenShot();
+}
+
+void ScreenshotUpload::capture()
+{
+    if (m_capturing)
+        return;
+    m_capturing = true;
+    QWidget *window = m_app.window();
+    m_windowHidden = QvliveModelLocator::getInstance()->screenShotHideFlag() && window && window->isVisible();
+    if (!m_windowHidden) {
+        readScreen();
+        return;
+    }
+    window->hide();
+    platform::device::Timer::singleShot(kScreenshotWindowGoneMs, this, [this] { readScreen(); });
+}
+
+void ScreenshotUpload::readScreen()
+{
+    using platform::device::ScreenGrabber;
+    ScreenGrabber::instance().grab(this, [this](const ScreenGrabber::Shot &shot) {
+        m_capturing = false;
+        bringWindowBack();
+        switch (shot.outcome) {
+        case ScreenGrabber::Outcome::Taken:
+            onShotComplete(shot.picture);
+            break;
+        case ScreenGrabber::Outcome::Cancelled:
+            break;
+        case ScreenGrabber::Outcome::Unavailable:
+            UIAlert::showAlert(UIText::get(QStringLiteral("ScreenShot_Unavailable")), 0, true, false);
+            break;
+        }
+    });
+}
+
+void ScreenshotUpload::bringWindowBack()
+{
+    if (!m_windowHidden)
+        return;
+    m_windowHidden = false;
+    if (QWidget *window = m_app.window()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 QString ScreenshotUpload::stamp(const QDateTime &time)

@@ -8,8 +8,10 @@
 class DOZoriDidiro;
 class PictureUpload;
 
-// Turns a desktop screenshot into a shared file of the room through the picture upload, and
-// announces it to the room with an "addShareFileEvent". Every failure on the way says so.
+// Takes a desktop screenshot and turns it into a shared file of the room through the picture
+// upload, announced to the room with an "addShareFileEvent". The whole screen is read through
+// the device layer's screen grabber; while the room's "hide on grab" setting is on, the main
+// window steps aside first and comes back after. Every failure on the way says so.
 class ScreenshotUpload : public QObject
 {
     Q_OBJECT
@@ -19,12 +21,18 @@ public:
 
     // Ctrl+Alt+X asks for a screenshot; other keys pass.
     void onKDown(int key, Qt::KeyboardModifiers modifiers);
+    // Reads the screen and hands the picture to `onShotComplete`; a request while one is being
+    // taken is dropped.
+    void capture();
+    bool capturing() const { return m_capturing; }
     void onShotComplete(const QImage &picture);
 
     // The "YYMMDDJJNNSS" stamp of a local time.
     static QString stamp(const QDateTime &time);
 
 private:
+    void readScreen();
+    void bringWindowBack();
     // A transport failure ("Public_RequestFails") and a refusal (its reason, or the general
     // request fault when the reply gives none or is no reply document).
     static void showTransportFault();
@@ -32,4 +40,6 @@ private:
 
     DOZoriDidiro &m_app;
     PictureUpload *m_upload;
+    bool m_capturing = false;
+    bool m_windowHidden = false;
 };

@@ -96,6 +96,8 @@ void ModelNeighbours::ring(const QUrl &url, int loop)
 {
     if (playSound)
         playSound(url, loop);
+    else if (g_services)
+        g_services->playSound(url, loop);
 }
 
 void ModelNeighbours::httpLoader(const QString &url, const platform::Value &params, ModelServices::ResultHandler onResult,

@@ -47,7 +47,7 @@ public:
     static inline std::function<bool(const QUrl &url, const QString &fileName)> saveFile;
     // Fetches an address ahead of its use and keeps nothing of it.
     static inline std::function<void(const QUrl &url)> prefetch;
-    // Plays a ring tone `loop` times; there is no sound output of its own in the program yet.
+    // Plays a ring tone `loop` times (the application's ring tones by default).
     static inline std::function<void(const QUrl &url, int loop)> playSound;
 
     // How many cameras and microphones the device lists; none until the capture layer tells.

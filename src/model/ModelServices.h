@@ -15,7 +15,7 @@ struct HttpFault;
 }
 
 // What the room model needs of the application above it: configuration keys, language texts,
-// the application's exit and download, and the web application's requests. The application
+// the application's exit, download and ring tones, and the web application's requests. The application
 // installs its implementation at start-up (ModelNeighbours::install), so the model never
 // includes the application.
 class ModelServices
@@ -40,6 +40,8 @@ public:
     virtual bool downloadFile(const QUrl &url, const QString &fileName) = 0;
     // Asks for the user's attention; nothing where the application has no way to.
     virtual void drawAttention() {}
+    // Plays the ring tone at `url` (http or https) `loop` times.
+    virtual void playSound(const QUrl &url, int loop) = 0;
 
     // A request to the web application: `params`' named fields become the form variables.
     // Exactly one of the handlers runs; they are dropped when `context` dies first.

@@ -69,6 +69,7 @@ const QList<SettingKey> &settingKeys()
         {"camSSSize", Kind::Text, std::bind(fixed, platform::Value("maxScreen"), _1)},
         {"exitType", Kind::Int, std::bind(fixed, platform::Value(0), _1)},
         {"notAlert", Kind::Int, std::bind(fixed, platform::Value(0), _1)},
+        {"screenShotHideFlag", Kind::Boolean, std::bind(fixed, platform::Value(true), _1)},
     };
     return keys;
 }

@@ -1,5 +1,7 @@
 #include "testhook/ClientTestHook.h"
 
+#include "app/DOZoriDidiro.h"
+#include "app/RingTones.h"
 #include "common/UIButton.h"
 #include "model/QvliveModelLocator.h"
 #include "video/UIVideoListItem.h"
@@ -109,6 +111,16 @@ QJsonObject state()
         }
     }
     answer.insert(QStringLiteral("chat"), chat);
+    // The ring tones asked for, and whether each one's sound reached the loudspeaker side.
+    QJsonArray rings;
+    if (const auto *app = qobject_cast<DOZoriDidiro *>(model->app().data())) {
+        for (const RingTones::Ring &ring : app->ringTones()->rings())
+            rings.append(QJsonObject{{QStringLiteral("url"), ring.url.toString()},
+                                     {QStringLiteral("sounded"), ring.sounded},
+                                     {QStringLiteral("finished"), ring.finished},
+                                     {QStringLiteral("error"), ring.error}});
+    }
+    answer.insert(QStringLiteral("rings"), rings);
     return answer;
 }
 

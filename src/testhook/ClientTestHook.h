@@ -12,7 +12,8 @@ class QLocalSocket;
 // the release preset leaves off) and opened only when CLASSROOM_TEST_HOOK names the socket.
 //
 // One JSON object per line each way; every request gets exactly one answer:
-//   {"op":"state"}                       -> {"view":N,"inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…]}
+//   {"op":"state"}                       -> {"view":N,"inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
+//                                            "rings":[{"url","sounded","finished","error"}…]}
 //   {"op":"type","text":"…"}             -> keys into the chat input, then Return -> {"ok":true}
 //   {"op":"grab","path":"…","widget":"ClassName","index":N}
 //                                        -> saves a PNG of the window (or of the N-th visible

@@ -2,19 +2,24 @@
 
 #include "app/DOZoriDidiro.h"
 #include "app/Lang.h"
+#include "app/ProgramLocation.h"
 #include "app/ScreenshotUpload.h"
 #include "app/WebConfig.h"
 #include "common/UIAlert.h"
 #include "common/UIText.h"
 #include "event/ShareFileEvent.h"
 #include "support/PictureRoom.h"
+#include "support/Pictures.h"
+#include "support/ShippedLanguage.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/device/FakeScreenGrabber.h"
 #include "platform/events/EventDispatcher.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -28,6 +33,7 @@ protected:
         resetApplicationState();
         ASSERT_TRUE(server.listen());
         app = std::make_unique<DOZoriDidiro>(platform);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         UIText::setLookup([](const QString &key, const QStringList &) { return "[" + key + "]"; });
         QvliveModelLocator *model = QvliveModelLocator::getInstance();
         model->setCurrentPlatform("1");
@@ -42,6 +48,8 @@ protected:
         UIText::setLookup({});
         resetApplicationState();
     }
+    // The upload alone needs no started program.
+    virtual void startProgram() {}
 
     LoopbackHttpServer server;
     FakePlatform platform;
@@ -136,6 +144,101 @@ TEST_F(ScreenshotUploadTest, NoRoomSendsNothingAndTheStampHasTwelveDigits)
     QCoreApplication::processEvents();
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(ScreenshotUpload::stamp(QDateTime(QDate(2015, 3, 5), QTime(14, 7, 9))), "150305140709");
+}
+
+using platform::device::FakeScreenGrabber;
+using platform::device::ScreenGrabber;
+
+// The capture in a started program with its main window: Ctrl+Alt+X and the whiteboard's
+// scissors button reach the screen grabber, and its picture goes up as a shared file.
+class ScreenshotCaptureTest : public ScreenshotUploadTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenshotUploadTest::SetUp();
+        app->window()->show();
+    }
+    void startProgram() override
+    {
+        ProgramLocation::setBase(QUrl::fromLocalFile(site.path() + "/"));
+        QSignalSpy finished(app.get(), &DOZoriDidiro::startupFinished);
+        app->start();
+        ASSERT_TRUE(finished.wait(5000));
+    }
+    QvliveModelLocator *model() { return QvliveModelLocator::getInstance(); }
+    void pressCtrlAltX() { app->screenshotUpload()->onKDown(Qt::Key_X, Qt::ControlModifier | Qt::AltModifier); }
+
+    SampleSite site{"<tipSize>0</tipSize>"};
+    FakeScreenGrabber grabber;
+    platform::device::ScreenGrabberScope scope{&grabber};
+};
+
+// With "hide on grab" set, the window is out of the picture while the screen is read, comes back
+// after, and the picture becomes the room's shared file; one grab at a time.
+TEST_F(ScreenshotCaptureTest, HidesTheWindowWhileTheScreenIsReadAndSharesThePicture)
+{
+    server.respond("/photo", 200, "<r><result>Success</result><fileName>s.jpg</fileName></r>");
+    server.respond("/app", 200, "<r><result>Success</result><id>58</id></r>");
+    ASSERT_TRUE(model()->screenShotHideFlag());
+    pressCtrlAltX();
+    ASSERT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
+    EXPECT_TRUE(app->window()->isHidden());
+    pressCtrlAltX();                    // while one is being taken
+    QImage screen(64, 48, QImage::Format_RGB32);
+    screen.fill(Qt::darkGreen);
+    ASSERT_TRUE(grabber.answer({ScreenGrabber::Outcome::Taken, screen}));
+    EXPECT_TRUE(app->window()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+    EXPECT_EQ(grabber.asked(), 1);
+    ASSERT_EQ(server.requests().size(), 2);
+    const QImage uploaded = QImage::fromData(server.requests().at(0).body, "JPEG");
+    EXPECT_EQ(uploaded.size(), screen.size());
+    auto event = std::dynamic_pointer_cast<ShareFileEvent>(events.first());
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->shareFile["url"].stringOr(), "http://files.example/p/s.jpg");
+}
+
+// Without it the window stays where it is; the whiteboard's button takes the same path.
+TEST_F(ScreenshotCaptureTest, WithoutHidingTheWindowStaysShown)
+{
+    model()->setScreenShotHideFlag(false);
+    app->screenShot();
+    ASSERT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
+    EXPECT_TRUE(app->window()->isVisible());
+    grabber.answer({ScreenGrabber::Outcome::Cancelled, {}});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(UIAlert::isShowing());         // the user's own choice needs no message
+}
+
+// A desktop that offers no way to read the screen says so, and the window comes back.
+TEST_F(ScreenshotCaptureTest, ADesktopWithoutAScreenshotServiceSaysSo)
+{
+    pressCtrlAltX();
+    ASSERT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
+    grabber.answer({ScreenGrabber::Outcome::Unavailable, {}});
+    EXPECT_TRUE(app->window()->isVisible());
+    ASSERT_TRUE(UIAlert::isShowing());
+    EXPECT_EQ(UIAlert::win()->message()->text(), "[ScreenShot_Unavailable]");
+    EXPECT_TRUE(server.requests().isEmpty());
+    // The next press asks again.
+    pressCtrlAltX();
+    EXPECT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
+    grabber.answer({ScreenGrabber::Outcome::Unavailable, {}});
+
+    // In the shipped languages.
+    UIText::setLookup([](const QString &key, const QStringList &) { return Lang::getInstance()->getStrings(key, {}); });
+    for (const QString code : {"en_US", "zh_CN"}) {
+        UIAlert::close();
+        ASSERT_TRUE(testsupport::useShippedLanguage(code));
+        pressCtrlAltX();
+        ASSERT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
+        grabber.answer({ScreenGrabber::Outcome::Unavailable, {}});
+        ASSERT_TRUE(UIAlert::isShowing());
+        EXPECT_FALSE(UIAlert::win()->message()->text().isEmpty()) << code.toStdString();
+        testsupport::savePicture(UIAlert::win(), "ScreenshotUnavailable-" + code);
+    }
 }
 
 } // namespace

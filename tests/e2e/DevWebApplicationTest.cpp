@@ -112,6 +112,20 @@ TEST_F(DevWebApplicationTest, EveryRoomListsTheDemoSoundFileItServes)
     EXPECT_TRUE(httpExchange(http, server.webUrl() + QStringLiteral("media/listening-exercise.wav"), {}, false).isEmpty());
 }
 
+// The configuration it hands out names the bundled ring tones at its own address.
+TEST_F(DevWebApplicationTest, TheConfigurationNamesRingTonesItServes)
+{
+    QNetworkAccessManager http;
+    const QByteArray config = httpExchange(http, server.webUrl() + QStringLiteral("webConfig.xml"), {}, false);
+    for (const char *key : {"ringUrl", "micRingUrl", "callRingUrl"}) {
+        const QString url = field(config, key);
+        ASSERT_TRUE(url.startsWith(server.webUrl() + QStringLiteral("media/"))) << key << " " << url.toStdString();
+        const QByteArray sound = httpExchange(http, url, {}, false);
+        EXPECT_GT(sound.size(), 1000) << key;
+        EXPECT_TRUE(sound.startsWith("ID3") || (uchar(sound.at(0)) == 0xFF)) << key << " is not an MP3 file";
+    }
+}
+
 TEST_F(DevWebApplicationTest, TheRoomDataNameTheRoomsWebAddressesAsTheRoomInformationDoes)
 {
     // The room data replace the client's room record whole: an address missing there leaves the

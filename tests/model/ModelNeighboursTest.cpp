@@ -28,6 +28,7 @@ public:
         calls << "download " + url.toString() + " " + name;
         return true;
     }
+    void playSound(const QUrl &url, int loop) override { calls << "ring " + url.toString() + " " + QString::number(loop); }
     void httpLoader(const QString &url, const platform::Value &params, ResultHandler onResult, FaultHandler,
                     const QString &method, bool, QObject *) override
     {
@@ -66,6 +67,7 @@ TEST_F(ModelNeighboursTest, InstalledServicesAnswerEveryRequestOfTheModel)
     ModelNeighbours::exitApplication();
     EXPECT_TRUE(ModelNeighbours::offerDownload(QUrl("http://h/f.txt"), "f.txt"));
     ModelNeighbours::fetchAhead(QUrl("http://h/ahead"));
+    ModelNeighbours::ring(QUrl("http://h/ring.mp3"), 1);
     EXPECT_TRUE(ModelNeighbours::forwardURL("http://h/page"));
     platform::Value params = platform::Value::object();
     params.set("action", "roomInfo");
@@ -73,7 +75,7 @@ TEST_F(ModelNeighboursTest, InstalledServicesAnswerEveryRequestOfTheModel)
     ModelNeighbours::httpLoader("http://h/app", params, [&](const QString &data) { reply = data; }, {});
     EXPECT_EQ(reply, "<ok/>");
     EXPECT_EQ(services.calls, QStringList({"lang en", "exit", "download http://h/f.txt f.txt", "GET http://h/ahead",
-                                           "open http://h/page _blank", "POST http://h/app roomInfo"}));
+                                           "ring http://h/ring.mp3 1", "open http://h/page _blank", "POST http://h/app roomInfo"}));
 }
 
 TEST_F(ModelNeighboursTest, HooksTakePrecedenceAndResetKeepsTheServices)

@@ -104,6 +104,9 @@ QByteArray DevWebApplication::webConfig() const
         {QStringLiteral("fileServer"), base + QStringLiteral("run/")},
         {QStringLiteral("photographURL"), base + QStringLiteral("photograph.do")},
         {QStringLiteral("photographPath"), base + QStringLiteral("upload/photo/")},
+        {QStringLiteral("ringUrl"), base + QStringLiteral("media/ring-enter.mp3")},
+        {QStringLiteral("micRingUrl"), base + QStringLiteral("media/ring-mic.mp3")},
+        {QStringLiteral("callRingUrl"), base + QStringLiteral("media/ring-call.mp3")},
     };
     for (auto it = addresses.begin(); it != addresses.end(); ++it) {
         const QByteArray key = it.key().toUtf8();

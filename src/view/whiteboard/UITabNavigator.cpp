@@ -191,6 +191,7 @@ void UITabNavigator::buildTabRow()
     m_imgCamPhoto->setObjectName(QStringLiteral("imgCamPhoto"));
     m_imgScreenShot =
         new UIWBImageButton(&EmbedUtil::BTN_SCREEN_SHOT, &EmbedUtil::BTN_SCREEN_SHOT_HOVER, nullptr, {}, m_topStrip);
+    m_imgScreenShot->setObjectName(QStringLiteral("imgScreenShot"));
     m_imgAddWB = new UIWBImageButton(&EmbedUtil::BTN_ADD_WB, &EmbedUtil::BTN_ADD_WB_HOVER, nullptr, {}, m_topStrip);
     m_imgAddWB->setObjectName(QStringLiteral("imgAddWB"));
     m_imgDeleteWB = new UIWBImageButton(&EmbedUtil::BTN_DELETE_WB, &EmbedUtil::BTN_DELETE_WB_HOVER, nullptr, {}, m_topStrip);

@@ -14,7 +14,7 @@ TEST_F(RoomLogicTest, FirstLoadWritesTheDefaultsAndReadsThemBack)
 
     const platform::Value stored = ShareObjUtil::getLocalShareObj(model->settingLocalSOName());
     ASSERT_TRUE(stored.isObject());
-    EXPECT_EQ(stored.size(), 24);
+    EXPECT_EQ(stored.size(), 25);
     EXPECT_EQ(stored.get(QStringLiteral("micCodec")).toString(), QStringLiteral("SPEEX"));
     EXPECT_EQ(stored.get(QStringLiteral("videoModeWitdh")).toString(), QString(QLatin1String("")));
     EXPECT_EQ(stored.get(QStringLiteral("camIndex")).toInt(), 2);
@@ -66,6 +66,18 @@ TEST_F(RoomLogicTest, SingleValueWritesRoundTrip)
     EXPECT_EQ(model->soundVolume(), 0.25);
     EXPECT_EQ(model->exitType(), 1);
     EXPECT_EQ(model->notAlert(), 1);
+}
+
+// The room settings' "hide on grab" box is stored like its neighbours and read back at the next
+// start; a new record hides.
+TEST_F(RoomLogicTest, TheHideOnGrabChoiceIsReadBackFromTheStore)
+{
+    model->getSettingLSO();
+    EXPECT_TRUE(ShareObjUtil::getLocalShareObj(model->settingLocalSOName()).get(QStringLiteral("screenShotHideFlag")).toBool());
+    model->writeMediaSettings({{QStringLiteral("screenShotHideFlag"), false}});
+    model->setScreenShotHideFlag(true);
+    model->getSettingLSO();
+    EXPECT_FALSE(model->screenShotHideFlag());
 }
 
 TEST_F(RoomLogicTest, FontRecordRoundTripsWithDefaults)
