@@ -47,10 +47,6 @@ public:
     // Plays a ring tone `loop` times; there is no sound output of its own in the program yet.
     static inline std::function<void(const QUrl &url, int loop)> playSound;
 
-    // How many cameras and microphones the device lists; none until the capture layer tells.
-    static inline std::function<int()> cameraCount = [] { return 0; };
-    static inline std::function<int()> microphoneCount = [] { return 0; };
-
     // The services, through their hook when one is set.
     static bool callPage(const QString &function, const QString &argument = QString());
     static void exitApplication();
