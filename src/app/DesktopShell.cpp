@@ -53,7 +53,9 @@ void DesktopShell::dockHandler()
 void DesktopShell::undockHandler()
 {
     if (QWidget *window = m_app.window()) {
-        window->showNormal();
+        // Back as it was left: a maximised window comes back maximised.
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
         window->raise();
         window->activateWindow();
     }

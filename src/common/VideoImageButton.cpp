@@ -13,6 +13,8 @@ VideoImageButton::VideoImageButton(QWidget *parent) : QLabel(parent)
 
 void VideoImageButton::setPictures(const AssetImage &normal, const AssetImage &over)
 {
+    if (&normal != m_normalPicture || &over != m_overPicture)
+        m_lit = false;
     m_normalPicture = &normal;
     m_overPicture = &over;
     showPicture();
@@ -34,14 +36,14 @@ void VideoImageButton::showPicture()
 
 void VideoImageButton::enterEvent(QEnterEvent *event)
 {
-    m_over = true;
+    m_over = m_lit = true;
     showPicture();
     QLabel::enterEvent(event);
 }
 
 void VideoImageButton::leaveEvent(QEvent *event)
 {
-    m_over = false;
+    m_over = m_lit = false;
     showPicture();
     QLabel::leaveEvent(event);
 }

@@ -8,7 +8,8 @@ struct OnOffPictures;
 // A picture that acts as a button on the video views: hand cursor, a click signal, and a pair
 // of registry pictures, the first shown normally and the second while the pointer is over it.
 // Views swap the pair when the state the button shows changes; a switch shows one of its two
-// pairs with showSwitch.
+// pairs with showSwitch. A new pair shows its plain picture, also under the pointer (a click
+// that changes the state shows the new state at rest); the pointer's next entry lights it.
 class VideoImageButton : public QLabel
 {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
 
     void setPictures(const AssetImage &normal, const AssetImage &over);
     void showSwitch(const OnOffPictures &pictures, bool on);
-    const AssetImage *picture() const { return m_over ? m_overPicture : m_normalPicture; }
+    const AssetImage *picture() const { return m_lit ? m_overPicture : m_normalPicture; }
     bool isPointerOver() const { return m_over; }
 
 signals:
@@ -36,4 +37,5 @@ private:
     const AssetImage *m_overPicture = nullptr;
     const AssetImage *m_shown = nullptr;
     bool m_over = false;
+    bool m_lit = false;     // the pointer-over picture is shown
 };

@@ -51,8 +51,6 @@ void ModelNeighbours::reset()
     saveFile = {};
     prefetch = {};
     playSound = {};
-    cameraCount = [] { return 0; };
-    microphoneCount = [] { return 0; };
 }
 
 bool ModelNeighbours::callPage(const QString &function, const QString &argument)

@@ -50,10 +50,6 @@ public:
     // Plays a ring tone `loop` times (the application's ring tones by default).
     static inline std::function<void(const QUrl &url, int loop)> playSound;
 
-    // How many cameras and microphones the device lists; none until the capture layer tells.
-    static inline std::function<int()> cameraCount = [] { return 0; };
-    static inline std::function<int()> microphoneCount = [] { return 0; };
-
     // The services, through their hook when one is set.
     static bool callPage(const QString &function, const QString &argument = QString());
     static void exitApplication();

@@ -66,9 +66,10 @@ QString QvliveModelLocator::selectOtherCamera(const QString &name) const
 qvlive::MicrophonePtr QvliveModelLocator::getEnhancedMic(int index)
 {
     const int count = int(MediaDevices::microphoneNames().size());
-    // Positions run from -1 (the system default) to count - 1; anything else is refused here
+    // Positions run from -1 (the system default) to count - 1. One past the last (the last
+    // microphone, since unplugged) takes the default one below; anything else is refused here
     // rather than being handed to the platform.
-    if (count == 0 || index < -1 || index >= count)
+    if (count == 0 || index < -1 || index > count)
         return nullptr;
     qvlive::MicrophonePtr mic = MediaDevices::microphone(-1, true);
     if (mic) {

@@ -7,6 +7,7 @@
 #include "common/UIAlert.h"
 #include "model/ModelNeighbours.h"
 #include "platform/http/HttpOutcome.h"
+#include "platform/media/MediaDevices.h"
 #include "model/WebReply.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -70,8 +71,8 @@ void QvliveModelLocator::initializeUser(const pugi::xml_node &reply)
         user->setHasCamera(0);
         user->setHasMic(0);
     } else {
-        user->setHasCamera(ModelNeighbours::cameraCount() > 0 ? 1 : 0);
-        user->setHasMic(ModelNeighbours::microphoneCount() > 0 ? 1 : 0);
+        user->setHasCamera(platform::media::MediaDevices::cameraNames().isEmpty() ? 0 : 1);
+        user->setHasMic(platform::media::MediaDevices::microphoneNames().isEmpty() ? 0 : 1);
     }
     setCurrentUser(user);
     restartTaskTick();

@@ -113,10 +113,12 @@ void QvliveModelLocator::getSettingLSO()
         const QString name = QString::fromLatin1(key.name);
         setPropertyValue(name, modelValue(key.kind, record.get(name)));
     }
-    // A stored camera position that the device list does not have (a camera unplugged since, or
-    // an edited record) means the first usable camera, not none.
+    // A stored device position that the device list does not have (a device unplugged since, or
+    // an edited record) means the first usable camera and the default microphone, not none.
     if (camIndex() < -1 || camIndex() >= int(platform::media::MediaDevices::cameraNames().size()))
         setCamIndex(-1);
+    if (micIndex() < -1 || micIndex() >= int(platform::media::MediaDevices::microphoneNames().size()))
+        setMicIndex(-1);
 }
 
 void QvliveModelLocator::getFontLSO()

@@ -1,5 +1,6 @@
 #include "skins/AppSkinStyle.h"
 
+#include "skins/FrameShadow.h"
 #include "skins/QVBackgroundGradientSkin.h"
 #include "skins/QVBackgroundPositionSkin.h"
 #include "skins/QVBackgroundRepeatSkin.h"
@@ -86,6 +87,7 @@ void AppSkinStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
     applyBorderSkin(widget);
+    FrameShadow::apply(widget);
     if (qobject_cast<QScrollBar *>(widget) || buttonSkinOf(widget))
         widget->setAttribute(Qt::WA_Hover);
 }

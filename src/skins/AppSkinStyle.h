@@ -7,8 +7,9 @@ class QAbstractButton;
 
 // The look's drawing where a style sheet cannot express it: scroll bars wear the scroll-bar
 // skins, and check boxes and radio buttons whose "skinClass" property names QVCheckBoxSkin or
-// QVRadioButtonSkin wear that skin, and containers whose styles name a "borderSkin" get that
-// background and border skin. The application installs it once with its style sheet; `dress`
+// QVRadioButtonSkin wear that skin, containers whose styles name a "borderSkin" get that
+// background and border skin, and boxes whose styles turn "dropShadowEnabled" on get a
+// FrameShadow. The application installs it once with its style sheet; `dress`
 // puts a skin on one control (and this style on it, so that it works anywhere).
 class AppSkinStyle : public QProxyStyle
 {

@@ -53,10 +53,15 @@ ContainerBorderSkin::ContainerBorderSkin(QWidget *container) : QObject(container
 
 QVariant ContainerBorderSkin::getStyle(const QString &name) const
 {
-    const QVariant own = m_container->property(name.toLatin1().constData());
+    return styleOf(m_container, name);
+}
+
+QVariant ContainerBorderSkin::styleOf(const QWidget *widget, const QString &name)
+{
+    const QVariant own = widget->property(name.toLatin1().constData());
     if (own.isValid())
         return own;
-    return typedSheetValue(AppStyleSheet::resolve(StyleClass::get(m_container), kindsOf(m_container), name));
+    return typedSheetValue(AppStyleSheet::resolve(StyleClass::get(widget), kindsOf(widget), name));
 }
 
 QString ContainerBorderSkin::skinClassOf(const QWidget *container)

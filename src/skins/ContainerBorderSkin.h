@@ -29,6 +29,8 @@ public:
 
     QWidget *container() const { return m_container; }
     QVariant getStyle(const QString &name) const;
+    // The same reading of a style for any widget.
+    static QVariant styleOf(const QWidget *widget, const QString &name);
     // The class of the skin that the container's styles name, or empty.
     static QString skinClassOf(const QWidget *container);
 

@@ -180,6 +180,7 @@ void UIVideoListItem::buildChildren()
 
     m_boxUser = new QWidget(m_cellBox);
     m_boxUser->installEventFilter(this);
+    ToolTipHost::install(m_boxUser, ToolTipHost::textTip(0));
     m_userRowBox = new QWidget(m_boxUser);
     m_nameAreaBox = new QWidget(m_userRowBox);
     // A name longer than the cell is wide ends in an ellipsis and shows whole as a tip.
@@ -457,7 +458,7 @@ void UIVideoListItem::applyRules(quint32 rules)
     }
     if (rules & DoubleClickTipRule) {
         const bool invite = !monitoring && !isMobile() && !m_user && viewerIsAssistant();
-        m_boxUser->setToolTip(invite ? text("UIUserListItem_DoubleClickJoinDiscuss").toHtmlEscaped() : QString());
+        m_boxUser->setToolTip(invite ? text("UIUserListItem_DoubleClickJoinDiscuss") : QString());
     }
     if (rules & UserRowRule)
         m_userRowBox->setVisible(m_user != nullptr);

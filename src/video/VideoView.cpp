@@ -19,6 +19,7 @@
 #include "vo/User.h"
 
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -553,6 +554,10 @@ void VideoView::openZoomVideoView(const QString &size, VideoView *source, QWidge
         win->setGeometry(0, 0, screen.width(), screen.height());
     }
     s_zoomSize = size;
+    // Escape closes the pop-up wherever the keyboard is in the application's window, not only
+    // while the pop-up holds the focus.
+    qApp->removeEventFilter(win);
+    qApp->installEventFilter(win);
     win->setUser(source->m_user);
     win->setCurrentUser(source->m_currentUser);
     win->setNetConnection(source->m_netConnection);
@@ -590,6 +595,7 @@ void VideoView::closeZoomVideoView(VideoView *)
     }
     if (QWidget *app = PopUpManager::application())
         app->removeEventFilter(win);
+    qApp->removeEventFilter(win);
     win->stopVideo();
     win->setUser(nullptr);
     win->hide();
@@ -625,7 +631,8 @@ bool VideoView::eventFilter(QObject *watched, QEvent *event)
             const QWidget *app = PopUpManager::application();
             setGeometry(0, 0, app->width(), app->height());
         }
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+            && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == window()) {
             closeZoomVideoView(nullptr);
             return true;
         }

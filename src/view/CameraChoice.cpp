@@ -1,5 +1,7 @@
 #include "view/CameraChoice.h"
 
+#include "skins/AppSkinStyle.h"
+#include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
@@ -21,6 +23,7 @@ CameraChoice::CameraChoice(int spacing, QWidget *parent) : QWidget(parent)
     m_back = new QRadioButton(this);
     m_back->setObjectName(QStringLiteral("backCamera"));
     for (QRadioButton *button : {m_front, m_back}) {
+        AppSkinStyle::dress(button, QVRadioButtonSkin::kClassName);
         button->setAutoExclusive(false);
         StyleClass::set(button, QStringLiteral("lw"));
         button->setCursor(Qt::PointingHandCursor);

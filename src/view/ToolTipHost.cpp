@@ -5,11 +5,15 @@
 #include "model/QvliveModelLocator.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QWidget>
 
-ToolTipHost::ToolTipHost(QWidget *target, Factory factory, Placement placement)
-    : QObject(target), m_target(target), m_factory(std::move(factory)), m_placement(placement)
+#include <algorithm>
+
+ToolTipHost::ToolTipHost(QWidget *target, Factory factory, PlacementFn placement)
+    : QObject(target), m_target(target), m_factory(std::move(factory)), m_placement(std::move(placement))
 {
 }
 
@@ -20,9 +24,14 @@ ToolTipHost *ToolTipHost::install(QWidget *target, Factory factory)
 
 ToolTipHost *ToolTipHost::install(QWidget *target, Factory factory, Placement placement)
 {
+    return install(target, std::move(factory), PlacementFn([placement] { return placement; }));
+}
+
+ToolTipHost *ToolTipHost::install(QWidget *target, Factory factory, PlacementFn placement)
+{
     if (!target)
         return nullptr;
-    auto *host = new ToolTipHost(target, std::move(factory), placement);
+    auto *host = new ToolTipHost(target, std::move(factory), std::move(placement));
     target->installEventFilter(host);
     return host;
 }
@@ -59,16 +68,49 @@ QWidget *ToolTipHost::showAt(const QPoint &globalPos)
     tip->setWindowFlags(Qt::ToolTip);
     tip->setAttribute(Qt::WA_DeleteOnClose);
     tip->adjustSize();
+    const Placement place = m_placement ? m_placement() : Placement();
     const QPoint defaultPos = globalPos + QPoint(12, 16);
     QPoint corner;
-    if (m_placement.anchor)
-        corner = m_placement.anchor->mapToGlobal(QPoint(0, 0));
-    tip->move(QvliveModelLocator::toolTipPosition(defaultPos, tip->size(), m_placement.anchor ? &corner : nullptr,
-                                                  m_placement.dx, m_placement.dy, m_placement.alignRight,
-                                                  m_placement.alignAbove));
+    if (place.anchor)
+        corner = place.anchor->mapToGlobal(QPoint(0, 0));
+    // Kept on the screen by its whole size, a frame the window system may give it included.
+    const auto placeTip = [&] {
+        const QPoint placed = QvliveModelLocator::toolTipPosition(defaultPos, tip->size(), place.anchor ? &corner : nullptr,
+                                                                  place.dx, place.dy, place.alignRight, place.alignAbove);
+        tip->move(onScreen(placed, tip->frameGeometry().size(), globalPos, place.anchor != nullptr));
+    };
+    placeTip();
+    // The frame is known only once the tip shows: placed again when it changed the size.
+    const QSize measured = tip->frameGeometry().size();
     tip->show();
+    if (tip->frameGeometry().size() != measured)
+        placeTip();
     m_tip = tip;
     return tip;
+}
+
+QPoint ToolTipHost::onScreen(const QPoint &placed, const QSize &size, const QPoint &pointer, bool anchored) const
+{
+    const QScreen *screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = m_target->screen();
+    if (!screen)
+        return placed;
+    const QRect area = screen->availableGeometry();
+    QPoint pos = placed;
+    // A tip at the pointer opens to its other side, so that it neither leaves the screen nor
+    // covers the pointer (which would take the pointer off the widget); an anchored tip moves in.
+    if (pos.x() + size.width() > area.right() + 1)
+        pos.setX(anchored ? area.right() + 1 - size.width() : pointer.x() - 4 - size.width());
+    if (pos.y() + size.height() > area.bottom() + 1)
+        pos.setY(anchored ? area.bottom() + 1 - size.height() : pointer.y() - 4 - size.height());
+    // Moved left or up only as far as the screen's other edge (a tip that opens left or above by
+    // design keeps its place).
+    if (placed.x() + size.width() > area.right() + 1)
+        pos.setX(std::max(pos.x(), area.left()));
+    if (placed.y() + size.height() > area.bottom() + 1)
+        pos.setY(std::max(pos.y(), area.top()));
+    return pos;
 }
 
 void ToolTipHost::hideTip()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <QPointer>
 
 #include <functional>
@@ -13,9 +14,12 @@ class QWidget;
 // plain one. `factory` makes a fresh tip each time one is asked for (null: no tip), and the tip
 // is placed like the room model's showToolTip does it (with an anchor: at its top-left corner
 // plus the offsets, less the tip's width or height when aligned right or above; without one:
-// where tooltips go by default, moved only when aligned right). The tip closes when the pointer
-// leaves the widget. A widget may carry several hosts: one with nothing to show while the
-// widget has no tooltip text of its own leaves the request to the others.
+// where tooltips go by default, moved only when aligned right), then kept on the screen: a tip
+// that would pass the screen's right or bottom edge opens left of or above the pointer (an
+// anchored one moves in from the edge). Tips placed left or above by design are left there. A placement may depend on the moment the tip shows.
+// The tip closes when the pointer leaves the widget. A widget may carry several hosts: one with
+// nothing to show while the widget has no tooltip text of its own leaves the request to the
+// others.
 class ToolTipHost : public QObject
 {
     Q_OBJECT
@@ -29,8 +33,11 @@ public:
         bool alignAbove = false;
     };
 
+    using PlacementFn = std::function<Placement()>;
+
     static ToolTipHost *install(QWidget *target, Factory factory);
     static ToolTipHost *install(QWidget *target, Factory factory, Placement placement);
+    static ToolTipHost *install(QWidget *target, Factory factory, PlacementFn placement);
     // A text tip (`UIToolTip`) with the target's tool-tip text; none while it is empty.
     static Factory textTip(int maxWidth = 0);
     // The whole text of `label` while it is cut short, as long as the target has no tooltip
@@ -46,10 +53,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ToolTipHost(QWidget *target, Factory factory, Placement placement);
+    ToolTipHost(QWidget *target, Factory factory, PlacementFn placement);
+    // `placed` moved so that a tip of `size` stays on the screen under `pointer`.
+    QPoint onScreen(const QPoint &placed, const QSize &size, const QPoint &pointer, bool anchored) const;
 
     QWidget *m_target;
     Factory m_factory;
-    Placement m_placement;
+    PlacementFn m_placement;
     QPointer<QWidget> m_tip;
 };

@@ -11,6 +11,7 @@
 #include "platform/net/NetConnection.h"
 #include "platform/net/SharedObject.h"
 #include "skins/QVHSlider.h"
+#include "view/ViewBinding.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 #include "whiteboard/DrawToolFactory.h"
@@ -136,10 +137,12 @@ QString UIWhiteBoard::backgroundUrl() const
 void UIWhiteBoard::bindModel()
 {
     auto *model = qvliveModelLocator;
-    bind(model, QStringLiteral("currentUser"), this, [this] {
-        updateDrawingControl();
-        updatePointer();
-    });
+    // The rights follow the user's record too: a presenter's type, a withdrawn management right.
+    ViewBinding::onUser(this, {QStringLiteral("id"), QStringLiteral("userType"), QStringLiteral("limitManageFlag")},
+                        [this] {
+                            updateDrawingControl();
+                            updatePointer();
+                        });
     bind(model, QStringLiteral("currentMicUser"), this, [this] { updateDrawingControl(); });
     bind(model, QStringLiteral("wbControlEnabled"), this, [this] {
         // Whoever wrote the flag, it only ever grants what the rights allow.

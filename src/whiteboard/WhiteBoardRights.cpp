@@ -3,6 +3,18 @@
 #include "model/QvliveModelLocator.h"
 #include "vo/User.h"
 
+namespace {
+
+// The participant holds the microphone and still has the management rights: a speaker whose
+// rights were withdrawn keeps the floor but no longer draws.
+bool speakerDraws(const QvliveModelLocator *model, const User &user)
+{
+    const auto speaker = model->currentMicUser();
+    return speaker && speaker->id() == user.id() && user.limitManageFlag() != 1;
+}
+
+} // namespace
+
 bool WhiteBoardRights::hasDrawingRights(const QvliveModelLocator *model)
 {
     const auto self = model->currentUser();
@@ -10,8 +22,7 @@ bool WhiteBoardRights::hasDrawingRights(const QvliveModelLocator *model)
         return false;
     if (self->userType() == WhiteBoardRights::PRESENTER_TYPE)
         return true;
-    const auto speaker = model->currentMicUser();
-    return speaker && speaker->id() == self->id();
+    return speakerDraws(model, *self);
 }
 
 bool WhiteBoardRights::isDrawer(const QvliveModelLocator *model, const QString &userId)
@@ -23,8 +34,7 @@ bool WhiteBoardRights::isDrawer(const QvliveModelLocator *model, const QString &
         return false;
     if (user->userType() == WhiteBoardRights::PRESENTER_TYPE)
         return true;
-    const auto speaker = model->currentMicUser();
-    return speaker && speaker->id() == userId;
+    return speakerDraws(model, *user);
 }
 
 bool WhiteBoardRights::mayPublishPages(const QvliveModelLocator *model)

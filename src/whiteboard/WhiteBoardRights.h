@@ -5,7 +5,7 @@
 class QvliveModelLocator;
 
 // Who may draw on the whiteboards, turn their pages and clear them: the presenter ("isServer")
-// and the participant who holds the microphone.
+// and the participant who holds the microphone, unless his management rights are withdrawn.
 class WhiteBoardRights
 {
 public:

@@ -93,6 +93,28 @@ TEST_F(DesktopShellTest, DockingHidesTheWindowBehindATrayIconWithItsMenu)
     EXPECT_TRUE(menu.isNull());
 }
 
+// The window comes back from the tray (or from the taskbar) as it was left: maximised when it
+// was maximised, at its own size when it was not.
+TEST_F(DesktopShellTest, TheWindowComesBackFromTheTrayAsItWasLeft)
+{
+    DesktopShell *shell = app->desktopShell();
+    QWidget *window = app->window();
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        maximised ? window->showMaximized() : window->showNormal();
+        shell->dockHandler();
+        ASSERT_TRUE(window->isHidden());
+        shell->restoreFromSysTrayHandler();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->isMaximized(), maximised);
+        // Minimised to the taskbar where there is no tray.
+        window->showMinimized();
+        shell->sysTrayMenuHandler(QStringLiteral("menuOpen"));
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_EQ(window->isMaximized(), maximised);
+    }
+}
+
 TEST_F(DesktopShellTest, BlinkAlternatesWhileHiddenAndStopsWhenShown)
 {
     DesktopShell *shell = app->desktopShell();

@@ -90,22 +90,28 @@ TEST(ShippedProgram, RefusesAMissingAssetsFolderAndAPasswordOnTheCommandLine)
 }
 #endif
 
-TEST(ShippedLanguageFiles, HoldEveryKeyTheShellAndCommonWidgetsAskFor)
+TEST(ShippedLanguageFiles, HoldEveryKeyTheProgramAsksFor)
 {
-    // Language keys are written out where they are used: "Area_Name" literals.
+    // Language keys are written out where they are used: "Area_Name" literals. Two literals of
+    // that form are no keys: an event name, and the first part of keys completed at run time.
     const QRegularExpression keyLiteral(QStringLiteral("\"([A-Z][A-Za-z0-9]*[a-z][A-Za-z0-9]*_[A-Za-z0-9_]+)\""));
-    QSet<QString> keys;
-    for (const char *folder : {"src/app", "src/common"}) {
-        QDirIterator files(kSourceDir + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp")}, QDir::Files);
+    const QSet<QString> notKeys = {QStringLiteral("VeroRurazi_LangChange"), QStringLiteral("UIRoom_VideosLayout")};
+    // The wall picker's message for a confirmation without a ticked row: its rows act at once in
+    // this program, but the language files keep the text with the other pickers' messages.
+    QSet<QString> keys = {QStringLiteral("UIUsersListWin_SelectOneUser")};
+    {
+        QDirIterator files(kSourceDir + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
             const QString text = QString::fromUtf8(file.readAll());
             for (const QRegularExpressionMatch &m : keyLiteral.globalMatch(text))
-                keys.insert(m.captured(1));
+                if (!notKeys.contains(m.captured(1)))
+                    keys.insert(m.captured(1));
         }
     }
-    ASSERT_GE(keys.size(), 15) << "the key scan found too little to be trusted";
+    ASSERT_GE(keys.size(), 300) << "the key scan found too little to be trusted";
     // The start-up's tips: Tip1 .. Tip<tipSize> of the sample configuration.
     pugi::xml_document config;
     ASSERT_TRUE(config.load_file((kAssets + QStringLiteral("/webConfig.xml")).toLocal8Bit().constData()));

@@ -1,6 +1,7 @@
 #include "support/Pictures.h"
 
 #include "skins/AppSkinStyle.h"
+#include "skins/FrameShadow.h"
 #include "skins/QVBackgroundGradientSkin.h"
 #include "skins/QVBackgroundPositionSkin.h"
 #include "skins/QVBackgroundRepeatSkin.h"
@@ -8,7 +9,9 @@
 #include "skins/QVDrawBorderSkin.h"
 #include "skins/StyleClass.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -214,6 +217,75 @@ TEST(BackgroundSkins, PicturesOfEverySkin)
     }
     window.show();
     EXPECT_TRUE(testsupport::savePicture(&window, QStringLiteral("background_and_border_skins")));
+}
+
+// Boxes whose classes turn the drop shadow on get one beneath them, in their parent, that
+// follows their place, size and visibility and is drawn once per size; the others get none.
+TEST(FrameShadow, LiesUnderTheBoxesThatAskForOne)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.setObjectName("window");
+    window.setStyleSheet("QWidget#window { background: #ffffff; }");
+    struct Case { const char *styleName; bool shadow; };
+    for (const Case &c : {Case{"bgGradient titleBox", true}, Case{"menuResizeWindow", true}, Case{"resizeBox", false},
+                          Case{"bgGradient coteBox", false}}) {
+        auto *box = new QWidget(&window);
+        box->setGeometry(40, 30, 120, 80);
+        StyleClass::set(box, c.styleName);
+        EXPECT_EQ(FrameShadow::apply(box) != nullptr, c.shadow) << c.styleName;
+        delete box;
+    }
+
+    auto *box = new QWidget(&window);
+    box->setGeometry(40, 30, 120, 80);
+    StyleClass::fill(box, "bgGradient titleBox");
+    AppSkinStyle::applyBorderSkin(box);
+    FrameShadow *shadow = FrameShadow::apply(box);
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(FrameShadow::apply(box), shadow) << "one shadow per box";
+    window.show();
+    EXPECT_EQ(shadow->geometry(), QRect(40, 32, 120, 80).adjusted(-4, -4, 4, 4));
+    const QImage seen = window.grab().toImage();
+    EXPECT_LT(seen.pixelColor(100, 111).lightness(), 245) << "darker just under the box";
+    EXPECT_EQ(seen.pixelColor(100, 150).lightness(), 255) << "white farther away";
+    testsupport::savePicture(&window, QStringLiteral("frame_shadow"));
+    const int drawn = shadow->pictureCount();
+    box->update();
+    box->move(60, 50);
+    window.grab();
+    EXPECT_EQ(shadow->geometry(), QRect(60, 52, 120, 80).adjusted(-4, -4, 4, 4));
+    EXPECT_EQ(shadow->pictureCount(), drawn) << "a move draws the picture no more";
+    box->resize(100, 60);
+    window.grab();
+    EXPECT_EQ(shadow->pictureCount(), drawn + 1);
+    box->hide();
+    EXPECT_FALSE(shadow->isVisible());
+    box->show();
+    EXPECT_TRUE(shadow->isVisible());
+    // A box that fills its own parent casts its shadow around that parent.
+    auto *panel = new QWidget(&window);
+    panel->setGeometry(180, 20, 100, 60);
+    auto *filling = new QWidget(panel);
+    filling->setGeometry(0, 0, 100, 60);
+    StyleClass::set(filling, "bgGradient titleBox");
+    panel->show();
+    FrameShadow *outer = FrameShadow::apply(filling);
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->parentWidget(), &window);
+    EXPECT_EQ(outer->geometry(), QRect(180, 22, 100, 60).adjusted(-4, -4, 4, 4));
+    panel->move(170, 30);
+    EXPECT_EQ(outer->geometry(), QRect(170, 32, 100, 60).adjusted(-4, -4, 4, 4));
+
+    // A class without the shadow takes it away; the box's end takes it too.
+    StyleClass::set(box, "bgGradient coteBox");
+    EXPECT_FALSE(FrameShadow::apply(box));
+    StyleClass::set(box, "menuResizeWindow");
+    QPointer<FrameShadow> again = FrameShadow::apply(box);
+    ASSERT_TRUE(again);
+    delete box;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(again.isNull());
 }
 
 } // namespace

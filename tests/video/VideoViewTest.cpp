@@ -11,6 +11,7 @@
 #include "video/VideoView.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 
 using testsupport::waitUntil;
@@ -336,6 +337,36 @@ TEST_F(VideoViewTest, ZoomPopUpOpensOverTheApplicationAndEscapeClosesIt)
     EXPECT_EQ(VideoView::zoomSize(), "1");
     EXPECT_NE(view.inStream(), nullptr);        // the source plays again
     EXPECT_TRUE(view.buttonEnable);
+    view.setParent(nullptr);
+    PopUpManager::setApplication(nullptr);
+}
+
+// The floating pop-up closes on Escape wherever the keyboard is in the application's window
+// (a chat field, the pop-up itself); keys in another window leave it open.
+TEST_F(VideoViewTest, EscapeAnywhereInTheWindowClosesTheFloatingPopUp)
+{
+    QWidget app;
+    app.resize(1024, 768);
+    auto *field = new QLineEdit(&app);
+    QWidget elsewhere;
+    PopUpManager::setApplication(&app);
+    view.setParent(&app);
+    view.setNetConnection(connect());
+    view.setUser(other);
+    view.playVideo(false);
+    view.openZoomVideo("1.5", false);
+    VideoView *win = VideoView::winVideoView();
+    ASSERT_TRUE(win && win->isVisibleTo(&app));
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&elsewhere, &escape);
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(field, &other);
+    EXPECT_TRUE(win->isVisibleTo(&app));
+    QCoreApplication::sendEvent(field, &escape);
+    EXPECT_FALSE(win->isVisibleTo(&app));
+    EXPECT_EQ(VideoView::zoomSize(), "1");
+    EXPECT_NE(view.inStream(), nullptr);        // the source plays again
     view.setParent(nullptr);
     PopUpManager::setApplication(nullptr);
 }

@@ -130,6 +130,34 @@ TEST_F(WhiteBoardCanvasTest, DrawingControlFollowsPresenterAndSpeakerOnEveryChan
     EXPECT_EQ(board->wbScroller()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << "the cursor scrolls";
 }
 
+// Withdrawing a speaker's management rights takes his drawing with them, on his own board and
+// on everyone else's; giving them back gives it back.
+TEST_F(WhiteBoardCanvasTest, ASpeakerWithoutManagementRightsNeitherDrawsNorIsDrawn)
+{
+    model->setWbSelectTool(QStringLiteral("wbPen"));
+    giveMicTo("me");
+    ASSERT_TRUE(board->takesInput());
+    // As the rights notice does it: the record first, then the whiteboard's flag.
+    self->setLimitManageFlag(1);
+    model->setWbControlEnabled(false);
+    EXPECT_FALSE(model->wbControlEnabled());
+    EXPECT_FALSE(board->takesInput());
+    board->onMouseDown(QPointF(5, 5));
+    board->onMouseUp(QPointF(50, 50));
+    EXPECT_EQ(strokeCount(), 0);
+    self->setLimitManageFlag(0);
+    EXPECT_TRUE(model->wbControlEnabled());
+    EXPECT_TRUE(board->takesInput());
+
+    giveMicTo("s1");
+    model->updateUserListEntry(QStringLiteral("s1"), [](User &user) { user.setLimitManageFlag(1); });
+    receiveStroke("s1", "isUser");
+    EXPECT_EQ(strokeCount(), 0);
+    model->updateUserListEntry(QStringLiteral("s1"), [](User &user) { user.setLimitManageFlag(0); });
+    receiveStroke("s1", "isUser");
+    EXPECT_EQ(strokeCount(), 1);
+}
+
 TEST_F(WhiteBoardCanvasTest, WhoDrawsAndWhoPublishesPages)
 {
     struct Case {

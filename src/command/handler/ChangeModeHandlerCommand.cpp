@@ -66,6 +66,8 @@ void ChangeModeHandlerCommand::execute(const platform::events::EventPtr &event)
         handwrite->serverHandwriteView()->stopHWAll();
         handwrite->micHandwriteView()->stopHWAll();
     }
+    // A cell's video shown enlarged belongs to the old grid too.
+    VideoView::closeZoomVideoView(nullptr);
     if (m_model->currentMicUser())
         m_model->setCurrentMicUser(nullptr);
 

@@ -7,6 +7,7 @@
 #include "view/room/UIRoom.h"
 #include "view/room/UITop.h"
 #include "vo/User.h"
+#include "whiteboard/WhiteBoardRights.h"
 
 #include <QLabel>
 
@@ -24,9 +25,6 @@ void LimitManageHandlerCommand::execute(const platform::events::EventPtr &event)
     };
     const auto self = m_model->currentUser();
     if (self && self->id() == userID) {
-        // Drawing on the whiteboard goes with the management rights: taken away with them and
-        // given back with them.
-        m_model->setWbControlEnabled(limit != 1);
         notice(ModelNeighbours::langs(limit == 1 ? QStringLiteral("LimitManageHandlerCommand_YouBanManage")
                                                  : QStringLiteral("LimitManageHandlerCommand_YouAllowManage"),
                                       {operatorTitle(data)}));
@@ -37,4 +35,8 @@ void LimitManageHandlerCommand::execute(const platform::events::EventPtr &event)
     if (const auto speaker = m_model->currentMicUser(); speaker && speaker->id() == userID)
         apply(*speaker);
     m_model->updateUserListEntry(userID, apply);
+    // Drawing on the whiteboard goes with the management rights: a speaker loses it with them
+    // and has it back with them (the presenter always draws, a listener never).
+    if (self && self->id() == userID)
+        m_model->setWbControlEnabled(WhiteBoardRights::hasDrawingRights(m_model));
 }

@@ -962,8 +962,9 @@ void UIRight::showVideosLayoutMenu(QWidget *anchor)
 
 void UIRight::showSoundWin(QWidget *anchor)
 {
-    const QString code = panelModel()->currentPlatform();
-    if (code == QLatin1String("2") || code == QLatin1String("3"))
+    // A browser page leaves the volume to the browser; the desktop and the phones have only
+    // this menu.
+    if (panelModel()->currentPlatform() != QLatin1String("0"))
         UIHSoundMenu::showAt(anchor, window());
 }
 

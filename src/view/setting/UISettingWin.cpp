@@ -9,8 +9,10 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Microphone.h"
+#include "skins/QVCheckBoxSkin.h"
 #include "skins/QVHSlider.h"
 #include "skins/StyleClass.h"
+#include "view/SkinnedCheckBox.h"
 #include "view/ToolTipHost.h"
 #include "view/ViewBinding.h"
 #include "view/ViewSupport.h"
@@ -117,9 +119,9 @@ UISettingWin::UISettingWin(QWidget *parent)
     auto *boxesRow = new QHBoxLayout(boxes);
     boxesRow->setContentsMargins(0, 0, 0, 0);
     boxesRow->setSpacing(5);
-    m_pVideo = new QCheckBox(boxes);
+    m_pVideo = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, boxes);
     m_pVideo->setObjectName(QStringLiteral("pVideo"));
-    m_pAudio = new QCheckBox(boxes);
+    m_pAudio = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, boxes);
     m_pAudio->setObjectName(QStringLiteral("pAudio"));
     for (QCheckBox *box : {m_pVideo, m_pAudio}) {
         StyleClass::set(box, QStringLiteral("lw"));

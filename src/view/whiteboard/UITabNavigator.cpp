@@ -130,8 +130,16 @@ UITabNavigator::UITabNavigator(QWidget *parent) : QWidget(parent)
     for (QWidget *target : {static_cast<QWidget *>(m_imgUp), static_cast<QWidget *>(m_imgDown),
                             static_cast<QWidget *>(m_imgShareFile), static_cast<QWidget *>(m_imgCamPhoto),
                             static_cast<QWidget *>(m_imgScreenShot), static_cast<QWidget *>(m_imgAddWB),
-                            static_cast<QWidget *>(m_imgDeleteWB), m_toolHead, m_btnUpBox, m_btnDownBox})
+                            m_toolHead, m_btnUpBox, m_btnDownBox})
         ToolTipHost::install(target, ToolTipHost::textTip(0));
+    // The last button of the row sits at the window's edge while the right-hand panel is folded
+    // away: its tip then opens to the left of the pointer.
+    ToolTipHost::install(m_imgDeleteWB, ToolTipHost::textTip(0), [this]() -> ToolTipHost::Placement {
+        const QWidget *right = model()->uiRight();
+        if (right && right->width() == 0)
+            return {nullptr, 30, 0, true, false};
+        return {};
+    });
     for (UIWBImageButton *button : std::as_const(m_toolButtons))
         ToolTipHost::install(button, ToolTipHost::textTip(0));
     model()->setUiTabNavigator(this);
@@ -437,7 +445,7 @@ void UITabNavigator::bindModel()
                                 QStringLiteral("currentPlatform")},
                          rights);
     ViewBinding::onUser(this, {QStringLiteral("userType"), QStringLiteral("id"), QStringLiteral("visitor"),
-                               QStringLiteral("roomAdmin")},
+                               QStringLiteral("roomAdmin"), QStringLiteral("limitManageFlag")},
                         rights);
     ViewBinding::onModel(this, {QStringLiteral("wbSelectTool")}, [this] {
         updateToolGroups();

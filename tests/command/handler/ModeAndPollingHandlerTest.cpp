@@ -5,8 +5,10 @@
 #include "command/handler/ChangeLayoutHandlerCommand.h"
 #include "command/handler/ChangeModeHandlerCommand.h"
 #include "command/handler/PollingHandlerCommand.h"
+#include "common/PopUpManager.h"
 #include "platform/amf/ExternalizableClasses.h"
 #include "video/UIVideoListItem.h"
+#include "video/VideoView.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
@@ -101,6 +103,33 @@ TEST_F(ModeFlowTest, ModeChangesBuildTheirGridAndRenewTheUserList)
     EXPECT_EQ(shownIn(wall(), 1), QStringLiteral("t1"));
     EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=0", "u2=0", "t1=1"}));
     EXPECT_EQ(chat->lineCount(), 2);
+}
+
+// A cell's video shown enlarged goes with the grid it came from: a mode change closes the
+// pop-up (full screen left) and stops its stream.
+TEST_F(ModeFlowTest, AModeChangeClosesTheEnlargedVideoOfACell)
+{
+    changeMode(1, QStringLiteral("4"), users({videoUser(QStringLiteral("u1"), 1)}));
+    const UIVideoListItem *cell = stage().selectedLayout()->getUIVideoListItem(1);
+    ASSERT_TRUE(cell && cell->minVideo());
+    QWidget app;
+    app.resize(1024, 768);
+    PopUpManager::setApplication(&app);
+    for (const char *size : {"1.5", "max"}) {
+        cell->minVideo()->openZoomVideo(QString::fromLatin1(size), false);
+        VideoView *zoom = VideoView::winVideoView();
+        ASSERT_TRUE(zoom && zoom->isVisibleTo(&app)) << size;
+        changeMode(2, QStringLiteral("2"), users({videoUser(QStringLiteral("u1"), 1)}));
+        EXPECT_FALSE(zoom->isVisibleTo(&app)) << size;
+        EXPECT_EQ(zoom->user(), nullptr) << size;
+        EXPECT_EQ(VideoView::zoomSize(), QStringLiteral("1")) << size;
+        EXPECT_FALSE(app.isFullScreen()) << size;
+        changeMode(1, QStringLiteral("4"), users({videoUser(QStringLiteral("u1"), 1)}));
+        cell = stage().selectedLayout()->getUIVideoListItem(1);
+        ASSERT_TRUE(cell && cell->minVideo());
+    }
+    VideoView::destroyZoomForTesting();
+    PopUpManager::setApplication(nullptr);
 }
 
 TEST_F(ModeFlowTest, TheWallOpensThePollingWindowOnlyForTheSwitcherWhilePollingRuns)

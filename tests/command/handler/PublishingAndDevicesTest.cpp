@@ -149,13 +149,19 @@ TEST_F(PublishingTest, MicrophoneSetUpWithItsCodecAndBounds)
     EXPECT_EQ(model->currentMic()->enhancedOptions().echoPath, 128);
     EXPECT_EQ(model->currentMic()->enhancedOptions().mode, QStringLiteral("fullDuplex"));
 
-    // One past the last position and beyond are refused: nothing changes.
+    // Beyond one past the last position is refused: nothing changes.
     const auto kept = model->currentMic();
-    for (int index : {2, 3, -2}) {
+    for (int index : {3, -2}) {
         EXPECT_FALSE(model->getEnhancedMic(index)) << index;
         EXPECT_EQ(model->currentMic(), kept);
         EXPECT_EQ(model->micIndex(), 1);
     }
+    // One past the last (the last microphone, unplugged since) falls back to the default one.
+    const auto fallback = model->getEnhancedMic(2);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback, platform::media::MediaDevices::microphone(-1, true));
+    EXPECT_EQ(model->currentMic(), fallback);
+    EXPECT_EQ(model->micIndex(), 2);
     EXPECT_TRUE(model->getEnhancedMic(-1));
     EXPECT_EQ(model->micIndex(), -1);
     devices.set({}, {});

@@ -9,30 +9,13 @@
 #include "model/QvliveListSorts.h"
 #include "platform/media/MediaDevices.h"
 #include "support/CountingPublisher.h"
+#include "support/TestDevices.h"
 #include "video/UIVideoListItem.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
 #include "view/right/UIRight.h"
 #include "view/room/UIRoom.h"
-
-// Device lists of a test's own: no devices until a test names some (synthetic ones).
-class TestDevices
-{
-public:
-    TestDevices() : m_previous(platform::media::MediaDevices::backend())
-    {
-        platform::media::MediaDevices::setBackend(platform::media::MediaDevices::Backend::None);
-    }
-    ~TestDevices() { platform::media::MediaDevices::setBackend(m_previous); }
-    void set(const QStringList &cameras, const QStringList &microphones = {})
-    {
-        platform::media::MediaDevices::setSyntheticDevices(cameras, microphones);
-    }
-
-private:
-    platform::media::MediaDevices::Backend m_previous;
-};
 
 // The identifiers an area's shown layout holds, by cell number.
 inline QMap<int, QString> shownIds(const VideoLayoutArea &area)

@@ -1,5 +1,6 @@
 #include "support/WaitUntil.h"
 #include "model/roomlogic/RoomLogicFixture.h"
+#include "support/TestDevices.h"
 
 #include "LoopbackHttpServer.h"
 #include "common/UIButton.h"
@@ -162,6 +163,23 @@ TEST_F(RoomLogicTest, LoginReplyBecomesTheCurrentUser)
     }
     EXPECT_EQ(model->uniqueCodeDateFormat(), QStringLiteral("YYYYMMDDJJNNSS"));
     EXPECT_TRUE(model->isTaskTickRunning());
+}
+
+// The user record sent with the connection says whether the machine has a camera and a
+// microphone, from the device lists (a browser page on Linux says neither).
+TEST_F(RoomLogicTest, TheUserRecordSaysWhichDevicesTheMachineHas)
+{
+    TestDevices devices;
+    pugi::xml_document reply;
+    ASSERT_TRUE(reply.load_string("<user><id>7</id><userType>isUser</userType></user>"));
+    struct Case { QStringList cameras, microphones; double hasCamera, hasMic; };
+    for (const Case &c : {Case{{"cam"}, {"m0", "m1"}, 1, 1}, Case{{}, {"m0"}, 0, 1}, Case{{"cam"}, {}, 1, 0}, Case{{}, {}, 0, 0}}) {
+        devices.set(c.cameras, c.microphones);
+        model->setCurrentPlatform(QStringLiteral("1"));
+        model->initializeUser(reply.child("user"));
+        EXPECT_EQ(model->currentUser()->hasCamera(), c.hasCamera) << c.cameras.join(',').toStdString();
+        EXPECT_EQ(model->currentUser()->hasMic(), c.hasMic) << c.microphones.join(',').toStdString();
+    }
 }
 
 TEST_F(RoomLogicTest, KickHandleAsksFirst)

@@ -1,6 +1,7 @@
 #include "model/roomlogic/RoomLogicFixture.h"
 
 #include "common/ShareObjUtil.h"
+#include "support/TestDevices.h"
 
 #include <cmath>
 
@@ -31,6 +32,8 @@ TEST_F(RoomLogicTest, FirstLoadWritesTheDefaultsAndReadsThemBack)
 
 TEST_F(RoomLogicTest, AnOlderRecordGetsDefaultsForItsMissingKeys)
 {
+    TestDevices devices;
+    devices.set({}, {"m0", "m1"});
     platform::Value older = platform::Value::object();
     older.set(QStringLiteral("micIndex"), 1);
     older.set(QStringLiteral("shieldSystemInfoFlag"), true);

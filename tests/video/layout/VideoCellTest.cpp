@@ -1,12 +1,14 @@
 #include "VideoLayoutFixture.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/UIToolTip.h"
 #include "common/VideoImageButton.h"
 #include "video/UIVideo.h"
 #include "video/VideoView.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
 #include "view/picker/UIUsersListWin.h"
+#include "view/ToolTipHost.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -257,7 +259,8 @@ TEST_F(VideoLayoutTest, TheMicrophoneSwitchAsksForTheOppositeOfItsState)
 }
 
 // The cell's switches show the state they switch, and its pointer-over twin while the pointer
-// stays over the button, also when a click changes the state under the pointer.
+// rests over the button; a click that changes the state shows the new state at rest until the
+// pointer comes over the button again.
 TEST_F(VideoLayoutTest, TheCellsSwitchesShowTheirStateAndThePointerOverTwin)
 {
     UIVideoListItem cell;
@@ -269,10 +272,14 @@ TEST_F(VideoLayoutTest, TheCellsSwitchesShowTheirStateAndThePointerOverTwin)
     EXPECT_EQ(sound->picture(), &EmbedUtil::CONTROL_SOUND_HOVER);
     emit sound->clicked();
     EXPECT_FALSE(cell.isOpenSound());
-    EXPECT_EQ(sound->picture(), &EmbedUtil::CONTROL_SOUND_CLOSE_HOVER);
+    EXPECT_EQ(sound->picture(), &EmbedUtil::CONTROL_SOUND_CLOSE);
+    EXPECT_TRUE(sound->isPointerOver());
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(sound, &leave);
     EXPECT_EQ(sound->picture(), &EmbedUtil::CONTROL_SOUND_CLOSE);
+    QCoreApplication::sendEvent(sound, &enter);
+    EXPECT_EQ(sound->picture(), &EmbedUtil::CONTROL_SOUND_CLOSE_HOVER);
+    QCoreApplication::sendEvent(sound, &leave);
 
     emit cell.imgVideo()->clicked();
     EXPECT_FALSE(cell.isOpenVideo());
@@ -291,6 +298,13 @@ TEST_F(VideoLayoutTest, ADoubleClickOnAnEmptyCellOpensTheFamilysPicker)
 
     self->setRoomAdmin(1);
     EXPECT_FALSE(stage.boxUser()->toolTip().isEmpty());
+    // The invitation shows as the program's own tip.
+    auto *host = stage.boxUser()->findChild<ToolTipHost *>();
+    ASSERT_TRUE(host);
+    auto *tip = qobject_cast<UIToolTip *>(host->showAt(QPoint(100, 100)));
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text(), stage.boxUser()->toolTip());
+    host->hideTip();
     model->setCurrentPlatform(QStringLiteral("2"));
     EXPECT_TRUE(stage.boxUser()->toolTip().isEmpty());
     stage.doubleClickVideo();

@@ -22,6 +22,8 @@
 #include "view/setting/UISettingWin.h"
 #include "video/layout/UIVideoLayoutMenu.h"
 #include "view/right/UIRight.h"
+#include "view/room/UIHSoundMenu.h"
+#include "skins/QVHSlider.h"
 #include "view/share/UIShareFileWin.h"
 #include "view/userlist/UIUserList.h"
 
@@ -316,6 +318,30 @@ TEST_F(RightPanelTest, ToolButtonClickTests)
             acted = UISettingWin::isShown();
         EXPECT_EQ(acted, c.acts) << c.button << " " << c.type << " " << c.roomAdmin;
     }
+}
+
+// The sound boxes open the volume menu wherever the program has no other volume control: on
+// the desktop and the phones, not inside a browser page. The slider sets the players' volume.
+TEST_F(RightPanelTest, TheSoundBoxesOpenTheVolumeMenuOnTheDesktop)
+{
+    for (const char *id : {"boxSound", "boxVSound"}) {
+        for (const char *platform : {"1", "2", "0"}) {
+            if (QWidget *menu = model->uiHSoundMenu())
+                menu->hide();
+            model->setCurrentPlatform(QString::fromLatin1(platform));
+            emit panel->toolButton(QString::fromLatin1(id))->clicked();
+            auto *menu = qobject_cast<UIHSoundMenu *>(model->uiHSoundMenu().data());
+            EXPECT_EQ(menu && !menu->isHidden(), *platform != '0') << id << " on platform " << platform;
+        }
+    }
+    model->setCurrentPlatform(QStringLiteral("1"));
+    emit panel->toolButton(QStringLiteral("boxSound"))->clicked();
+    auto *menu = qobject_cast<UIHSoundMenu *>(model->uiHSoundMenu().data());
+    ASSERT_NE(menu, nullptr);
+    menu->sHSlider()->setValue(0.3);
+    menu->thumbRelease();
+    EXPECT_DOUBLE_EQ(model->soundVolume(), 0.3);
+    menu->close();
 }
 
 TEST_F(RightPanelTest, StageHandAndWallLayoutClickTests)

@@ -20,7 +20,9 @@
 #include "view/room/UITop.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolTip>
@@ -270,6 +272,44 @@ TEST(ToolTipHost, ShowsThePlainTextWithinItsWidthAndGoesWithTheTarget)
     ask(&button);
     ASSERT_EQ(shownTips().size(), 1);
     EXPECT_EQ(shownTips().constFirst()->text(), QStringLiteral("Own tip"));
+}
+
+// A tip near the screen's right or bottom edge stays whole on the screen: at the pointer it opens
+// to the pointer's other side (never under it), beside an anchor it moves in from the edge.
+TEST(ToolTipHost, KeepsTheTipOnTheScreen)
+{
+    QWidget target;
+    target.setToolTip(QStringLiteral("A tip of some length to show"));
+    QWidget anchor;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char *name;
+        QPoint pointer;
+        bool anchored;
+    };
+    const Case cases[] = {
+        {"middle", area.center(), false},
+        {"right edge", QPoint(area.right() - 2, area.center().y()), false},
+        {"bottom edge", QPoint(area.center().x(), area.bottom() - 2), false},
+        {"corner", area.bottomRight() - QPoint(2, 2), false},
+        {"anchored at the corner", area.bottomRight() - QPoint(2, 2), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        anchor.move(c.pointer);
+        ToolTipHost *host = ToolTipHost::install(&target, ToolTipHost::textTip(0),
+                                                 ToolTipHost::Placement{c.anchored ? &anchor : nullptr, 10, 10});
+        QWidget *tip = host->showAt(c.pointer);
+        ASSERT_TRUE(tip);
+        const QRect shown = tip->frameGeometry();
+        EXPECT_TRUE(area.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        if (!c.anchored)
+            EXPECT_FALSE(shown.contains(c.pointer));
+        if (QLatin1String(c.name) == QLatin1String("middle"))
+            EXPECT_EQ(tip->pos(), c.pointer + QPoint(12, 16));
+        host->hideTip();
+        delete host;
+    }
 }
 
 TEST_F(RoomFrameTest, TheRoomNameAndTheNavigationShowTheApplicationsOwnTip)

@@ -206,18 +206,30 @@ TEST_F(SettingWinTest, CameraButtonsFollowTheCameraPosition)
     EXPECT_EQ(model->currentCam()->name(), QStringLiteral("back"));
     EXPECT_TRUE(window->frontCamera()->isChecked());
     EXPECT_FALSE(window->backCamera()->isChecked());
+    // The buttons and the publishing boxes wear the application's skins.
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(window->frontCamera()),
+                                    static_cast<QAbstractButton *>(window->backCamera())})
+        EXPECT_EQ(button->property("skinClass").toString(), QStringLiteral("QVRadioButtonSkin"));
+    for (const char *box : {"pVideo", "pAudio"})
+        EXPECT_EQ(window->findChild<QCheckBox *>(QLatin1String(box))->property("skinClass").toString(),
+                  QStringLiteral("QVCheckBoxSkin"));
 }
 
-TEST_F(SettingWinTest, AStoredCameraPositionOutsideTheDeviceListMeansTheFirstCamera)
+// A stored device position the lists no longer have (the device unplugged since) means the
+// first usable camera and the default microphone, so the room is entered with both.
+TEST_F(SettingWinTest, AStoredDevicePositionOutsideTheDeviceListMeansTheFirstDevice)
 {
-    devices.set({"only"});
+    devices.set({"only"}, {"m0"});
     struct Case { int stored; int read; };
     for (const Case &c : {Case{0, 0}, Case{-1, -1}, Case{1, -1}, Case{7, -1}, Case{-5, -1}}) {
-        ShareObjUtil::setLocalShareObj(model->settingLocalSOName(), record({{"camIndex", c.stored}}));
+        ShareObjUtil::setLocalShareObj(model->settingLocalSOName(),
+                                       record({{"camIndex", c.stored}, {"micIndex", c.stored}}));
         model->getSettingLSO();
         EXPECT_EQ(model->camIndex(), c.read) << c.stored;
+        EXPECT_EQ(model->micIndex(), c.read) << c.stored;
+        EXPECT_TRUE(model->getCamera(model->camIndex())) << c.stored;
+        EXPECT_TRUE(model->getEnhancedMic(model->micIndex())) << c.stored;
     }
-    EXPECT_TRUE(model->getCamera(model->camIndex()));
 }
 
 TEST_F(SettingWinTest, QualityReleaseStoresTheQualityAloneAndSetsTheCamera)

@@ -301,6 +301,30 @@ TEST_F(WorkspaceTest, FullScreenStateMachine)
     EXPECT_EQ(sent->size(), 2) << "without synchronising nothing is sent";
 }
 
+// The delete-whiteboard tip opens where the pointer is, except while the right-hand panel is
+// folded away: the button then sits at the window's edge and its tip opens to the left.
+TEST_F(WorkspaceTest, TheDeleteTipOpensLeftWhileTheRightPanelIsFolded)
+{
+    bePresenter();
+    workspace->imgDeleteWB()->setToolTip(QStringLiteral("Delete this whiteboard"));
+    auto *host = workspace->imgDeleteWB()->findChild<ToolTipHost *>();
+    ASSERT_TRUE(host);
+    QWidget right;
+    right.resize(322, 100);
+    model->setUiRight(&right);
+    const QPoint pointer(300, 200);
+    for (const int rightWidth : {322, 0}) {
+        right.setFixedWidth(rightWidth);
+        QWidget *tip = host->showAt(pointer);
+        ASSERT_TRUE(tip);
+        const int expectedX = rightWidth == 0 ? pointer.x() + 12 + 30 - tip->width() : pointer.x() + 12;
+        EXPECT_EQ(tip->x(), expectedX) << rightWidth;
+        EXPECT_EQ(tip->y(), pointer.y() + 16) << rightWidth;
+        host->hideTip();
+    }
+    model->setUiRight(nullptr);
+}
+
 TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
 {
     // The shipped English texts, as a user reads them.
