@@ -14,8 +14,8 @@
 #include "skins/QVHSlider.h"
 #include "skins/SkinButton.h"
 #include "skins/StyleClass.h"
-#include "view/ToolTipHost.h"
-#include "view/ViewBinding.h"
+#include "viewkit/ToolTipHost.h"
+#include "viewkit/ViewBinding.h"
 #include "vo/User.h"
 
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "view/vote/UIVoteInfoItem.h"
 
 #include "skins/StyleClass.h"
-#include "view/ClickLabel.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ClickLabel.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "view/vote/UIVoteInfoWin.h"
 
 #include <QFrame>

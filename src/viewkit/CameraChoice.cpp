@@ -1,8 +1,8 @@
-#include "view/CameraChoice.h"
+#include "viewkit/CameraChoice.h"
 
 #include "skins/StyleClass.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
