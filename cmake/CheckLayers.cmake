@@ -4,10 +4,8 @@
 # "Layers and folders", and src/README.md).
 # Run as a test: cmake -DSOURCE_DIR=<checkout>/src -P CheckLayers.cmake
 
-# Each part of the tree and its level, lowest first. A part is a folder of src/, except that the
-# views' shared pieces (the sources directly in view/, but for RootViews, which assembles the
-# top-level views) are the part "view-base", below the video, whiteboard and player folders that
-# use them; "." is main.cpp. A source may include headers of its own part and of lower levels.
+# Each part of the tree and its level, lowest first. A part is a folder of src/ ("." is main.cpp).
+# A source may include headers of its own part and of lower levels.
 set(levels
   "platform|0"
   "vo|1" "event|1" "framework|1"
@@ -16,7 +14,7 @@ set(levels
   "common|4"
   "model|5"
   "app|6"
-  "view-base|7"
+  "viewkit|7"
   "video|8" "whiteboard|8"
   "player|9"
   "view|10"
@@ -37,8 +35,6 @@ endforeach()
 function(part_of path out)
   if(NOT path MATCHES "/")
     set(${out} "." PARENT_SCOPE)
-  elseif(path MATCHES "^view/[^/]+$" AND NOT path MATCHES "^view/RootViews\\.")
-    set(${out} "view-base" PARENT_SCOPE)
   else()
     string(REGEX REPLACE "/.*" "" top "${path}")
     set(${out} "${top}" PARENT_SCOPE)

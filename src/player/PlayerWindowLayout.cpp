@@ -15,8 +15,8 @@
 #include "skins/QVHSlider.h"
 #include "skins/SkinButton.h"
 #include "skins/StyleClass.h"
-#include "view/ToolTipHost.h"
-#include "view/ViewBinding.h"
+#include "viewkit/ToolTipHost.h"
+#include "viewkit/ViewBinding.h"
 #include "vo/PlaybackUser.h"
 #include "vo/User.h"
 

@@ -7,8 +7,8 @@
 #include "model/PlayerRoles.h"
 #include "skins/QVVSlider.h"
 #include "skins/StyleClass.h"
-#include "view/PressOutside.h"
-#include "view/ViewBinding.h"
+#include "viewkit/PressOutside.h"
+#include "viewkit/ViewBinding.h"
 
 #include <cmath>
 

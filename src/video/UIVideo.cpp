@@ -11,7 +11,7 @@
 #include "video/LevelMeter.h"
 #include "video/UIVideoWin.h"
 #include "video/VideoView.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/QvliveModelTypes.h"
-#include "view/RecordWatch.h"
+#include "viewkit/RecordWatch.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -15,7 +15,7 @@
 #include "video/VideoView.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/User.h"

@@ -2,7 +2,7 @@
 
 #include "common/DragMover.h"
 #include "model/QvliveModelTypes.h"
-#include "view/RecordWatch.h"
+#include "viewkit/RecordWatch.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -14,7 +14,7 @@
 #include "video/LevelMeter.h"
 #include "video/PlayedStream.h"
 #include "video/StreamName.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

@@ -4,7 +4,7 @@
 #include "model/QvliveModelTypes.h"
 #include "model/TaskObject.h"
 #include "platform/net/NetStream.h"
-#include "view/RecordWatch.h"
+#include "viewkit/RecordWatch.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "common/PopUpManager.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
-#include "view/PressOutside.h"
+#include "viewkit/PressOutside.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

@@ -11,7 +11,7 @@
 #include "platform/net/NetConnection.h"
 #include "platform/net/SharedObject.h"
 #include "skins/QVHSlider.h"
-#include "view/ViewBinding.h"
+#include "viewkit/ViewBinding.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 #include "whiteboard/DrawToolFactory.h"

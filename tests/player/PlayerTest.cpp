@@ -13,7 +13,7 @@
 #include "player/PlayerWindow.h"
 #include "player/UIVolumeVSlider.h"
 #include "skins/QVVSlider.h"
-#include "view/ClickLabel.h"
+#include "viewkit/ClickLabel.h"
 #include "view/player/UIDibblingWin.h"
 #include "view/player/UIPlayer.h"
 #include "vo/ShareFile.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QString>
 #include <QWidget>
@@ -8,11 +9,14 @@ namespace testsupport {
 
 // The folder pictures go to: <build tree>/pictures when run by ctest (its environment names it;
 // a compiled-in path would make every test source differ between two clones for ccache), else
-// "pictures" under the current folder.
+// "pictures" beside the test program, which lives in the build tree too. Never the current
+// folder: a test started from the checkout would leave pictures in the sources.
 inline QString picturesDir()
 {
     const QString named = qEnvironmentVariable("CLASSROOM_PICTURES_DIR");
-    const QString dir = named.isEmpty() ? QDir::current().filePath(QStringLiteral("pictures")) : named;
+    const QString dir = named.isEmpty()
+        ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pictures"))
+        : named;
     QDir().mkpath(dir);
     return dir;
 }

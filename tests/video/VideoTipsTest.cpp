@@ -5,7 +5,7 @@
 #include "video/UIVideo.h"
 #include "video/UIVideoListItem.h"
 #include "video/VideoView.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 
 #include <QHelpEvent>
 #include <QLabel>

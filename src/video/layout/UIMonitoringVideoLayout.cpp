@@ -7,7 +7,7 @@
 #include "platform/binding/ObservableObject.h"
 #include "skins/StyleClass.h"
 #include "video/UIVideoListItem.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

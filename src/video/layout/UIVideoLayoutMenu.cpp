@@ -14,7 +14,7 @@
 #include "video/layout/UIVideosLayoutArea.h"
 #include "vo/Room.h"
 #include "vo/User.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 
 #include <QApplication>
 #include <QFrame>

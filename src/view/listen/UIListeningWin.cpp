@@ -3,8 +3,8 @@
 #include "framework/RootViewStack.h"
 #include "platform/device/Timer.h"
 #include "skins/StyleClass.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "vo/Room.h"
 
 #include <QFrame>

@@ -6,8 +6,8 @@
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

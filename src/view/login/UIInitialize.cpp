@@ -15,7 +15,7 @@
 #include "platform/device/Clock.h"
 #include "skins/StyleClass.h"
 #include "video/layout/VideoLayoutGrid.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewSupport.h"
 #include "view/login/RememberedLogin.h"
 #include "view/login/UILogin.h"
 #include "vo/Room.h"

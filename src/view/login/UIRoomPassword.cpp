@@ -9,8 +9,8 @@
 #include "model/QvliveModelLocator.h"
 #include "model/WebReply.h"
 #include "skins/StyleClass.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "vo/Room.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/SingleWindow.h"
-#include "view/ToolWindow.h"
+#include "viewkit/ToolWindow.h"
 
 #include <QHash>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "common/TimeTool.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
-#include "view/ModelWatch.h"
+#include "viewkit/ModelWatch.h"
 #include "vo/User.h"
 
 #include <QFontDatabase>

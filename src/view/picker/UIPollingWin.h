@@ -3,7 +3,7 @@
 #include "common/SingleWindow.h"
 #include "model/PickerView.h"
 #include "platform/value/Value.h"
-#include "view/ToolWindow.h"
+#include "viewkit/ToolWindow.h"
 #include "view/picker/PickerRows.h"
 #include "view/picker/UIPollingItem.h"
 

@@ -2,9 +2,9 @@
 
 #include "model/VideoAreaView.h"
 #include "skins/StyleClass.h"
-#include "view/PlainLabel.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/PlainLabel.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "view/picker/PickerSide.h"
 #include "view/picker/UserPickerItem.h"
 #include "vo/FieldSource.h"

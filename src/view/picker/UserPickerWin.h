@@ -2,7 +2,7 @@
 
 #include "model/PickerView.h"
 #include "model/QvliveModelTypes.h"
-#include "view/ToolWindow.h"
+#include "viewkit/ToolWindow.h"
 #include "view/picker/PickerRows.h"
 #include "view/picker/UserPickerItem.h"
 

@@ -3,7 +3,7 @@
 #include "app/Lang.h"
 #include "app/WebConfig.h"
 #include "model/QvliveModelLocator.h"
-#include "view/ModelWatch.h"
+#include "viewkit/ModelWatch.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

@@ -4,7 +4,7 @@
 #include "common/ElidedLabel.h"
 #include "common/ImageFillBox.h"
 #include "skins/StyleClass.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

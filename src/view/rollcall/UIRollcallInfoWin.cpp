@@ -11,8 +11,8 @@
 #include "platform/device/Timer.h"
 #include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

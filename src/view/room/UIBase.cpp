@@ -3,7 +3,7 @@
 #include "assets/AssetCatalogue.h"
 #include "common/ImageFillBox.h"
 #include "model/QvliveModelLocator.h"
-#include "view/ViewBinding.h"
+#include "viewkit/ViewBinding.h"
 #include "view/room/UINoteMarquee.h"
 #include "vo/Room.h"
 

@@ -5,8 +5,8 @@
 #include "model/QvliveModelLocator.h"
 #include "skins/QVHSlider.h"
 #include "skins/StyleClass.h"
-#include "view/PressOutside.h"
-#include "view/ViewBinding.h"
+#include "viewkit/PressOutside.h"
+#include "viewkit/ViewBinding.h"
 
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
-#include "view/ViewBinding.h"
+#include "viewkit/ViewBinding.h"
 
 #include <QLabel>
 

@@ -6,9 +6,9 @@
 #include "common/UIButton.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
-#include "view/ToolTipHost.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ToolTipHost.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/UIButton.h"
 #include "skins/StyleClass.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 
 #include <QHBoxLayout>
 #include <QTextEdit>

@@ -3,8 +3,8 @@
 #include "common/DropDownOpener.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
-#include "view/PressOutside.h"
-#include "view/ViewBinding.h"
+#include "viewkit/PressOutside.h"
+#include "viewkit/ViewBinding.h"
 #include "view/setting/ResolutionLadder.h"
 #include "view/setting/UISettingWin.h"
 

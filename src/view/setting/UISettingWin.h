@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/SingleWindow.h"
-#include "view/CameraChoice.h"
-#include "view/ToolWindow.h"
+#include "viewkit/CameraChoice.h"
+#include "viewkit/ToolWindow.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "model/WebReply.h"
 #include "platform/device/Timer.h"
 #include "platform/http/HttpClient.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewSupport.h"
 #include "vo/Room.h"
 #include "vo/ShareFile.h"
 #include "vo/User.h"

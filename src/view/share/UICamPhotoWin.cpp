@@ -11,9 +11,9 @@
 #include "platform/media/MediaDevices.h"
 #include "platform/media/VideoSurface.h"
 #include "skins/StyleClass.h"
-#include "view/CameraChoice.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/CameraChoice.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "vo/User.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "common/SingleWindow.h"
 #include "model/PictureUpload.h"
-#include "view/ToolWindow.h"
+#include "viewkit/ToolWindow.h"
 
 #include <memory>
 

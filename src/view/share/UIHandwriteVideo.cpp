@@ -8,8 +8,8 @@
 #include "platform/binding/ObservableObject.h"
 #include "skins/StyleClass.h"
 #include "video/LevelMeter.h"
-#include "view/ToolTipHost.h"
-#include "view/ViewBinding.h"
+#include "viewkit/ToolTipHost.h"
+#include "viewkit/ViewBinding.h"
 #include "vo/User.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "app/Lang.h"
 #include "model/QvliveModelLocator.h"
-#include "view/ViewBinding.h"
+#include "viewkit/ViewBinding.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

@@ -5,9 +5,9 @@
 #include "common/FileTypeIcon.h"
 #include "common/UIAlert.h"
 #include "skins/StyleClass.h"
-#include "view/ToolTipHost.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ToolTipHost.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "view/share/UIShareFileMenu.h"
 #include "vo/FieldSource.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/SingleWindow.h"
 #include "platform/value/Value.h"
-#include "view/ToolWindow.h"
+#include "viewkit/ToolWindow.h"
 
 #include <QList>
 

@@ -6,7 +6,7 @@
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
 #include "video/LevelMeter.h"
-#include "view/ViewBinding.h"
+#include "viewkit/ViewBinding.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

@@ -5,7 +5,7 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "skins/StyleClass.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 #include "view/userlist/UIUserListItem.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "app/Lang.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
-#include "view/ModelWatch.h"
+#include "viewkit/ModelWatch.h"
 #include "vo/FieldSource.h"
 #include "vo/User.h"
 

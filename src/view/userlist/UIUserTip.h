@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/value/Value.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 
 #include <QFrame>
 #include <QList>

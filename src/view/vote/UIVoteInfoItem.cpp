@@ -2,9 +2,9 @@
 
 #include "common/FramedInput.h"
 #include "skins/StyleClass.h"
-#include "view/ClickLabel.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ClickLabel.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "view/vote/UIVoteInfoWin.h"
 
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 #include "skins/QVCheckBoxSkin.h"
 #include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
-#include "view/SkinnedCheckBox.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/SkinnedCheckBox.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "view/vote/UIVoteWin.h"
 #include "vo/Vote.h"
 

@@ -1,8 +1,8 @@
 #include "view/vote/UIVoteResultItem.h"
 
 #include "skins/StyleClass.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 #include "vo/Vote.h"
 
 #include <QColor>

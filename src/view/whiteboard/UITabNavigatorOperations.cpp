@@ -10,7 +10,7 @@
 #include "framework/BaseModelLocator.h"
 #include "platform/device/Clock.h"
 #include "platform/events/EventDispatcher.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewSupport.h"
 #include "view/share/UICamPhotoWin.h"
 #include "view/share/UIShareFileWin.h"
 #include "view/whiteboard/UIWBImageButton.h"

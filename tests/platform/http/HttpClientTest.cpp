@@ -199,9 +199,24 @@ TEST_F(HttpClientTest, PasswordsTravelInAPostBodyAndNeverReachTheConsole)
     HttpRequest marked = HttpRequest::get(QUrl(m_server.url("/login")), {{"session", "tok-123"}});
     marked.secret = true;
     const Outcomes session = run(marked);
+    // A request that fails: timed out on the fake clock once the server holds it, so that a busy
+    // machine cannot time it out before it is sent.
     m_server.hang("/slow");
-    m_client.setDefaultTimeoutMs(30);
-    const Outcomes failing = run(HttpRequest::get(QUrl(m_server.url("/slow")), {{"roomPwd", "s3cret-pw"}}));
+    Outcomes failing;
+    {
+        platform::device::FakeClock clock;
+        platform::device::ClockScope scope(&clock);
+        HttpRequest slow = HttpRequest::get(QUrl(m_server.url("/slow")), {{"roomPwd", "s3cret-pw"}});
+        slow.timeoutMs = 5000;
+        QSignalSpy received(&m_server, &LoopbackHttpServer::requestReceived);
+        HttpCall *call = m_client.send(slow, &m_context, [&](const HttpResult &r) { failing.results << r; },
+                                       [&](const HttpFault &f) { failing.faults << f; });
+        QSignalSpy ended(call, &HttpCall::ended);
+        ASSERT_TRUE(received.wait(5000));
+        clock.advance(5000);
+        if (ended.isEmpty())
+            EXPECT_TRUE(ended.wait(5000));
+    }
 
     EXPECT_EQ(login.results.size(), 1);
     EXPECT_EQ(session.results.size(), 1);

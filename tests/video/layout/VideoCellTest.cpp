@@ -8,7 +8,7 @@
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
 #include "view/picker/UIUsersListWin.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

@@ -7,7 +7,7 @@
 #include "app/ProgramLocation.h"
 #include "common/ShareObjUtil.h"
 #include "skins/AppStyleSheet.h"
-#include "view/RemoteImage.h"
+#include "viewkit/RemoteImage.h"
 #include "support/SourceTree.h"
 
 #include <QApplication>

@@ -16,7 +16,7 @@
 #include "skins/AppStyleSheet.h"
 #include "skins/QVHSlider.h"
 #include "support/WaitUntil.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewSupport.h"
 #include "view/manageroom/UIManageRoomWin.h"
 #include "view/right/PanelBindings.h"
 #include "vo/Room.h"

@@ -1,8 +1,8 @@
 #include "PanelFixture.h"
 
-#include "view/ModelWatch.h"
-#include "view/RecordWatch.h"
-#include "view/ViewBinding.h"
+#include "viewkit/ModelWatch.h"
+#include "viewkit/RecordWatch.h"
+#include "viewkit/ViewBinding.h"
 
 namespace {
 

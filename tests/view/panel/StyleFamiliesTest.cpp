@@ -7,7 +7,7 @@
 #include "common/ShadowLabel.h"
 #include "skins/StyleClass.h"
 #include "video/UIVideoListItem.h"
-#include "view/ToolWindow.h"
+#include "viewkit/ToolWindow.h"
 #include "view/login/UILogin.h"
 #include "view/message/UIMessage.h"
 #include "view/userlist/UIUserListItem.h"

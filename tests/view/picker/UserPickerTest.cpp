@@ -11,7 +11,7 @@
 #include "event/HugVideoEvent.h"
 #include "model/VideoAreaView.h"
 #include "skins/AppStyleSheet.h"
-#include "view/UserHead.h"
+#include "viewkit/UserHead.h"
 #include "view/picker/PickerSide.h"
 #include "view/picker/UIUserListWin.h"
 #include "view/picker/UIUsersListWin.h"

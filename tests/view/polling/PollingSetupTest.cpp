@@ -12,7 +12,7 @@
 #include "model/QvliveListSorts.h"
 #include "view/picker/UIPollingItem.h"
 #include "view/picker/UIPollingWin.h"
-#include "view/UserHead.h"
+#include "viewkit/UserHead.h"
 
 #include <QCheckBox>
 #include <QLayout>

@@ -16,7 +16,7 @@
 
 #include "common/ElidedLabel.h"
 #include "common/UIToolTip.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 #include "view/room/UITop.h"
 
 #include <QApplication>

@@ -15,8 +15,8 @@
 #include "platform/media/MediaDevices.h"
 #include "platform/media/SyntheticVideoSource.h"
 #include "platform/media/VideoSurface.h"
-#include "view/CameraChoice.h"
-#include "view/ViewSupport.h"
+#include "viewkit/CameraChoice.h"
+#include "viewkit/ViewSupport.h"
 #include "view/share/UICamPhotoWin.h"
 
 #include <QLineEdit>

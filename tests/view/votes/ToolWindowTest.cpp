@@ -8,7 +8,7 @@
 #include "assets/EmbedUtil.h"
 #include "common/PopUpManager.h"
 #include "skins/AppStyleSheet.h"
-#include "view/ToolWindow.h"
+#include "viewkit/ToolWindow.h"
 #include "view/listen/UIListeningWin.h"
 #include "view/rollcall/UIRollcallInfoWin.h"
 #include "view/rollcall/UIRollcallWin.h"

@@ -9,7 +9,7 @@
 #include "skins/StyleClass.h"
 #include "support/Pictures.h"
 #include "platform/media/MediaDevices.h"
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 #include "view/share/UICamPhotoWin.h"
 #include "view/whiteboard/UITabNavigator.h"
 #include "view/whiteboard/UIWBImageButton.h"

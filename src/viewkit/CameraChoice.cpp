@@ -1,10 +1,10 @@
-#include "view/CameraChoice.h"
+#include "viewkit/CameraChoice.h"
 
 #include "skins/AppSkinStyle.h"
 #include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "view/RecordWatch.h"
+#include "viewkit/RecordWatch.h"
 
 #include "platform/binding/ObservableObject.h"
 #include "platform/binding/PropertyChangeEvent.h"

@@ -1,4 +1,4 @@
-#include "view/PressOutside.h"
+#include "viewkit/PressOutside.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "view/ToolTipHost.h"
+#include "viewkit/ToolTipHost.h"
 
 #include "common/ElidedLabel.h"
 #include "common/UIToolTip.h"

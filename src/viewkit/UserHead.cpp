@@ -1,10 +1,10 @@
-#include "view/UserHead.h"
+#include "viewkit/UserHead.h"
 
 #include "assets/EmbedUtil.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/http/WebUrl.h"
-#include "view/ToolTipHost.h"
-#include "view/WebPictureLoader.h"
+#include "viewkit/ToolTipHost.h"
+#include "viewkit/WebPictureLoader.h"
 #include "vo/User.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/binding/ObservableObject.h"
-#include "view/RecordWatch.h"
+#include "viewkit/RecordWatch.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "view/ViewBinding.h"
+#include "viewkit/ViewBinding.h"
 
 #include "app/Lang.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/PropertyChangeEvent.h"
-#include "view/ModelWatch.h"
+#include "viewkit/ModelWatch.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 

@@ -1,7 +1,7 @@
-#include "view/RemoteImage.h"
+#include "viewkit/RemoteImage.h"
 
 #include "app/ProgramLocation.h"
-#include "view/WebPictureLoader.h"
+#include "viewkit/WebPictureLoader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "view/SkinnedCheckBox.h"
+#include "viewkit/SkinnedCheckBox.h"
 
 #include "skins/AppSkinStyle.h"
 

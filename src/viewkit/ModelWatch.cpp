@@ -1,4 +1,4 @@
-#include "view/ModelWatch.h"
+#include "viewkit/ModelWatch.h"
 
 #include "platform/binding/ObservableListBase.h"
 #include "platform/binding/PropertyChangeEvent.h"

@@ -1,4 +1,4 @@
-#include "view/ClickLabel.h"
+#include "viewkit/ClickLabel.h"
 
 #include "skins/StyleClass.h"
 

@@ -1,4 +1,4 @@
-#include "view/WebPictureLoader.h"
+#include "viewkit/WebPictureLoader.h"
 
 #include "platform/http/HttpClient.h"
 #include "platform/http/WebUrl.h"

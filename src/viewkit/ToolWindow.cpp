@@ -1,4 +1,4 @@
-#include "view/ToolWindow.h"
+#include "viewkit/ToolWindow.h"
 
 #include "assets/EmbedUtil.h"
 #include "common/PopUpManager.h"
@@ -7,8 +7,8 @@
 #include "common/VideoImageButton.h"
 #include "common/WindowTitleBar.h"
 #include "skins/StyleClass.h"
-#include "view/ViewBinding.h"
-#include "view/ViewSupport.h"
+#include "viewkit/ViewBinding.h"
+#include "viewkit/ViewSupport.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
