@@ -3,6 +3,8 @@
 #include "ClassroomFixture.h"
 #include "ScriptedPeer.h"
 
+#include <QSignalSpy>
+
 using platform::Value;
 
 namespace {
