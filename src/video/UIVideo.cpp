@@ -375,8 +375,9 @@ void UIVideo::playVideo(bool first)
     m_minVideo->setShowVideo(m_isZoomVideo ? false : m_isOpenVideo);
     refresh();
     m_minVideo->playVideo(first);
-    if (m_user->userType() == User::USER_TYPE_ISSERVER() && m->bufferTime() > 0)
-        m_minVideo->setBufferTime(m->bufferTime());
+    const double bufferSeconds = Room::bufferSeconds(m->bufferTime());
+    if (m_user->userType() == User::USER_TYPE_ISSERVER() && bufferSeconds > 0)
+        m_minVideo->setBufferTime(bufferSeconds);
 }
 
 void UIVideo::rePlayVideo(const QString &userID)

@@ -1,5 +1,8 @@
 #include "vo/Room.h"
 
+#include <algorithm>
+#include <cmath>
+
 CLASSROOM_PROPERTY_TABLE(Room, ROOM_PROPERTIES)
 
 // Out of line: the records have dozens of members, which every user of the class would
@@ -34,4 +37,11 @@ std::shared_ptr<Room> Room::parseObject(const FieldSource &source)
     if (source.isNull(QStringLiteral("monitoringFlag")))
         room->setMonitoringFlag(0);
     return room;
+}
+
+double Room::bufferSeconds(double tenths)
+{
+    if (!std::isfinite(tenths) || tenths <= 0)
+        return 0;
+    return std::min(tenths * 0.1, 60.0);
 }

@@ -80,4 +80,9 @@ public:
     // room data. `showReg` and `downloadFlag` are 1 when the source leaves them null. Never
     // fails: a missing source gives the initial values.
     static std::shared_ptr<Room> parseObject(const FieldSource &source);
+
+    // A buffer time as rooms, the buffer notification and the remote settings give it (tenths
+    // of a second) in the seconds that streams take. A peer may send anything: not a positive
+    // number gives 0, and at most 60 s.
+    static double bufferSeconds(double tenths);
 };

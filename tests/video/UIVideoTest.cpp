@@ -200,7 +200,7 @@ TEST_F(UIVideoTest, PlaysOnlyWhereTheRoomShowsTheParticipantHere)
     EXPECT_FALSE(panel->isZoomVideo());
     EXPECT_TRUE(panel->minVideo()->showVideo());
 
-    model->setBufferTime(2);
+    model->setBufferTime(20);                               // the room's buffer counts tenths
     panel->playVideo(false);
     EXPECT_DOUBLE_EQ(panel->minVideo()->bufferTime(), 0);  // only the presenter's stream buffers
     other->setUserType("isServer");

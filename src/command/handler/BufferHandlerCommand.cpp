@@ -17,9 +17,9 @@ void BufferHandlerCommand::execute(const platform::events::EventPtr &event)
     m_model->setBufferTime(room->bufferTime());
     if (room->roomMode() != QvliveModelLocator::ROOM_MODE_0())
         return;
-    const double seconds = m_model->bufferTime() * 0.1;
+    const double seconds = Room::bufferSeconds(m_model->bufferTime());
     if (auto *right = qobject_cast<UIRight *>(m_model->uiRight().data()))
         if (VideoView *video = right->serverVideoView()->minVideo())
             video->setBufferTime(seconds);
-    notice(ModelNeighbours::langs(QStringLiteral("BufferHandlerCommand_SetBufferTime"), {operatorTitle(data), room->bufferTime() * 0.1}));
+    notice(ModelNeighbours::langs(QStringLiteral("BufferHandlerCommand_SetBufferTime"), {operatorTitle(data), seconds}));
 }

@@ -16,6 +16,7 @@
 #include "view/right/UIRight.h"
 #include "view/setting/ResolutionLadder.h"
 #include "view/setting/UISettingWin.h"
+#include "vo/Room.h"
 #include "vo/User.h"
 
 #include <QSize>
@@ -167,7 +168,7 @@ void RemoteSettingHandlerCommand::execute(const platform::events::EventPtr &even
         m_model->setBufferTime(number);
         if (UIRight *right = HandlerViews::right())
             if (VideoView *video = right->serverVideoView()->minVideo())
-                video->setBufferTime(m_model->bufferTime() * 0.1);
+                video->setBufferTime(Room::bufferSeconds(m_model->bufferTime()));
     } else if (code == QLatin1String("pVideoChange") || code == QLatin1String("pAudioChange")) {
         const bool video = code == QLatin1String("pVideoChange");
         if (value != QLatin1String("true")) {

@@ -11,23 +11,6 @@
 #include "vo/Room.h"
 #include "vo/User.h"
 
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// The room's buffer time is kept in tenths of a second; streams take seconds. A peer may send
-// anything: held to 0..60 s.
-double bufferSeconds(const qvlive::RoomPtr &room)
-{
-    const double tenths = room ? room->bufferTime() : 0;
-    if (!std::isfinite(tenths) || tenths <= 0)
-        return 0;
-    return std::min(tenths * 0.1, 60.0);
-}
-
-} // namespace
-
 LiveStreamView::LiveStreamView(const LiveStreamPolicy &policy, QWidget *parent)
     : QWidget(parent), m_policy(policy), m_model(QvliveModelLocator::getInstance()),
       m_watch(policy.startResetsReplays)
@@ -88,7 +71,8 @@ void LiveStreamView::openStream(const std::function<qvlive::UserPtr()> &whom)
         stream, this, [this](const platform::Value &info) { statusHandler(info); },
         [this](const platform::Value &info) { onMetaDataHandler(info); });
     if (m_policy.roomBufferTime) {
-        const double seconds = bufferSeconds(m_model->currentRoom());
+        const auto room = m_model->currentRoom();
+        const double seconds = room ? Room::bufferSeconds(room->bufferTime()) : 0;
         stream->setBufferTime(seconds);
         m_player->setBufferTime(seconds);
     }
