@@ -13,9 +13,18 @@ LocalVideoPublisher::~LocalVideoPublisher()
 void LocalVideoPublisher::republishAfter(int delayMs)
 {
     stopPublishStream();
+    waitThen(delayMs, [this] { publishStream(); });
+}
+
+void LocalVideoPublisher::waitThen(int delayMs, std::function<void()> then)
+{
+    m_afterWait = std::move(then);
     if (!m_republish) {
         m_republish = std::make_unique<platform::device::Timer>(delayMs, true);
-        QObject::connect(m_republish.get(), &platform::device::Timer::timeout, [this] { publishStream(); });
+        QObject::connect(m_republish.get(), &platform::device::Timer::timeout, [this] {
+            if (m_afterWait)
+                m_afterWait();
+        });
     }
     m_republish->start(delayMs);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace platform::device {
@@ -23,6 +24,9 @@ public:
     // stops again and starts the wait afresh, so the stream is published once, after the last
     // call. The wait ends with the publisher, and with cancelRepublish.
     void republishAfter(int delayMs);
+    // Runs `then` `delayMs` later, on the same one wait as republishAfter (a new wait replaces
+    // the old one), so a stop of the stream and the leaving of the room drop it as well.
+    void waitThen(int delayMs, std::function<void()> then);
     // Drops a waiting republish: a stop of the stream and the leaving of the room call it.
     void cancelRepublish();
     bool republishPending() const;
@@ -32,5 +36,6 @@ public:
 
 private:
     std::unique_ptr<platform::device::Timer> m_republish;
+    std::function<void()> m_afterWait;
     static inline LocalVideoPublisher *s_current = nullptr;
 };

@@ -301,9 +301,11 @@ void QvliveModelLocator::disconnect(const QString &reason)
     } else {
         red5Disconnect();
     }
-    // A republish still waiting would publish into a room this client has left.
+    // A republish still waiting, or the retries after a refused name, would publish into a
+    // room this client has left.
     if (LocalVideoPublisher *publisher = LocalVideoPublisher::current())
         publisher->cancelRepublish();
+    stopRePublishVideoStream();
     clearRoomData();
     closeWin(reason);
 }

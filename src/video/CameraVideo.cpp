@@ -1,7 +1,6 @@
 #include "video/CameraVideo.h"
 
 #include "model/QvliveModelLocator.h"
-#include "platform/device/Timer.h"
 #include "platform/media/Camera.h"
 #include "platform/media/H264Settings.h"
 #include "platform/media/MediaPublisher.h"
@@ -180,7 +179,8 @@ void CameraVideo::outStreamStatusHandler(const platform::Value &info)
     } else if (code == QLatin1String("NetStream.Publish.BadName")) {
         m->setRePublishVideoStreamOk(false);
         stopPublishStream();
-        platform::device::Timer::singleShot(8000, this, [this] { rePublishVideoStream(); });
+        // Held, so that a stop of the stream or the leaving of the room drops the retry.
+        waitThen(8000, [this] { rePublishVideoStream(); });
     }
 }
 

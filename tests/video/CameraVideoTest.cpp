@@ -118,6 +118,34 @@ TEST_F(CameraVideoTest, RefusedNameRepublishesAfterEightThenEverySixSeconds)
     EXPECT_TRUE(model->rePublishVideoStreamOk());
 }
 
+TEST_F(CameraVideoTest, ARefusedNameIsNotPublishedAgainAfterAStopOrTheLeaving)
+{
+    // Within the first wait of 8 s, and once the retries every 6 s run.
+    const struct { bool leave; int afterMs; } cases[] = {{false, 4000}, {false, 9000}, {true, 4000}, {true, 9000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.leave ? "left after " : "stopped after ") + std::to_string(c.afterMs));
+        // Another client holds the name for the round.
+        auto first = connect();
+        platform::net::NetStream squatter(first.get());
+        squatter.publish("web7_12");
+        ASSERT_TRUE(waitUntil([&] { return relay.isPublished("web7_12"); }, 10000));
+        codes.clear();
+        publisher.setNetConnection(connect());  // the leaving closes the room's connections
+        publisher.publishStream();
+        watch();
+        ASSERT_TRUE(waitForCode("NetStream.Publish.BadName"));
+        clock.advance(c.afterMs);
+        if (c.leave)
+            model->disconnect(QString());
+        else
+            publisher.stopPublishStream();
+        clock.advance(8000 + 6000 * 3);
+        EXPECT_EQ(publisher.outStream(), nullptr);
+        EXPECT_FALSE(publisher.republishPending());
+        EXPECT_FALSE(model->rePublishVideoStreamTimer()->isActive());
+    }
+}
+
 TEST_F(CameraVideoTest, WithoutDevicesOrConnectionNothingIsPublished)
 {
     publisher.publishStream();                  // no connection

@@ -4,7 +4,6 @@
 #include "framework/LocalVideoPublisher.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
-#include "platform/device/Timer.h"
 #include "video/UIVideo.h"
 #include "video/UIVideoWin.h"
 #include "video/VideoView.h"
@@ -100,12 +99,10 @@ void ChangeModeHandlerCommand::execute(const platform::events::EventPtr &event)
             right->serverVideoView()->playVideo(false);
         if (self && self->userType() == QLatin1String("isServer")) {
             if (roomView && m_model->isCluster()) {
-                // A cluster needs a moment between closing the old stream and the new one.
-                stopOwnCamera();
-                platform::device::Timer::singleShot(3000, roomView, [] {
-                    if (LocalVideoPublisher *publisher = UIRoom::localVideo())
-                        publisher->publishStream();
-                });
+                // A cluster needs a moment between closing the old stream and the new one; a
+                // later stop or the leaving of the room drops the wait.
+                if (LocalVideoPublisher *publisher = UIRoom::localVideo())
+                    publisher->republishAfter(3000);
             } else {
                 publishOwnCamera();
             }

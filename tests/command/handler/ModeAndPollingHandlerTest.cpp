@@ -157,6 +157,20 @@ TEST_F(ModeFlowTest, ThePresenterRepublishesInTeachingModeLaterInACluster)
     clock.advance(1);
     EXPECT_EQ(published.last(), QStringLiteral("publish"));
     EXPECT_TRUE(chatLines().last().contains(QStringLiteral("<Public_ModeTitle0>")));
+
+    // A stop within the pause (the room goes to the stage), and the leaving of the room, end
+    // the wait: nothing is published afterwards.
+    changeMode(0, QString(), users({}));
+    clock.advance(1000);
+    changeMode(1, QStringLiteral("4"), users({}));
+    published.clear();
+    clock.advance(10000);
+    EXPECT_FALSE(published.contains(QStringLiteral("publish")));
+    changeMode(0, QString(), users({}));
+    model->disconnect(QString());
+    published.clear();
+    clock.advance(10000);
+    EXPECT_FALSE(published.contains(QStringLiteral("publish")));
 }
 
 TEST_F(ModeFlowTest, LayoutChangesFollowTheRoomsModeAndPostNothing)

@@ -15,7 +15,12 @@ protected:
     struct RecordingPublisher : LocalVideoPublisher {
         QStringList *log;
         explicit RecordingPublisher(QStringList *l) : log(l) {}
-        void stopPublishStream() override { *log << QStringLiteral("stop"); }
+        // Like the room's own publisher, a stop drops a republish that is still waiting.
+        void stopPublishStream() override
+        {
+            cancelRepublish();
+            *log << QStringLiteral("stop");
+        }
         void publishStream() override { *log << QStringLiteral("publish"); }
     };
 
