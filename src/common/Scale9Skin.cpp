@@ -20,10 +20,22 @@ Scale9Skin::Scale9Skin(const AssetImage &image, int width, int height, double to
         qWarning().noquote() << "skin" << image.name() << error;
         return;
     }
-    m_bitmap->setLocked(true);
-    m_bitmap->setWidth(width);
-    m_bitmap->setHeight(height);
+    fitBitmap();
+}
+
+void Scale9Skin::fitBitmap()
+{
+    if (!m_bitmap || (m_bitmap->width() == width() && m_bitmap->height() == height()))
+        return;
+    m_bitmap->setLocked(true);      // one render for both sides
+    m_bitmap->setWidth(width());
+    m_bitmap->setHeight(height());
     m_bitmap->setLocked(false);
+}
+
+void Scale9Skin::resizeEvent(QResizeEvent *)
+{
+    fitBitmap();
 }
 
 void Scale9Skin::paintEvent(QPaintEvent *)

@@ -10,6 +10,7 @@ class AssetImage;
 
 // A widget that paints a nine-slice bitmap of a registry image at a given size; the skin that
 // buttons put behind their label. The centre rectangle is given by its edges in image pixels.
+// Resized, it draws the bitmap at its new size.
 class Scale9Skin : public QWidget
 {
     Q_OBJECT
@@ -22,8 +23,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitBitmap();
+
     const AssetImage *m_image;
     std::unique_ptr<Scale9Bitmap> m_bitmap;     // none when the image is missing or the grid does not fit
 };

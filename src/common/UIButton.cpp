@@ -6,26 +6,51 @@
 #include "skins/StyleClass.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+
+#include <functional>
+
+namespace {
+
+// The caption tells its button when its size may have changed: a font from the style sheet
+// arrives when the caption is polished, after the text was set.
+class Caption : public QLabel
+{
+public:
+    Caption(std::function<void()> sizeChanged, QWidget *parent) : QLabel(parent), m_sizeChanged(std::move(sizeChanged)) {}
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_sizeChanged();
+    }
+
+private:
+    std::function<void()> m_sizeChanged;
+};
+
+} // namespace
 
 UIButton::UIButton(QWidget *parent) : QWidget(parent)
 {
     StyleClass::set(this, QStringLiteral("buttonFrame"));
     m_bgBox = new QWidget(this);
     m_bgBox->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *labelBox = new QWidget(this);
-    labelBox->setObjectName(QStringLiteral("labelBox"));
-    labelBox->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *row = new QHBoxLayout(labelBox);
-    row->setContentsMargins(2, 0, 2, 0);
-    row->setSpacing(0);
-    m_lbl = new QLabel(labelBox);
+    m_lbl = new Caption(
+        [this] {
+            updateGeometry();
+            placeCaption();
+        },
+        this);
+    m_lbl->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_lbl->setTextFormat(Qt::PlainText);
+    m_lbl->setAlignment(Qt::AlignCenter);
     StyleClass::set(m_lbl, QStringLiteral("bBox buttonCaption"));
-    row->addWidget(m_lbl, 0, Qt::AlignCenter);
     m_opacity = new QGraphicsOpacityEffect(this);
     m_opacity->setOpacity(1);
     setGraphicsEffect(m_opacity);
@@ -54,8 +79,7 @@ void UIButton::setText(const QString &text)
 {
     m_text = text;
     m_lbl->setText(text);
-    updateGeometry();
-    adjustSize();
+    fitCaption();
 }
 
 void UIButton::setMw(int minWidth)
@@ -75,8 +99,23 @@ void UIButton::setH(int height)
 void UIButton::setCaptionClass(const QString &styleClass)
 {
     StyleClass::set(m_lbl, QStringLiteral("bBox buttonCaption ") + styleClass);
+    fitCaption();
+}
+
+void UIButton::fitCaption()
+{
+    // The button widens to a caption that needs it at once, and the caption is placed at once:
+    // a layout run later would leave a new, longer caption cut until then.
     updateGeometry();
     adjustSize();
+    placeCaption();
+}
+
+void UIButton::placeCaption()
+{
+    const QRect inner = rect().adjusted(kCaptionMargin, 0, -kCaptionMargin, 0);
+    const QSize size = m_lbl->sizeHint().boundedTo(inner.size());
+    m_lbl->setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size, inner));
 }
 
 void UIButton::setA(double alpha)
@@ -121,7 +160,7 @@ void UIButton::init()
 
 QSize UIButton::sizeHint() const
 {
-    const int content = m_lbl->sizeHint().width() + 4;
+    const int content = m_lbl->sizeHint().width() + 2 * kCaptionPadding;
     return QSize(qMax(m_mw, content), m_h);
 }
 
@@ -182,6 +221,8 @@ void UIButton::mouseReleaseEvent(QMouseEvent *event)
 void UIButton::resizeEvent(QResizeEvent *)
 {
     m_bgBox->setGeometry(rect());
-    if (QWidget *labelBox = findChild<QWidget *>(QStringLiteral("labelBox")))
-        labelBox->setGeometry(rect());
+    // A button that a layout or a longer caption widened draws its skin at its new size.
+    if (Scale9Skin *shown = skin())
+        shown->resize(size());
+    placeCaption();
 }

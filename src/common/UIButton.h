@@ -76,6 +76,13 @@ protected:
 private:
     void showSkin(bool over);
     void applyEnabled();
+    void fitCaption();
+    void placeCaption();
+
+    // The caption keeps this much from each side when the button is as narrow as it may be, and
+    // a caption wider than the least width gets this much on each side.
+    static constexpr int kCaptionMargin = 2;
+    static constexpr int kCaptionPadding = 8;
 
     QString m_text;
     int m_mw = 80;

@@ -1,3 +1,4 @@
+#include "app/Lang.h"
 #include "assets/EmbedUtil.h"
 #include "common/IcoTool.h"
 #include "common/PopUpManager.h"
@@ -8,6 +9,8 @@
 #include "platform/device/FakeClock.h"
 #include "skins/StyleClass.h"
 #include "support/Pictures.h"
+#include "support/ShippedLanguage.h"
+#include "skins/AppStyleSheet.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -59,6 +62,34 @@ TEST_F(UIAlertTest, AlertShowsDefaultsAndOneButton)
     EXPECT_EQ(box->x(), (800 - box->width()) / 2);
     EXPECT_EQ(box->y(), (600 - box->height()) / 2);
     EXPECT_TRUE(testsupport::savePicture(box, QStringLiteral("UIAlert")));
+}
+
+// The same box shown again in another language: each caption is whole in the picture taken at
+// once, before any event runs.
+TEST_F(UIAlertTest, CaptionsAreWholeInEachShippedLanguage)
+{
+    AppStyleSheet::registerOnce(*qApp);
+    UIText::setLookup([](const QString &key, const QStringList &) { return Lang::getInstance()->getStrings(key); });
+    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        for (bool question : {false, true}) {
+            if (question)
+                UIAlert::showYesAndNo(QStringLiteral("Leave?"));
+            else
+                UIAlert::showAlert(QStringLiteral("Saved"));
+            UIAlert *box = UIAlert::win();
+            for (UIButton *button : {box->btnOk(), box->btnClose()}) {
+                if (!button->isVisible())
+                    continue;
+                SCOPED_TRACE(button->text().toStdString());
+                EXPECT_FALSE(button->text().isEmpty());
+                EXPECT_GE(button->lbl()->width(), button->lbl()->sizeHint().width());
+                EXPECT_TRUE(button->rect().contains(button->lbl()->geometry()));
+            }
+            QApplication::processEvents();
+            testsupport::savePicture(box, QStringLiteral("UIAlert_%1_%2").arg(question ? "question" : "alert", language));
+        }
+    }
 }
 
 TEST_F(UIAlertTest, EachAnswerRunsExactlyOneCallback)

@@ -7,6 +7,7 @@
 
 #include "assets/EmbedUtil.h"
 #include "common/PopUpManager.h"
+#include "common/UIButton.h"
 #include "skins/AppStyleSheet.h"
 #include "viewkit/ToolWindow.h"
 #include "view/listen/UIListeningWin.h"
@@ -118,6 +119,9 @@ TEST_F(ToolWindowTest, TitleFollowsTheLanguageAndEveryWindowIsPictured)
             EXPECT_EQ(window->ssLabel()->text().isEmpty(), false);
             EXPECT_FALSE(window->ssLabel()->text().startsWith(QLatin1Char('<')));
             EXPECT_LE(window->ssLabel()->sizeHint().width(), window->headBox()->width() + 1);
+            // A button's caption that the language switch changed is whole at once.
+            for (UIButton *button : window->findChildren<UIButton *>())
+                EXPECT_GE(button->lbl()->width(), button->lbl()->sizeHint().width()) << button->text().toStdString();
             testsupport::savePicture(window, QStringLiteral("tool_window_%1_%2")
                                                  .arg(QString::fromLatin1(window->metaObject()->className()), language));
         }
