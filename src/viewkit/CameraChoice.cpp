@@ -1,8 +1,7 @@
 #include "viewkit/CameraChoice.h"
 
-#include "skins/AppSkinStyle.h"
-#include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
+#include "viewkit/SkinnedRadioButton.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
 
@@ -18,12 +17,11 @@ CameraChoice::CameraChoice(int spacing, QWidget *parent) : QWidget(parent)
     // Not exclusive by themselves: the room model's camera marks them.
     auto *group = new QButtonGroup(this);
     group->setExclusive(false);
-    m_front = new QRadioButton(this);
+    m_front = new SkinnedRadioButton(this);
     m_front->setObjectName(QStringLiteral("frontCamera"));
-    m_back = new QRadioButton(this);
+    m_back = new SkinnedRadioButton(this);
     m_back->setObjectName(QStringLiteral("backCamera"));
     for (QRadioButton *button : {m_front, m_back}) {
-        AppSkinStyle::dress(button, QVRadioButtonSkin::kClassName);
         button->setAutoExclusive(false);
         StyleClass::set(button, QStringLiteral("lw"));
         button->setCursor(Qt::PointingHandCursor);

@@ -1,8 +1,9 @@
 #include "viewkit/SkinnedCheckBox.h"
 
 #include "skins/AppSkinStyle.h"
+#include "skins/QVCheckBoxSkin.h"
 
-SkinnedCheckBox::SkinnedCheckBox(const char *skinClass, QWidget *parent) : QCheckBox(parent)
+SkinnedCheckBox::SkinnedCheckBox(QWidget *parent) : QCheckBox(parent)
 {
-    AppSkinStyle::dress(this, skinClass);
+    AppSkinStyle::dress(this, QVCheckBoxSkin::kClassName);
 }

@@ -7,10 +7,10 @@
 #include "common/UIButton.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
-#include "skins/QVCheckBoxSkin.h"
-#include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
 #include "viewkit/RemoteImage.h"
+#include "viewkit/SkinnedCheckBox.h"
+#include "viewkit/SkinnedRadioButton.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
 #include "view/login/RememberedLogin.h"
@@ -147,16 +147,14 @@ UILogin::UILogin(QWidget *parent) : QWidget(parent)
     m_optionIndent->setFixedHeight(1);
     m_optionIndent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     options->addWidget(m_optionIndent, 1000);
-    m_cbRememberLogin = new QCheckBox(m_optionRow);
+    m_cbRememberLogin = new SkinnedCheckBox(m_optionRow);
     m_cbRememberLogin->setObjectName(QStringLiteral("cbRememberLogin"));
     m_cbRememberLogin->setCursor(Qt::PointingHandCursor);
-    m_cbRememberLogin->setProperty("skinClass", QString::fromLatin1(QVCheckBoxSkin::kClassName));
     m_cbRememberLogin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     options->addWidget(m_cbRememberLogin);
-    m_cbAutomaticLogin = new QCheckBox(m_optionRow);
+    m_cbAutomaticLogin = new SkinnedCheckBox(m_optionRow);
     m_cbAutomaticLogin->setObjectName(QStringLiteral("cbAutomaticLogin"));
     m_cbAutomaticLogin->setCursor(Qt::PointingHandCursor);
-    m_cbAutomaticLogin->setProperty("skinClass", QString::fromLatin1(QVCheckBoxSkin::kClassName));
     m_cbAutomaticLogin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     options->addWidget(m_cbAutomaticLogin);
     options->addStretch(1);
@@ -501,12 +499,12 @@ void UILogin::init()
     if (const auto list = m->langList()) {
         for (int i = 0; i < list->size(); ++i) {
             const platform::Value item = list->at(i);
-            auto *button = new QRadioButton(item.get(QStringLiteral("label")).toString(), m_landBox);
+            auto *button = new SkinnedRadioButton(m_landBox);
+            button->setText(item.get(QStringLiteral("label")).toString());
             button->setProperty("data", item.get(QStringLiteral("data")).toString());
             StyleClass::set(button, large ? QStringLiteral("bw") : QStringLiteral("lw"));
             button->setChecked(m->currentLang() == item.get(QStringLiteral("data")).toString());
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            button->setProperty("skinClass", QString::fromLatin1(QVRadioButtonSkin::kClassName));
             m_langRbg->addButton(button);
             m_landLayout->addWidget(button);
         }

@@ -19,10 +19,10 @@
 #include "model/WebReply.h"
 #include "platform/device/Timer.h"
 #include "platform/events/EventDispatcher.h"
-#include "skins/QVCheckBoxSkin.h"
 #include "skins/QVHSlider.h"
 #include "skins/StyleClass.h"
 #include "viewkit/PlainLabel.h"
+#include "viewkit/SkinnedCheckBox.h"
 #include "viewkit/ToolTipHost.h"
 #include "viewkit/ViewSupport.h"
 #include "view/right/PanelBindings.h"
@@ -392,10 +392,9 @@ void UIManageRoomWin::build()
         auto *cellLayout = new QHBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
         cellLayout->setSpacing(2);
-        auto *box = new QCheckBox(cell);
+        auto *box = new SkinnedCheckBox(cell);
         box->setObjectName(name);
         box->setCursor(Qt::PointingHandCursor);
-        box->setProperty("skinClass", QString::fromLatin1(QVCheckBoxSkin::kClassName));
         StyleClass::set(box, QStringLiteral("lw"));
         cellLayout->addWidget(box);
         cellLayout->addStretch(1);

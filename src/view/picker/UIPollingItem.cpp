@@ -2,7 +2,6 @@
 
 #include "model/QvliveListSorts.h"
 #include "model/QvliveModelLocator.h"
-#include "skins/QVCheckBoxSkin.h"
 #include "skins/StyleClass.h"
 #include "viewkit/SkinnedCheckBox.h"
 #include "viewkit/ToolTipHost.h"
@@ -59,7 +58,7 @@ UIPollingItem::UIPollingItem(QWidget *parent) : QWidget(parent)
     m_cbBox->setObjectName(QStringLiteral("cbBox"));
     auto *boxRow = new QHBoxLayout(m_cbBox);
     boxRow->setContentsMargins(0, 0, 2, 0);
-    m_cbID = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, m_cbBox);
+    m_cbID = new SkinnedCheckBox(m_cbBox);
     m_cbID->setObjectName(QStringLiteral("cbID"));
     m_cbID->setCursor(Qt::PointingHandCursor);
     ToolTipHost::install(m_cbID, ToolTipHost::textTip(0));

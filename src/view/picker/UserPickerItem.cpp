@@ -2,7 +2,6 @@
 
 #include "common/UIAlert.h"
 #include "model/VideoAreaView.h"
-#include "skins/QVCheckBoxSkin.h"
 #include "skins/StyleClass.h"
 #include "viewkit/PlainLabel.h"
 #include "viewkit/SkinnedCheckBox.h"
@@ -54,7 +53,7 @@ UserPickerItem::UserPickerItem(const PickerSide &side, UserPickerWin *window, QW
     m_pvLabel = plainLabel(m_boxUser, QStringLiteral("smallText"));
     row->addWidget(m_pvLabel, 0, Qt::AlignVCenter);
 
-    m_cbID = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, m_boxUser);
+    m_cbID = new SkinnedCheckBox(m_boxUser);
     m_cbID->setObjectName(QStringLiteral("cbID"));
     m_cbID->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_cbID, 0, Qt::AlignVCenter);

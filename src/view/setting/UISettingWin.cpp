@@ -9,7 +9,6 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Microphone.h"
-#include "skins/QVCheckBoxSkin.h"
 #include "skins/QVHSlider.h"
 #include "skins/StyleClass.h"
 #include "viewkit/SkinnedCheckBox.h"
@@ -119,9 +118,9 @@ UISettingWin::UISettingWin(QWidget *parent)
     auto *boxesRow = new QHBoxLayout(boxes);
     boxesRow->setContentsMargins(0, 0, 0, 0);
     boxesRow->setSpacing(5);
-    m_pVideo = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, boxes);
+    m_pVideo = new SkinnedCheckBox(boxes);
     m_pVideo->setObjectName(QStringLiteral("pVideo"));
-    m_pAudio = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, boxes);
+    m_pAudio = new SkinnedCheckBox(boxes);
     m_pAudio->setObjectName(QStringLiteral("pAudio"));
     for (QCheckBox *box : {m_pVideo, m_pAudio}) {
         StyleClass::set(box, QStringLiteral("lw"));

@@ -6,9 +6,9 @@
 #include "common/UIButton.h"
 #include "event/VoteEvent.h"
 #include "platform/events/EventDispatcher.h"
-#include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
 #include "viewkit/ClickLabel.h"
+#include "viewkit/SkinnedRadioButton.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
 #include "view/vote/UIVoteInfoItem.h"
@@ -71,11 +71,10 @@ UIVoteInfoWin::UIVoteInfoWin(QWidget *parent) : ToolWindow(QStringLiteral("UIVot
     QLabel *modeLabel = UIVoteInfoItem::rowLabel(modeRow);
     modeLayout->addWidget(modeLabel);
     m_rbgVoteMode = new QButtonGroup(this);
-    m_radio = new QRadioButton(modeRow);
-    m_check = new QRadioButton(modeRow);
+    m_radio = new SkinnedRadioButton(modeRow);
+    m_check = new SkinnedRadioButton(modeRow);
     for (QRadioButton *button : {m_radio, m_check}) {
         StyleClass::set(button, QStringLiteral("lw"));
-        button->setProperty("skinClass", QString::fromLatin1(QVRadioButtonSkin::kClassName));
         button->setCursor(Qt::PointingHandCursor);
         modeLayout->addWidget(button);
     }

@@ -1,9 +1,8 @@
 #include "view/vote/UIVoteItem.h"
 
-#include "skins/QVCheckBoxSkin.h"
-#include "skins/QVRadioButtonSkin.h"
 #include "skins/StyleClass.h"
 #include "viewkit/SkinnedCheckBox.h"
+#include "viewkit/SkinnedRadioButton.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
 #include "view/vote/UIVoteWin.h"
@@ -20,13 +19,12 @@ UIVoteItem::UIVoteItem(QWidget *parent) : QWidget(parent)
     StyleClass::fill(this, QStringLiteral("paleRow"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 0, 2, 0);
-    m_rbID = new QRadioButton(this);
+    m_rbID = new SkinnedRadioButton(this);
     m_rbID->setObjectName(QStringLiteral("rbID"));
-    m_rbID->setProperty("skinClass", QString::fromLatin1(QVRadioButtonSkin::kClassName));
     // Each row's button stands alone; selectRadio keeps one selected across the rows, and a
     // selected button clicked again stays selected.
     m_rbID->setAutoExclusive(false);
-    m_cbID = new SkinnedCheckBox(QVCheckBoxSkin::kClassName, this);
+    m_cbID = new SkinnedCheckBox(this);
     m_cbID->setObjectName(QStringLiteral("cbID"));
     for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_rbID), static_cast<QAbstractButton *>(m_cbID)}) {
         button->setCursor(Qt::PointingHandCursor);

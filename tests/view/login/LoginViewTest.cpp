@@ -3,6 +3,7 @@
 
 #include "EntryFixture.h"
 #include "support/Pictures.h"
+#include "support/SkinnedClick.h"
 
 #include "app/ProgramLocation.h"
 #include "common/ShareObjUtil.h"
@@ -212,7 +213,14 @@ TEST_F(EntryTest, LanguageRowAndSwitch)
     for (QRadioButton *button : buttons)
         EXPECT_EQ(button->property("skinClass").toString(), QStringLiteral("QVRadioButtonSkin"));
     EXPECT_EQ(login->roomIdLabel()->text(), QStringLiteral("<UILogin_RoomID>"));
-    buttons[1]->click();
+    // The skinned boxes and buttons take a click anywhere on their picture.
+    for (QAbstractButton *box : {static_cast<QAbstractButton *>(login->cbRememberLogin()), static_cast<QAbstractButton *>(login->cbAutomaticLogin())}) {
+        const bool before = box->isChecked();
+        EXPECT_TRUE(testsupport::takesClickAtItsRightEnd(box)) << box->objectName().toStdString();
+        EXPECT_NE(box->isChecked(), before);
+        box->setChecked(before);
+    }
+    ASSERT_TRUE(testsupport::takesClickAtItsRightEnd(buttons[1]));
     EXPECT_EQ(model->currentLang(), QStringLiteral("fr"));
     EXPECT_EQ(login->roomIdLabel()->text(), QStringLiteral("<fr:UILogin_RoomID>"));
     EXPECT_EQ(login->userLogin()->text(), QStringLiteral("<fr:UILogin_UserLogin>"));

@@ -5,6 +5,7 @@
 #include "support/ServicesFixture.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
+#include "support/SkinnedClick.h"
 
 #include "LoopbackHttpServer.h"
 
@@ -178,7 +179,7 @@ TEST_F(RoomSettingsTest, BanBoxesAskForWhatTheClickMadeOfThemBeforeTheRoomFollow
         SCOPED_TRACE(name);
         auto sent = capture(QString::fromLatin1(type));
         QCheckBox *ban = box(name);
-        ban->click();
+        ASSERT_TRUE(testsupport::takesClickAtItsRightEnd(ban));
         EXPECT_TRUE(ban->isChecked());
         ban->click();
         EXPECT_FALSE(ban->isChecked());

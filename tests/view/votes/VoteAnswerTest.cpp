@@ -4,6 +4,7 @@
 #include "VoteFixture.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
+#include "support/SkinnedClick.h"
 
 #include "common/UIButton.h"
 #include "event/VoteEvent.h"
@@ -118,7 +119,8 @@ TEST_F(VoteAnswerTest, OneRadioButtonIsSelectedAcrossTheRows)
 {
     putVote(QStringLiteral("1"), {"a", "b", "c"});
     UIVoteWin *window = UIVoteWin::show();
-    window->rows()[0]->rbID()->click();
+    // A row's button takes a click anywhere on its picture.
+    ASSERT_TRUE(testsupport::takesClickAtItsRightEnd(window->rows()[0]->rbID()));
     window->rows()[2]->rbID()->click();
     EXPECT_EQ(selected(window, true), (QList<bool>{false, false, true}));
     window->rows()[2]->rbID()->click();      // clicking the selected one keeps it

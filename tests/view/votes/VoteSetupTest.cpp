@@ -4,6 +4,7 @@
 #include "ToolWindowFixture.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
+#include "support/SkinnedClick.h"
 
 #include "common/UIButton.h"
 #include "event/VoteEvent.h"
@@ -76,7 +77,7 @@ TEST_F(VoteSetupTest, SendsTheTitleAsTypedTheModeAndTheNumberedOptionsThenHides)
 {
     UIVoteInfoWin *window = withOptions({"yes", "no"});
     window->tiVoteTitle()->setText(QStringLiteral("  "));     // spaces count as a title
-    window->checkButton()->setChecked(true);
+    ASSERT_TRUE(testsupport::takesClickAtItsRightEnd(window->checkButton()));
     window->sendVote();
     ASSERT_EQ(sent->size(), 1);
     const auto &event = static_cast<const VoteEvent &>(*sent->first());
