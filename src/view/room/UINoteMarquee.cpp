@@ -4,6 +4,7 @@
 #include "skins/StyleClass.h"
 #include "viewkit/ViewBinding.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include <cmath>
@@ -24,7 +25,16 @@ UINoteMarquee::UINoteMarquee(QWidget *parent) : QFrame(parent)
     m_tiNote->move(0, 5);
     m_tiNote->setFixedHeight(22);
     ViewBinding::onModel(this, {QStringLiteral("currentFontSize")}, [this] { applyFont(); });
-    QMetaObject::invokeMethod(this, &UINoteMarquee::init, Qt::QueuedConnection);
+    // The moving area hears of its size first when the notice is laid out and shown; only then
+    // is its right edge where the text has to enter.
+    m_cs->installEventFilter(this);
+}
+
+bool UINoteMarquee::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cs && event->type() == QEvent::Resize && !m_initFlag)
+        init();
+    return QFrame::eventFilter(watched, event);
 }
 
 void UINoteMarquee::applyFont()

@@ -15,7 +15,8 @@ class UINoteMarquee : public QFrame, public TaskObject
 public:
     explicit UINoteMarquee(QWidget *parent = nullptr);
 
-    // Creation complete: starts the text at the right edge and joins the task list, once.
+    // Creation complete (the first layout of a shown notice): starts the text at the right edge
+    // and joins the task list, once.
     void init();
     void executeTask() override;
 
@@ -26,6 +27,9 @@ public:
     bool initFlag() const { return m_initFlag; }
 
     static constexpr int kStep = 20;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyFont();

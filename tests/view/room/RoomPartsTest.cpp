@@ -288,6 +288,26 @@ TEST_F(RoomFrameTest, NoticeScrollsTwentyPixelsATickAndWraps)
     EXPECT_EQ(notice->tiNote()->font().pixelSize(), 20);
 }
 
+// The room view is built while the sign-in still shows and laid out only when it appears: the
+// notice waits for that first layout and enters from the right edge of the whole bar.
+TEST_F(RoomFrameTest, NoticeEntersFromTheRightEdgeOfTheLaidOutBar)
+{
+    room->setNote(QStringLiteral("Exam tomorrow"));
+    view = std::make_unique<UIRoom>();
+    UINoteMarquee *notice = view->uiBase()->noteMarquee();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(notice->initFlag());
+    EXPECT_FALSE(model->taskArray()->contains(notice));
+    view->resize(1100, 700);
+    view->show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return notice->initFlag(); }, 5000));
+    EXPECT_GT(notice->cs()->width(), 900);
+    EXPECT_EQ(notice->tiNote()->x(), notice->cs()->width());
+    EXPECT_TRUE(model->taskArray()->contains(notice));
+    notice->cs()->resize(notice->cs()->width() - 50, 31);   // later sizes leave the text alone
+    EXPECT_EQ(notice->tiNote()->x(), notice->cs()->width() + 50);
+}
+
 TEST_F(RoomFrameTest, SoundMenuSnapsToTenthsAndSetsTheRoomVolume)
 {
     makeView();
