@@ -45,7 +45,7 @@ UIPollingItem::UIPollingItem(QWidget *parent) : QWidget(parent)
     m_account->setTextFormat(Qt::PlainText);
     StyleClass::set(m_account, QStringLiteral("listName"));
     row->addWidget(m_account, 0, Qt::AlignVCenter);
-    UIUserTip::attach(m_account, [this] { return m_user ? m_user->toEventValue() : platform::Value::null(); },
+    m_accountTip = UIUserTip::attach(m_account, [this] { return m_user; },
                       {this, -150, kPollingRowHeight + 2, false, true});
 
     m_fvLabel = new QLabel(this);
@@ -79,6 +79,7 @@ UIPollingItem::UIPollingItem(QWidget *parent) : QWidget(parent)
 void UIPollingItem::setUser(const platform::Value &record)
 {
     m_user = User::parseObject(FieldSource(record));
+    UIUserTip::recordReplaced(m_accountTip, m_user);
     refresh();
 }
 

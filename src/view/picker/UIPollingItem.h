@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QLabel;
+class ToolTipHost;
 class User;
 class UserHead;
 
@@ -52,6 +53,7 @@ private:
     std::shared_ptr<User> m_user;
     UserHead *m_imgHead;
     QLabel *m_account;
+    ToolTipHost *m_accountTip = nullptr;
     QLabel *m_fvLabel;
     QWidget *m_cbBox;
     QCheckBox *m_cbID;

@@ -63,7 +63,7 @@ UserPickerItem::UserPickerItem(const PickerSide &side, UserPickerWin *window, QW
     if (side.stageRow)
         ToolTipHost::install(m_cbID, ToolTipHost::textTip(0));
 
-    UIUserTip::attach(m_account, [this] { return m_user ? m_user->toEventValue() : platform::Value::null(); },
+    m_accountTip = UIUserTip::attach(m_account, [this] { return m_user; },
                       {m_boxUser, -150, kHeight + 2, false, true});
 
     ViewBinding::onLang(this, [this] { refresh(); });
@@ -73,6 +73,7 @@ void UserPickerItem::setUser(const qvlive::UserPtr &user)
 {
     disconnect(m_userConnection);
     m_user = user;
+    UIUserTip::recordReplaced(m_accountTip, m_user);
     if (m_user)
         m_userConnection = connect(m_user.get(), &platform::binding::ObservableObject::propertyChange, this,
                                    [this](const platform::binding::PropertyChangeEvent &event) {

@@ -7,6 +7,7 @@
 class UserHead;
 class QCheckBox;
 class QLabel;
+class ToolTipHost;
 class UserPickerWin;
 struct PickerSide;
 
@@ -50,6 +51,7 @@ private:
     QWidget *m_boxUser;
     UserHead *m_head;
     QLabel *m_account;
+    ToolTipHost *m_accountTip = nullptr;
     QLabel *m_pvLabel;
     QCheckBox *m_cbID;
 };

@@ -74,7 +74,7 @@ UIUserListItem::UIUserListItem(QWidget *parent) : QWidget(parent)
     row->addWidget(m_videoStack, 1);
 
     m_accountTip = UIUserTip::attach(
-        m_account, [this] { return m_user ? m_user->toEventValue() : platform::Value::null(); },
+        m_account, [this] { return m_user; },
         {m_boxUser, -152, kRowHeight + 2, false, true});
 
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
@@ -102,6 +102,7 @@ QString UIUserListItem::headPictureName() const { return m_imgHead->headPictureN
 void UIUserListItem::setData(const platform::Value &entry)
 {
     m_user = User::parseObject(FieldSource(entry));
+    UIUserTip::recordReplaced(m_accountTip, m_user);
     refresh();
 }
 

@@ -37,7 +37,12 @@ bool tipFieldIs(const platform::Value &record, const char *name, const QString &
 
 } // namespace
 
-UIUserTip::UIUserTip(QWidget *parent) : QFrame(parent), m_user(platform::Value::null())
+UIUserTip::UIUserTip(QWidget *parent)
+    : QFrame(parent), m_user(platform::Value::null()),
+      m_recordWatch(this, {}, [this](const QString &) {
+          m_user = m_record->toEventValue();
+          refresh();
+      })
 {
     setFixedWidth(kTipWidth);
     setAttribute(Qt::WA_StyledBackground);
@@ -71,7 +76,17 @@ UIUserTip::UIUserTip(QWidget *parent) : QFrame(parent), m_user(platform::Value::
 
 void UIUserTip::setUser(const platform::Value &user)
 {
+    m_record.reset();
+    m_recordWatch.follow(nullptr);
     m_user = user;
+    refresh();
+}
+
+void UIUserTip::followUser(const qvlive::UserPtr &user)
+{
+    m_record = user;
+    m_recordWatch.follow(user.get());
+    m_user = user ? user->toEventValue() : platform::Value::null();
     refresh();
 }
 
@@ -133,16 +148,22 @@ QStringList UIUserTip::shownLines() const
     return lines;
 }
 
-ToolTipHost *UIUserTip::attach(QLabel *nameLabel, std::function<platform::Value()> user, ToolTipHost::Placement placement)
+ToolTipHost *UIUserTip::attach(QLabel *nameLabel, std::function<qvlive::UserPtr()> user, ToolTipHost::Placement placement)
 {
     return ToolTipHost::install(
         nameLabel,
         [nameLabel, user = std::move(user)](QWidget *) -> QWidget * {
             auto *tip = new UIUserTip;
-            tip->setUser(user());
+            tip->followUser(user());
             tip->setShowFlag(true);
             tip->setText(nameLabel->toolTip());
             return tip;
         },
         placement);
+}
+
+void UIUserTip::recordReplaced(ToolTipHost *host, const qvlive::UserPtr &user)
+{
+    if (auto *tip = host ? qobject_cast<UIUserTip *>(host->tip()) : nullptr)
+        tip->followUser(user);
 }

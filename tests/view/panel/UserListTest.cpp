@@ -14,6 +14,8 @@
 #include "view/userlist/UIUserList.h"
 #include "view/userlist/UIUserListItem.h"
 #include "view/userlist/UIUserTip.h"
+#include "vo/FieldSource.h"
+#include "vo/User.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -289,6 +291,12 @@ TEST_F(UserListTest, TheNameShowsTheUserTipUnderTheRow)
     EXPECT_EQ(tip->x(), corner.x() - 152);
     EXPECT_EQ(tip->y() + tip->height(), corner.y() + 35 + 2);
     EXPECT_EQ(userTip->shownLines().size(), 10);
+
+    // The list renews the row's entry while the tip is open: the open tip follows it.
+    item->setData(entry("u2", "Robert", "isUser", {{"version", "2.2"}, {"platform", "1"}}));
+    EXPECT_TRUE(userTip->shownLines().contains(text("UIUserTip_NickName") + "Robert"));
+    EXPECT_TRUE(userTip->shownLines().contains(text("UIUserTip_Version") + "2.2"));
+    EXPECT_EQ(userTip->shownLines().size(), 9);                 // no browser line now
     item->accountTip()->hideTip();
 }
 
@@ -335,6 +343,28 @@ TEST_F(UserTipTest, LinesByViewer)
     self->setRoomAdmin(1);
     EXPECT_EQ(tip->shownLines().size(), 10);
     EXPECT_EQ(tipFor(bob, false)->shownLines().size(), 9);
+}
+
+TEST_F(UserTipTest, AnOpenTipFollowsTheFieldsOfItsParticipantsRecord)
+{
+    self->setRoomAdmin(0);
+    const auto bob = User::parseObject(FieldSource(entry("u2", "Bob", "isUser", {{"platform", "1"}})));
+    UIUserTip tip;
+    tip.followUser(bob);
+    tip.setShowFlag(true);
+    ASSERT_EQ(tip.shownLines().size(), 8);
+    bob->setName("Robert");
+    bob->setRoomAdmin(1);
+    bob->setPlatform("0");
+    bob->setBrowser("Web");
+    const QStringList lines = tip.shownLines();
+    EXPECT_TRUE(lines.contains(text("UIUserTip_NickName") + "Robert"));
+    EXPECT_TRUE(lines.contains(text("UIUserTip_Type") + text("Public_ManagerTitle")));
+    EXPECT_TRUE(lines.contains(text("UIUserTip_Browser") + "Web"));
+    // Another participant, or a fixed value, ends the following of the first record.
+    tip.setUser(entry("u3", "Carl"));
+    bob->setName("Bobby");
+    EXPECT_TRUE(tip.shownLines().contains(text("UIUserTip_NickName") + "Carl"));
 }
 
 TEST_F(UserTipTest, VirtualParticipantsPlatformSexAndRoles)
