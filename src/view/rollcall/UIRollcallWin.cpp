@@ -5,6 +5,7 @@
 #include "common/ElidedLabel.h"
 #include "common/ImageFillBox.h"
 #include "event/RollcallEvent.h"
+#include "platform/device/Clock.h"
 #include "platform/device/Timer.h"
 #include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
@@ -64,12 +65,22 @@ UIRollcallWin::UIRollcallWin(QWidget *parent) : ToolWindow(QStringLiteral("UIRol
 
 UIRollcallWin *UIRollcallWin::show(const QString &sendUserID, int countdown, QWidget *parent)
 {
+    const UIRollcallWin *before = win();
+    const bool wasOpen = before && !before->isHidden() && before->m_autoClose->isActive();
     UIRollcallWin *window = open(parent);
     window->m_sendUserID = sendUserID;
-    // One time per window: a new roll call's opening replaces the last one's.
-    window->m_autoClose->stop();
-    if (countdown >= 1)
-        window->m_autoClose->start(int(std::min<qint64>(qint64(countdown) * 1000, kLongestWaitMs)));
+    // An opening while open hides the window at the earlier of the two times; a closed window
+    // has forgotten its time, so a new roll call starts with its own.
+    if (!wasOpen)
+        window->m_autoClose->stop();
+    if (countdown >= 1) {
+        const qint64 waitMs = std::min<qint64>(qint64(countdown) * 1000, kLongestWaitMs);
+        const qint64 now = platform::device::Clock::instance().monotonicMs();
+        if (!wasOpen || now + waitMs < window->m_closeAtMs) {
+            window->m_closeAtMs = now + waitMs;
+            window->m_autoClose->start(int(waitMs));
+        }
+    }
     window->bringToFront();
     return window;
 }

@@ -21,7 +21,7 @@ class UIRollcallWin : public ToolWindow, public SingleWindow<UIRollcallWin>
 public:
     // Opens the window for the roll call that `sendUserID` started, lasting `countdown`
     // seconds; a countdown of 1 or more hides the window when it runs out, counted from this
-    // call (an earlier opening's time no longer counts).
+    // call. Opened again while open, it hides at the earlier of the two times.
     static UIRollcallWin *show(const QString &sendUserID, int countdown, QWidget *parent = nullptr);
     // Hides the window and forgets its time.
     static void close();
@@ -47,6 +47,7 @@ private:
 
     QString m_sendUserID;
     platform::device::Timer *m_autoClose;
+    qint64 m_closeAtMs = 0;     // when the scheduled close is due (monotonic clock)
     ImageFillBox *m_signBox;
     ElidedLabel *m_signLabel;
 };

@@ -311,7 +311,7 @@ TEST_F(RollcallTest, SignInSendsWhoSignedWithoutTheRecordAndHides)
     EXPECT_FALSE(window->closeScheduled());
 }
 
-TEST_F(RollcallTest, TheSignInWindowHidesOnceItsTimeIsUpCountedFromTheLastOpening)
+TEST_F(RollcallTest, TheSignInWindowHidesAtTheEarlierTimeOfItsOpeningsAndClosingForgetsIt)
 {
     UIRollcallWin *window = UIRollcallWin::show(QStringLiteral("t1"), 60);
     clock.advance(59'999);
@@ -319,13 +319,26 @@ TEST_F(RollcallTest, TheSignInWindowHidesOnceItsTimeIsUpCountedFromTheLastOpenin
     clock.advance(1);
     EXPECT_TRUE(window->isHidden());
 
-    // A second opening replaces the first one's time; closing forgets it.
+    // Two openings while open: it hides at the earlier of the two times, whichever came first.
+    const struct { int first, after, second, hidesAt; } cases[] = {{10, 5000, 10, 10000}, {10, 1000, 3, 4000}, {10, 2000, 0, 10000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.hidesAt);
+        UIRollcallWin::show(QStringLiteral("t1"), c.first);
+        clock.advance(c.after);
+        UIRollcallWin::show(QStringLiteral("t2"), c.second);
+        EXPECT_EQ(window->sendUserID(), QStringLiteral("t2"));
+        clock.advance(c.hidesAt - c.after - 1);
+        EXPECT_TRUE(!window->isHidden());
+        clock.advance(1);
+        EXPECT_TRUE(window->isHidden());
+    }
+
+    // A closed window forgets its time: the next roll call's window keeps its own.
     UIRollcallWin::show(QStringLiteral("t1"), 10);
-    clock.advance(5000);
-    UIRollcallWin::show(QStringLiteral("t2"), 10);
-    clock.advance(6000);
+    UIRollcallWin::close();
+    UIRollcallWin::show(QStringLiteral("t2"), 20);
+    clock.advance(15000);
     EXPECT_TRUE(!window->isHidden());
-    EXPECT_EQ(window->sendUserID(), QStringLiteral("t2"));
     UIRollcallWin::close();
     UIRollcallWin::show(QStringLiteral("t3"), 0);      // no time: it stays until signed or ended
     clock.advance(3'600'000);
