@@ -144,9 +144,11 @@ void UIMonitoringVideoLayout::place()
     const int w = width();
     const int h = height();
     m_layoutBox->setGeometry(0, 0, m_videoWidth + 2, m_videoHeight + 2);
-    // The row box sits between a 1-pixel rim above and below and clips the page-sized canvas.
+    // The row box sits between a 1-pixel rim above and below and clips the page-sized canvas,
+    // which it centres vertically: on the stage page the canvas stands where the page does, and
+    // the row box hides only the page's top and bottom rows.
     m_rowBox->setGeometry(0, 1, m_videoWidth + 2, m_videoHeight);
-    m_canvas->setGeometry(0, 0, w, h);
+    m_canvas->setGeometry(0, int(std::floor((m_videoHeight - h) * 0.5)), w, h);
     m_large->setGeometry(0, 0, w, h);
     m_minVideo->move(w - kSelfWidth, h - kSelfHeight);
     m_imgHide->move(w - kShowInset, h - kShowInset);

@@ -136,6 +136,11 @@ TEST_F(MonitoringPageTest, BoxSizesOfTheStageAndTheWall)
     EXPECT_EQ(stagePage.largeVideo()->size(), QSize(802, 602));
     EXPECT_EQ(stagePage.minVideo()->pos(), QPoint(682, 512));
     EXPECT_EQ(stagePage.imgHide()->pos(), QPoint(780, 580));
+    // The page-sized canvas is centred on the row box, so the tiles stand where the page has
+    // them: only the page's outermost rows fall outside the row box.
+    EXPECT_EQ(stagePage.largeVideo()->mapTo(&stagePage, QPoint()), QPoint(0, 0));
+    EXPECT_EQ(stagePage.minVideo()->mapTo(&stagePage, QPoint()), QPoint(682, 512));
+    EXPECT_EQ(stagePage.imgHide()->mapTo(&stagePage, QPoint()), QPoint(780, 580));
     stagePage.resize(0, 300);                                // keeps the last size
     EXPECT_EQ(stagePage.videoWidth(), 800);
     EXPECT_EQ(stagePage.videoHeight(), 600);
