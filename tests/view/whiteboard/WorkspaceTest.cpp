@@ -261,6 +261,24 @@ TEST_F(WorkspaceTest, PagingGuardAndPageAddresses)
             << c.url << " page " << c.page;
 }
 
+// A peer's page for a board whose tab is not on show stays on that board: the page buttons go
+// on paging the document on show, and never put the other board's file onto it.
+TEST_F(WorkspaceTest, APageForABoardNotOnShowLeavesTheShownDocumentToThePageButtons)
+{
+    bePresenter();
+    document(5, 2);
+    UIWhiteBoard *hidden = workspace->tabWhiteBoard(1);
+    ASSERT_TRUE(hidden);
+    hidden->openFile(QStringLiteral("88"), QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("other.pdf"),
+                     QStringLiteral("http://files.example/other_4.png"), QStringLiteral("http://files.example/other.pdf"), 9, 4,
+                     false);
+    EXPECT_EQ(model->currentSOFile().get(QStringLiteral("id")).toString(), QStringLiteral("77"));
+    workspace->downClick();
+    EXPECT_EQ(currentPage(), 3);
+    EXPECT_EQ(model->currentSOFile().get(QStringLiteral("filePath")).toString(),
+              QStringLiteral("http://files.example/course.2024/plan_3.png"));
+}
+
 TEST_F(WorkspaceTest, FullScreenStateMachine)
 {
     bePresenter();
