@@ -11,6 +11,7 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/MediaPlayback.h"
+#include "platform/media/VideoSurface.h"
 #include "player/UIVolumeVSlider.h"
 #include "skins/QVHSlider.h"
 #include "skins/SkinButton.h"
@@ -104,6 +105,14 @@ void PlayerWindowLayout::attachEngine(MediaPlayback *media)
             m_seekBar->setValue(media->temporal() ? std::trunc(media->currentTime()) : 0);
     });
     connect(media, &MediaPlayback::bytesTotalChanged, this, [this](double bytes) { set(m_roles.bytesTotal, bytes); });
+    connect(media, &MediaPlayback::pictureChanged, m_pictureSurface, [this](const QImage &picture) {
+        if (picture.isNull())
+            m_pictureSurface->clear();
+        else
+            m_pictureSurface->showPicture(picture);
+    });
+    m_pictureSurface->clear();
+    media->setDisplaySize(displaySize());
     connect(media, &MediaPlayback::bytesLoadedChanged, this,
             [this](double bytes) { m_progress->onBytes(bytes, number(m_roles.bytesTotal)); });
     updateControls();
@@ -171,6 +180,11 @@ void PlayerWindowLayout::build()
     m_mediaContainer = new QWidget(m_playerBox);
     m_mediaContainer->setObjectName(QStringLiteral("mediaContainer"));
     StyleClass::fill(m_mediaContainer, QStringLiteral("blackBox"));
+    // A video's or a still picture's pictures, fitted with their shape kept at the top left.
+    m_pictureSurface = new platform::media::VideoSurface(m_mediaContainer);
+    m_pictureSurface->setObjectName(QStringLiteral("mediaPicture"));
+    m_pictureSurface->setKeepShape(true);
+    m_pictureSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_loading = new QLabel(m_playerBox);
     m_loading->setObjectName(QStringLiteral("loadingPlayer"));
@@ -325,8 +339,9 @@ void PlayerWindowLayout::build()
     ToolTipHost::install(m_df, ToolTipHost::textTip(0));
     m_fullBox = cell(m_roles.groupCellWidth, m_df, true);
     m_fullBox->setObjectName(QStringLiteral("fullBox"));
-    // The media player of both players plays sound alone: there is no picture to show full
-    // screen, so the full-screen cell stays hidden on every platform.
+    // Both players are handed sound files alone (the room shares only MP3 files with them):
+    // there is no picture to show full screen, so the full-screen cell stays hidden on every
+    // platform.
     m_fullBox->setVisible(false);
     row->addWidget(m_fullBox);
 
@@ -416,6 +431,9 @@ void PlayerWindowLayout::layoutMedia()
     const int controlHeight = int(number(m_roles.controlHeight));
     m_playerBox->resize(width, height);
     m_mediaContainer->setGeometry(0, 0, width, std::max(0, height - controlHeight));
+    m_pictureSurface->setGeometry(m_mediaContainer->rect());
+    if (MediaPlayback *player = media())
+        player->setDisplaySize(displaySize());
     m_bufferContainer->setFixedWidth(std::max(0, width - 49));
     const int trackWidth = std::max(0, m_bufferContainer->width() - kTrackInset);
     m_track->setGeometry(kTrackInset, kTrackInset, trackWidth, kTrackHeight);
@@ -424,6 +442,11 @@ void PlayerWindowLayout::layoutMedia()
     placeStrip();
     placeLoading();
     followFullScreenPicture();
+}
+
+QSize PlayerWindowLayout::displaySize() const
+{
+    return (QSizeF(m_mediaContainer->size()) * devicePixelRatioF()).toSize();
 }
 
 void PlayerWindowLayout::followFullScreenPicture()

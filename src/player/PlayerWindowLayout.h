@@ -13,6 +13,7 @@ class QvliveModelLocator;
 class VideoImageButton;
 namespace platform::media {
 class MediaPlayback;
+class VideoSurface;
 }
 
 // The player window's face, shared by the room's media player and its on-demand twin (their
@@ -61,6 +62,8 @@ public:
 
     QWidget *playerBox() const { return m_playerBox; }
     QWidget *mediaContainer() const { return m_mediaContainer; }
+    // The media's pictures, over the media area's black.
+    platform::media::VideoSurface *pictureSurface() const { return m_pictureSurface; }
     QLabel *loadingPlayer() const { return m_loading; }
     QVHSlider *seekBar() const { return m_seekBar; }
     QWidget *controlStrip() const { return m_strip; }
@@ -98,6 +101,8 @@ private:
     bool fullWidth() const;
     void followStartBufferTime();
     void layoutMedia();
+    // The media area in device pixels: the size pictures are decoded at.
+    QSize displaySize() const;
     void followFullScreenPicture();
     void placeLoading();
     void placeStrip();
@@ -106,6 +111,7 @@ private:
     QvliveModelLocator *m_model;
     QWidget *m_playerBox = nullptr;
     QWidget *m_mediaContainer = nullptr;
+    platform::media::VideoSurface *m_pictureSurface = nullptr;
     QLabel *m_loading = nullptr;
     QMovie *m_loadingMovie = nullptr;
     QWidget *m_strip = nullptr;

@@ -12,6 +12,9 @@
 #include "platform/media/MediaPlayback.h"
 #include "player/PlayerWindow.h"
 #include "player/UIVolumeVSlider.h"
+#include "platform/media/VideoSurface.h"
+#include "skins/AppStyleSheet.h"
+#include "skins/QVHSlider.h"
 #include "skins/QVVSlider.h"
 #include "viewkit/ClickLabel.h"
 #include "view/player/UIDibblingWin.h"
@@ -19,6 +22,7 @@
 #include "vo/ShareFile.h"
 #include "vo/User.h"
 
+#include "support/GeneratedVideo.h"
 #include "support/ModelFixture.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
@@ -29,6 +33,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -318,7 +325,7 @@ TEST_F(PlayerTest, TheWindowShowsTheModel)
     EXPECT_FALSE(window->bytesLabel()->isHidden());
     EXPECT_EQ(window->bytesLabel()->text(), QStringLiteral("total:1000 loaded:500 played:200"));
 
-    // The engine plays sound alone: no full-screen cell on any platform.
+    // The player is handed sound files alone: no full-screen cell on any platform.
     for (const char *platform : {"0", "1", "2", "3"}) {
         model->setCurrentPlatform(QString::fromLatin1(platform));
         EXPECT_TRUE(window->fullBox()->isHidden()) << platform;
@@ -574,4 +581,57 @@ TEST_F(PlayerTest, TheOnDemandWindowPlaysForThisUserAloneAndStopsWhenClosed)
     EXPECT_FALSE(UIDibblingWin::isShown());
     EXPECT_TRUE(testsupport::waitUntil([&] { return win->media()->state() == QLatin1String("uninitialized"); }));
     delete win;
+}
+
+// The window on the real engine: a video's pictures and a still picture show in the media area,
+// fitted with their shape kept at its top left over black; opening the next media takes the
+// last picture away. Pictures in English and Chinese.
+TEST_F(PlayerTest, TheMediaAreaShowsAVideosPicturesAndAStillPicture)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.respond("/files/clip.mp4", 200, testsupport::GeneratedVideo{40, 10, QSize(192, 108), true}.make());
+    QImage still(200, 100, QImage::Format_RGB32);
+    still.fill(QColor(40, 120, 220));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(still);
+    server.respond("/files/board.PNG", 200, png);
+
+    AppStyleSheet::registerOnce(*qApp);     // the media area's black
+    model->setPlayerWidth(480);
+    model->setPlayerHeight(430);
+    PlayerWindow window;
+    window.resize(480, 430);
+    window.resetSizeVideo();
+    window.show();
+    platform::media::VideoSurface *surface = window.pictureSurface();
+    ASSERT_EQ(window.mediaContainer()->size(), QSize(480, 360));
+
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        model->setPlayerUrl(QString::fromLatin1(server.url("/files/clip.mp4")));
+        window.onPlayer();
+        EXPECT_TRUE(surface->picture().isNull());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return model->currentPlayTime() >= 2 && !surface->picture().isNull(); }, 15000));
+        EXPECT_TRUE(model->playerFlag());
+        // 192 x 108 fills the width: 480 x 270, black beneath.
+        EXPECT_EQ(surface->picture().size(), QSize(480, 270));
+        const QImage shown = window.mediaContainer()->grab().toImage();
+        EXPECT_GT(qGray(shown.pixel(240, 130)), 40);
+        EXPECT_EQ(qGray(shown.pixel(240, 330)), 0);
+        testsupport::savePicture(&window, QStringLiteral("player_video_%1").arg(QString::fromLatin1(language)));
+
+        model->setPlayerUrl(QString::fromLatin1(server.url("/files/board.PNG")));
+        window.onPlayer();
+        EXPECT_TRUE(surface->picture().isNull());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !surface->picture().isNull(); }, 15000));
+        EXPECT_EQ(surface->picture().size(), QSize(480, 240));
+        EXPECT_FALSE(model->playerFlag());
+        EXPECT_FALSE(model->playerErrorFlag());
+        EXPECT_EQ(window.seekBar()->maximum(), 0);
+        QCoreApplication::processEvents();
+        testsupport::savePicture(&window, QStringLiteral("player_image_%1").arg(QString::fromLatin1(language)));
+    }
 }

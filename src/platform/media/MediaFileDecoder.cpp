@@ -127,26 +127,65 @@ bool MediaFileDecoder::openInput(AVDictionary **options, const QByteArray &url)
         m_error = avErrorText(found);
         return false;
     }
-    m_stream = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (m_stream < 0) {
-        m_error = QStringLiteral("no sound in the media");
+    m_frame.reset(av_frame_alloc());
+    m_packet.reset(av_packet_alloc());
+    const int sound = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (sound >= 0) {
+        const AVCodecParameters *parameters = m_format->streams[sound]->codecpar;
+        const AVCodec *codec = avcodec_find_decoder(parameters->codec_id);
+        if (!codec) {
+            m_error = QStringLiteral("no decoder for the media's sound");
+            return false;
+        }
+        m_codec.reset(avcodec_alloc_context3(codec));
+        avcodec_parameters_to_context(m_codec.get(), parameters);
+        if (const int ready = avcodec_open2(m_codec.get(), codec, nullptr); ready < 0) {
+            m_error = avErrorText(ready);
+            return false;
+        }
+        m_stream = sound;
+    }
+    if (!openPictures())
+        return false;
+    if (!m_codec && !m_videoCodec) {
+        m_error = QStringLiteral("no sound or pictures in the media");
         return false;
     }
-    const AVCodecParameters *parameters = m_format->streams[m_stream]->codecpar;
+    m_soundEnded = !m_codec;
+    m_picturesEnded = !m_videoCodec;
+    return true;
+}
+
+bool MediaFileDecoder::openPictures()
+{
+    const int pictures = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (pictures < 0 || (m_format->streams[pictures]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        return true;    // sound alone, or a sound file's cover picture
+    const AVCodecParameters *parameters = m_format->streams[pictures]->codecpar;
     const AVCodec *codec = avcodec_find_decoder(parameters->codec_id);
     if (!codec) {
-        m_error = QStringLiteral("no decoder for the media's sound");
+        if (m_codec)
+            return true;    // the sound still plays
+        m_error = QStringLiteral("no decoder for the media's pictures");
         return false;
     }
-    m_codec.reset(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(m_codec.get(), parameters);
-    if (const int ready = avcodec_open2(m_codec.get(), codec, nullptr); ready < 0) {
+    CodecContextPtr context(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(context.get(), parameters);
+    PictureScaler::limitDecoder(context.get());
+    if (const int ready = avcodec_open2(context.get(), codec, nullptr); ready < 0) {
+        if (m_codec)
+            return true;
         m_error = avErrorText(ready);
         return false;
     }
-    m_frame.reset(av_frame_alloc());
-    m_packet.reset(av_packet_alloc());
+    m_videoCodec = std::move(context);
+    m_videoStream = pictures;
     return true;
+}
+
+void MediaFileDecoder::setPictureBox(QSize box)
+{
+    m_box = (qint64(std::max(0, box.width())) << 32) | qint64(std::max(0, box.height()));
 }
 
 double MediaFileDecoder::duration() const
@@ -166,37 +205,68 @@ qint64 MediaFileDecoder::bytePosition() const
     return m_readPosition;
 }
 
-MediaFileDecoder::Step MediaFileDecoder::next(Pcm &out)
+std::optional<MediaFileDecoder::Step> MediaFileDecoder::receive(Pcm &sound, Picture &picture)
 {
-    out = Pcm{};
-    const int received = avcodec_receive_frame(m_codec.get(), m_frame.get());
-    if (received == 0) {
-        const AVRational base = m_format->streams[m_stream]->time_base;
-        if (m_frame->pts != AV_NOPTS_VALUE)
-            m_nextSeconds = double(m_frame->pts) * av_q2d(base);
-        out.startSeconds = m_nextSeconds;
-        out.samples = m_resampler.convert(m_frame.get());
-        m_nextSeconds = out.endSeconds();
-        av_frame_unref(m_frame.get());
-        return out.samples.isEmpty() ? Step::Nothing : Step::Sound;
+    if (!m_soundEnded) {
+        const int received = avcodec_receive_frame(m_codec.get(), m_frame.get());
+        if (received == 0) {
+            const AVRational base = m_format->streams[m_stream]->time_base;
+            if (m_frame->pts != AV_NOPTS_VALUE)
+                m_nextSeconds = double(m_frame->pts) * av_q2d(base);
+            sound.startSeconds = m_nextSeconds;
+            sound.samples = m_resampler.convert(m_frame.get());
+            m_nextSeconds = sound.endSeconds();
+            av_frame_unref(m_frame.get());
+            return sound.samples.isEmpty() ? Step::Nothing : Step::Sound;
+        }
+        m_soundEnded = received == AVERROR_EOF || (m_draining && received == AVERROR(EAGAIN));
     }
-    if (received == AVERROR_EOF)
+    if (!m_picturesEnded) {
+        const int received = avcodec_receive_frame(m_videoCodec.get(), m_frame.get());
+        if (received == 0) {
+            const int64_t pts = m_frame->best_effort_timestamp;
+            picture.seconds = pts == AV_NOPTS_VALUE ? 0 : double(pts) * av_q2d(m_format->streams[m_videoStream]->time_base);
+            const qint64 box = m_box;
+            const QSize source(m_frame->width, m_frame->height);
+            const QSize fit = source.scaled(QSize(int(box >> 32), int(box & 0xffffffff)), Qt::KeepAspectRatio);
+            picture.image = m_scaler.convert(m_frame.get(), fit, true);
+            av_frame_unref(m_frame.get());
+            return picture.image.isNull() ? Step::Nothing : Step::Picture;   // an oversized picture is skipped
+        }
+        m_picturesEnded = received == AVERROR_EOF || (m_draining && received == AVERROR(EAGAIN));
+    }
+    if (m_soundEnded && m_picturesEnded)
         return Step::End;
     if (m_draining)
-        return Step::End;
+        return Step::Nothing;
+    return std::nullopt;
+}
+
+MediaFileDecoder::Step MediaFileDecoder::next(Pcm &sound, Picture &picture)
+{
+    sound = Pcm{};
+    picture = Picture{};
+    if (const std::optional<Step> step = receive(sound, picture))
+        return *step;
 
     const int read = av_read_frame(m_format, m_packet.get());
     if (read == AVERROR_EOF) {
         m_draining = true;
-        avcodec_send_packet(m_codec.get(), nullptr);
+        if (m_codec)
+            avcodec_send_packet(m_codec.get(), nullptr);
+        if (m_videoCodec)
+            avcodec_send_packet(m_videoCodec.get(), nullptr);
         return Step::Nothing;
     }
     if (read < 0) {
         m_error = avErrorText(read);
         return Step::Failed;
     }
-    if (m_packet->stream_index == m_stream)
-        avcodec_send_packet(m_codec.get(), m_packet.get());   // a broken packet only loses its sound
+    // A broken packet only loses its sound or its picture.
+    if (m_codec && m_packet->stream_index == m_stream)
+        avcodec_send_packet(m_codec.get(), m_packet.get());
+    else if (m_videoCodec && m_packet->stream_index == m_videoStream)
+        avcodec_send_packet(m_videoCodec.get(), m_packet.get());
     av_packet_unref(m_packet.get());
     return Step::Nothing;
 }
@@ -208,7 +278,12 @@ bool MediaFileDecoder::seek(double seconds)
     const int64_t target = int64_t(std::max(0.0, seconds) * AV_TIME_BASE);
     if (avformat_seek_file(m_format, -1, INT64_MIN, target, INT64_MAX, 0) < 0)
         return false;
-    avcodec_flush_buffers(m_codec.get());
+    if (m_codec)
+        avcodec_flush_buffers(m_codec.get());
+    if (m_videoCodec)
+        avcodec_flush_buffers(m_videoCodec.get());
+    m_soundEnded = !m_codec;
+    m_picturesEnded = !m_videoCodec;
     m_draining = false;
     m_nextSeconds = seconds;
     return true;

@@ -8,11 +8,12 @@ MediaFilePlayer::MediaFilePlayer(QObject *parent) : MediaPlayback(parent)
 {
     qRegisterMetaType<MediaFacts>();
     m_thread.setObjectName(QStringLiteral("media-file"));
-    m_worker = new MediaFileWorker;
+    m_worker = new MediaFileWorker(m_pictures);
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &MediaFileWorker::factsChanged, this, &MediaFilePlayer::onFacts);
     connect(m_worker, &MediaFileWorker::failed, this, &MediaPlayback::mediaError);
+    connect(m_worker, &MediaFileWorker::pictureReady, this, &MediaFilePlayer::takePicture);
     m_thread.start();
 }
 
@@ -37,12 +38,14 @@ void MediaFilePlayer::setMediaElement(const std::optional<MediaElement> &element
         *m_cancel = true;
     m_element = element;
     m_cancel = std::make_shared<std::atomic_bool>(false);
+    ++m_generation;
+    clearPicture();
     if (!element) {
         onWorker([worker = m_worker] { worker->close(); });
         return;
     }
-    if (element->kind == MediaElement::Kind::Image || element->kind == MediaElement::Kind::Movie
-        || element->kind == MediaElement::Kind::Manifest) {
+    // A movie would run code it downloaded; a manifest's document format has no reader here.
+    if (element->kind == MediaElement::Kind::Movie || element->kind == MediaElement::Kind::Manifest) {
         onWorker([worker = m_worker] { worker->close(); });
         onFacts(MediaFacts{QStringLiteral("playbackError")});
         Q_EMIT mediaError(QStringLiteral("this kind of media is not played here"));
@@ -61,8 +64,11 @@ void MediaFilePlayer::setMediaElement(const std::optional<MediaElement> &element
         connectData = *written;
     }
     applyVolume();
-    onWorker([worker = m_worker, element = *element, cancel = m_cancel, autoPlay = m_autoPlay, connectData] {
-        worker->open(element, cancel, autoPlay, connectData);
+    const QSize box = m_displaySize.isEmpty() ? QSize(element->width, element->height) : m_displaySize;
+    onWorker([worker = m_worker, element = *element, cancel = m_cancel, autoPlay = m_autoPlay, connectData,
+              generation = m_generation, box] {
+        worker->setPictureBox(box);
+        worker->open(element, cancel, autoPlay, connectData, generation);
     });
 }
 
@@ -100,7 +106,34 @@ void MediaFilePlayer::pause()
 
 void MediaFilePlayer::seek(double seconds)
 {
-    onWorker([worker = m_worker, seconds] { worker->seek(seconds); });
+    if (!m_facts.canSeek)
+        return;
+    ++m_generation;
+    onWorker([worker = m_worker, seconds, generation = m_generation] { worker->seek(seconds, generation); });
+}
+
+void MediaFilePlayer::setDisplaySize(QSize size)
+{
+    m_displaySize = size;
+    onWorker([worker = m_worker, size] { worker->setPictureBox(size); });
+}
+
+void MediaFilePlayer::takePicture()
+{
+    std::optional<LatestPicture::Picture> latest = m_pictures->take();
+    if (!latest || latest->generation != m_generation)
+        return;     // of an element or a place left since
+    m_picture = std::move(latest->image);
+    ++m_picturesShown;
+    Q_EMIT pictureChanged(m_picture);
+}
+
+void MediaFilePlayer::clearPicture()
+{
+    if (m_picture.isNull())
+        return;
+    m_picture = QImage();
+    Q_EMIT pictureChanged(m_picture);
 }
 
 void MediaFilePlayer::onFacts(const MediaFacts &facts)

@@ -2,8 +2,10 @@
 
 #include "platform/value/Value.h"
 
+#include <QImage>
 #include <QObject>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -29,7 +31,8 @@ struct MediaElement {
 // A media player as the shared-media players use it: one element at a time, with auto-play,
 // loop, mute and volume; its facts (time line, duration, position, bytes loaded and in all,
 // whether it can play and seek) and events that report their changes, all on the thread that
-// owns it. State names: "uninitialized", "loading", "ready", "playing", "paused", "buffering",
+// owns it. A video or a still picture is shown through `pictureChanged`: each picture when its
+// time comes, scaled to fit the display size with its shape kept. State names: "uninitialized", "loading", "ready", "playing", "paused", "buffering",
 // "playbackError".
 class MediaPlayback : public QObject
 {
@@ -48,6 +51,8 @@ public:
     virtual void setLoop(bool on) = 0;
     virtual void setMuted(bool on) = 0;
     virtual void setVolume(double volume) = 0;
+    // The size, in device pixels, that pictures are shown at (an element's own size until then).
+    virtual void setDisplaySize(QSize size) { Q_UNUSED(size) }
 
     virtual void play() = 0;
     virtual void pause() = 0;
@@ -70,6 +75,8 @@ Q_SIGNALS:
     void currentTimeChanged(double seconds);
     void bytesLoadedChanged(double bytes);
     void bytesTotalChanged(double bytes);
+    // The picture to show now; a null picture: nothing (no element, or a new one).
+    void pictureChanged(const QImage &picture);
 
 protected:
     QList<platform::Value> connectArguments() const { return m_connectArguments ? m_connectArguments() : QList<platform::Value>(); }

@@ -49,9 +49,7 @@ bool VideoDecoder::ensureDecoder(const FlvVideoTag &tag)
         return false;
     }
     CodecContextPtr context(avcodec_alloc_context3(codec));
-    context->thread_count = 1;
-    // A publisher cannot make viewers allocate more than this per picture.
-    context->max_pixels = kMaxPixels;
+    PictureScaler::limitDecoder(context.get());
     QByteArray extra;
     if (tag.codec == FlvVideoTag::Codec::Avc) {
         if (tag.isAvcSequenceHeader())
@@ -101,7 +99,7 @@ std::optional<QImage> VideoDecoder::decode(QByteArrayView body, bool present)
     }
     std::optional<QImage> picture;
     while (avcodec_receive_frame(m_context.get(), m_frame.get()) == 0) {
-        if (!withinLimits(QSize(m_frame->width, m_frame->height))) {
+        if (!PictureScaler::withinLimits(QSize(m_frame->width, m_frame->height))) {
             av_frame_unref(m_frame.get());
             if (++m_errorsInRow >= kMaxErrorsInRow)
                 m_failed = true;
@@ -109,43 +107,10 @@ std::optional<QImage> VideoDecoder::decode(QByteArrayView body, bool present)
         }
         m_errorsInRow = 0;
         if (present)
-            picture = convert(m_frame.get());
+            picture = m_scaler.convert(m_frame.get(), m_target, m_smooth);
         av_frame_unref(m_frame.get());
     }
     return picture;
-}
-
-bool VideoDecoder::withinLimits(QSize size)
-{
-    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxSide && size.height() <= kMaxSide
-        && qint64(size.width()) * size.height() <= kMaxPixels;
-}
-
-QImage VideoDecoder::convert(const AVFrame *frame)
-{
-    if (!withinLimits(QSize(frame->width, frame->height)))
-        return {};
-    const QSize source(frame->width, frame->height);
-    const QSize target = m_target.isEmpty() || !withinLimits(m_target) ? source : m_target;
-    if (!m_sws || source != m_sourceSize || frame->format != m_sourceFormat || target != m_swsTarget
-        || m_smooth != m_swsSmooth) {
-        m_sws.reset(sws_getContext(source.width(), source.height(), AVPixelFormat(frame->format), target.width(),
-                                   target.height(), AV_PIX_FMT_BGRA, m_smooth ? SWS_BILINEAR : SWS_POINT, nullptr,
-                                   nullptr, nullptr));
-        m_sourceSize = source;
-        m_sourceFormat = frame->format;
-        m_swsTarget = target;
-        m_swsSmooth = m_smooth;
-    }
-    if (!m_sws)
-        return {};
-    QImage image(target, QImage::Format_RGB32);
-    if (image.isNull())
-        return {};      // out of memory
-    uint8_t *planes[1] = {image.bits()};
-    const int strides[1] = {int(image.bytesPerLine())};
-    sws_scale(m_sws.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
-    return image;
 }
 
 } // namespace platform::media

@@ -2,6 +2,7 @@
 
 #include "platform/media/FfmpegPtr.h"
 #include "platform/media/FlvVideoTag.h"
+#include "platform/media/PictureScaler.h"
 
 #include <QImage>
 #include <QSize>
@@ -15,11 +16,6 @@ namespace platform::media {
 class VideoDecoder
 {
 public:
-    // The largest picture decoded: neither side longer than 4096, at most 4096x2304 pixels.
-    static constexpr int kMaxSide = 4096;
-    static constexpr qint64 kMaxPixels = qint64(4096) * 2304;
-    static bool withinLimits(QSize size);
-
     VideoDecoder();
     ~VideoDecoder();
 
@@ -30,24 +26,19 @@ public:
     void setTargetSize(QSize size, bool smooth);
     // The decoder could not be made or kept failing: the stream shows no video.
     bool failed() const { return m_failed; }
-    QSize sourceSize() const { return m_sourceSize; }
+    QSize sourceSize() const { return m_scaler.sourceSize(); }
 
 private:
     bool ensureDecoder(const FlvVideoTag &tag);
-    QImage convert(const AVFrame *frame);
 
     CodecContextPtr m_context;
     FlvVideoTag::Codec m_codec = FlvVideoTag::Codec::Avc;
     QByteArray m_config;
     FramePtr m_frame;
     PacketPtr m_packet;
-    SwsPtr m_sws;
+    PictureScaler m_scaler;
     QSize m_target;
     bool m_smooth = true;
-    QSize m_sourceSize;
-    int m_sourceFormat = -1;
-    QSize m_swsTarget;
-    bool m_swsSmooth = true;
     int m_errorsInRow = 0;
     bool m_failed = false;
 };

@@ -93,13 +93,20 @@ void VideoSurface::setSmoothing(bool smooth)
     pushTarget();
 }
 
+void VideoSurface::setKeepShape(bool on)
+{
+    m_keepShape = on;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
+}
+
 void VideoSurface::showPicture(const QImage &picture)
 {
     m_picture = picture;
     ++m_pictures;
     // A picture without transparency covers the whole surface: what lies beneath (the view's
     // frame, placeholder and backgrounds) need not be painted again under every new picture.
-    setAttribute(Qt::WA_OpaquePaintEvent, !picture.isNull() && !picture.hasAlphaChannel());
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_keepShape && !picture.isNull() && !picture.hasAlphaChannel());
     update();
 }
 
@@ -110,7 +117,10 @@ void VideoSurface::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
-    painter.drawImage(rect(), m_picture);
+    if (m_keepShape)
+        painter.drawImage(QRect(QPoint(0, 0), (QSizeF(m_picture.size()) / m_picture.devicePixelRatio()).toSize().scaled(size(), Qt::KeepAspectRatio)), m_picture);
+    else
+        painter.drawImage(rect(), m_picture);
 }
 
 void VideoSurface::resizeEvent(QResizeEvent *)

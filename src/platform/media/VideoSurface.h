@@ -36,6 +36,11 @@ public:
     StreamPlayer *stream() const;
     std::shared_ptr<Camera> camera() const { return m_camera; }
 
+    // Paints the picture scaled to fit with its shape kept, at the top left, over what lies
+    // beneath, rather than stretched over the whole area.
+    void setKeepShape(bool on);
+    bool keepsShape() const { return m_keepShape; }
+
     void setSmoothing(bool smooth);
     bool smoothing() const { return m_smooth; }
     // Kept for the views; the decoders always filter block edges.
@@ -69,6 +74,7 @@ private:
     std::shared_ptr<Target> m_target = std::make_shared<Target>();
     QImage m_picture;
     bool m_smooth = true;
+    bool m_keepShape = false;
     int m_deblocking = 0;
     int m_pictures = 0;
 };

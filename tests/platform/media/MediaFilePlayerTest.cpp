@@ -1,14 +1,18 @@
 // The shared-media players' engine against a loopback web server: a real MP3 file downloaded
-// ahead, decoded and played to the sound output, and the addresses and files it must refuse.
+// ahead, decoded and played to the sound output; video files made here, whose pictures show in
+// their time; still pictures; and the addresses and files it must refuse.
 
 #include "platform/media/MediaFilePlayer.h"
 #include "platform/media/MediaProtocols.h"
 
 #include "LoopbackHttpServer.h"
+#include "support/GeneratedVideo.h"
 #include "support/SourceTree.h"
 #include "support/WaitUntil.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -77,7 +81,8 @@ TEST(MediaFilePlayerTest, RefusesWhatIsNotAPlayableWebFile)
         {"another scheme", audioAt("ftp://127.0.0.1/a.mp3")},
         {"a missing file", audioAt(server.url("/files/missing.mp3"))},
         {"no sound in it", audioAt(server.url("/files/page.mp3"))},
-        {"a picture", MediaElement{MediaElement::Kind::Image, QString::fromLatin1(server.url("/files/a.png"))}},
+        {"a movie", MediaElement{MediaElement::Kind::Movie, QString::fromLatin1(server.url("/files/a.swf"))}},
+        {"a manifest", MediaElement{MediaElement::Kind::Manifest, QString::fromLatin1(server.url("/files/a.f4m"))}},
         {"a stream address given as a file", MediaElement{MediaElement::Kind::Video, QStringLiteral("rtmp://127.0.0.1/app/a.mp4")}},
     };
     for (const auto &c : cases) {
@@ -139,4 +144,171 @@ TEST(MediaFilePlayerTest, StreamConnectArgumentsInFfmpegsNotation)
     player.setMediaElement(MediaElement{MediaElement::Kind::Video, QStringLiteral("rtmp://127.0.0.1:1/app/a"), true, true});
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(player.state(), QStringLiteral("playbackError"));
+}
+
+namespace {
+
+// The pictures a media player hands out, as the index of the generated picture each shows.
+struct PictureLog {
+    explicit PictureLog(MediaFilePlayer &player)
+    {
+        QObject::connect(&player, &MediaPlayback::pictureChanged, [this, &player](const QImage &picture) {
+            if (picture.isNull()) {
+                ++cleared;
+                return;
+            }
+            size = picture.size();
+            indices << testsupport::GeneratedVideo::indexOf(picture.pixel(picture.width() / 2, picture.height() / 2));
+            // How far the picture is ahead of the time the player reports as heard or played now.
+            early << indices.last() / 10.0 - player.currentTime();
+        });
+    }
+    int last() const { return indices.isEmpty() ? -1 : indices.last(); }
+    QList<int> indices;
+    QList<double> early;
+    QSize size;
+    int cleared = 0;
+};
+
+MediaElement videoAt(const QByteArray &url, QSize box = QSize(320, 320))
+{
+    return MediaElement{MediaElement::Kind::Video, QString::fromLatin1(url), false, false, box.width(), box.height()};
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+} // namespace
+
+// Three seconds of ten pictures a second, with and without sound: on the sound's clock or on a
+// steady one, each picture shows in order near its time, scaled to fit the element's box with
+// its shape kept; a pause stops them, a seek shows the new place at once even while paused,
+// and the end shows the last one.
+TEST(MediaFilePlayerTest, ShowsAVideosPicturesInTheirTimeThroughPauseSeekAndEnd)
+{
+    for (const bool sound : {false, true}) {
+        SCOPED_TRACE(sound ? "with sound" : "without sound");
+        const QByteArray video = testsupport::GeneratedVideo{30, 10, QSize(160, 120), sound}.make();
+        ASSERT_GT(video.size(), 1000);
+        LoopbackHttpServer server;
+        ASSERT_TRUE(server.listen());
+        server.respond("/files/clip.mp4", 200, video);
+
+        MediaFilePlayer player;
+        PictureLog log(player);
+        QSignalSpy errors(&player, &MediaPlayback::mediaError);
+        player.setMediaElement(videoAt(server.url("/files/clip.mp4")));
+        ASSERT_TRUE(waitUntil([&] { return log.last() >= 8; }, 15000)) << player.state().toStdString() << log.last();
+        EXPECT_EQ(player.state(), QStringLiteral("playing"));
+        EXPECT_NEAR(player.duration(), 3, 0.15);
+        EXPECT_EQ(log.size, QSize(320, 240));
+        EXPECT_TRUE(std::is_sorted(log.indices.begin(), log.indices.end())) << log.indices.size();
+        EXPECT_GE(log.indices.size(), 4);       // not one jump to the end
+        // Each shows when its time has come (the first at once, before it), never as soon as
+        // it is decoded, half a second ahead.
+        for (int i = 1; i < log.early.size(); ++i)
+            EXPECT_LE(log.early[i], 0.001) << "picture " << log.indices[i];
+
+        player.pause();
+        ASSERT_TRUE(waitUntil([&] { return player.state() == QLatin1String("paused"); }));
+        QSignalSpy pictures(&player, &MediaPlayback::pictureChanged);
+        EXPECT_FALSE(pictures.wait(400)) << "a picture while paused";
+
+        player.seek(2.5);
+        ASSERT_TRUE(waitUntil([&] { return log.last() >= 25; }, 5000)) << log.last();
+        EXPECT_EQ(player.state(), QStringLiteral("paused"));
+        EXPECT_LE(log.last(), 26);
+
+        player.play();
+        ASSERT_TRUE(waitUntil([&] { return player.state() == QLatin1String("ready"); }, 10000)) << player.state().toStdString();
+        EXPECT_EQ(log.last(), 29);
+        EXPECT_EQ(errors.count(), 0);
+
+        // A new element (here none) takes the picture away at once and nothing of the old one
+        // follows.
+        player.setMediaElement(std::nullopt);
+        EXPECT_TRUE(player.picture().isNull());
+        EXPECT_EQ(log.cleared, 1);
+        EXPECT_FALSE(pictures.wait(200) && !player.picture().isNull());
+    }
+}
+
+// Seeking while playing drops the pictures decoded for the old place: none older than the new
+// place shows after it, and with loop on the end starts the pictures over.
+TEST(MediaFilePlayerTest, ASeekOrALoopNeverShowsAPictureOfTheOldPlace)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.respond("/files/clip.mp4", 200, testsupport::GeneratedVideo{30, 10, QSize(160, 120), false}.make());
+    MediaFilePlayer player;
+    PictureLog log(player);
+    player.setLoop(true);
+    player.setMediaElement(videoAt(server.url("/files/clip.mp4")));
+    ASSERT_TRUE(waitUntil([&] { return log.last() >= 3; }, 15000));
+    player.seek(2);
+    ASSERT_TRUE(waitUntil([&] { return log.last() >= 20; }, 5000));
+    const qsizetype afterSeek = log.indices.lastIndexOf(log.last());
+    ASSERT_TRUE(waitUntil([&] { return log.last() >= 28; }, 5000)) << log.indices.size() << " " << log.last();
+    for (qsizetype i = afterSeek; i < log.indices.size(); ++i)
+        EXPECT_GE(log.indices[i], 19) << "an old picture after the seek";
+    ASSERT_TRUE(waitUntil([&] { return log.last() <= 5; }, 5000)) << "the loop did not start over";
+    EXPECT_EQ(player.state(), QStringLiteral("playing"));
+}
+
+// Still pictures over http: png, jpeg and gif, fitted to the element's box; no time line and
+// nothing to play. What is no picture, or a picture too large to decode, is a read failure.
+TEST(MediaFilePlayerTest, ShowsAStillPictureAndRefusesWhatIsNoneOrTooLarge)
+{
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.respond("/files/a.png", 200, encoded(picture, "png"));
+    server.respond("/files/a.jpg", 200, encoded(picture, "jpeg"));
+    QFile gif(testsupport::sourceDir() + QStringLiteral("/tests/fixtures/media/red-200x100.gif"));
+    ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
+    server.respond("/files/a.gif", 200, gif.readAll());
+    server.respond("/files/page.png", 200, QByteArray("<html>no picture</html>"));
+    QImage huge(5000, 8, QImage::Format_RGB32);
+    huge.fill(Qt::white);
+    server.respond("/files/huge.png", 200, encoded(huge, "png"));
+    server.respond("/files/picture.svg.png", 200,
+                   QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>"));
+
+    for (const char *path : {"/files/a.png", "/files/a.jpg", "/files/a.gif"}) {
+        SCOPED_TRACE(path);
+        MediaFilePlayer player;
+        QStringList states;
+        QObject::connect(&player, &MediaPlayback::stateChanged, [&](const QString &state) { states << state; });
+        QSignalSpy errors(&player, &MediaPlayback::mediaError);
+        player.setMediaElement(MediaElement{MediaElement::Kind::Image, QString::fromLatin1(server.url(path)), false, false, 100, 100});
+        ASSERT_TRUE(waitUntil([&] { return !player.picture().isNull(); }, 15000)) << player.state().toStdString();
+        EXPECT_EQ(player.picture().size(), QSize(100, 50));
+        const QColor middle = player.picture().pixelColor(50, 25);
+        EXPECT_NEAR(middle.red(), 200, 12);
+        EXPECT_NEAR(middle.green(), 40, 12);
+        EXPECT_EQ(states, (QStringList{QStringLiteral("loading"), QStringLiteral("ready")}));
+        EXPECT_FALSE(player.canPlay());
+        EXPECT_FALSE(player.temporal());
+        EXPECT_EQ(player.bytesLoaded(), player.bytesTotal());
+        EXPECT_GT(player.bytesTotal(), 0);
+        EXPECT_EQ(errors.count(), 0);
+        player.play();      // nothing to play: it stays as it is
+        player.setDisplaySize(QSize(60, 60));
+        EXPECT_TRUE(waitUntil([&] { return player.picture().size() == QSize(60, 30); }));
+    }
+    for (const char *path : {"/files/page.png", "/files/huge.png", "/files/picture.svg.png", "/files/missing.png"}) {
+        MediaFilePlayer player;
+        QSignalSpy errors(&player, &MediaPlayback::mediaError);
+        player.setMediaElement(MediaElement{MediaElement::Kind::Image, QString::fromLatin1(server.url(path))});
+        EXPECT_TRUE(waitUntil([&] { return errors.count() > 0; }, 15000)) << path;
+        EXPECT_EQ(player.state(), QStringLiteral("playbackError")) << path;
+        EXPECT_TRUE(player.picture().isNull()) << path;
+    }
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/media/FfmpegPtr.h"
+
+#include <QImage>
+#include <QSize>
+
+namespace platform::media {
+
+// Decoded video frames to 32-bit RGB pictures at the size the display wants, with the scaler
+// kept between frames of the same shape. Every video decoder of the engine hands its frames
+// through one of these, on its decoding thread, so the interface thread only paints.
+class PictureScaler
+{
+public:
+    // The largest picture decoded: neither side longer than 4096, at most 4096x2304 pixels.
+    static constexpr int kMaxSide = 4096;
+    static constexpr qint64 kMaxPixels = qint64(4096) * 2304;
+    static bool withinLimits(QSize size);
+    // Caps what a decoder may allocate for one picture of outside input.
+    static void limitDecoder(AVCodecContext *context);
+
+    // `target` empty or beyond the limits: the frame's own size. Null on a frame beyond the
+    // limits or when memory runs out.
+    QImage convert(const AVFrame *frame, QSize target, bool smooth);
+    QSize sourceSize() const { return m_sourceSize; }
+
+private:
+    SwsPtr m_sws;
+    QSize m_sourceSize;
+    int m_sourceFormat = -1;
+    QSize m_target;
+    bool m_smooth = true;
+};
+
+} // namespace platform::media
