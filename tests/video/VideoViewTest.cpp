@@ -1,5 +1,6 @@
 #include "VideoTestFixture.h"
 
+#include "app/Lang.h"
 #include "common/PopUpManager.h"
 #include "event/SynchOperateEvent.h"
 #include "platform/events/EventDispatcher.h"
@@ -7,6 +8,7 @@
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
 #include "support/Pictures.h"
+#include "support/ShippedLanguage.h"
 #include "video/CameraVideo.h"
 #include "video/VideoView.h"
 
@@ -265,6 +267,22 @@ TEST_F(VideoViewTest, TheOverlayFollowsTheRecordAndTheHostsSetUp)
     QCoreApplication::processEvents();
     EXPECT_EQ(hosted.playCount(), 1);
     EXPECT_TRUE(hosted.startPending());
+}
+
+// The loading text is the language's the moment the user switches, and stays centred.
+TEST_F(VideoViewTest, TheLoadingTextFollowsALanguageSwitchAtOnce)
+{
+    view.setUser(other);
+    QStringList texts;
+    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        texts << view.loadingSWF()->text();
+        EXPECT_EQ(texts.last(), Lang::getInstance()->getStrings(QStringLiteral("Public_Loading")));
+        EXPECT_NEAR(view.loadingSWF()->geometry().center().x(), view.rect().center().x(), 1);
+    }
+    EXPECT_FALSE(texts.first().isEmpty());
+    EXPECT_NE(texts.first(), texts.last());
+    Lang::getInstance()->clearForTesting();
 }
 
 TEST_F(VideoViewTest, ZoomPopUpOpensOverTheApplicationAndEscapeClosesIt)

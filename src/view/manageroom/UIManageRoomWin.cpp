@@ -277,14 +277,6 @@ const QList<BoxSpec> &boxSpecs()
     return specs;
 }
 
-const BoxSpec *specOf(const QString &name)
-{
-    for (const BoxSpec &spec : boxSpecs())
-        if (QLatin1String(spec.name) == name)
-            return &spec;
-    return nullptr;
-}
-
 // Shown and counted in the layout together: a hidden row or cell leaves no gap.
 void showInLayout(QWidget *widget, bool shown)
 {
