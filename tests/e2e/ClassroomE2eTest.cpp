@@ -261,13 +261,8 @@ TEST_F(SharingTest, OwnStreamIsPlayedByOthersAndAnotherUsersNameIsRefused)
 {
     auto alice = peer(kRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
     auto bob = peer(kRoom, QStringLiteral("bob"), QStringLiteral("bob-pass"));
-    const auto video = [&](ScriptedPeer &who) {
-        auto *connection = new platform::net::NetConnection(&who);
-        connection->connect(server.mediaAddress(), {who.userRecord(), record({{"streamPrefix", server.streamPrefix()}})});
-        return connection;
-    };
-    auto *aliceVideo = video(*alice);
-    auto *bobVideo = video(*bob);
+    auto *aliceVideo = mediaConnection(*alice);
+    auto *bobVideo = mediaConnection(*bob);
     ASSERT_TRUE(pump([&] { return aliceVideo->isConnected() && bobVideo->isConnected(); }));
 
     const QString own = server.streamPrefix() + QStringLiteral("11_valice");

@@ -186,6 +186,15 @@ protected:
             << qPrintable(account) << " status " << qPrintable(scripted->lastStatus());
         return scripted;
     }
+    // A media connection of a peer's own, as the client opens one for its streams (owned by the
+    // peer; connected once the pump sees isConnected()).
+    platform::net::NetConnection *mediaConnection(ScriptedPeer &who)
+    {
+        auto *connection = new platform::net::NetConnection(&who);
+        connection->connect(server.mediaAddress(),
+                            {who.userRecord(), platform::Value::object().set(QStringLiteral("streamPrefix"), server.streamPrefix())});
+        return connection;
+    }
 
     QTemporaryDir stores;
     platform::device::FakeClock clock;

@@ -2,6 +2,8 @@
 // for, the room fields a late arrival finds, and a room password that never reaches the room.
 #include "ClassroomFixture.h"
 #include "ScriptedPeer.h"
+#include "platform/net/NetStream.h"
+#include "serverlib/StreamRelay.h"
 
 #include <QSignalSpy>
 
@@ -156,4 +158,81 @@ TEST_F(RoomSettingsServerTest, ARoomWideCameraBanPausesParticipantsRefusesTheirR
     auto later = joinedPeer(kSettingsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
     EXPECT_EQ(later->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("room")).get(QStringLiteral("limitAllVideoFlag")).toNumber(), 0);
     EXPECT_EQ(refused.size(), 2);
+}
+
+TEST_F(RoomSettingsServerTest, APausedCameraOrMicrophoneReachesNobodyFromTheMomentTheRoomSaysSo)
+{
+    auto teacher = joinedPeer(kSettingsRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto alice = joinedPeer(kSettingsRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    const Value aliceRecord = alice->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("user"));
+    auto *aliceMedia = mediaConnection(*alice);
+    auto *teacherMedia = mediaConnection(*teacher);
+    ASSERT_TRUE(pump([&] { return aliceMedia->isConnected() && teacherMedia->isConnected(); }));
+    const QString camera = server.streamPrefix() + QStringLiteral("11_valice");
+    platform::net::NetStream published(aliceMedia);
+    published.publish(camera);
+    ASSERT_TRUE(pump([&] { return server.streams()->isPublished(camera); }));
+    platform::net::NetStream played(teacherMedia);
+    QList<char> pictures;     // the frame type nibble of each picture the teacher got
+    int sounds = 0;
+    int markers = 0;
+    QObject::connect(&played, &platform::net::NetStream::videoReceived, alice.get(),
+                     [&](quint32, const QByteArray &body) { pictures.append(char(quint8(body.at(0)) >> 4)); });
+    QObject::connect(&played, &platform::net::NetStream::audioReceived, alice.get(), [&] { ++sounds; });
+    QObject::connect(&played, &platform::net::NetStream::dataReceived, alice.get(), [&](const QString &handler) {
+        if (handler == QLatin1String("onMarker"))
+            ++markers;
+    });
+    played.play(camera);
+    ASSERT_TRUE(pump([&] { return server.streams()->players().size() == 1; }));
+
+    // Sorenson pictures (a key frame, an inter frame) and Speex sound; a data message after them
+    // arrives after whatever of them the server relays.
+    quint32 time = 0;
+    const auto sendThenMark = [&](std::initializer_list<const char *> media) {
+        for (const char *kind : media) {
+            time += 40;
+            if (QLatin1String(kind) == QLatin1String("sound"))
+                published.sendAudio(time, QByteArray::fromHex("b20000"));
+            else
+                published.sendVideo(time, QByteArray::fromHex(QLatin1String(kind) == QLatin1String("key") ? "120000" : "220000"));
+        }
+        const int expected = markers + 1;
+        published.send(QStringLiteral("onMarker"), Value(double(expected)));
+        return pump([&] { return markers == expected; });
+    };
+    ASSERT_TRUE(sendThenMark({"key", "sound"}));
+    EXPECT_EQ(pictures, QList<char>{1});
+    EXPECT_EQ(sounds, 1);
+
+    // The room bans cameras: Alice's pictures stop at once, her sound goes on; her resume is
+    // refused and changes nothing.
+    QSignalSpy refused(server.rooms(), &devserver::RoomApplication::refused);
+    teacher->send(event("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 1}}));
+    ASSERT_TRUE(pump([&] { return teacher->receivedOf(QStringLiteral("publishVideoEvent")).size() == 1; }));
+    ASSERT_TRUE(sendThenMark({"key", "inter", "sound"}));
+    Value resume = aliceRecord;
+    resume.set(QStringLiteral("publishVideoFlag"), 0);
+    alice->send(event("publishVideoEvent", {{"user", resume}}));
+    ASSERT_TRUE(pump([&] { return refused.size() == 1; }));
+    ASSERT_TRUE(sendThenMark({"key", "sound"}));
+    EXPECT_EQ(pictures, QList<char>{1});
+    EXPECT_EQ(sounds, 3);
+
+    // She mutes her microphone herself: her sound stops too.
+    Value mute = aliceRecord;
+    mute.set(QStringLiteral("publishVideoFlag"), 1);
+    mute.set(QStringLiteral("publishAudioFlag"), 1);
+    alice->send(event("publishAudioEvent", {{"user", mute}}));
+    ASSERT_TRUE(pump([&] { return teacher->receivedOf(QStringLiteral("publishAudioEvent")).size() == 1; }));
+    ASSERT_TRUE(sendThenMark({"sound"}));
+    EXPECT_EQ(sounds, 3);
+
+    // The ban is lifted: her pictures flow again from the next key frame on (those before it
+    // refer to pictures the teacher never got); her microphone stays muted.
+    teacher->send(event("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 0}}));
+    ASSERT_TRUE(pump([&] { return teacher->receivedOf(QStringLiteral("publishVideoEvent")).size() == 2; }));
+    ASSERT_TRUE(sendThenMark({"inter", "key", "inter", "sound"}));
+    EXPECT_EQ(pictures, (QList<char>{1, 1, 2}));
+    EXPECT_EQ(sounds, 3);
 }

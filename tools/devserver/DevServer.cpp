@@ -13,6 +13,17 @@
 
 Q_LOGGING_CATEGORY(lcServer, "devserver")
 
+namespace {
+
+// A participant's screen ("ss_") and handwriting pad ("hw_") streams: his camera stream's name
+// with the prefix in front.
+bool isScreenOrPad(const QString &name)
+{
+    return name.startsWith(QLatin1String("ss_")) || name.startsWith(QLatin1String("hw_"));
+}
+
+} // namespace
+
 namespace devserver {
 
 DevServer::DevServer(const QString &assetsDir, QObject *parent)
@@ -82,6 +93,12 @@ bool DevServer::startMedia(quint16 port)
     m_streams->setPublishPolicy([this](serverlib::TestServerConnection &connection, const QString &name) {
         return mayPublish(connection, name);
     });
+    // A paused camera or microphone stops at once for everybody: the camera stream's video or
+    // audio is not relayed while the room lists its publisher paused. Screens and pads are
+    // not the camera.
+    m_streams->setMediaPolicy([this](const serverlib::TestServerConnection &connection, const QString &name, bool video) {
+        return isScreenOrPad(name) || !m_rooms || !m_rooms->pausesMedia(connection, video);
+    });
     m_media->addExtension(m_streams.get());
     m_web->setMediaAddress(mediaAddress());
     qCInfo(lcServer).noquote() << "media server (RTMP and RTMPT) on port" << m_mediaPort;
@@ -107,9 +124,7 @@ bool DevServer::mayPublish(serverlib::TestServerConnection &connection, const QS
         return false;
     // A participant publishes his own camera stream (prefix, id, "_", video id) and, with
     // "ss_" or "hw_" in front, his screen and handwriting.
-    QString own = name;
-    if (own.startsWith(QLatin1String("ss_")) || own.startsWith(QLatin1String("hw_")))
-        own = own.mid(3);
+    const QString own = isScreenOrPad(name) ? name.mid(3) : name;
     const QString start = m_streamPrefix + account->id + QLatin1Char('_');
     const bool allowed = own.startsWith(start) && own.size() > start.size();
     if (!allowed)

@@ -984,6 +984,19 @@ const DevAccount *RoomApplication::accountOf(const TestServerConnection &connect
     return it == m_identities.constEnd() ? nullptr : m_directory.accountById(it->accountId);
 }
 
+bool RoomApplication::pausesMedia(const TestServerConnection &connection, bool video) const
+{
+    const DevAccount *account = accountOf(connection);
+    if (!account)
+        return false;
+    // The media go on their own connection; the room lists the account on its chat connection.
+    const QString flag = QString::fromLatin1(deviceBan(video).userFlag);
+    for (const Identity &identity : m_identities)
+        if (identity.accountId == account->id && !identity.roomId.isEmpty() && identity.record.get(flag).toNumber() == 1)
+            return true;
+    return false;
+}
+
 QList<Value> RoomApplication::members(const QString &roomId) const
 {
     QList<Value> out;

@@ -71,6 +71,9 @@ public:
 
     // The account a connection authenticated as (null when none).
     const DevAccount *accountOf(const serverlib::TestServerConnection &connection) const;
+    // Whether a room lists the connection's account with its camera (`video`) or microphone
+    // paused, by the account itself or by a room-wide ban: what it publishes then goes to nobody.
+    bool pausesMedia(const serverlib::TestServerConnection &connection, bool video) const;
     // The members of a room, by client identifier, as the server lists them.
     QList<platform::Value> members(const QString &roomId) const;
     serverlib::SharedObjectHost *sharedObjects(const QString &roomId);
