@@ -1,6 +1,8 @@
 // The shared player's own connection to the media server: it names itself with a playback
-// record, and the development server lets such a connection in to play and nothing else.
+// record, and the development server lets such a connection in to play and nothing else; a
+// camera stream played through it shows its pictures.
 #include "ClassroomFixture.h"
+#include "SyntheticCameraStream.h"
 
 #include "platform/media/MediaFilePlayer.h"
 #include "platform/net/NetConnection.h"
@@ -112,4 +114,28 @@ TEST_F(PlaybackConnectServerTest, OnlyAWellFormedPlaybackRecordOpensAPlayConnect
                                      : QStringLiteral("NetConnection.Connect.Rejected"));
         connection.close();
     }
+}
+
+// A participant's camera stream (the synthetic camera's colour bars, H.264) played as a live
+// stream by the player's own connection: its pictures arrive, fitted to the element's box.
+TEST_F(PlaybackConnectServerTest, ALiveCameraStreamShowsItsPictures)
+{
+    auto alice = joinedPeer(QStringLiteral("1001"), QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    const Value me = alice->receivedOf(QStringLiteral("loadRoomDataEvent")).value(0).get(QStringLiteral("user"));
+    const QString name = server.streamPrefix() + me.get(QStringLiteral("id")).stringOr() + QLatin1Char('_')
+                         + me.get(QStringLiteral("videoID")).stringOr();
+    SyntheticCameraStream camera(alice->chat(), name, 320, 240, 15);
+    ASSERT_TRUE(camera.started());
+
+    MediaFilePlayer player;
+    player.setConnectArguments([] { return QList<Value>{PlaybackUser::forConnectAttempt()->connectArgument()}; });
+    int pictures = 0;
+    QObject::connect(&player, &MediaFilePlayer::pictureChanged, &context, [&pictures](const QImage &picture) {
+        pictures += picture.isNull() ? 0 : 1;
+    });
+    player.setMediaElement(MediaElement{MediaElement::Kind::Video, server.mediaAddress() + name, true, true, 160, 160});
+    EXPECT_TRUE(pump([&] { return pictures >= 10; }, 30000)) << pictures << " " << qPrintable(player.state());
+    EXPECT_EQ(player.picture().size(), QSize(160, 120));
+    EXPECT_EQ(player.state(), QStringLiteral("playing"));
+    player.setMediaElement(std::nullopt);
 }

@@ -3,11 +3,8 @@
 // synthetic picture, as no screen can be captured here), and the client process plays it.
 #include "ProcessHarness.h"
 #include "ScriptedPeer.h"
+#include "SyntheticCameraStream.h"
 
-#include "platform/media/Camera.h"
-#include "platform/media/MediaDevices.h"
-#include "platform/media/MediaPublisher.h"
-#include "platform/net/NetStream.h"
 #include "support/Pictures.h"
 #include "support/SourceTree.h"
 #include "support/WaitUntil.h"
@@ -51,18 +48,8 @@ TEST_F(ScreenShareE2eTest, AScreenSharedInTheRoomShowsInTheOtherClientsViewer)
                          + me.get(QStringLiteral("videoID")).stringOr();
 
     // The sharer's screen: the synthetic camera's colour bars, published under the share's name.
-    platform::media::MediaDevices::setSyntheticDevices({QStringLiteral("Synthetic camera")}, {});
-    const auto screen = platform::media::MediaDevices::camera(0);
-    ASSERT_TRUE(screen);
-    screen->setMode(640, 480, 15, true);
-    // A key frame every second, so that a viewer who joins late gets a picture soon.
-    screen->setKeyFrameInterval(15);
-    platform::media::MediaPublisher publisher;
-    platform::net::NetStream stream(&alice.chat());
-    QObject::connect(&publisher, &platform::media::MediaPublisher::videoTag, &stream, &platform::net::NetStream::sendVideo);
-    publisher.attachCamera(screen);
-    stream.publish(name, QStringLiteral("live"));
-    publisher.start();
+    SyntheticCameraStream screen(alice.chat(), name, 640, 480, 15);
+    ASSERT_TRUE(screen.started());
 
     Value size = Value::object();
     size.set(QStringLiteral("screenWidth"), 640);
@@ -85,6 +72,4 @@ TEST_F(ScreenShareE2eTest, AScreenSharedInTheRoomShowsInTheOtherClientsViewer)
     teacher.grab().save(testsupport::picturesDir() + QStringLiteral("/ScreenShare-teacher.png"));
     last.save(testsupport::picturesDir() + QStringLiteral("/ScreenShare-teacher-viewer.png"));
     EXPECT_TRUE(shown) << server().log().constData() << teacher.output().constData();
-    publisher.stop();
-    platform::media::MediaDevices::setBackend(platform::media::MediaDevices::Backend::System);
 }
