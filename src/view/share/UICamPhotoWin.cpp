@@ -2,6 +2,7 @@
 
 #include "assets/EmbedUtil.h"
 #include "common/UIAlert.h"
+#include "common/ElidedLabel.h"
 #include "common/UIButton.h"
 #include "common/WindowTitleBar.h"
 #include "model/RoomFrameView.h"
@@ -12,6 +13,7 @@
 #include "platform/media/VideoSurface.h"
 #include "skins/StyleClass.h"
 #include "viewkit/CameraChoice.h"
+#include "viewkit/ToolTipHost.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
 #include "vo/User.h"
@@ -99,7 +101,12 @@ UICamPhotoWin::UICamPhotoWin(QWidget *parent)
     m_photographTip->setObjectName(QStringLiteral("photographTip"));
     auto *tipRow = new QHBoxLayout(m_photographTip);
     tipRow->setContentsMargins(0, 0, 0, 0);
-    m_tipLabel = camPhotoLabel(m_photographTip);
+    // The tip takes what the row leaves and ends in an ellipsis where that is too little: the
+    // camera names and the button keep their whole texts in every language.
+    auto *tipLabel = new ElidedLabel(m_photographTip);
+    StyleClass::set(tipLabel, QStringLiteral("lw"));
+    ToolTipHost::install(m_photographTip, ToolTipHost::wholeTextTip(tipLabel));
+    m_tipLabel = tipLabel;
     tipRow->addWidget(m_tipLabel, 0, Qt::AlignVCenter);
     tools->addWidget(m_photographTip);
     tools->addStretch(1);

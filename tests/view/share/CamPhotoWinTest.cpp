@@ -4,6 +4,7 @@
 #include "votes/ToolWindowFixture.h"
 #include "support/PictureRoom.h"
 #include "support/Pictures.h"
+#include "support/TextFit.h"
 #include "support/ShippedLanguage.h"
 #include "support/WaitUntil.h"
 
@@ -292,6 +293,9 @@ TEST_F(CamPhotoWinTest, Pictures)
         window->tiName()->setText(QStringLiteral("Board 1"));
         model->setPhotographingFlag(true);
         ViewSupport::setShownInLayout(window->photographTip(), true, true);
+        // The camera choice, the name, the button and the tip share one row in every language:
+        // the tip gives way before a camera's name is cut.
+        EXPECT_EQ(testsupport::cutTexts(window).join(u", ").toStdString(), "") << language.toStdString();
         testsupport::savePicture(window, QStringLiteral("cam_photo_win_photographing_%1").arg(language));
         model->setPhotographingFlag(false);
         window->resetWin(0);
