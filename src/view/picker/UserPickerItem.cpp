@@ -1,5 +1,6 @@
 #include "view/picker/UserPickerItem.h"
 
+#include "common/ElidedLabel.h"
 #include "common/UIAlert.h"
 #include "model/VideoAreaView.h"
 #include "skins/StyleClass.h"
@@ -16,14 +17,15 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 
 #include <algorithm>
 
 namespace {
 
-// The name's share of the row: the row less 60 pixels, or on the wall during the rotation the
-// row less 40 pixels and the polling label.
+// The name's share of the row: the row less 60 pixels; during the rotation on the wall the row
+// less 40 pixels and the polling label, on the stage the row less 60 pixels and the label.
 constexpr int kNameMargin = 60;
 constexpr int kRotationNameMargin = 40;
 
@@ -48,7 +50,8 @@ UserPickerItem::UserPickerItem(const PickerSide &side, UserPickerWin *window, QW
     m_head->setFixedSize(20, kHeight);
     row->addWidget(m_head, 0, Qt::AlignVCenter);
 
-    m_account = plainLabel(m_boxUser, QStringLiteral("listName"));
+    // A name longer than its share ends in an ellipsis; its tooltip holds the whole name.
+    m_account = plainLabel<ElidedLabel>(m_boxUser, QStringLiteral("listName"));
     row->addWidget(m_account, 0, Qt::AlignVCenter);
     m_pvLabel = plainLabel(m_boxUser, QStringLiteral("smallText"));
     row->addWidget(m_pvLabel, 0, Qt::AlignVCenter);
@@ -114,7 +117,10 @@ void UserPickerItem::refresh()
     const bool rotation = inRotation();
     m_pvLabel->setVisible(rotation);
     if (m_side.stageRow) {
-        m_account->setFixedWidth(kWidth - kNameMargin);
+        // The stage keeps its box beside the label: the name gives the label its room, so the
+        // boxes of all rows stand in one column.
+        const int labelRoom = rotation ? m_pvLabel->sizeHint().width() + m_boxUser->layout()->spacing() : 0;
+        m_account->setFixedWidth(std::max(0, kWidth - kNameMargin - labelRoom));
         return;
     }
     m_cbID->setVisible(!rotation);

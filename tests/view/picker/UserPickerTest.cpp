@@ -4,6 +4,7 @@
 #include "support/ServicesFixture.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
+#include "support/TextFit.h"
 
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 
 #include <memory>
 
@@ -368,7 +370,7 @@ TEST_F(UserPickerTest, RowsShowTheRotationBadgeAndNameAsTheirSideWants)
         EXPECT_EQ(name->text(), QStringLiteral("<b>Sam</b>"));
     }
     // During the rotation the wall's box gives way to the label and the name narrows to fit it;
-    // the stage keeps its box in sight and its name width.
+    // the stage keeps its box in sight, in its column: the name narrows by the label.
     UserPickerItem *onWall = wall->rowOf(QStringLiteral("s"));
     EXPECT_FALSE(onWall->cbID()->isVisibleTo(wall));
     EXPECT_TRUE(onWall->pvLabel()->isVisibleTo(wall));
@@ -376,13 +378,14 @@ TEST_F(UserPickerTest, RowsShowTheRotationBadgeAndNameAsTheirSideWants)
     UserPickerItem *onStage = stagePicker->rowOf(QStringLiteral("s"));
     EXPECT_TRUE(onStage->cbID()->isVisibleTo(stagePicker));
     EXPECT_TRUE(onStage->pvLabel()->isVisibleTo(stagePicker));
-    EXPECT_EQ(onStage->account()->width(), 120);
+    EXPECT_EQ(onStage->account()->width(), 120 - onStage->pvLabel()->sizeHint().width() - 2);
     // Back out of the rotation: the wall shows the box again; the stage's box follows freedom.
     onStage->cbID()->setChecked(false);
     for (UserPickerWin *window : {wall, stagePicker})
         window->changePollingTime(QStringLiteral("s"), QString());
     EXPECT_TRUE(onWall->cbID()->isVisibleTo(wall));
     EXPECT_EQ(onWall->account()->width(), 120);
+    EXPECT_EQ(onStage->account()->width(), 120);
     EXPECT_TRUE(onStage->cbID()->isChecked());
 }
 
@@ -411,6 +414,16 @@ TEST_F(UserPickerTest, Pictures)
                 // Every text of the head fits the bar.
                 EXPECT_LE(window->ssLabel()->sizeHint().width() + window->layoutLabel()->sizeHint().width(),
                           window->headBox()->width());
+                // A long name ends in an ellipsis, and the boxes stand in one column whether a
+                // row shows the rotation label or not.
+                EXPECT_EQ(testsupport::cutTexts(window).join(u", ").toStdString(), "") << language.toStdString();
+                QSet<int> boxColumns;
+                for (const Value &entry : entries) {
+                    const QCheckBox *box = window->rowOf(entry.get(QStringLiteral("id")).toString())->cbID();
+                    if (box->isVisibleTo(window))
+                        boxColumns << box->mapTo(window, QPoint()).x();
+                }
+                EXPECT_EQ(boxColumns.size(), 1) << language.toStdString();
                 testsupport::savePicture(window, QStringLiteral("picker_%1_%2_%3")
                                                      .arg(side == Side::Wall ? "wall" : "stage", viewer.name, language));
                 window->hide();
