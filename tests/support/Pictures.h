@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QString>
 #include <QWidget>
 
@@ -21,10 +22,21 @@ inline QString picturesDir()
     return dir;
 }
 
-// Saves a picture of `widget` as <pictures folder>/<name>.png for people to look at. View
-// tests call it for each main state of a view; nothing compares the pictures.
+// Lets every layout that a change asked to redo do so, as the event loop would before the
+// next paint: a layout that grows hands the request on to its parent's layout in a new posted
+// event, which one processEvents() leaves for the next turn.
+inline void settleLayouts()
+{
+    for (int round = 0; round < 16; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// Saves a picture of `widget` as <pictures folder>/<name>.png for people to look at, as the
+// user sees it once its layouts have settled. View tests call it for each main state of a
+// view; nothing compares the pictures.
 inline bool savePicture(QWidget *widget, const QString &name)
 {
+    settleLayouts();
     const QString dir = picturesDir();
     return widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

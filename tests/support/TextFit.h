@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ElidedLabel.h"
+#include "support/Pictures.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -9,11 +10,12 @@
 
 namespace testsupport {
 
-// The texts under `root` that a user sees cut: every shown label or button with a one-line text
-// that is narrower than its text needs. A label that shortens its text with an ellipsis
+// The texts under `root` that a user sees cut once its layouts have settled: every shown label
+// or button with a one-line text that is narrower than its text needs. A label that shortens its text with an ellipsis
 // (ElidedLabel) cuts nothing. Each entry is "<object name or class>: <text>".
 inline QStringList cutTexts(QWidget *root)
 {
+    settleLayouts();
     QStringList cut;
     const auto note = [&cut](const QWidget *widget, const QString &text) {
         const QString name = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())

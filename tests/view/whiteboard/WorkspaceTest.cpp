@@ -8,6 +8,7 @@
 #include "skins/AppStyleSheet.h"
 #include "skins/StyleClass.h"
 #include "support/Pictures.h"
+#include "support/TextFit.h"
 #include "platform/media/MediaDevices.h"
 #include "viewkit/ToolTipHost.h"
 #include "view/share/UICamPhotoWin.h"
@@ -374,8 +375,13 @@ TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
     model->setWbSelectTool(QStringLiteral("wbRectangleShape"));
     QCoreApplication::processEvents();
     testsupport::savePicture(workspace.get(), QStringLiteral("UITabNavigator_presenter"));
-    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("zh_CN")));
-    QCoreApplication::processEvents();
+    // The property boxes stand whole beside their captions after each change of language.
+    for (const QString language : {QStringLiteral("zh_CN"), QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        EXPECT_EQ(testsupport::cutTexts(workspace.get()).join(u", ").toStdString(), "") << language.toStdString();
+        for (QFrame *box : {workspace->cBox(), workspace->fcBox(), workspace->bBox(), workspace->oBox()})
+            EXPECT_LE(box->geometry().right(), box->parentWidget()->width() - 1) << language.toStdString();
+    }
     testsupport::savePicture(workspace.get(), QStringLiteral("UITabNavigator_presenter_zh_CN"));
     ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("en_US")));
     QCoreApplication::processEvents();
