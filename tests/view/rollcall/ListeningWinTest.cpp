@@ -109,6 +109,8 @@ TEST_F(ListeningWinTest, Pictures)
             QCoreApplication::processEvents();
         EXPECT_GE(window->tipText()->parentWidget()->height(),
                   window->tipText()->heightForWidth(window->tipText()->width()));
+        // Where the tip wraps, the seconds keep their unit on their line.
+        EXPECT_TRUE(window->tipText()->text().contains(QStringLiteral("1800") + QChar(0x00A0))) << language.toStdString();
         testsupport::savePicture(window, QStringLiteral("listening_limit_%1").arg(language));
     }
 }
