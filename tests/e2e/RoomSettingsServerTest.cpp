@@ -123,11 +123,13 @@ TEST_F(RoomSettingsServerTest, ARoomWideCameraBanPausesParticipantsRefusesTheirR
     EXPECT_TRUE(pausesOf(*alice, "publishVideoEvent", QStringLiteral("teacher")).isEmpty());
     EXPECT_EQ(alice->receivedOf(QStringLiteral("limitAllVideoEvent")).size(), 1);
 
-    // Her resume is refused and reaches nobody; her microphone is hers to switch.
+    // Her resume is refused and reaches nobody else; she alone hears her flag as the room keeps
+    // it. Her microphone is hers to switch.
     Value resume = aliceRecord;
     resume.set(QStringLiteral("publishVideoFlag"), 0);
     alice->send(event("publishVideoEvent", {{"user", resume}}));
     ASSERT_TRUE(pump([&] { return refused.size() == 2; }));
+    ASSERT_TRUE(pump([&] { return pausesOf(*alice, "publishVideoEvent", QStringLiteral("alice")) == QList<double>{1, 1}; }));
     Value mute = aliceRecord;
     mute.set(QStringLiteral("publishVideoFlag"), 0);
     mute.set(QStringLiteral("publishAudioFlag"), 1);

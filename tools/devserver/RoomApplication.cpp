@@ -515,6 +515,12 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
                     qCInfo(lcRoom).noquote() << "room" << sender.roomId << ": refused" << type << "from" << account->account
                                              << "(" << ban->roomFlag << ")";
                     Q_EMIT refused(type, account->account);
+                    // The sender alone hears its flags as the room keeps them, so that its box
+                    // goes back at once instead of at the end of its wait for the echo.
+                    Value kept = Value::object();
+                    kept.set(QStringLiteral("red5Type"), type);
+                    kept.set(QStringLiteral("user"), sender.record);
+                    send(connection, kept);
                     return;
                 }
                 continue;

@@ -46,7 +46,12 @@ bool PublishEcho::waiting() const
 
 void PublishEcho::heard(const QString &userId, double flag)
 {
+    // Any notice of the room about the own flag ends the wait: the echo confirms the switch, and
+    // a notice of the other value (a refused switch, or a room-wide ban or its lifting that
+    // crossed it) has already set the flag as the room keeps it. Undoing after it would turn
+    // the room's word round, and announcing that undo could pause again what the room resumed.
+    Q_UNUSED(flag);
     const auto self = QvliveModelLocator::getInstance()->currentUser();
-    if (m_wait->isActive() && self && userId == self->id() && flag == m_flag)
+    if (m_wait->isActive() && self && userId == self->id())
         m_wait->stop();
 }

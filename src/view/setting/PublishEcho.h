@@ -10,8 +10,9 @@ class Timer;
 }
 
 // The confirmation of one switch of the own video or audio. The room hands every announcement
-// back to its sender; a switch whose announcement cannot go out (no chat connection) is undone
-// at once, and one that no echo confirms within the wait when the wait ends, so that the box,
+// back to its sender, and answers a refused one with the flag as it keeps it; a switch whose
+// announcement cannot go out (no chat connection) is undone at once, and one that no notice of
+// the room answers within the wait when the wait ends, so that the box,
 // the user's flag and what the others were told agree again (the others may have heard the
 // switch whose echo was lost: that undo is announced).
 class PublishEcho : public QObject

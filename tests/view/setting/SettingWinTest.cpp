@@ -289,6 +289,18 @@ TEST_F(SettingWinTest, APublishingSwitchTheRoomConfirmsStaysAndOneItDoesNotIsUnd
     clock.advance(PublishEcho::kWaitMs);
     EXPECT_EQ(self->publishAudioFlag(), 0);     // the undo waits for no echo of its own
 
+    // Refused by the room: its notice of the flag it keeps ends the wait; no undo follows,
+    // which would turn the room's word round and announce it.
+    window->pVideo()->click();
+    EXPECT_EQ(self->publishVideoFlag(), 1);
+    const qsizetype announced = video->size();
+    self->setPublishVideoFlag(0);       // what the notice's handler does
+    echo(PublishHandlerEvent::PUBLISH_VIDEO_HANDLEREVENT, QStringLiteral("publishVideoFlag"), 0);
+    EXPECT_FALSE(window->videoEcho()->waiting());
+    clock.advance(PublishEcho::kWaitMs);
+    EXPECT_EQ(self->publishVideoFlag(), 0);
+    EXPECT_EQ(video->size(), announced);
+
     // Refused: without a chat connection nothing leaves, and the box goes back at once.
     model->setRed5NetConnection(nullptr);
     const qsizetype sent = video->size();
