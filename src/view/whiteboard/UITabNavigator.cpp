@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
+#include "common/ElidedLabel.h"
 #include "common/ShadowLabel.h"
 #include "framework/BaseModelLocator.h"
 #include "model/QvliveModelLocator.h"
@@ -27,6 +28,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using ViewSupport::model;
 using ViewSupport::setShownInLayout;
 using ViewSupport::text;
@@ -34,6 +37,10 @@ using ViewSupport::text;
 namespace {
 
 constexpr int kTabCount = 3;
+// The gap between the controls of the two header rows where they have room for it; the property
+// bar's inset before its first group is two gaps.
+constexpr int kHeaderGap = 10;
+constexpr int kLeastHeaderGap = 2;
 
 // The tool column, top to bottom. A null code is never lit (undo, redo, clear).
 struct ToolSpec
@@ -89,6 +96,33 @@ QLabel *backgroundPicture(QWidget *parent, const QPixmap &pixmap)
     picture->lower();
     return picture;
 }
+
+// The group of tab heads: as wide as the heads on show. Where the top row has no room for them
+// beside its buttons, the group gives way and clips its heads, so the buttons stand whole.
+class TabHeadGroup : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void setHeadsWidth(int width)
+    {
+        setMaximumWidth(width);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {maximumWidth(), height()}; }
+    QSize minimumSizeHint() const override { return {0, height()}; }
+};
+
+// A value box of the bars: at least 60 wide, and never narrower than its value and arrow.
+class ValueBox : public QFrame
+{
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override { return QFrame::sizeHint().expandedTo(kLeast); }
+    QSize minimumSizeHint() const override { return QFrame::minimumSizeHint().expandedTo(kLeast); }
+
+private:
+    static constexpr QSize kLeast{60, 30};
+};
 
 QWidget *filledBox(QWidget *parent, const QString &styleName)
 {
@@ -157,8 +191,8 @@ void UITabNavigator::buildTabRow()
     row->setContentsMargins(kToolColumnWidth, 0, 0, 0);
     row->setSpacing(0);
 
-    m_tabHeadGroup = new QWidget(m_topStrip);
-    m_tabHeadGroup->setFixedSize(310, 35);
+    m_tabHeadGroup = new TabHeadGroup(m_topStrip);
+    m_tabHeadGroup->setFixedHeight(35);
     for (int k = 0; k < kTabCount; ++k) {
         auto *head = new QWidget(m_tabHeadGroup);
         head->setObjectName(QStringLiteral("tabHead%1").arg(k));
@@ -178,13 +212,12 @@ void UITabNavigator::buildTabRow()
         m_tabTitles << title;
     }
     m_tabHeadCover = filledBox(m_tabHeadGroup, QStringLiteral("background-color: rgba(204, 204, 204, 20);"));
-    m_tabHeadCover->setGeometry(0, 0, 310, 35);
     row->addWidget(m_tabHeadGroup, 0, Qt::AlignBottom);
     row->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(5, 0, 5, 0);
-    buttons->setSpacing(10);
+    buttons->setContentsMargins(kHeaderGap / 2, 0, kHeaderGap / 2, 0);
+    buttons->setSpacing(kHeaderGap);
     m_imgUp = new UIWBImageButton(&EmbedUtil::ICO_UP, &EmbedUtil::ICO_UP_HOVER, nullptr, {}, m_topStrip);
     m_imgDown = new UIWBImageButton(&EmbedUtil::ICO_DOWN, &EmbedUtil::ICO_DOWN_HOVER, nullptr, {}, m_topStrip);
     m_pBox = valueBox(m_topStrip, &m_pageLabel);
@@ -220,14 +253,15 @@ void UITabNavigator::buildTabRow()
     connect(m_imgDeleteWB, &UIWBImageButton::clicked, this, &UITabNavigator::deleteWBTab);
     m_pBox->installEventFilter(this);
     m_sBox->installEventFilter(this);
+    m_topButtons = buttons;
+    m_topStrip->installEventFilter(this);
 }
 
 QFrame *UITabNavigator::valueBox(QWidget *parent, QLabel **valueLabel)
 {
-    auto *box = new QFrame(parent);
+    auto *box = new ValueBox(parent);
     StyleClass::set(box, QStringLiteral("borderBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setMinimumSize(60, 30);
     box->setFixedHeight(30);
     box->setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(box);
@@ -254,8 +288,9 @@ QWidget *UITabNavigator::group(QWidget *parent, QLabel **caption)
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    *caption = new QLabel(box);
-    (*caption)->setTextFormat(Qt::PlainText);
+    // In a bar too narrow for the whole captions they shorten with an ellipsis (see
+    // fitHeaderRows()); the boxes always stand whole.
+    *caption = new ElidedLabel(box);
     row->addWidget(*caption, 0, Qt::AlignVCenter);
     m_captions << *caption;
     return box;
@@ -264,8 +299,8 @@ QWidget *UITabNavigator::group(QWidget *parent, QLabel **caption)
 void UITabNavigator::buildPropertyBar()
 {
     auto *bar = new QHBoxLayout(m_propertyStrip);
-    bar->setContentsMargins(20, 0, 0, 0);
-    bar->setSpacing(10);
+    bar->setContentsMargins(2 * kHeaderGap, 0, 0, 0);
+    bar->setSpacing(kHeaderGap);
     QLabel *caption = nullptr;
     const auto addBox = [&](QWidget *groupBox, QFrame *box) {
         groupBox->layout()->addWidget(box);
@@ -323,7 +358,10 @@ void UITabNavigator::buildPropertyBar()
     };
     notice(&m_handwriteText, &m_handwriteLink);
     notice(&m_shareScreenText, &m_shareScreenLink);
+    // The notices take what the boxes leave: their texts never push the boxes below their size.
+    m_statusStack->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(m_statusStack, 1);
+    m_propertyStrip->installEventFilter(this);
 }
 
 void UITabNavigator::buildToolColumn()
@@ -522,8 +560,11 @@ void UITabNavigator::updateRights()
 void UITabNavigator::updateTabHeads()
 {
     const int count = m_tabs->count();
+    const int heads = std::clamp(count, 1, kTabCount);
+    static_cast<TabHeadGroup *>(m_tabHeadGroup)->setHeadsWidth(heads * 105 - 5);
+    m_tabHeadCover->setGeometry(0, 0, heads * 105 - 5, 35);
     for (int k = 0; k < kTabCount; ++k) {
-        const bool shown = k < std::max(1, count);
+        const bool shown = k < heads;
         setShownInLayout(m_tabHeads[k], shown, shown);
         if (auto *picture = m_tabHeads[k]->findChild<QLabel *>(QStringLiteral("tabPicture")))
             picture->setPixmap(k == m_tabs->currentIndex() ? EmbedUtil::WB_TAB_SELECT.pixmap() : EmbedUtil::WB_TAB_GRAY.pixmap());
@@ -598,9 +639,53 @@ void UITabNavigator::updatePaging()
 
 // ---------------------------------------------------------------- pointer events
 
+// Where a header row has no room for its controls at their ordinary gaps, the gaps narrow
+// (down to kLeastHeaderGap) before anything else gives way: then the captions of the property
+// bar shorten and the tab heads give way to the top buttons. Run before the row's layout
+// places its controls.
+void UITabNavigator::fitHeaderRows(QWidget *row)
+{
+    const auto gapFor = [](int slack, int gaps) {
+        return std::clamp(slack / std::max(1, gaps), kLeastHeaderGap, kHeaderGap);
+    };
+    const auto shownWidths = [](QLayout *layout, int &count) {
+        int sum = 0;
+        count = 0;
+        for (int i = 0; i < layout->count(); ++i) {
+            QWidget *w = layout->itemAt(i)->widget();
+            if (w && !w->isHidden() && w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
+                sum += w->sizeHint().width();
+                ++count;
+            }
+        }
+        return sum;
+    };
+    int count = 0;
+    if (row == m_propertyStrip) {
+        auto *bar = static_cast<QBoxLayout *>(m_propertyStrip->layout());
+        const int slack = m_propertyStrip->width() - shownWidths(bar, count);
+        // Gaps between the groups and before the notices, and the inset of two.
+        const int gap = gapFor(slack, count + 2);
+        bar->setContentsMargins(2 * gap, 0, 0, 0);
+        bar->setSpacing(gap);
+    } else if (row == m_topStrip) {
+        const int slack = m_topStrip->width() - kToolColumnWidth - m_tabHeadGroup->sizeHint().width() - 1 -
+            shownWidths(m_topButtons, count);
+        // Gaps between the buttons, and the two half gaps at the ends.
+        const int gap = gapFor(slack, count);
+        m_topButtons->setContentsMargins(gap / 2, 0, gap / 2, 0);
+        m_topButtons->setSpacing(gap);
+    }
+}
+
 bool UITabNavigator::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    if ((watched == m_propertyStrip || watched == m_topStrip) &&
+        (type == QEvent::LayoutRequest || type == QEvent::Resize)) {
+        fitHeaderRows(static_cast<QWidget *>(watched));
+        return QWidget::eventFilter(watched, event);
+    }
     if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 class UIWBImageButton;
@@ -155,6 +156,7 @@ private:
     void updatePaging();
     void updateTexts();
     void layoutChildren();
+    void fitHeaderRows(QWidget *row);
     UIWhiteBoard *currentBoard() const;
     // Turns the current document to `page` on `board` (nothing when there is no board).
     void showPage(int page);
@@ -169,6 +171,7 @@ private:
     QWidget *m_toolColumn = nullptr;
     QList<QWidget *> m_tabHeads;
     QList<QLabel *> m_tabTitles;
+    QHBoxLayout *m_topButtons = nullptr;
     QWidget *m_tabHeadGroup = nullptr;
     QWidget *m_tabHeadCover = nullptr;
     UIWBImageButton *m_imgUp = nullptr;

@@ -421,6 +421,85 @@ TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
     EXPECT_TRUE(pageMenu->isHidden());
 }
 
+// The header rows of a workspace as narrow as an 800-pixel room leaves it, and as wide as usual:
+// every shown control stands whole inside its row and beside, never over, its neighbours.
+TEST_F(WorkspaceTest, HeaderRowsFitNarrowAndWideWorkspaces)
+{
+    struct Case {
+        int width;
+        int boards;
+        const char *tool;
+        bool document;
+        bool headsWhole; // the tab heads have room to stand whole
+    };
+    const Case cases[] = {
+        {466, 1, "", false, true},           {466, 1, "wbRectangleShape", false, true},
+        {466, 1, "wbRectangleShape", true, false},
+        {466, 1, "wbFont", false, true},     {466, 3, "wbRectangleShape", true, false},
+        {1000, 3, "wbRectangleShape", true, true}, {1000, 1, "", false, true},
+    };
+    QWidget *heads = workspace->tabHeadCover()->parentWidget();
+    QWidget *topRow = heads->parentWidget();
+    QWidget *propertyRow = workspace->wbColorBox()->parentWidget();
+    const auto checkRow = [](QWidget *row, const QList<QWidget *> &items, const std::string &where) {
+        QList<QRect> placed;
+        for (QWidget *item : items) {
+            if (item->isHidden())
+                continue;
+            const QRect r = item->geometry();
+            EXPECT_TRUE(row->rect().contains(r)) << where << " " << item->objectName().toStdString() << " at "
+                                                 << r.x() << "+" << r.width() << " in " << row->width();
+            for (const QRect &other : std::as_const(placed))
+                EXPECT_FALSE(r.intersects(other)) << where << " " << item->objectName().toStdString() << " at " << r.x();
+            placed << r;
+        }
+    };
+    bePresenter();
+    workspace->show();
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        for (const Case &c : cases) {
+            const std::string where = std::string(language) + " " + std::to_string(c.width) + "px " +
+                std::to_string(c.boards) + " boards, tool \"" + c.tool + "\"";
+            workspace->removeAllPages();
+            for (int k = 0; k < c.boards; ++k)
+                workspace->addWhiteBoard(QString::number(k));
+            model->setWbSelectTool(QString::fromLatin1(c.tool));
+            c.document ? document(12, 3) : model->setCurrentSOFile(platform::Value());
+            workspace->resize(c.width, 640);
+            EXPECT_EQ(testsupport::cutTexts(workspace.get()).join(u", ").toStdString(), "") << where;
+            checkRow(topRow,
+                     {heads, workspace->imgUp(), workspace->pBox(), workspace->imgDown(), workspace->sBox(),
+                      workspace->imgShareFile(), workspace->imgCamPhoto(), workspace->imgScreenShot(),
+                      workspace->imgAddWB(), workspace->imgDeleteWB()},
+                     where);
+            checkRow(propertyRow,
+                     {workspace->wbColorBox(), workspace->wbFillingColorBox(), workspace->wbBorderBox(),
+                      workspace->wbOpacityBox(), workspace->wbFontSizeBox(), workspace->textStyleBox()},
+                     where);
+            for (QFrame *box : {workspace->cBox(), workspace->fcBox(), workspace->bBox(), workspace->oBox()}) {
+                if (box->isVisibleTo(workspace.get())) {
+                    EXPECT_GE(box->width(), box->sizeHint().width()) << where << " value box cut";
+                }
+            }
+            // The heads of the shown boards, and nothing beside them, make up the head group.
+            const int headsWidth = 105 * c.boards - 5;
+            if (c.headsWhole) {
+                EXPECT_EQ(heads->width(), headsWidth) << where;
+            } else {
+                EXPECT_LE(heads->width(), headsWidth) << where;
+            }
+            const QString name = QStringLiteral("UITabNavigator_%1px_%2boards_%3%4")
+                                     .arg(c.width)
+                                     .arg(c.boards)
+                                     .arg(QString::fromLatin1(c.tool[0] ? c.tool : "pen"),
+                                          c.document ? QStringLiteral("_document") : QString());
+            testsupport::savePicture(workspace.get(),
+                                     std::string_view(language) == "zh_CN" ? name + QStringLiteral("_zh_CN") : name);
+        }
+    }
+}
+
 } // namespace
 
 // The camera button opens the photo window, and leaves it as it is while it is shown.
