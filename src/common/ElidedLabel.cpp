@@ -13,6 +13,12 @@ ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
     setWordWrap(false);
 }
 
+void ElidedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    update();
+}
+
 void ElidedLabel::setSideRoom(int pixels)
 {
     m_sideRoom = std::max(0, pixels);
@@ -39,7 +45,7 @@ bool ElidedLabel::isElided() const
 
 QString ElidedLabel::shownText() const
 {
-    return isElided() ? fontMetrics().elidedText(text(), Qt::ElideRight, textRoom()) : text();
+    return isElided() ? fontMetrics().elidedText(text(), m_elideMode, textRoom()) : text();
 }
 
 QSize ElidedLabel::sizeHint() const

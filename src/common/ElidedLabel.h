@@ -23,6 +23,9 @@ public:
     // The text as painted: the whole text, or its start and an ellipsis.
     QString shownText() const;
     bool isElided() const;
+    // Which end of a cut text gives way (the right end by default; the left keeps a text's
+    // last characters, such as a number that tells its owner apart).
+    void setElideMode(Qt::TextElideMode mode);
     // Pixels kept clear on the left and on the right of the text (room for a glow).
     void setSideRoom(int pixels);
     // Outlines the letters in `colour` with a pen `penWidth` wide (3 for the strongest glow); the
@@ -44,6 +47,8 @@ private:
     void paintGlowing(QPainter &painter, const QRect &room);
 
     int m_sideRoom = 0;
+
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
     QColor m_glow;
     int m_glowPen = 3;
 };

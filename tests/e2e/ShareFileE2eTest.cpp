@@ -92,7 +92,7 @@ bool showsSecondTab(ClientProcess &process)
     const QString title = process.text(QStringLiteral("UITabNavigator"), QStringLiteral("tn1"));
     return testsupport::waitUntil([&] {
         QString shown;
-        for (int k = 0; !(shown = process.text(QStringLiteral("QLabel"), QString(), k)).isNull(); ++k)
+        for (int k = 0; !(shown = process.text(QStringLiteral("ElidedLabel"), QString(), k)).isNull(); ++k)
             if (!title.isEmpty() && shown == title)
                 return true;
         return false;

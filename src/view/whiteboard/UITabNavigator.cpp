@@ -97,19 +97,57 @@ QLabel *backgroundPicture(QWidget *parent, const QPixmap &pixmap)
     return picture;
 }
 
-// The group of tab heads: as wide as the heads on show. Where the top row has no room for them
-// beside its buttons, the group gives way and clips its heads, so the buttons stand whole.
+// The group of tab heads: as wide as the heads on show, each 100 wide with a gap of 5. Where the
+// top row has no room for them beside its buttons, the group gives way and its heads share
+// what is left (their titles shorten), so the buttons stand whole and every board stays in reach.
 class TabHeadGroup : public QWidget
 {
 public:
+    static constexpr int kHeadWidth = 100;
+    static constexpr int kHeadGap = 5;
+
     using QWidget::QWidget;
-    void setHeadsWidth(int width)
+    // The heads in their order, and the cover laid over all of them.
+    void setParts(const QList<QWidget *> &heads, QWidget *cover)
     {
-        setMaximumWidth(width);
+        m_heads = heads;
+        m_cover = cover;
+    }
+    void showHeads(int count)
+    {
+        m_shown = count;
+        for (int k = 0; k < m_heads.size(); ++k)
+            setShownInLayout(m_heads[k], k < count, k < count);
+        setMaximumWidth(count * (kHeadWidth + kHeadGap) - kHeadGap);
         updateGeometry();
+        placeHeads();
     }
     QSize sizeHint() const override { return {maximumWidth(), height()}; }
     QSize minimumSizeHint() const override { return {0, height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        placeHeads();
+    }
+
+private:
+    void placeHeads()
+    {
+        const int step = std::min(kHeadWidth + kHeadGap, (width() + kHeadGap) / std::max(1, m_shown));
+        for (int k = 0; k < m_shown && k < m_heads.size(); ++k) {
+            m_heads[k]->setGeometry(k * step, 0, std::max(0, step - kHeadGap), height());
+            for (QWidget *part : m_heads[k]->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                part->setGeometry(m_heads[k]->rect());
+        }
+        if (m_cover)
+            m_cover->setGeometry(rect());
+    }
+
+    QList<QWidget *> m_heads;
+    QWidget *m_cover = nullptr;
+    int m_shown = 1;
 };
 
 // A value box of the bars: at least 60 wide, and never narrower than its value and arrow.
@@ -196,22 +234,23 @@ void UITabNavigator::buildTabRow()
     for (int k = 0; k < kTabCount; ++k) {
         auto *head = new QWidget(m_tabHeadGroup);
         head->setObjectName(QStringLiteral("tabHead%1").arg(k));
-        head->setGeometry(k * 105, 0, 100, 35);
+
         head->setCursor(Qt::PointingHandCursor);
         auto *picture = backgroundPicture(head, QPixmap());
         picture->setObjectName(QStringLiteral("tabPicture"));
         picture->setGeometry(head->rect());
-        auto *title = new QLabel(head);
+        auto *title = new ElidedLabel(head);
         title->setObjectName(QStringLiteral("tn%1").arg(k));
-        title->setTextFormat(Qt::PlainText);
         title->setAlignment(Qt::AlignCenter);
-        title->setGeometry(head->rect());
+        // A head too narrow for its title keeps the board's number.
+        title->setElideMode(Qt::ElideLeft);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         head->installEventFilter(this);
         m_tabHeads << head;
         m_tabTitles << title;
     }
     m_tabHeadCover = filledBox(m_tabHeadGroup, QStringLiteral("background-color: rgba(204, 204, 204, 20);"));
+    static_cast<TabHeadGroup *>(m_tabHeadGroup)->setParts(m_tabHeads, m_tabHeadCover);
     row->addWidget(m_tabHeadGroup, 0, Qt::AlignBottom);
     row->addStretch(1);
 
@@ -560,12 +599,8 @@ void UITabNavigator::updateRights()
 void UITabNavigator::updateTabHeads()
 {
     const int count = m_tabs->count();
-    const int heads = std::clamp(count, 1, kTabCount);
-    static_cast<TabHeadGroup *>(m_tabHeadGroup)->setHeadsWidth(heads * 105 - 5);
-    m_tabHeadCover->setGeometry(0, 0, heads * 105 - 5, 35);
+    static_cast<TabHeadGroup *>(m_tabHeadGroup)->showHeads(std::clamp(count, 1, kTabCount));
     for (int k = 0; k < kTabCount; ++k) {
-        const bool shown = k < heads;
-        setShownInLayout(m_tabHeads[k], shown, shown);
         if (auto *picture = m_tabHeads[k]->findChild<QLabel *>(QStringLiteral("tabPicture")))
             picture->setPixmap(k == m_tabs->currentIndex() ? EmbedUtil::WB_TAB_SELECT.pixmap() : EmbedUtil::WB_TAB_GRAY.pixmap());
     }

@@ -1,6 +1,7 @@
 #include "WhiteBoardFixture.h"
 
 #include "app/Lang.h"
+#include "common/ElidedLabel.h"
 #include "common/FullScreenUtil.h"
 #include "common/UIAlert.h"
 #include "event/SynchOperateEvent.h"
@@ -488,6 +489,17 @@ TEST_F(WorkspaceTest, HeaderRowsFitNarrowAndWideWorkspaces)
                 EXPECT_EQ(heads->width(), headsWidth) << where;
             } else {
                 EXPECT_LE(heads->width(), headsWidth) << where;
+            }
+            // Every board's head stays in reach: inside the group, however narrow it is.
+            for (int k = 0; k < c.boards; ++k) {
+                const QWidget *head = heads->findChild<QWidget *>(QStringLiteral("tabHead%1").arg(k));
+                ASSERT_NE(head, nullptr);
+                EXPECT_TRUE(head->isVisibleTo(heads)) << where << " head " << k;
+                EXPECT_GT(head->width(), 0) << where << " head " << k;
+                EXPECT_TRUE(heads->rect().contains(head->geometry())) << where << " head " << k << " at " << head->x();
+                const auto *title = qobject_cast<const ElidedLabel *>(workspace->tabTitle(k));
+                ASSERT_NE(title, nullptr);
+                EXPECT_TRUE(title->shownText().endsWith(QString::number(k + 1))) << where << " " << title->shownText().toStdString();
             }
             const QString name = QStringLiteral("UITabNavigator_%1px_%2boards_%3%4")
                                      .arg(c.width)
