@@ -6,9 +6,8 @@
 #include "platform/events/EventDispatcher.h"
 #include "vo/User.h"
 
-PublishEcho::PublishEcho(const QString &echoType, const QString &flagField, std::function<void(bool)> undo,
-                         QObject *parent)
-    : QObject(parent), m_flagField(flagField), m_undo(std::move(undo)),
+PublishEcho::PublishEcho(const QString &echoType, std::function<void(bool)> undo, QObject *parent)
+    : QObject(parent), m_undo(std::move(undo)),
       m_wait(new platform::device::Timer(kWaitMs, true, this))
 {
     connect(m_wait, &platform::device::Timer::timeout, this, [this] { m_undo(true); });
@@ -18,17 +17,15 @@ PublishEcho::PublishEcho(const QString &echoType, const QString &flagField, std:
             const auto notification = std::dynamic_pointer_cast<BaseRed5Event>(event);
             if (!notification)
                 return;
-            const platform::Value user = notification->serverRecord.get(QStringLiteral("user"));
-            heard(user.get(QStringLiteral("id")).toString(), user.get(m_flagField).toNumber());
+            heard(notification->serverRecord.get(QStringLiteral("user")).get(QStringLiteral("id")).toString());
         },
         0, this);
 }
 
 PublishEcho::~PublishEcho() = default;
 
-void PublishEcho::await(double flag)
+void PublishEcho::await()
 {
-    m_flag = flag;
     // Without a chat connection the announcement is dropped before it leaves: nothing will
     // answer. A connection that is down loses the call, which the wait catches.
     if (!QvliveModelLocator::getInstance()->red5NetConnection()) {
@@ -44,13 +41,12 @@ bool PublishEcho::waiting() const
     return m_wait->isActive();
 }
 
-void PublishEcho::heard(const QString &userId, double flag)
+void PublishEcho::heard(const QString &userId)
 {
     // Any notice of the room about the own flag ends the wait: the echo confirms the switch, and
     // a notice of the other value (a refused switch, or a room-wide ban or its lifting that
     // crossed it) has already set the flag as the room keeps it. Undoing after it would turn
     // the room's word round, and announcing that undo could pause again what the room resumed.
-    Q_UNUSED(flag);
     const auto self = QvliveModelLocator::getInstance()->currentUser();
     if (m_wait->isActive() && self && userId == self->id())
         m_wait->stop();

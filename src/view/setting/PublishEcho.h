@@ -23,19 +23,16 @@ public:
 
     // `echoType` is the notification that carries the echo; `undo` puts the flag back, told
     // whether the switch may have reached the others.
-    PublishEcho(const QString &echoType, const QString &flagField, std::function<void(bool announced)> undo,
-                QObject *parent);
+    PublishEcho(const QString &echoType, std::function<void(bool announced)> undo, QObject *parent);
     ~PublishEcho() override;
 
-    // Right after the announcement of the own flag `flag` was dispatched.
-    void await(double flag);
+    // Right after the announcement of the own flag was dispatched.
+    void await();
     bool waiting() const;
 
 private:
-    void heard(const QString &userId, double flag);
+    void heard(const QString &userId);
 
-    QString m_flagField;
     std::function<void(bool)> m_undo;
     platform::device::Timer *m_wait;
-    double m_flag = 0;
 };

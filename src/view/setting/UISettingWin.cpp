@@ -170,9 +170,9 @@ UISettingWin::UISettingWin(QWidget *parent)
             announcePublishing(video);
         settingsModel()->setSystemItemRenderer(ViewSupport::text(QStringLiteral("UISettingWin_PublishUndone")));
     };
-    m_videoEcho = new PublishEcho(PublishHandlerEvent::PUBLISH_VIDEO_HANDLEREVENT, QStringLiteral("publishVideoFlag"),
+    m_videoEcho = new PublishEcho(PublishHandlerEvent::PUBLISH_VIDEO_HANDLEREVENT,
                                   [undo](bool announced) { undo(true, announced); }, this);
-    m_audioEcho = new PublishEcho(PublishHandlerEvent::PUBLISH_AUDIO_HANDLEREVENT, QStringLiteral("publishAudioFlag"),
+    m_audioEcho = new PublishEcho(PublishHandlerEvent::PUBLISH_AUDIO_HANDLEREVENT,
                                   [undo](bool announced) { undo(false, announced); }, this);
 
     bind();
@@ -309,7 +309,7 @@ void UISettingWin::switchPublishing(bool video, double flag)
     if (!video || settingsModel()->checkNeedPublishMySelf())
         Mic_init(-1);
     announcePublishing(video);
-    (video ? m_videoEcho : m_audioEcho)->await(flag);
+    (video ? m_videoEcho : m_audioEcho)->await();
 }
 
 void UISettingWin::announcePublishing(bool video)
