@@ -4,18 +4,14 @@
 
 namespace platform::device {
 
-namespace {
-Clock *g_installed = nullptr;
-}
-
 Clock &Clock::instance()
 {
-    if (g_installed)
-        return *g_installed;
-    static SystemClock system;
-    return system;
+    return Installed<Clock>::orDefault<SystemClock>();
 }
 
-void Clock::setInstance(Clock *clock) { g_installed = clock; }
+void Clock::setInstance(Clock *clock)
+{
+    Installed<Clock>::set(clock);
+}
 
 } // namespace platform::device

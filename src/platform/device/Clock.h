@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/device/Installed.h"
+
 #include <QtGlobal>
 
 namespace platform::device {
@@ -30,13 +32,6 @@ protected:
 };
 
 // Installs a clock for the lifetime of the scope (tests).
-class ClockScope
-{
-public:
-    explicit ClockScope(Clock *clock) { Clock::setInstance(clock); }
-    ~ClockScope() { Clock::setInstance(nullptr); }
-    ClockScope(const ClockScope &) = delete;
-    ClockScope &operator=(const ClockScope &) = delete;
-};
+using ClockScope = InstalledScope<Clock>;
 
 } // namespace platform::device

@@ -4,19 +4,14 @@
 
 namespace platform::device {
 
-namespace {
-CredentialStore *g_installedStore = nullptr;
-}
-
 CredentialStore &CredentialStore::instance()
 {
-    static KeychainCredentialStore keyring;
-    return g_installedStore ? *g_installedStore : keyring;
+    return Installed<CredentialStore>::orDefault<KeychainCredentialStore>();
 }
 
 void CredentialStore::setInstance(CredentialStore *store)
 {
-    g_installedStore = store;
+    Installed<CredentialStore>::set(store);
 }
 
 } // namespace platform::device

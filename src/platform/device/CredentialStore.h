@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/device/Installed.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,13 +35,6 @@ public:
 };
 
 // Installs a store for the lifetime of the scope (tests).
-class CredentialStoreScope
-{
-public:
-    explicit CredentialStoreScope(CredentialStore *store) { CredentialStore::setInstance(store); }
-    ~CredentialStoreScope() { CredentialStore::setInstance(nullptr); }
-    CredentialStoreScope(const CredentialStoreScope &) = delete;
-    CredentialStoreScope &operator=(const CredentialStoreScope &) = delete;
-};
+using CredentialStoreScope = InstalledScope<CredentialStore>;
 
 } // namespace platform::device

@@ -4,19 +4,14 @@
 
 namespace platform::device {
 
-namespace {
-ScreenGrabber *g_installedGrabber = nullptr;
-}
-
 ScreenGrabber &ScreenGrabber::instance()
 {
-    static DesktopScreenGrabber desktop;
-    return g_installedGrabber ? *g_installedGrabber : desktop;
+    return Installed<ScreenGrabber>::orDefault<DesktopScreenGrabber>();
 }
 
 void ScreenGrabber::setInstance(ScreenGrabber *grabber)
 {
-    g_installedGrabber = grabber;
+    Installed<ScreenGrabber>::set(grabber);
 }
 
 } // namespace platform::device

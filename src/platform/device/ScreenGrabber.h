@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/device/Installed.h"
+
 #include <QImage>
 
 #include <functional>
@@ -36,13 +38,6 @@ public:
 };
 
 // Installs a grabber for the lifetime of the scope (tests).
-class ScreenGrabberScope
-{
-public:
-    explicit ScreenGrabberScope(ScreenGrabber *grabber) { ScreenGrabber::setInstance(grabber); }
-    ~ScreenGrabberScope() { ScreenGrabber::setInstance(nullptr); }
-    ScreenGrabberScope(const ScreenGrabberScope &) = delete;
-    ScreenGrabberScope &operator=(const ScreenGrabberScope &) = delete;
-};
+using ScreenGrabberScope = InstalledScope<ScreenGrabber>;
 
 } // namespace platform::device
