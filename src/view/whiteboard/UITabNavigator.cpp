@@ -293,7 +293,6 @@ void UITabNavigator::buildTabRow()
     m_pBox->installEventFilter(this);
     m_sBox->installEventFilter(this);
     m_topButtons = buttons;
-    m_topStrip->installEventFilter(this);
 }
 
 QFrame *UITabNavigator::valueBox(QWidget *parent, QLabel **valueLabel)
@@ -400,7 +399,6 @@ void UITabNavigator::buildPropertyBar()
     // The notices take what the boxes leave: their texts never push the boxes below their size.
     m_statusStack->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(m_statusStack, 1);
-    m_propertyStrip->installEventFilter(this);
 }
 
 void UITabNavigator::buildToolColumn()
@@ -489,6 +487,13 @@ void UITabNavigator::resizeEvent(QResizeEvent *event)
     layoutChildren();
 }
 
+void UITabNavigator::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The controls take their styled sizes when they are first shown.
+    fitHeaderRows();
+}
+
 void UITabNavigator::layoutChildren()
 {
     const int w = width(), h = height();
@@ -507,6 +512,7 @@ void UITabNavigator::layoutChildren()
     m_toolColumnCover->raise();
     m_btnUpBox->raise();
     m_btnDownBox->raise();
+    fitHeaderRows();
 }
 
 // ---------------------------------------------------------------- bindings
@@ -532,14 +538,10 @@ void UITabNavigator::bindModel()
     ViewBinding::onModel(this, {QStringLiteral("currentShareScreenUser"), QStringLiteral("currentServerHandwrite"),
                                 QStringLiteral("currentMicHandwrite")},
                          [this] { updateStatus(); });
-    ViewBinding::onRoom(this, {QStringLiteral("wbScale")}, [this] {
-        const auto room = model()->currentRoom();
-        m_scaleLabel->setText(UIWBScaleMenu::zoomText(room ? room->wbScale() : 1));
-    });
+    ViewBinding::onRoom(this, {QStringLiteral("wbScale")}, [this] { updateScale(); });
     ViewBinding::onLang(this, [this] {
         updateTexts();
-        const auto room = model()->currentRoom();
-        m_scaleLabel->setText(UIWBScaleMenu::zoomText(room ? room->wbScale() : 1));
+        updateScale();
         updateStatus();
     });
     BaseModelLocator *pen = BaseModelLocator::getInstance();
@@ -577,6 +579,13 @@ void UITabNavigator::updateTexts()
     updatePaging();
 }
 
+void UITabNavigator::updateScale()
+{
+    const auto room = model()->currentRoom();
+    m_scaleLabel->setText(UIWBScaleMenu::zoomText(room ? room->wbScale() : 1));
+    fitHeaderRows();
+}
+
 void UITabNavigator::updateRights()
 {
     const auto self = model()->currentUser();
@@ -604,6 +613,7 @@ void UITabNavigator::updateTabHeads()
         if (auto *picture = m_tabHeads[k]->findChild<QLabel *>(QStringLiteral("tabPicture")))
             picture->setPixmap(k == m_tabs->currentIndex() ? EmbedUtil::WB_TAB_SELECT.pixmap() : EmbedUtil::WB_TAB_GRAY.pixmap());
     }
+    fitHeaderRows();
 }
 
 void UITabNavigator::updateToolGroups()
@@ -619,6 +629,7 @@ void UITabNavigator::updateToolGroups()
     setShownInLayout(m_textStyleBox, font, font);
     for (int i = 0; i < m_toolButtons.size(); ++i)
         m_toolButtons[i]->setSelected(kTools[i].code && tool == QLatin1String(kTools[i].code));
+    fitHeaderRows();
 }
 
 void UITabNavigator::updatePenBoxes()
@@ -634,6 +645,8 @@ void UITabNavigator::updatePenBoxes()
     const bool styles[] = {pen->wbTextBold(), pen->wbTextItalic(), pen->wbTextUnderline(), pen->wbTextBullet()};
     for (int i = 0; i < 4; ++i)
         StyleClass::set(m_styleToggles[i], styles[i] ? QStringLiteral("memuHover") : QString());
+    // The thickness and opacity values may widen their boxes.
+    fitHeaderRows();
 }
 
 void UITabNavigator::updateStatus()
@@ -670,15 +683,17 @@ void UITabNavigator::updatePaging()
     m_btnDown->setVisible(pages && rights);
     m_btnUpBox->setToolTip(m_btnUp->isVisibleTo(m_btnUpBox) ? text(QStringLiteral("UIRoom_Previous")) : QString());
     m_btnDownBox->setToolTip(m_btnDown->isVisibleTo(m_btnDownBox) ? text(QStringLiteral("UIRoom_Next")) : QString());
+    fitHeaderRows();
 }
 
 // ---------------------------------------------------------------- pointer events
 
 // Where a header row has no room for its controls at their ordinary gaps, the gaps narrow
 // (down to kLeastHeaderGap) before anything else gives way: then the captions of the property
-// bar shorten and the tab heads give way to the top buttons. Run before the row's layout
-// places its controls.
-void UITabNavigator::fitHeaderRows(QWidget *row)
+// bar shorten and the tab heads give way to the top buttons. Runs once for each change of what
+// the rows hold or of their width, before their layouts place the controls; never from the
+// rows' own layout passes, which its changes of the gaps set off.
+void UITabNavigator::fitHeaderRows()
 {
     const auto gapFor = [](int slack, int gaps) {
         return std::clamp(slack / std::max(1, gaps), kLeastHeaderGap, kHeaderGap);
@@ -695,32 +710,30 @@ void UITabNavigator::fitHeaderRows(QWidget *row)
         }
         return sum;
     };
+    // A box layout asks for a new pass on every change of its spacing, even to the same value:
+    // only a gap that differs is set.
+    const auto setGaps = [](QBoxLayout *row, const QMargins &margins, int gap) {
+        row->setContentsMargins(margins);
+        if (row->spacing() != gap)
+            row->setSpacing(gap);
+    };
     int count = 0;
-    if (row == m_propertyStrip) {
-        auto *bar = static_cast<QBoxLayout *>(m_propertyStrip->layout());
-        const int slack = m_propertyStrip->width() - shownWidths(bar, count);
-        // Gaps between the groups and before the notices, and the inset of two.
-        const int gap = gapFor(slack, count + 2);
-        bar->setContentsMargins(2 * gap, 0, 0, 0);
-        bar->setSpacing(gap);
-    } else if (row == m_topStrip) {
-        const int slack = m_topStrip->width() - kToolColumnWidth - m_tabHeadGroup->sizeHint().width() - 1 -
-            shownWidths(m_topButtons, count);
-        // Gaps between the buttons, and the two half gaps at the ends.
-        const int gap = gapFor(slack, count);
-        m_topButtons->setContentsMargins(gap / 2, 0, gap / 2, 0);
-        m_topButtons->setSpacing(gap);
-    }
+    auto *bar = static_cast<QBoxLayout *>(m_propertyStrip->layout());
+    const int barSlack = m_propertyStrip->width() - shownWidths(bar, count);
+    // Gaps between the groups and before the notices, and the inset of two.
+    const int barGap = gapFor(barSlack, count + 2);
+    setGaps(bar, QMargins(2 * barGap, 0, 0, 0), barGap);
+
+    const int topSlack = m_topStrip->width() - kToolColumnWidth - m_tabHeadGroup->sizeHint().width() - 1 -
+        shownWidths(m_topButtons, count);
+    // Gaps between the buttons, and the two half gaps at the ends.
+    const int topGap = gapFor(topSlack, count);
+    setGaps(m_topButtons, QMargins(topGap / 2, 0, topGap / 2, 0), topGap);
 }
 
 bool UITabNavigator::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
-    if ((watched == m_propertyStrip || watched == m_topStrip) &&
-        (type == QEvent::LayoutRequest || type == QEvent::Resize)) {
-        fitHeaderRows(static_cast<QWidget *>(watched));
-        return QWidget::eventFilter(watched, event);
-    }
     if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);

@@ -141,6 +141,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -156,7 +157,8 @@ private:
     void updatePaging();
     void updateTexts();
     void layoutChildren();
-    void fitHeaderRows(QWidget *row);
+    void updateScale();
+    void fitHeaderRows();
     UIWhiteBoard *currentBoard() const;
     // Turns the current document to `page` on `board` (nothing when there is no board).
     void showPage(int page);
