@@ -2,7 +2,9 @@
 // remembered login with its password in the keyring, and its look.
 
 #include "EntryFixture.h"
+#include "support/LayoutPasses.h"
 #include "support/Pictures.h"
+#include "support/ShippedLanguage.h"
 #include "support/SkinnedClick.h"
 
 #include "app/ProgramLocation.h"
@@ -245,6 +247,26 @@ TEST_F(EntryTest, LargeLayoutOnTallPhonesOnly)
         EXPECT_EQ(login->tiAccount()->height(), c.large ? 50 : 30);
         EXPECT_EQ(login->closeBox()->isVisibleTo(login.get()), std::string(c.platform) != "3");
         EXPECT_EQ(login->cbAutomaticLogin()->isVisibleTo(login.get()), std::string(c.platform) == "1");
+    }
+}
+
+// The shown login view, in its desktop and its large layout and in each shipped language, asks
+// for no layout pass of its own once it has settled.
+TEST_F(EntryTest, TheShownLoginViewSettlesAndStaysQuiet)
+{
+    if (!AppStyleSheet::isRegistered())
+        AppStyleSheet::registerOnce(*qApp);
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        for (const auto &[platform, height] : {std::pair{"1", 700.0}, std::pair{"2", 800.0}}) {
+            model->setCurrentPlatform(QString::fromLatin1(platform));
+            model->setRoomHeight(height);
+            login.reset();
+            entry.reset();
+            startViews();
+            login->show();
+            EXPECT_TRUE(testsupport::settlesAndStaysQuiet()) << language << " on platform " << platform;
+        }
     }
 }
 
