@@ -25,6 +25,8 @@ public:
     // Ends it at once (SIGKILL).
     void kill();
     bool running() const override { return m_process.state() != QProcess::NotRunning; }
+    // The client's process id (0 when it does not run), for benchmarks that read its usage.
+    qint64 processId() const { return m_process.processId(); }
     // What the client printed (standard output and error) so far.
     QByteArray output() const;
     QString profileDir() const { return m_profileDir; }
