@@ -6,10 +6,12 @@
 // involuntary context switches, of its interface thread and of all its threads), then the
 // quietest window of each.
 //
-//   bench_idle_room [--display :N] [seconds, default 30] [windows, default 3]
+//   bench_idle_room [--display :N] [--mode discussion|videos] [seconds, default 30] [windows, default 3]
 //
-// Offscreen by default; with --display the clients draw on that X display. The presenter also
-// encodes and sends its camera and microphone, the participant decodes them.
+// Offscreen by default; with --display the clients draw on that X display. The room stays in
+// teaching mode unless --mode has the presenter pick the 4-cell stage (discussion) or the 1-cell
+// video wall from his panel's mode menus first. The presenter also encodes and sends its camera
+// and microphone, the participant decodes them.
 
 #include "BenchSupport.h"
 #include "ClientProcess.h"
@@ -26,6 +28,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 namespace {
@@ -91,15 +94,31 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     QProcessEnvironment display;
-    if (arguments.size() >= 2 && arguments.first() == QLatin1String("--display")) {
-        display.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        display.insert(QStringLiteral("DISPLAY"), arguments.at(1));
+    QString mode = QStringLiteral("teaching");
+    while (arguments.size() >= 2 && arguments.first().startsWith(QLatin1String("--"))) {
+        if (arguments.first() == QLatin1String("--display")) {
+            display.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            display.insert(QStringLiteral("DISPLAY"), arguments.at(1));
+        } else if (arguments.first() == QLatin1String("--mode")) {
+            mode = arguments.at(1);
+        } else {
+            break;
+        }
         arguments = arguments.mid(2);
     }
+    // The mode menu's button and row that enter the mode, and the room mode it is.
+    struct ModePick
+    {
+        const char *button;
+        const char *row;
+        int roomMode;
+    };
+    const std::map<QString, ModePick> picks = {{QStringLiteral("discussion"), {"dmButton", "vl4Image", 1}},
+                                               {QStringLiteral("videos"), {"vmBox", "vl1Image", 2}}};
     const int seconds = arguments.value(0, QStringLiteral("30")).toInt();
     const int windows = arguments.value(1, QStringLiteral("3")).toInt();
-    if (seconds <= 0 || windows <= 0) {
-        std::fprintf(stderr, "usage: bench_idle_room [--display :N] [seconds] [windows]\n");
+    if (seconds <= 0 || windows <= 0 || (mode != QLatin1String("teaching") && !picks.count(mode))) {
+        std::fprintf(stderr, "usage: bench_idle_room [--display :N] [--mode discussion|videos] [seconds] [windows]\n");
         return 2;
     }
 
@@ -135,13 +154,28 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    if (const auto pick = picks.find(mode); pick != picks.end()) {
+        ClientProcess &presenter = *clients.front();
+        const auto inMode = [&](const QJsonObject &state) {
+            return state.value(QStringLiteral("roomMode")).toInt() == pick->second.roomMode;
+        };
+        const bool picked =
+            presenter.click(QStringLiteral("UIRight"), 0, QString::fromLatin1(pick->second.button), true) &&
+            presenter.waitFor([&](const QJsonObject &) {
+                return presenter.click(QStringLiteral("UIVideoLayoutMenu"), 0, QString::fromLatin1(pick->second.row), true);
+            });
+        if (!picked || !presenter.waitFor(inMode) || !clients.back()->waitFor(inMode)) {
+            std::fprintf(stderr, "the room never entered %s mode\n", qPrintable(mode));
+            return 1;
+        }
+    }
     // The streams start and the first pictures arrive before anything is measured; from here on
     // the bench itself only sleeps.
     std::this_thread::sleep_for(std::chrono::seconds(5));
 
     const QString where = display.isEmpty() ? QStringLiteral("offscreen")
                                             : QStringLiteral("X display ") + display.value(QStringLiteral("DISPLAY"));
-    std::printf("idle room, %d s windows, %s:\n", seconds, qPrintable(where));
+    std::printf("idle room in %s mode, %d s windows, %s:\n", qPrintable(mode), seconds, qPrintable(where));
     std::vector<std::vector<Window>> measured(clients.size());
     for (int w = 0; w < windows; ++w) {
         std::vector<Usage> before;
