@@ -187,6 +187,16 @@ bool VideoView::isOwnView() const
     return m_user && m_currentUser && m_currentUser->id() == m_user->id();
 }
 
+bool VideoView::roomShowsPicture() const
+{
+    auto *m = viewModel();
+    const auto room = m->currentRoom();
+    return !(m->cbBandwidthMode() || m_user->limitVideoFlag() == 1 || m_user->publishVideoFlag() == 1
+             || (m->currentShareScreenUser() && room && room->ssVideoFlag() == 0)
+             || ((m->currentServerHandwrite() || m->currentMicHandwrite()) && room && room->hwVideoFlag() == 0)
+             || m->limitRoomVideoFlag() == QLatin1String("true"));
+}
+
 bool VideoView::startPending() const
 {
     return m_startDelay && m_startDelay->isActive();
@@ -233,15 +243,11 @@ void VideoView::playVideo(bool first)
     if ((m_videoType == QLatin1String("video") && mode != QvliveModelLocator::ROOM_MODE_1())
         || (m_videoType == QLatin1String("videos") && mode != QvliveModelLocator::ROOM_MODE_2()))
         return;
-    // Sound only: the test never sets the picture back on.
-    if (m->cbBandwidthMode() || m_user->limitVideoFlag() == 1 || m_user->publishVideoFlag() == 1
-        || (m->currentShareScreenUser() && room && room->ssVideoFlag() == 0)
-        || ((m->currentServerHandwrite() || m->currentMicHandwrite()) && room && room->hwVideoFlag() == 0)
-        || m->limitRoomVideoFlag() == QLatin1String("true"))
-        m_showVideo = false;
+    m_roomShowsPicture = roomShowsPicture();
+    const bool picture = showVideo();
 
     if (isOwnView()) {
-        if (m_showVideo) {
+        if (picture) {
             ensureSurface();
             if (!m->currentCam())
                 m->getCamera(m->camIndex());
@@ -261,7 +267,7 @@ void VideoView::playVideo(bool first)
         [this](const platform::Value &info) { onMetaDataHandler(info); });
     // A stream whose pictures cannot be decoded shows the no-video picture and keeps playing sound.
     connect(m_player.get(), &platform::media::StreamPlayer::videoFailedChanged, this, &VideoView::showNoVideo);
-    if (m_showVideo) {
+    if (picture) {
         ensureSurface();
         m_surface->attachStream(m_player.get());
     } else if (m_surface) {
@@ -301,9 +307,10 @@ void VideoView::p()
         setSoundValue(0);
     }
     m_inStream->play(StreamName::of(m->webName(), m_user->id(), m_user->videoID()));
-    m_inStream->receiveVideo(m_showVideo);
-    m_player->receiveVideo(m_showVideo);
-    if (!m_showVideo)
+    const bool picture = showVideo();
+    m_inStream->receiveVideo(picture);
+    m_player->receiveVideo(picture);
+    if (!picture)
         m_inStream->receiveVideoFps(0);
 }
 
@@ -407,7 +414,7 @@ void VideoView::switchVideo(bool on)
     m_inStream->receiveVideo(on);
     m_player->receiveVideo(on);
     if (on) {
-        if (!m_showVideo) {
+        if (!showVideo()) {
             m_showVideo = true;
             playVideo(false);
         } else {

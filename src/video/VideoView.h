@@ -48,7 +48,10 @@ public:
     void setVideoType(const QString &type) { m_videoType = type; }
     bool autoPlay() const { return m_autoPlay; }
     void setAutoPlay(bool on) { m_autoPlay = on; }
-    bool showVideo() const { return m_showVideo; }
+    // Whether the picture shows: the host wants it (`setShowVideo`, `switchVideo`) and the room's
+    // rules allowed it at the last start. The rules are asked again at every start, so a camera
+    // that comes back (a lifted ban, a participant's own switch) shows again at the next one.
+    bool showVideo() const { return m_showVideo && m_roomShowsPicture; }
     void setShowVideo(bool on) { m_showVideo = on; }
     bool showAudio() const { return m_showAudio; }
     // Switching sound on again also takes the stream's sound back when a start had refused it.
@@ -124,6 +127,8 @@ private:
     void p();
     void setVideoSize();
     bool isOwnView() const;
+    // Whether the room's rules let the participant's picture show now (else only sound plays).
+    bool roomShowsPicture() const;
     void ensureSurface();
     void dropSurface();
     void closeStream();
@@ -142,7 +147,8 @@ private:
     bool m_wantsStream = false;
     QString m_videoType;
     bool m_autoPlay = false;
-    bool m_showVideo = true;
+    bool m_showVideo = true;            // the host's wish
+    bool m_roomShowsPicture = true;     // the room's rules at the last start
     bool m_showAudio = true;
     bool m_hasOpearButton = true;
     bool m_firstFlag = false;

@@ -89,6 +89,38 @@ TEST_F(VideoViewTest, RoomRulesDecideWhetherAndHowAStreamPlays)
     }
 }
 
+// The room's sound-only rules hold for one start: once the cause is gone (a camera that comes
+// back, the bandwidth mode off, a share ended), the view's next start of its own shows the
+// picture again; what the host switched off stays off.
+TEST_F(VideoViewTest, APictureTheRoomHeldBackShowsAgainAtTheNextStart)
+{
+    struct Case { const char *name; std::function<void(bool)> hold; };
+    const Case cases[] = {
+        {"paused camera", [&](bool on) { other->setPublishVideoFlag(on ? 1 : 0); }},
+        {"limited camera", [&](bool on) { other->setLimitVideoFlag(on ? 1 : 0); }},
+        {"bandwidth mode", [&](bool on) { model->setCbBandwidthMode(on); }},
+        {"screen share", [&](bool on) { model->setCurrentShareScreenUser(on ? other : nullptr); }},
+    };
+    model->setRtmptVideoType("1");
+    view.setNetConnection(connect());
+    view.setUser(other);
+    const auto restart = [&] { view.netStatusHandler(platform::Value::object().set("code", "NetStream.Play.PublishNotify")); };
+    for (const Case &c : cases) {
+        c.hold(true);
+        view.playVideo(true);
+        EXPECT_FALSE(view.showVideo()) << c.name;
+        c.hold(false);
+        restart();
+        EXPECT_TRUE(view.showVideo()) << c.name;
+        ASSERT_NE(view.videoSurface(), nullptr) << c.name;
+        EXPECT_TRUE(view.videoSurface()->isVisibleTo(&view)) << c.name;
+        EXPECT_EQ(view.videoSurface()->stream(), view.player()) << c.name;
+    }
+    view.switchVideo(false);
+    restart();
+    EXPECT_FALSE(view.showVideo());
+}
+
 TEST_F(VideoViewTest, OneStartPerViewAfterTheDelayAndStatusCodes)
 {
     view.setNetConnection(connect());

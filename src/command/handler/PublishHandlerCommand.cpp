@@ -49,11 +49,15 @@ void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
         list->replace(index, changed);
     }
 
+    // Every view of the sender's stream starts it again, so that each follows what is now sent:
+    // a paused camera leaves only sound, and a camera that comes back shows again. The cells
+    // of the stage or the wall as well as the right-hand panel's.
     if (VideoLayoutArea *area = HandlerViews::areaOfMode()) {
         if (video)
             area->selectedLayout()->setPublishVideoFlag(sender->id(), flag);
         else
             area->selectedLayout()->setPublishAudioFlag(sender->id(), flag);
+        area->replayVideo(sender->id());
     }
     m_model->rePlayVideo(sender->id());
 }

@@ -9,7 +9,12 @@
 #include "event/RemoteSettingEvent.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Microphone.h"
+#include <QStackedWidget>
 #include "video/UIVideo.h"
+#include "video/UIVideoListItem.h"
+#include "video/layout/UIVideoLayoutArea.h"
+#include "video/layout/UIVideosLayoutArea.h"
+#include "video/layout/VideoLayoutGrid.h"
 #include "video/VideoView.h"
 #include "view/setting/UISettingWin.h"
 
@@ -81,6 +86,38 @@ TEST_F(PublishingTest, AnnouncementsUpdateThePresenterOrTheSpeakerAndReplay)
     EXPECT_EQ(cellRecord(*stage, 1)->publishVideoFlag(), 1);
     EXPECT_TRUE(model->getVideoFlag(QStringLiteral("u2")));
     EXPECT_FALSE(model->getVideoFlag(QStringLiteral("u3")));
+}
+
+// A participant's camera or microphone paused and resumed (a room-wide ban and its lift, or his
+// own switch): the cell that shows him on the stage or the wall starts his stream again each
+// time, sound only while the camera is paused and with the picture once it is back.
+TEST_F(PublishingTest, AnnouncementsReplayTheParticipantsCellOnTheStageAndTheWall)
+{
+    withStage();
+    withWall();
+    struct Case { double mode; const char *type; const char *flag; };
+    const Case cases[] = {{1, "publishVideoHandlerEvent", "publishVideoFlag"},
+                          {2, "publishVideoHandlerEvent", "publishVideoFlag"},
+                          {1, "publishAudioHandlerEvent", "publishAudioFlag"},
+                          {2, "publishAudioHandlerEvent", "publishAudioFlag"}};
+    for (const Case &c : cases) {
+        room->setRoomMode(c.mode);
+        VideoLayoutArea &area = c.mode == 1 ? static_cast<VideoLayoutArea &>(*stage) : *wall;
+        area.addUser(record({{"id", "u2"}, {"videoIndex", 1}}));
+        const VideoView *player = area.selectedLayout()->getUIVideoListItem(1)->minVideo();
+        const bool video = QLatin1String(c.flag) == QLatin1String("publishVideoFlag");
+        for (const double flag : {1.0, 0.0}) {
+            const int plays = player->playCount();
+            Value announced = userRecord("u2", "c2");
+            announced.set(QString::fromLatin1(c.flag), flag);
+            runHandler<PublishHandlerCommand>(QString::fromLatin1(c.type), record({{"user", announced}}));
+            EXPECT_EQ(player->playCount(), plays + 1) << c.type << " in mode " << c.mode << ", flag " << flag;
+            EXPECT_FALSE(player->firstFlag());
+            EXPECT_EQ(player->showVideo(), !video || flag == 0) << c.type << " in mode " << c.mode << ", flag " << flag;
+        }
+        EXPECT_EQ(area.selectedLayout()->getUIVideoListItem(1)->bgVideoStack()->currentIndex(), 0);
+        area.removeAllUsers();
+    }
 }
 
 TEST_F(PublishingTest, AnAnnouncementOfTheOwnRecordByTheServerIsTakenInAndPublished)
