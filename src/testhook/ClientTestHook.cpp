@@ -4,7 +4,9 @@
 #include "app/RingTones.h"
 #include "common/UIButton.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/media/VideoSurface.h"
 #include "video/UIVideoListItem.h"
+#include "video/VideoView.h"
 #include "video/layout/VideoLayoutArea.h"
 #include "video/layout/VideoLayoutGrid.h"
 #include "view/message/UIMessage.h"
@@ -94,14 +96,23 @@ QJsonObject state()
             room.insert(QString::fromLatin1(name), current->property(name).toDouble());
     answer.insert(QStringLiteral("room"), room);
     // The accounts the cells of the stage or the wall show, by the room's mode (empty: none).
+    // With each, what its picture shows: whether the live video shows (not the camera-off
+    // picture) and how many decoded pictures its video surface has shown so far.
     QJsonArray cells;
+    QJsonArray cellVideo;
     const bool wall = model->currentRoom() && model->currentRoom()->roomMode() == QvliveModelLocator::ROOM_MODE_2();
     if (const auto *area = qobject_cast<VideoLayoutArea *>((wall ? model->uiVideosLayoutArea() : model->uiVideoLayoutArea()).data()))
         for (int number = 1; number <= area->cellCount(); ++number) {
             const UIVideoListItem *cell = area->selectedLayout()->getUIVideoListItem(number);
             cells.append(cell && cell->user() ? cell->user()->account() : QString());
+            const VideoView *player = cell ? cell->minVideo() : nullptr;
+            const platform::media::VideoSurface *surface = player ? player->videoSurface() : nullptr;
+            const bool live = surface && player->isVisible() && surface->isVisible() && surface->hasSource();
+            cellVideo.append(QJsonObject{{QStringLiteral("live"), live},
+                                         {QStringLiteral("pictures"), surface ? surface->picturesShown() : 0}});
         }
     answer.insert(QStringLiteral("cells"), cells);
+    answer.insert(QStringLiteral("cellVideo"), cellVideo);
     QJsonArray chat;
     if (auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0))) {
         for (int i = 0; i < panel->lineCount(); ++i) {

@@ -13,6 +13,7 @@ class QLocalSocket;
 //
 // One JSON object per line each way; every request gets exactly one answer:
 //   {"op":"state"}                       -> {"view":N,"inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
+//                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N}…],
 //                                            "rings":[{"url","sounded","finished","error"}…]}
 //   {"op":"type","text":"…"}             -> keys into the chat input, then Return -> {"ok":true}
 //   {"op":"grab","path":"…","widget":"ClassName","index":N}

@@ -38,10 +38,13 @@ bool DevServerProcess::start(int timeoutMs)
 {
     if (running())
         return false;
-    m_process.setArguments({QStringLiteral("--assets"), testsupport::assetsDir(), QStringLiteral("--write-config"),
-                            clientAssets(), QStringLiteral("--http-port"), QString::number(m_httpPort),
-                            QStringLiteral("--media-port"), QString::number(m_mediaPort), QStringLiteral("--state"),
-                            QDir(m_stateDir).filePath(QStringLiteral("state"))});
+    QStringList arguments{QStringLiteral("--assets"), testsupport::assetsDir(), QStringLiteral("--write-config"),
+                          clientAssets(), QStringLiteral("--http-port"), QString::number(m_httpPort),
+                          QStringLiteral("--media-port"), QString::number(m_mediaPort), QStringLiteral("--state"),
+                          QDir(m_stateDir).filePath(QStringLiteral("state"))};
+    if (!m_roomsFile.isEmpty())
+        arguments << QStringLiteral("--rooms") << m_roomsFile;
+    m_process.setArguments(arguments);
     m_process.start();
     if (!m_process.waitForStarted(timeoutMs))
         return false;

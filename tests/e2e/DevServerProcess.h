@@ -28,9 +28,12 @@ public:
     QString clientAssets() const;
     // What the server logged on standard error so far.
     QByteArray log() const;
+    // The rooms and accounts file of the next start (empty: the shipped one).
+    void setRoomsFile(const QString &path) { m_roomsFile = path; }
 
 private:
     QString m_stateDir;
+    QString m_roomsFile;
     QProcess m_process;
     QString m_webUrl;
     QString m_mediaUrl;

@@ -57,11 +57,13 @@ protected:
             m_server->kill();
     }
 
-    // Starts the server (or starts it again on the same ports after `server().kill()`).
-    bool startServer()
+    // Starts the server (or starts it again on the same ports after `server().kill()`), with the
+    // rooms and accounts of `roomsFile` when one is named (else the shipped ones).
+    bool startServer(const QString &roomsFile = QString())
     {
         if (!m_server)
             m_server = std::make_unique<DevServerProcess>(QDir(m_folder.path()).filePath(QStringLiteral("server")));
+        m_server->setRoomsFile(roomsFile);
         return m_server->start();
     }
     DevServerProcess &server() { return *m_server; }
