@@ -159,9 +159,11 @@ TEST_F(CameraComesBackE2eTest, AParticipantsCameraStopsAndComesBackInHerCellOnEv
     ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) {
         return teacher.click(QStringLiteral("UIUserListWin"), 0, QStringLiteral("userWinItem_11/cbID"));
     }));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIUserListWin"), 0, QStringLiteral("closeBox")));
     m_everyone = {&teacher, &alice, &carol};
     ASSERT_TRUE(onEveryClient(m_everyone, QStringLiteral("alice"), showsNewPictures)) << server().log().constData();
     saveStages(QStringLiteral("on-stage"));
+    teacher.grab().save(testsupport::picturesDir() + QStringLiteral("/CameraComesBack-en-room.png"));
 
     // "No videos" and its lift in the presenter's room settings (ticked stops the camera).
     ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxRoomSettings")));
