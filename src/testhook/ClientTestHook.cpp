@@ -1,5 +1,7 @@
 #include "testhook/ClientTestHook.h"
 
+#include "testhook/UserInput.h"
+
 #include "app/DOZoriDidiro.h"
 #include "app/RingTones.h"
 #include "common/UIButton.h"
@@ -16,16 +18,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QEnterEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -64,18 +62,36 @@ QWidget *findVisible(const QString &className, int index)
     return nullptr;
 }
 
+// The child of that name inside `widget`: a shown one where there are several (rows of a list
+// each hold a control of the same name, and a list keeps hidden rows for later).
+QWidget *childNamed(QWidget *widget, const QString &name)
+{
+    const QList<QWidget *> named = widget->findChildren<QWidget *>(name);
+    for (QWidget *child : named)
+        if (child->isVisible())
+            return child;
+    return named.value(0);
+}
+
 QWidget *target(const QJsonObject &request)
 {
     const QString className = request.value(QStringLiteral("widget")).toString();
     QWidget *widget = className.isEmpty() ? mainWindow() : findVisible(className, request.value(QStringLiteral("index")).toInt());
-    // A child path "a/b" names b inside a: rows of a list each hold a control of the same name.
+    // A child path "a/b" names b inside a.
     const QString child = request.value(QStringLiteral("child")).toString();
     for (const QString &name : child.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (!widget)
             break;
-        widget = widget->findChild<QWidget *>(name);
+        widget = childNamed(widget, name);
     }
     return widget;
+}
+
+// What a user sees of the client: a widget that is not shown is not there for a reader either.
+QWidget *shownTarget(const QJsonObject &request)
+{
+    QWidget *widget = target(request);
+    return widget && widget->isVisible() ? widget : nullptr;
 }
 
 QJsonObject state()
@@ -135,45 +151,6 @@ QJsonObject state()
     return answer;
 }
 
-void sendKey(QWidget *widget, int key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
-}
-
-// Key by key into `widget`, as typed; Return after them when asked.
-bool typeInto(QWidget *widget, const QString &text, bool pressReturn)
-{
-    if (!widget || !widget->isEnabled())
-        return false;
-    for (const QChar c : text)
-        sendKey(widget, Qt::Key_unknown, QString(c));
-    if (pressReturn)
-        sendKey(widget, Qt::Key_Return, QStringLiteral("\r"));
-    return true;
-}
-
-// All at once, as a paste puts it into an input (a file dialog, say, then sees only the whole
-// text, not every shorter one on the way); Return after it when asked.
-bool pasteInto(QWidget *widget, const QString &text, bool pressReturn)
-{
-    auto *input = qobject_cast<QLineEdit *>(widget);
-    if (!input || !input->isEnabled())
-        return false;
-    input->insert(text);
-    if (pressReturn)
-        sendKey(widget, Qt::Key_Return, QStringLiteral("\r"));
-    return true;
-}
-
-bool typeIntoChat(const QString &text)
-{
-    auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0));
-    return panel && typeInto(panel->content(), text, true);
-}
-
 // What a label, an input or a button shows; null when there is no such widget.
 QString shownText(QWidget *widget)
 {
@@ -190,56 +167,19 @@ QString shownText(QWidget *widget)
     return widget->property("text").toString();
 }
 
-// A pointer that moves onto `widget` enters it and every widget around it first: views that show
-// their buttons only under the pointer show them.
-void enter(QWidget *widget)
+// The answer to a user's action: done, or the rule that refused it.
+QJsonObject acted(const QString &refusal)
 {
-    QList<QWidget *> chain;
-    for (QWidget *w = widget; w; w = w->parentWidget())
-        chain.prepend(w);
-    for (QWidget *w : chain) {
-        const QPointF centre = QRectF(w->rect()).center();
-        QEnterEvent event(centre, w->mapTo(w->window(), centre), w->mapToGlobal(centre));
-        QApplication::sendEvent(w, &event);
-    }
+    QJsonObject answer{{QStringLiteral("ok"), refusal.isEmpty()}};
+    if (!refusal.isEmpty())
+        answer.insert(QStringLiteral("refused"), refusal);
+    return answer;
 }
 
-// `deepest`: where a real pointer lands, the innermost widget under the middle that takes the
-// pointer (a click area inside a row's frame, say).
-bool click(QWidget *widget, bool deepest)
+QWidget *chatInput()
 {
-    if (!widget)
-        return false;
-    if (deepest) {
-        if (QWidget *hit = widget->childAt(widget->rect().center()))
-            widget = hit;
-    }
-    enter(widget);
-    const QPointF centre = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-    return true;
-}
-
-// A secondary click in the middle of `widget`: the button pressed and let go, and the context
-// menu asked for, as the windowing system asks for it.
-bool secondaryClick(QWidget *widget)
-{
-    if (!widget)
-        return false;
-    enter(widget);
-    const QPoint centre = widget->rect().center();
-    const QPoint global = widget->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, centre, global);
-    QApplication::sendEvent(widget, &menu);
-    return true;
+    auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0));
+    return panel ? panel->content() : nullptr;
 }
 
 } // namespace
@@ -285,18 +225,20 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
     if (op == QLatin1String("type")) {
         const QString text = request.value(QStringLiteral("text")).toString();
         const bool enter = request.value(QStringLiteral("enter")).toBool();
+        QWidget *input = request.contains(QStringLiteral("widget")) ? target(request) : chatInput();
         if (request.value(QStringLiteral("paste")).toBool())
-            return {{QStringLiteral("ok"), pasteInto(target(request), text, enter)}};
-        if (request.contains(QStringLiteral("widget")))
-            return {{QStringLiteral("ok"), typeInto(target(request), text, enter)}};
-        return {{QStringLiteral("ok"), typeIntoChat(text)}};
+            return acted(UserInput::paste(input, text, enter));
+        // Chat lines are sent with Return.
+        return acted(UserInput::type(input, text, enter || !request.contains(QStringLiteral("widget"))));
     }
     if (op == QLatin1String("click"))
-        return {{QStringLiteral("ok"), click(target(request), request.value(QStringLiteral("deep")).toBool())}};
+        return acted(UserInput::click(target(request)));
     if (op == QLatin1String("secondaryClick"))
-        return {{QStringLiteral("ok"), secondaryClick(target(request))}};
+        return acted(UserInput::click(target(request), true));
+    if (op == QLatin1String("hover"))
+        return acted(UserInput::hover(target(request)));
     if (op == QLatin1String("text")) {
-        QWidget *widget = target(request);
+        QWidget *widget = shownTarget(request);
         QJsonObject answer{{QStringLiteral("ok"), widget != nullptr}, {QStringLiteral("text"), shownText(widget)}};
         // A check box or toggle button also tells its mark.
         if (const auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable())
@@ -304,7 +246,7 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
         return answer;
     }
     if (op == QLatin1String("grab")) {
-        QWidget *widget = target(request);
+        QWidget *widget = shownTarget(request);
         if (!widget)
             return {{QStringLiteral("ok"), false}};
         const QPixmap picture = widget->grab();

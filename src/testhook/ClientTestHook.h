@@ -15,13 +15,22 @@ class QLocalSocket;
 //   {"op":"state"}                       -> {"view":N,"inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
 //                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N}…],
 //                                            "rings":[{"url","sounded","finished","error"}…]}
-//   {"op":"type","text":"…"}             -> keys into the chat input, then Return -> {"ok":true}
+//   {"op":"type","text":"…"}             -> types into the chat input, then Return
+//   {"op":"type","widget":"ClassName","index":N,"child":"a/b","text":"…","enter":b,"paste":b}
+//                                        -> clicks into that input, types the text key by key (or
+//                                           pastes it whole), then Return when asked
 //   {"op":"grab","path":"…","widget":"ClassName","index":N}
 //                                        -> saves a PNG of the window (or of the N-th visible
 //                                           widget of that class) -> {"ok":b,"width":w,"height":h}
-//   {"op":"click","widget":"ClassName","index":N,"child":"objectName"}
-//                                        -> the pointer enters that widget (and the widgets around
-//                                           it), then a left click in its middle -> {"ok":b}
+//   {"op":"click"|"secondaryClick"|"hover","widget":"ClassName","index":N,"child":"a/b"}
+//                                        -> the pointer moves to the middle of that widget's shown
+//                                           part and (but for hover) presses and lets go there
+//   {"op":"text","widget":…,"index":N,"child":…} -> {"ok":b,"text":"…","checked":b} of a shown widget
+// A child path "a/b" names b inside a (a shown one where several have that name). Clicks, hovers
+// and typing act only as a user's pointer and keyboard can (see UserInput): on a widget that is
+// shown and enabled with all its ancestors, inside its window, and the one its window finds under
+// the point pressed. Otherwise nothing happens and the answer says which rule failed:
+//   {"ok":false,"refused":"hidden (vmBox)" | "disabled (…)" | "outside window" | "covered by …" | …}
 class ClientTestHook : public QObject
 {
     Q_OBJECT

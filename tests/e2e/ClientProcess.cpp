@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -11,6 +14,21 @@ constexpr int kStartMs = 30000;
 QString socketIn(const QString &profileDir)
 {
     return QDir(profileDir).filePath(QStringLiteral("tmp/classroom-test-hook"));
+}
+
+// The offscreen platform's description of one screen of that size, written into the profile;
+// the platform's option that names it.
+QString offscreenOn(const QString &profileDir, QSize screen)
+{
+    const QString path = QDir(profileDir).filePath(QStringLiteral("screen.json"));
+    const QJsonObject only{{QStringLiteral("name"), QStringLiteral("screen")}, {QStringLiteral("x"), 0}, {QStringLiteral("y"), 0},
+                           {QStringLiteral("width"), screen.width()}, {QStringLiteral("height"), screen.height()},
+                           {QStringLiteral("logicalDpi"), 96}, {QStringLiteral("logicalBaseDpi"), 96}, {QStringLiteral("dpr"), 1}};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("offscreen");
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{only}}}).toJson());
+    return QStringLiteral("offscreen:configfile=") + path;
 }
 
 } // namespace
@@ -41,7 +59,7 @@ bool ClientProcess::start(const QString &link, const QStringList &arguments, con
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), profile.filePath(QStringLiteral("run")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), profile.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), offscreenOn(m_profileDir, m_screen));
     env.insert(QStringLiteral("CLASSROOM_MEDIA_DEVICES"), QStringLiteral("synthetic"));
     env.insert(QStringLiteral("CLASSROOM_TEST_HOOK"), socketPath());
     // What the client prints is its own choice (--verbose), not the test runner's.

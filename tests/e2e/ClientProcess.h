@@ -4,10 +4,11 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 
-// One classroom client as a process of its own, offscreen, in its own profile folders (home,
-// temporary, runtime, configuration, data) like one account of the demo, with the synthetic
-// camera and microphone. The test watches and drives it through its test socket (see
+// One classroom client as a process of its own, offscreen on a screen of a user's size (1280 by
+// 800 unless the test picks another), in its own profile folders (home, temporary, runtime,
+// configuration, data) like one account of the demo, with the synthetic camera and microphone. The test watches and drives it through its test socket (see
 // ProcessHarness.h).
 class ClientProcess : public ClientTestSocket
 {
@@ -15,6 +16,11 @@ public:
     // The profile lives in `profileDir`; the client reads its configuration from `assetsDir`.
     ClientProcess(const QString &profileDir, const QString &assetsDir);
     ~ClientProcess() override;
+
+    // A screen as common laptops have; the client's window fills what the screen leaves it.
+    static constexpr QSize kUserScreen{1280, 800};
+    // The screen the next start runs on.
+    void setScreen(QSize screen) { m_screen = screen; }
 
     // Starts the client with `link` on standard input (`--link -`, as the demo hands it over)
     // and waits until its test socket answers. `extra` is added to its environment.
@@ -34,5 +40,6 @@ public:
 private:
     QString m_profileDir;
     QString m_assetsDir;
+    QSize m_screen = kUserScreen;
     QProcess m_process;
 };

@@ -95,11 +95,18 @@ QStringList ClientTestSocket::chatTexts()
     return texts;
 }
 
-bool ClientTestSocket::typeChat(const QString &text)
+HookAnswer ClientTestSocket::act(const QJsonObject &request)
 {
-    return request({{QStringLiteral("op"), QStringLiteral("type")}, {QStringLiteral("text"), text}})
-        .value(QStringLiteral("ok"))
-        .toBool();
+    const QJsonObject answer = this->request(request);
+    if (answer.isEmpty())
+        return HookAnswer::refused(QStringLiteral("no answer from the client"));
+    return answer.value(QStringLiteral("ok")).toBool() ? HookAnswer::done()
+                                                       : HookAnswer::refused(answer.value(QStringLiteral("refused")).toString());
+}
+
+HookAnswer ClientTestSocket::typeChat(const QString &text)
+{
+    return act({{QStringLiteral("op"), QStringLiteral("type")}, {QStringLiteral("text"), text}});
 }
 
 QImage ClientTestSocket::grab(const QString &widgetClass, int index)
@@ -115,34 +122,51 @@ QImage ClientTestSocket::grab(const QString &widgetClass, int index)
     return picture;
 }
 
-bool ClientTestSocket::click(const QString &widgetClass, int index, const QString &childName, bool deepest)
+HookAnswer ClientTestSocket::pointer(const char *op, const QString &widgetClass, int index, const QString &childName)
 {
-    return request({{QStringLiteral("op"), QStringLiteral("click")}, {QStringLiteral("widget"), widgetClass},
-                    {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}, {QStringLiteral("deep"), deepest}})
-        .value(QStringLiteral("ok"))
-        .toBool();
+    return act({{QStringLiteral("op"), QString::fromLatin1(op)}, {QStringLiteral("widget"), widgetClass},
+                {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}});
 }
 
-bool ClientTestSocket::secondaryClick(const QString &widgetClass, int index, const QString &childName)
+HookAnswer ClientTestSocket::click(const QString &widgetClass, int index, const QString &childName)
 {
-    return request({{QStringLiteral("op"), QStringLiteral("secondaryClick")}, {QStringLiteral("widget"), widgetClass},
-                    {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}})
-        .value(QStringLiteral("ok"))
-        .toBool();
+    return pointer("click", widgetClass, index, childName);
 }
 
-bool ClientTestSocket::typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index,
-                                bool pressReturn)
+HookAnswer ClientTestSocket::secondaryClick(const QString &widgetClass, int index, const QString &childName)
 {
-    return request(typeRequest(widgetClass, childName, text, index, pressReturn)).value(QStringLiteral("ok")).toBool();
+    return pointer("secondaryClick", widgetClass, index, childName);
 }
 
-bool ClientTestSocket::paste(const QString &widgetClass, const QString &childName, const QString &text, int index,
-                             bool pressReturn)
+HookAnswer ClientTestSocket::hover(const QString &widgetClass, int index, const QString &childName)
+{
+    return pointer("hover", widgetClass, index, childName);
+}
+
+HookAnswer ClientTestSocket::onceReachable(const std::function<HookAnswer()> &action, int timeoutMs)
+{
+    HookAnswer answer = HookAnswer::refused(QStringLiteral("not tried"));
+    waitFor([&](const QJsonObject &) { return answer = action(); }, timeoutMs);
+    return answer;
+}
+
+HookAnswer ClientTestSocket::clickOnceReachable(const QString &widgetClass, int index, const QString &childName, int timeoutMs)
+{
+    return onceReachable([&] { return click(widgetClass, index, childName); }, timeoutMs);
+}
+
+HookAnswer ClientTestSocket::typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index,
+                                      bool pressReturn)
+{
+    return act(typeRequest(widgetClass, childName, text, index, pressReturn));
+}
+
+HookAnswer ClientTestSocket::paste(const QString &widgetClass, const QString &childName, const QString &text, int index,
+                                   bool pressReturn)
 {
     QJsonObject pasted = typeRequest(widgetClass, childName, text, index, pressReturn);
     pasted.insert(QStringLiteral("paste"), true);
-    return request(pasted).value(QStringLiteral("ok")).toBool();
+    return act(pasted);
 }
 
 QJsonObject ClientTestSocket::typeRequest(const QString &widgetClass, const QString &childName, const QString &text,

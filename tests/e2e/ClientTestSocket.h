@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HookAnswer.h"
+
 #include <QImage>
 #include <QJsonObject>
 #include <QString>
@@ -11,8 +13,8 @@
 class QLocalSocket;
 
 // The test socket of a running classroom client (a development build started with
-// CLASSROOM_TEST_HOOK naming the socket): what the client shows, typing into its chat, grabs and
-// clicks. Requests block for at most their time-out; `waitFor` polls, never sleeps.
+// CLASSROOM_TEST_HOOK naming the socket): what the client shows, grabs, and a user's pointer and
+// keyboard on it. Requests block for at most their time-out; `waitFor` polls, never sleeps.
 class ClientTestSocket
 {
 public:
@@ -32,22 +34,30 @@ public:
 
     QStringList users();
     QStringList chatTexts();
-    // Types `text` into the chat input key by key and presses Return.
-    bool typeChat(const QString &text);
+    // Clicks into the chat input, types `text` key by key and presses Return.
+    HookAnswer typeChat(const QString &text);
     // A picture of the main window, or of the `index`-th visible widget of that class.
     QImage grab(const QString &widgetClass = QString(), int index = 0);
-    // A left click in the middle of that widget (or of its child of that object name); with
-    // `deepest`, on the innermost widget there that takes the pointer, as a real click lands.
-    bool click(const QString &widgetClass, int index = 0, const QString &childName = QString(), bool deepest = false);
-    // A right click in the middle of that widget, which asks for its context menu.
-    bool secondaryClick(const QString &widgetClass, int index = 0, const QString &childName = QString());
-    // Types `text` key by key into the `index`-th such widget (or its child of that object name),
-    // then Return when asked.
-    bool typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,
-                  bool pressReturn = false);
-    // Puts `text` into that input at once, as a paste does, then Return when asked.
-    bool paste(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,
-               bool pressReturn = false);
+    // What a user's hand does to the `index`-th shown widget of that class, or to its child of
+    // that object name ("a/b": b inside a): the pointer moves to the middle of its shown part
+    // and presses there (left, or right for the context menu), or only moves there. The client
+    // refuses, and the answer says why, where no user could: a hidden, disabled, clipped or
+    // covered widget.
+    HookAnswer click(const QString &widgetClass, int index = 0, const QString &childName = QString());
+    HookAnswer secondaryClick(const QString &widgetClass, int index = 0, const QString &childName = QString());
+    HookAnswer hover(const QString &widgetClass, int index = 0, const QString &childName = QString());
+    // Repeats `action` (a click, say) until the client takes it, as a user waits for a menu that
+    // is still opening, a window not yet laid out or a notice that closes itself, for at most
+    // `timeoutMs`; the last refusal otherwise.
+    HookAnswer onceReachable(const std::function<HookAnswer()> &action, int timeoutMs = 30000);
+    HookAnswer clickOnceReachable(const QString &widgetClass, int index = 0, const QString &childName = QString(),
+                                  int timeoutMs = 30000);
+    // Clicks into that input and types `text` key by key, then Return when asked.
+    HookAnswer typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,
+                        bool pressReturn = false);
+    // Clicks into that input and pastes `text` at once (Ctrl+V), then Return when asked.
+    HookAnswer paste(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,
+                     bool pressReturn = false);
     // What the `index`-th such widget (or its child of that name) shows: a label's, an input's or
     // a button's text; null when no such widget is shown.
     QString text(const QString &widgetClass, const QString &childName = QString(), int index = 0);
@@ -66,6 +76,8 @@ protected:
     void disconnect();
 
 private:
+    HookAnswer act(const QJsonObject &request);
+    HookAnswer pointer(const char *op, const QString &widgetClass, int index, const QString &childName);
     static QJsonObject typeRequest(const QString &widgetClass, const QString &childName, const QString &text, int index,
                                    bool pressReturn);
 

@@ -18,17 +18,15 @@ TEST_F(PickerE2eTest, ThePresenterHoldsAParticipantOnTheWallAndTheOtherClientSho
     ASSERT_TRUE(teacher.waitFor(bothListed)) << qPrintable(teacher.users().join(QLatin1Char(',')));
 
     // The one-cell wall from the panel's wall mode menu.
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox"), true));
-    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) {
-        return teacher.click(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl1Image"), true);
-    }));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox")));
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl1Box")));
     const auto onWall = [](const QJsonObject &state) { return state.value(QStringLiteral("roomMode")).toInt() == 2; };
     ASSERT_TRUE(alice.waitFor(onWall)) << server().log().constData();
     ASSERT_TRUE(teacher.waitFor(onWall));
     EXPECT_FALSE(showsTestPattern(alice.grab(QStringLiteral("UIVideosLayoutArea"))));
 
     // The invite box opens the picker; Alice (id 11) is ticked in it.
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxInvite"), true));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxInvite")));
     ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) {
         return teacher.click(QStringLiteral("UIUsersListWin"), 0, QStringLiteral("usersWinItem_11/cbID"));
     }));

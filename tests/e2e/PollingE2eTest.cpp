@@ -61,20 +61,18 @@ TEST_F(PollingE2eTest, PollingOnTheWallExchangesTheCellOnBothClients)
         << qPrintable(teacher.users().join(QLatin1Char(',')));
 
     // The one-cell wall from the panel's wall mode menu.
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox"), true));
-    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) {
-        return teacher.click(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl1Image"), true);
-    }));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox")));
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl1Box")));
     const auto oneCellWall = [](const QJsonObject &state) {
         return state.value(QStringLiteral("roomMode")).toInt() == 2 && state.value(QStringLiteral("cells")).toArray().size() == 1;
     };
     ASSERT_TRUE(alice.waitFor(oneCellWall)) << server().log().constData();
     ASSERT_TRUE(teacher.waitFor(oneCellWall));
 
-    // Both polled through the one cell, 15 seconds each.
+    // Both polled through the one cell, 15 seconds each, from the wall's own polling button (the
+    // wall takes the place of the navigation bar and its applications menu).
     const QString win = QStringLiteral("UIPollingWin");
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIRoom"), 0, QStringLiteral("naviEntry4")));
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIAppMenu"), 0, QStringLiteral("poArea")));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxPolling")));
     ASSERT_TRUE(teacher.typeInto(win, QStringLiteral("tiLen"), QStringLiteral("15")));
     ASSERT_TRUE(teacher.click(win, 0, QStringLiteral("selectAllButton")));
     ASSERT_TRUE(teacher.click(win, 0, QStringLiteral("startButton")));

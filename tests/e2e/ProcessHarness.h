@@ -12,12 +12,14 @@
 //       ClientProcess &alice = startClient(QStringLiteral("alice"));
 //       ASSERT_TRUE(alice.waitFor([](const QJsonObject &s) { return s["users"].toArray().size() == 2; }));
 //       alice.typeChat(QStringLiteral("hello"));          // keys into the chat input, then Return
+//       ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox")));  // as a user's click:
+//                                                          // refused (with the reason) where no user could
 //       teacher.chatTexts(); teacher.users(); teacher.grab(QStringLiteral("VideoView"));
 //       server().kill(); ASSERT_TRUE(server().start());    // same ports again
 //       alice.close();                                    // SIGTERM; kill() for SIGKILL
 //   }
 // Every client has its own profile folders (home, temporary, runtime, configuration, data) under
-// the test's temporary folder, offscreen, with the synthetic camera and microphone, and enters
+// the test's temporary folder, offscreen on a 1280 by 800 screen, with the synthetic camera and microphone, and enters
 // by a link on standard input as the demo does. Wait with `waitFor` (it polls the client's
 // test socket with a time-out); never sleep. The clients must be built with CLASSROOM_TEST_HOOK
 // (the default preset does); without it the tests skip.
@@ -79,12 +81,15 @@ protected:
     // A client in the profile of `account` opened by `link` (empty: no link, so the login view
     // decides), with `extra` in its environment. A client of that profile still in the harness
     // is ended first.
+    // `screen` is the size of the screen it runs on.
     ClientProcess &startClientWithLink(const QString &account, const QString &link, const QStringList &arguments = {},
-                                       const QProcessEnvironment &extra = QProcessEnvironment())
+                                       const QProcessEnvironment &extra = QProcessEnvironment(),
+                                       QSize screen = ClientProcess::kUserScreen)
     {
         m_clients.erase(account);
         auto client = std::make_unique<ClientProcess>(QDir(m_folder.path()).filePath(QStringLiteral("profiles/") + account),
                                                       m_server->clientAssets());
+        client->setScreen(screen);
         EXPECT_TRUE(client->start(link, arguments, extra)) << qPrintable(account) << ": " << client->output().constData();
         ClientProcess &started = *client;
         m_clients[account] = std::move(client);

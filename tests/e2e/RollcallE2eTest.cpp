@@ -25,9 +25,9 @@ TEST_F(RollcallE2eTest, ThePresenterCallsTheRollAndItsWindowCountsTheParticipant
         }, 30000);
     };
 
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIRoom"), 0, QStringLiteral("acBox")));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRoom"), 0, QStringLiteral("naviEntry4")));
     ASSERT_TRUE(shows(teacher, "UIAppMenu", "roLabel", QString()));
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIAppMenu"), 0, QStringLiteral("roBox"), true));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIAppMenu"), 0, QStringLiteral("roBox")));
     ASSERT_TRUE(shows(teacher, "UIRollcallInfoWin", "tiCountdown", QString())) << teacher.output().constData();
     ASSERT_TRUE(teacher.typeInto(QStringLiteral("UIRollcallInfoWin"), QStringLiteral("tiCountdown"), QStringLiteral("120")));
     ASSERT_TRUE(teacher.click(QStringLiteral("UIRollcallInfoWin"), 0, QStringLiteral("btnRollcall")));

@@ -19,15 +19,15 @@ TEST_F(SharedPlayerE2eTest, ThePresenterOpensASoundFileAndTheParticipantHearsItP
 
     // The right-hand panel shows once the room has laid itself out.
     ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000));
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        return teacher.text(QStringLiteral("UIShareFileWin"), QStringLiteral("fileName")).contains(QStringLiteral("listening-exercise"));
-    }, 30000)) << teacher.output().constData();
     // The room's public files: open their section, then the sound file (once the opened section
     // has laid its row out: clicked until the presenter's own player shows the file's length).
     ASSERT_TRUE(teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("publicHeader")));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return teacher.text(QStringLiteral("UIShareFileWin"), QStringLiteral("fileName")).contains(QStringLiteral("listening-exercise"));
+    }, 30000)) << teacher.output().constData();
     bool opened = false;
     for (int attempt = 0; attempt < 10 && !opened; ++attempt)
-        opened = teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("fileName"), true)
+        opened = teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("fileName"))
             && testsupport::waitUntil([&] {
                    return teacher.text(QStringLiteral("UIPlayer"), QStringLiteral("totalTimeLabel")) == QLatin1String("00:24");
                }, 3000);

@@ -49,6 +49,8 @@ TEST_F(TwoClientsE2eTest, ThePresentersCameraShowsInBothPresenterAreasAndFollows
     EXPECT_TRUE(presenterAreaShowsPattern(teacher, true));
     alice.grab().save(testsupport::picturesDir() + QStringLiteral("/TwoClients-alice-presenter-video.png"));
 
+    // The switch shows while the pointer is over his video.
+    ASSERT_TRUE(teacher.hover(QStringLiteral("UIVideo")));
     ASSERT_TRUE(teacher.click(QStringLiteral("UIVideo"), 0, QStringLiteral("imgPublishVideo")));
     EXPECT_TRUE(presenterAreaShowsPattern(alice, false)) << server().log().constData();
     ASSERT_TRUE(teacher.click(QStringLiteral("UIVideo"), 0, QStringLiteral("imgPublishVideo")));

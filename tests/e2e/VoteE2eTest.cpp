@@ -36,9 +36,9 @@ TEST_F(VoteE2eTest, ThePresentersVoteIsAnsweredByTheParticipantAndCountedInTheRe
         return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
     }));
     const auto openVoteFromMenu = [&] {
-        return teacher.click(QStringLiteral("UIRoom"), 0, QStringLiteral("acBox"))
+        return teacher.click(QStringLiteral("UIRoom"), 0, QStringLiteral("naviEntry4"))
                && shows(teacher, "UIAppMenu", "voLabel", QString())
-               && teacher.click(QStringLiteral("UIAppMenu"), 0, QStringLiteral("voBox"), true);
+               && teacher.click(QStringLiteral("UIAppMenu"), 0, QStringLiteral("voBox"));
     };
 
     // The presenter sets up a vote with two options and sends it.

@@ -207,6 +207,9 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     QWidget *discuss = makeCell();
     QWidget *dBox = makeButton(QStringLiteral("dmButton"), discuss, EmbedUtil::ICO_DISCUSS);
     dBox->setGeometry(0, 0, kModeCell, kModeBarHeight);
+    // The cell is the button a user presses; the picture and text on it let the pointer through.
+    dBox->setObjectName(QStringLiteral("dBox"));
+    discuss->setObjectName(QStringLiteral("dmButton"));
     discuss->installEventFilter(this);
     m_modeButtons.insert(QStringLiteral("dmButton"), discuss);
     discuss->setCursor(Qt::PointingHandCursor);
@@ -216,6 +219,8 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     QWidget *wall = makeCell();
     QWidget *vmBox = makeButton(QStringLiteral("vmBox"), wall, EmbedUtil::ICO_VIDEOS);
     vmBox->setGeometry(0, 0, kModeCell, kModeBarHeight);
+    vmBox->setObjectName(QStringLiteral("vBox"));
+    wall->setObjectName(QStringLiteral("vmBox"));
     wall->setCursor(Qt::PointingHandCursor);
     m_modeButtons.insert(QStringLiteral("vmBox"), wall);
     wall->installEventFilter(this);

@@ -1,0 +1,106 @@
+#include "testhook/PointerTarget.h"
+
+#include <QApplication>
+#include <QWindow>
+
+namespace {
+
+// The widget (the target or one around it) whose own switch hides the target; null when shown.
+const QWidget *hiddenBy(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->isHidden() || (w->isWindow() && !w->isVisible()))
+            return w;
+    return nullptr;
+}
+
+// The widget (the target or one around it) that is switched off itself.
+const QWidget *disabledBy(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->testAttribute(Qt::WA_ForceDisabled))
+            return w;
+    return widget;
+}
+
+// The window that takes the pointer before `window`: a modal window it is not part of, or an
+// open pop-up menu elsewhere.
+const QWidget *blockerOf(const QWidget *window)
+{
+    for (const QWidget *front : {QApplication::activePopupWidget(), QApplication::activeModalWidget()})
+        if (front && front != window && !front->isAncestorOf(window))
+            return front;
+    return nullptr;
+}
+
+} // namespace
+
+QString PointerTarget::nameOf(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    // An unnamed widget by its class and the nearest widget around it that says more: a named
+    // one, one of the program's own classes, or the window.
+    const QString className = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget *around = widget->parentWidget(); around; around = around->parentWidget())
+        if (!around->objectName().isEmpty() || !QByteArray(around->metaObject()->className()).startsWith('Q') || around->isWindow())
+            return className + QStringLiteral(" in ") + nameOf(around);
+    return className;
+}
+
+QWindow *PointerTarget::window() const
+{
+    return m_widget ? m_widget->window()->windowHandle() : nullptr;
+}
+
+PointerTarget PointerTarget::of(QWidget *widget)
+{
+    PointerTarget target;
+    target.m_widget = widget;
+    if (!widget) {
+        target.m_refusal = QStringLiteral("no such widget");
+        return target;
+    }
+    if (!widget->isVisible() || !widget->window()->windowHandle()) {
+        target.m_refusal = QStringLiteral("hidden (%1)").arg(nameOf(hiddenBy(widget) ? hiddenBy(widget) : widget));
+        return target;
+    }
+    if (!widget->isEnabled()) {
+        target.m_refusal = QStringLiteral("disabled (%1)").arg(nameOf(disabledBy(widget)));
+        return target;
+    }
+    // The part of the widget its window shows: each widget around it cuts away what lies
+    // outside itself.
+    QWidget *window = widget->window();
+    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    if (shown.isEmpty()) {
+        target.m_refusal = QStringLiteral("hidden (%1 has no size)").arg(nameOf(widget));
+        return target;
+    }
+    for (const QWidget *around = widget->isWindow() ? nullptr : widget->parentWidget(); around;
+         around = around->isWindow() ? nullptr : around->parentWidget()) {
+        const QRect inside = around->isWindow() ? around->rect() : QRect(around->mapTo(window, QPoint(0, 0)), around->size());
+        shown &= inside;
+        if (shown.isEmpty()) {
+            target.m_refusal = around->isWindow() ? QStringLiteral("outside window") : QStringLiteral("outside %1").arg(nameOf(around));
+            return target;
+        }
+    }
+    if (const QWidget *blocker = blockerOf(window)) {
+        target.m_refusal = QStringLiteral("blocked by %1").arg(nameOf(blocker));
+        return target;
+    }
+    target.m_point = shown.center();
+    // What the window hands a press at that point to: the innermost widget there that takes
+    // the pointer (hidden ones, masked-out parts and those transparent for it do not).
+    QWidget *hit = window->childAt(target.m_point);
+    if (!hit)
+        hit = window;
+    if (hit != widget && hit->isAncestorOf(widget))
+        target.m_refusal = QStringLiteral("transparent for the pointer (a press there lands on %1)").arg(nameOf(hit));
+    else if (hit != widget && !widget->isAncestorOf(hit))
+        target.m_refusal = QStringLiteral("covered by %1").arg(nameOf(hit));
+    return target;
+}

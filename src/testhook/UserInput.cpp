@@ -1,0 +1,113 @@
+#include "testhook/UserInput.h"
+
+#include "testhook/PointerTarget.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Moves the pointer onto the widget, then looks again: what shows under a pointer on its way
+// (a button that appears over a video) may change what lies at that point.
+PointerTarget approach(QWidget *widget)
+{
+    const PointerTarget first = PointerTarget::of(widget);
+    if (!first.reachable())
+        return first;
+    QTest::mouseMove(first.window(), first.point());
+    return PointerTarget::of(widget);
+}
+
+void pressKey(QWindow *window, Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::sendKeyEvent(QTest::Click, window, key, text, modifiers);
+}
+
+// The key a character of the text lies on: letters and digits of a plain keyboard by their
+// own key, anything else as text alone (as an input method gives it).
+Qt::Key keyOf(QChar c)
+{
+    if (c.unicode() < 0x80 && c.isLetterOrNumber())
+        return Qt::Key(c.toUpper().unicode());
+    if (c == QLatin1Char(' '))
+        return Qt::Key_Space;
+    return Qt::Key_unknown;
+}
+
+bool holdsFocus(QWidget *widget)
+{
+    QWidget *focused = widget->window()->focusWidget();
+    return focused && (focused == widget || widget->isAncestorOf(focused));
+}
+
+// The keyboard on the widget: a user types straight into an input that has it already (a name
+// field that opens with its text selected keeps the selection), and clicks into any other
+// first; the click must leave the keyboard with it (or inside it).
+QString focus(QWidget *widget)
+{
+    const PointerTarget target = PointerTarget::of(widget);
+    if (!target.reachable())
+        return target.refusal();
+    if (holdsFocus(widget))
+        return QString();
+    const QString refusal = UserInput::click(widget);
+    if (!refusal.isEmpty())
+        return refusal;
+    if (!holdsFocus(widget))
+        return QStringLiteral("takes no keyboard focus (it stays with %1)").arg(PointerTarget::nameOf(widget->window()->focusWidget()));
+    return QString();
+}
+
+void pressReturnIf(bool pressReturn, QWidget *widget)
+{
+    if (pressReturn && widget)
+        pressKey(widget->window()->windowHandle(), Qt::Key_Return, QStringLiteral("\r"));
+}
+
+} // namespace
+
+QString UserInput::hover(QWidget *widget)
+{
+    return approach(widget).refusal();
+}
+
+QString UserInput::click(QWidget *widget, bool secondary)
+{
+    const PointerTarget target = approach(widget);
+    if (!target.reachable())
+        return target.refusal();
+    QTest::mouseClick(target.window(), secondary ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier, target.point());
+    return QString();
+}
+
+QString UserInput::type(QWidget *widget, const QString &text, bool pressReturn)
+{
+    const QString refusal = focus(widget);
+    if (!refusal.isEmpty())
+        return refusal;
+    QPointer<QWidget> guard(widget);
+    QWindow *window = widget->window()->windowHandle();
+    for (const QChar c : text) {
+        if (!guard)
+            return QStringLiteral("closed while typing");
+        pressKey(window, keyOf(c), QString(c));
+    }
+    pressReturnIf(pressReturn, guard);
+    return QString();
+}
+
+QString UserInput::paste(QWidget *widget, const QString &text, bool pressReturn)
+{
+    const QString refusal = focus(widget);
+    if (!refusal.isEmpty())
+        return refusal;
+    QGuiApplication::clipboard()->setText(text);
+    QPointer<QWidget> guard(widget);
+    pressKey(widget->window()->windowHandle(), Qt::Key_V, QStringLiteral("v"), Qt::ControlModifier);
+    pressReturnIf(pressReturn, guard);
+    return QString();
+}

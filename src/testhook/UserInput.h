@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// A user's pointer and keyboard on the client's windows: every move, press and key goes through
+// the window system to the window, at the point where a pointer would press the widget, so what
+// happens is what a user's hand would make happen (the window picks the widget under the point,
+// pointer-enter events show what shows under the pointer, an open pop-up or a modal window takes
+// its share). A widget no user could reach is left alone. Each call answers the rule that refused
+// it (PointerTarget), empty when done.
+class UserInput
+{
+public:
+    // The pointer moves onto the middle of the widget's shown part.
+    static QString hover(QWidget *widget);
+    // The pointer moves there, and the button goes down and up.
+    static QString click(QWidget *widget, bool secondary = false);
+    // A click into the widget gives it the keyboard (unless it has it already); the text is typed
+    // key by key, then Return when asked.
+    static QString type(QWidget *widget, const QString &text, bool pressReturn);
+    // As `type`, but the whole text is pasted from the clipboard at once (Ctrl+V).
+    static QString paste(QWidget *widget, const QString &text, bool pressReturn);
+};

@@ -1,0 +1,263 @@
+// The test hook's pointer and keyboard: it refuses what no user could reach and says why, and
+// what it does arrives as a user's input arrives, through the window.
+#include "testhook/PointerTarget.h"
+#include "testhook/UserInput.h"
+
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Counts the presses that reach a widget.
+class PressCounter : public QObject
+{
+public:
+    explicit PressCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        presses += event->type() == QEvent::MouseButtonPress;
+        return false;
+    }
+};
+
+// A box whose button shows only while the pointer is over the box, as a video's switches do.
+class HoverBox : public QWidget
+{
+public:
+    explicit HoverBox(QWidget *parent) : QWidget(parent), button(new QPushButton(this))
+    {
+        setObjectName(QStringLiteral("hoverBox"));
+        button->setObjectName(QStringLiteral("hoverButton"));
+        button->setGeometry(10, 10, 40, 20);
+        button->hide();
+    }
+    QPushButton *button;
+
+protected:
+    void enterEvent(QEnterEvent *) override { button->show(); }
+    void leaveEvent(QEvent *) override { button->hide(); }
+};
+
+// A widget that notes the context menus asked of it.
+class MenuAsker : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int menus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *) override { ++menus; }
+};
+
+class UserInputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.setObjectName(QStringLiteral("room"));
+        window.resize(400, 300);
+        button("open", {10, 10, 80, 30});
+        button("hidden", {100, 10, 80, 30})->hide();
+        QWidget *hiddenBox = box("hiddenBox", {190, 10, 100, 40});
+        hiddenBox->hide();
+        button("inHiddenBox", {0, 0, 80, 30}, hiddenBox);
+        button("disabled", {10, 50, 80, 30})->setEnabled(false);
+        QWidget *disabledBox = box("disabledBox", {100, 50, 100, 40});
+        disabledBox->setEnabled(false);
+        button("inDisabledBox", {0, 0, 80, 30}, disabledBox);
+        button("beyondTheWindow", {420, 50, 80, 30});
+        // A box that shows only the left part of what it holds.
+        QWidget *viewport = box("viewport", {10, 100, 100, 40});
+        button("scrolledAway", {120, 0, 80, 30}, viewport);
+        button("halfShown", {60, 0, 80, 30}, viewport);
+        button("covered", {10, 150, 80, 30});
+        box("cover", {0, 140, 150, 50});
+        button("underGlass", {200, 150, 80, 30});
+        box("glass", {190, 140, 150, 50})->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A picture that lets the pointer through to the box it lies on, and an unnamed cover.
+        QWidget *holder = box("holder", {300, 10, 90, 40});
+        auto *seeThrough = new QWidget(holder);
+        seeThrough->setObjectName(QStringLiteral("seeThrough"));
+        seeThrough->setGeometry(0, 0, 90, 40);
+        seeThrough->setAttribute(Qt::WA_TransparentForMouseEvents);
+        button("underUnnamed", {300, 150, 80, 30});
+        (new QWidget(&window))->setGeometry(295, 145, 90, 40);
+        // A caption inside a button: a press on the caption is a press on the button.
+        auto *captioned = button("captioned", {10, 200, 120, 30});
+        new QLabel(QStringLiteral("caption"), captioned);
+        box("zeroSize", {300, 100, 0, 0});
+        hover = new HoverBox(&window);
+        hover->setGeometry(200, 200, 100, 60);
+        input = new QLineEdit(&window);
+        input->setObjectName(QStringLiteral("input"));
+        input->setGeometry(10, 240, 150, 24);
+        menu = new MenuAsker(&window);
+        menu->setGeometry(300, 240, 60, 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QPushButton *button(const char *name, QRect geometry, QWidget *parent = nullptr)
+    {
+        auto *made = new QPushButton(QString::fromLatin1(name), parent ? parent : &window);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setGeometry(geometry);
+        return made;
+    }
+    QWidget *box(const char *name, QRect geometry)
+    {
+        auto *made = new QWidget(&window);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setGeometry(geometry);
+        return made;
+    }
+    QWidget *named(const char *name) { return window.findChild<QWidget *>(QString::fromLatin1(name)); }
+
+    QWidget window;
+    HoverBox *hover = nullptr;
+    QLineEdit *input = nullptr;
+    MenuAsker *menu = nullptr;
+};
+
+TEST_F(UserInputTest, RefusesWhatNoUserCouldPressAndSaysWhichRuleFailed)
+{
+    const struct { const char *target; const char *refusal; } cases[] = {
+        {"open", ""},
+        {"hidden", "hidden (hidden)"},
+        {"inHiddenBox", "hidden (hiddenBox)"},
+        {"disabled", "disabled (disabled)"},
+        {"inDisabledBox", "disabled (disabledBox)"},
+        {"beyondTheWindow", "outside window"},
+        {"scrolledAway", "outside viewport"},
+        {"halfShown", ""},
+        {"covered", "covered by cover"},
+        {"underGlass", ""},
+        {"captioned", ""},
+        {"seeThrough", "transparent for the pointer (a press there lands on holder)"},
+        {"underUnnamed", "covered by QWidget in room"},
+        {"zeroSize", "hidden (zeroSize has no size)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        QWidget *target = named(c.target);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(PointerTarget::of(target).refusal().toStdString(), c.refusal);
+        const PressCounter onTarget(target);
+        EXPECT_EQ(UserInput::click(target).toStdString(), c.refusal);
+        EXPECT_EQ(onTarget.presses, *c.refusal ? 0 : 1);
+    }
+    EXPECT_EQ(UserInput::click(nullptr), QStringLiteral("no such widget"));
+}
+
+TEST_F(UserInputTest, AClickArrivesThroughTheWindowAtTheShownPartOfTheTarget)
+{
+    for (const char *name : {"open", "captioned", "underGlass", "halfShown"}) {
+        SCOPED_TRACE(name);
+        auto *target = qobject_cast<QPushButton *>(named(name));
+        QSignalSpy clicked(target, &QPushButton::clicked);
+        ASSERT_EQ(UserInput::click(target), QString());
+        EXPECT_EQ(clicked.size(), 1);
+    }
+    // The press lands in the part of the half-shown button that the viewport shows.
+    const PointerTarget half = PointerTarget::of(named("halfShown"));
+    EXPECT_TRUE(named("viewport")->geometry().contains(half.point()));
+}
+
+TEST_F(UserInputTest, NothingUnderACoverOrBehindAModalWindowIsPressed)
+{
+    const PressCounter onCover(named("cover"));
+    EXPECT_EQ(UserInput::click(named("covered")), QStringLiteral("covered by cover"));
+    EXPECT_EQ(onCover.presses, 0);
+
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("question"));
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy clicked(qobject_cast<QPushButton *>(named("open")), &QPushButton::clicked);
+    EXPECT_EQ(UserInput::click(named("open")), QStringLiteral("blocked by question"));
+    EXPECT_EQ(clicked.size(), 0);
+    dialog.hide();
+    EXPECT_EQ(UserInput::click(named("open")), QString());
+    EXPECT_EQ(clicked.size(), 1);
+}
+
+TEST_F(UserInputTest, WhatShowsOnlyUnderThePointerIsReachedByMovingThePointerThereFirst)
+{
+    EXPECT_EQ(UserInput::click(hover->button), QStringLiteral("hidden (hoverButton)"));
+    ASSERT_EQ(UserInput::hover(hover), QString());
+    ASSERT_TRUE(hover->button->isVisible());
+    QSignalSpy clicked(hover->button, &QPushButton::clicked);
+    EXPECT_EQ(UserInput::click(hover->button), QString());
+    EXPECT_EQ(clicked.size(), 1);
+    // Moving on to another widget leaves the box, and its button goes.
+    ASSERT_EQ(UserInput::hover(named("open")), QString());
+    EXPECT_FALSE(hover->button->isVisible());
+}
+
+TEST_F(UserInputTest, ASecondaryClickAsksForTheContextMenu)
+{
+    EXPECT_EQ(UserInput::click(menu, true), QString());
+    EXPECT_EQ(menu->menus, 1);
+}
+
+TEST_F(UserInputTest, TypingAndPastingGoToTheInputTheClickFocused)
+{
+    QSignalSpy returned(input, &QLineEdit::returnPressed);
+    ASSERT_EQ(UserInput::type(input, QStringLiteral("Page 3, 第三页"), true), QString());
+    EXPECT_EQ(input->text(), QStringLiteral("Page 3, 第三页"));
+    EXPECT_EQ(returned.size(), 1);
+
+    input->clear();
+    ASSERT_EQ(UserInput::paste(input, QStringLiteral("/tmp/a b/c.png"), false), QString());
+    EXPECT_EQ(input->text(), QStringLiteral("/tmp/a b/c.png"));
+    EXPECT_EQ(returned.size(), 1);
+
+    // An input that a click does not give the keyboard gets no keys.
+    input->clear();
+    input->setFocusPolicy(Qt::NoFocus);
+    named("open")->setFocus();
+    EXPECT_EQ(UserInput::type(input, QStringLiteral("x"), false), QStringLiteral("takes no keyboard focus (it stays with open)"));
+    EXPECT_TRUE(input->text().isEmpty());
+    input->setFocusPolicy(Qt::StrongFocus);
+    input->setEnabled(false);
+    EXPECT_EQ(UserInput::type(input, QStringLiteral("x"), false), QStringLiteral("disabled (input)"));
+    EXPECT_TRUE(input->text().isEmpty());
+}
+
+// A file dialog as the program opens one (its own, not the system's, deleted once closed): the
+// path pasted into its name field and Return choose the file.
+TEST_F(UserInputTest, APathPastedIntoAFileDialogChoosesTheFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("notes.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto *dialog = new QFileDialog(&window);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy chosen(dialog, &QFileDialog::fileSelected);
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_EQ(UserInput::paste(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), path, true).toStdString(), "");
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), path);
+}
+
+} // namespace
