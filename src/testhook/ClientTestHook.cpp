@@ -1,5 +1,6 @@
 #include "testhook/ClientTestHook.h"
 
+#include "testhook/PointerTarget.h"
 #include "testhook/UserInput.h"
 
 #include "app/DOZoriDidiro.h"
@@ -148,6 +149,8 @@ QJsonObject state()
                                      {QStringLiteral("error"), ring.error}});
     }
     answer.insert(QStringLiteral("rings"), rings);
+    // Where the keys a user types would go.
+    answer.insert(QStringLiteral("focus"), QApplication::focusWidget() ? PointerTarget::nameOf(QApplication::focusWidget()) : QString());
     return answer;
 }
 

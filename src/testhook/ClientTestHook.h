@@ -14,7 +14,8 @@ class QLocalSocket;
 // One JSON object per line each way; every request gets exactly one answer:
 //   {"op":"state"}                       -> {"view":N,"inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
 //                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N}…],
-//                                            "rings":[{"url","sounded","finished","error"}…]}
+//                                            "rings":[{"url","sounded","finished","error"}…],
+//                                            "focus":"the widget that has the keyboard"}
 //   {"op":"type","text":"…"}             -> types into the chat input, then Return
 //   {"op":"type","widget":"ClassName","index":N,"child":"a/b","text":"…","enter":b,"paste":b}
 //                                        -> clicks into that input, types the text key by key (or

@@ -26,7 +26,8 @@ public:
     // The client's state: "inRoom", "account", "roomMode" (-1 without a room), "users" (accounts
     // in the user list's order), "chat" (lines with "sender" and "text"), "room" (roomMode,
     // pollingFlag, pollingLength, lock), "cells" (the account each cell of the stage, or of the
-    // wall in wall mode, shows; empty for an empty cell); empty when it does not answer.
+    // wall in wall mode, shows; empty for an empty cell), "focus" (the name of the widget that has
+    // the keyboard); empty when it does not answer.
     QJsonObject state(int timeoutMs = 5000);
     // Polls the state until `done` holds, for at most `timeoutMs` (less when the client ends).
     bool waitFor(const std::function<bool(const QJsonObject &)> &done, int timeoutMs = 30000);

@@ -70,13 +70,14 @@ protected:
     }
     DevServerProcess &server() { return *m_server; }
 
-    // A client of `account` (a demo account; password "<account>-pass") entering `room`. A
-    // second start of the same account uses the same profile, as the demo does.
+    // A client of `account` (a demo account; password "<account>-pass") entering `room`, on a
+    // screen of that size. A second start of the same account uses the same profile, as the demo
+    // does.
     ClientProcess &startClient(const QString &account, const QString &room = QStringLiteral("1001"),
-                               const QStringList &arguments = {})
+                               const QStringList &arguments = {}, QSize screen = ClientProcess::kUserScreen)
     {
         const QString link = QStringLiteral("classroom://enter?roomID=%1&account=%2&password=%2-pass").arg(room, account);
-        return startClientWithLink(account, link, arguments);
+        return startClientWithLink(account, link, arguments, QProcessEnvironment(), screen);
     }
     // A client in the profile of `account` opened by `link` (empty: no link, so the login view
     // decides), with `extra` in its environment. A client of that profile still in the harness

@@ -83,6 +83,9 @@ void UIVideoLayoutMenu::buildRows()
     m_menuScroller->setFrameShape(QFrame::NoFrame);
     m_menuScroller->setWidgetResizable(true);
     m_menuScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A pick takes no keyboard: closing, the menu would hand it on to the next input of the room
+    // (the room's name), where the next keys typed would go.
+    m_menuScroller->setFocusPolicy(Qt::NoFocus);
     frameLayout->addWidget(m_menuScroller);
     auto *column = new QWidget;
     auto *rows = new QVBoxLayout(column);
