@@ -113,8 +113,8 @@ int main(int argc, char **argv)
         const char *row;
         int roomMode;
     };
-    const std::map<QString, ModePick> picks = {{QStringLiteral("discussion"), {"dmButton", "vl4Image", 1}},
-                                               {QStringLiteral("videos"), {"vmBox", "vl1Image", 2}}};
+    const std::map<QString, ModePick> picks = {{QStringLiteral("discussion"), {"dmButton", "vl4Box", 1}},
+                                               {QStringLiteral("videos"), {"vmBox", "vl1Box", 2}}};
     const int seconds = arguments.value(0, QStringLiteral("30")).toInt();
     const int windows = arguments.value(1, QStringLiteral("3")).toInt();
     if (seconds <= 0 || windows <= 0 || (mode != QLatin1String("teaching") && !picks.count(mode))) {
@@ -160,10 +160,8 @@ int main(int argc, char **argv)
             return state.value(QStringLiteral("roomMode")).toInt() == pick->second.roomMode;
         };
         const bool picked =
-            presenter.click(QStringLiteral("UIRight"), 0, QString::fromLatin1(pick->second.button), true) &&
-            presenter.waitFor([&](const QJsonObject &) {
-                return presenter.click(QStringLiteral("UIVideoLayoutMenu"), 0, QString::fromLatin1(pick->second.row), true);
-            });
+            presenter.click(QStringLiteral("UIRight"), 0, QString::fromLatin1(pick->second.button)) &&
+            presenter.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QString::fromLatin1(pick->second.row));
         if (!picked || !presenter.waitFor(inMode) || !clients.back()->waitFor(inMode)) {
             std::fprintf(stderr, "the room never entered %s mode\n", qPrintable(mode));
             return 1;
