@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kSelfWidth = 120;
 constexpr int kSelfHeight = 90;
-// The show image sits 22 pixels in from the page's right and bottom edges.
+// The show image sits 22 pixels in from the box's right and bottom edges.
 constexpr int kShowInset = 22;
 
 } // namespace
@@ -148,10 +148,15 @@ void UIMonitoringVideoLayout::place()
     // which it centres vertically: on the stage page the canvas stands where the page does, and
     // the row box hides only the page's top and bottom rows.
     m_rowBox->setGeometry(0, 1, m_videoWidth + 2, m_videoHeight);
-    m_canvas->setGeometry(0, int(std::floor((m_videoHeight - h) * 0.5)), w, h);
+    const int canvasTop = int(std::floor((m_videoHeight - h) * 0.5));
+    m_canvas->setGeometry(0, canvasTop, w, h);
     m_large->setGeometry(0, 0, w, h);
-    m_minVideo->move(w - kSelfWidth, h - kSelfHeight);
-    m_imgHide->move(w - kShowInset, h - kShowInset);
+    // The own frame and the show image stand in the row box's bottom-right corner, which on the
+    // wall's 4:3 box lies inside the page: placed from the page's corner they would fall outside
+    // the box, clipped away, and a hidden own video could not be shown again.
+    const QPoint corner = m_canvas->mapFrom(m_rowBox, QPoint(m_rowBox->width(), m_rowBox->height()));
+    m_minVideo->move(corner.x() - kSelfWidth, corner.y() - kSelfHeight);
+    m_imgHide->move(corner.x() - kShowInset, corner.y() - kShowInset);
     m_minVideo->raise();
     m_imgHide->raise();
 }

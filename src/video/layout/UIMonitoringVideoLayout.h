@@ -11,8 +11,8 @@ class UIVideoListItem;
 class VideoImageButton;
 
 // The monitoring page that replaces the stage or the wall for everyone but the presenter while
-// the room is monitored: the presenter's video over the whole page and, in its bottom-right
-// corner, the viewer's own camera (120 x 90) while he is on video, which he can hide and show
+// the room is monitored: the presenter's video over the whole page and, in the bottom-right
+// corner of the box that shows the videos, the viewer's own camera (120 x 90) while he is on video, which he can hide and show
 // again. The tiles get users only while monitoring is exactly 1 and the room is in the page's
 // mode, so at most one page plays at a time. One class for the stage's page
 // (`UIMonitoringVideoLayout`) and the wall's (`UIMonitoringVideosLayout`).

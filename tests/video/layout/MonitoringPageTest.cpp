@@ -134,13 +134,11 @@ TEST_F(MonitoringPageTest, BoxSizesOfTheStageAndTheWall)
     EXPECT_EQ(stagePage.layoutBox()->size(), QSize(802, 602));
     EXPECT_EQ(stagePage.rowBox()->geometry(), QRect(0, 1, 802, 600));
     EXPECT_EQ(stagePage.largeVideo()->size(), QSize(802, 602));
-    EXPECT_EQ(stagePage.minVideo()->pos(), QPoint(682, 512));
-    EXPECT_EQ(stagePage.imgHide()->pos(), QPoint(780, 580));
-    // The page-sized canvas is centred on the row box, so the tiles stand where the page has
-    // them: only the page's outermost rows fall outside the row box.
+    // The page-sized canvas is centred on the row box, so the large tile stands where the page
+    // has it: only the page's outermost rows fall outside the row box.
     EXPECT_EQ(stagePage.largeVideo()->mapTo(&stagePage, QPoint()), QPoint(0, 0));
-    EXPECT_EQ(stagePage.minVideo()->mapTo(&stagePage, QPoint()), QPoint(682, 512));
-    EXPECT_EQ(stagePage.imgHide()->mapTo(&stagePage, QPoint()), QPoint(780, 580));
+    EXPECT_EQ(stagePage.minVideo()->mapTo(&stagePage, QPoint()), QPoint(682, 511));
+    EXPECT_EQ(stagePage.imgHide()->mapTo(&stagePage, QPoint()), QPoint(780, 579));
     stagePage.resize(0, 300);                                // keeps the last size
     EXPECT_EQ(stagePage.videoWidth(), 800);
     EXPECT_EQ(stagePage.videoHeight(), 600);
@@ -153,6 +151,38 @@ TEST_F(MonitoringPageTest, BoxSizesOfTheStageAndTheWall)
     EXPECT_EQ(wallPage.largeVideo()->size(), QSize(1002, 602));
     model->setVideosTile(1);
     EXPECT_EQ(wallPage.layoutBox()->size(), QSize(1002, 602));
+}
+
+// The own frame and its show image stand whole in the bottom-right corner of the box that
+// shows the videos, whatever the room's size: on the wall the 4:3 box may be narrower or lower
+// than the page.
+TEST_F(MonitoringPageTest, TheOwnFrameAndTheShowImageStandInTheBoxsCorner)
+{
+    using F = VideoLayoutFamily;
+    // The wall's page is the room less the right-hand panel (322) and the title and note rows (66).
+    struct Case { const char *room; F family; QSize page; int tile; QSize box; };
+    const Case cases[] = {
+        {"1025x700", F::Wall, {703, 634}, 0, {703, 525}},    // the box is lower than the page
+        {"1324x668", F::Wall, {1002, 602}, 0, {802, 600}},   // and narrower
+        {"1122x668", F::Wall, {800, 602}, 0, {800, 598}},
+        {"1324x668 tiled", F::Wall, {1002, 602}, 1, {1002, 600}},
+        {"stage page 802x602", F::Stage, {802, 602}, 0, {802, 600}},
+        {"stage page 478x534", F::Stage, {478, 534}, 0, {478, 532}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.room);
+        model->setVideosTile(c.tile);
+        UIMonitoringVideoLayout page(c.family);
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        page.show();
+        page.resize(c.page);
+        const QWidget *box = page.rowBox();
+        ASSERT_EQ(box->size(), c.box);
+        const auto inBox = [box](const QWidget *w) { return QRect(w->mapTo(box, QPoint()), w->size()); };
+        EXPECT_EQ(inBox(page.minVideo()), QRect(c.box.width() - 120, c.box.height() - 90, 120, 90));
+        EXPECT_EQ(inBox(page.imgHide()), QRect(c.box.width() - 22, c.box.height() - 22, 20, 20));
+        EXPECT_TRUE(box->rect().contains(inBox(page.minVideo())));
+    }
 }
 
 TEST_F(MonitoringPageTest, Pictures)
