@@ -141,9 +141,8 @@ void DOZoriDidiro::initializeOtherHandler()
     if (QWidget *native = m_platform.nativeWindow()) {
         native->resize(int(m_model->roomWidth()), int(m_model->roomHeight()));
         if (auto *window = qobject_cast<AppWindow *>(native)) {
-            // The start-up sizes the hidden window from the room; the resize that showing it
-            // delivers is that same size, not a change the room has to follow (followed, it would
-            // shrink the room by the frame allowance once more).
+            // The start-up sizes the hidden window from the room; from the first showing on the
+            // room follows the window (a window manager may fit it to the screen, or maximise it).
             connect(window, &AppWindow::resized, this, [this, window] {
                 if (window->isVisible())
                     onWinResizeHandler();
@@ -329,10 +328,10 @@ void DOZoriDidiro::onWinResizeHandler()
     const QRect bounds = m_platform.visibleBounds();
     if (!window || bounds.width() <= 1 || window->height() <= 1)
         return;
-    const int width = window->width() < bounds.width() ? window->width() - 8 : bounds.width();
-    const int height = window->height() < bounds.height() ? window->height() - 34 : bounds.height() - 20;
-    m_model->setRoomWidth(width);
-    m_model->setRoomHeight(height);
+    // The room fills the window's client area: Qt's size already leaves the frame and the
+    // title bar out, so nothing is taken off for them (that left an empty band at the bottom).
+    m_model->setRoomWidth(window->width());
+    m_model->setRoomHeight(window->height());
     resizeHandler();
 }
 

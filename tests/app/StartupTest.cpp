@@ -542,19 +542,18 @@ TEST_F(StartupTest, TheRoomFollowsTheWindowSize)
     platform.visible = QRect(0, 0, 1920, 1040);
     DOZoriDidiro &a = make();
     a.initializeOtherHandler();
-    const struct { QSize window; double w; double h; } cases[] = {
-        {{1000, 700}, 992, 666}, {{1920, 1040}, 1920, 1020}, {{2000, 1100}, 1920, 1020},
-    };
-    for (const auto &c : cases) {
-        nativeWindow.resize(c.window);
+    // Qt's window size is the client area: the room fills it whatever its size, a maximised
+    // window's included.
+    for (const QSize window : {QSize(1000, 700), QSize(1920, 1040), QSize(1920, 1017), QSize(2000, 1100)}) {
+        nativeWindow.resize(window);
         a.onWinResizeHandler();
-        EXPECT_EQ(model()->roomWidth(), c.w) << c.window.width();
-        EXPECT_EQ(model()->roomHeight(), c.h) << c.window.width();
-        EXPECT_EQ(model()->roomMainHeight(), c.h - 66);
+        EXPECT_EQ(model()->roomWidth(), window.width()) << window.width();
+        EXPECT_EQ(model()->roomHeight(), window.height()) << window.width();
+        EXPECT_EQ(model()->roomMainHeight(), window.height() - 66);
     }
     nativeWindow.resize(1000, 1);                         // degenerate: ignored
     a.onWinResizeHandler();
-    EXPECT_EQ(model()->roomWidth(), 1920);
+    EXPECT_EQ(model()->roomWidth(), 2000);
 }
 
 TEST_F(StartupTest, ShowingTheWindowKeepsTheRoomSizeTheStartUpGaveIt)
@@ -569,8 +568,11 @@ TEST_F(StartupTest, ShowingTheWindowKeepsTheRoomSizeTheStartUpGaveIt)
     EXPECT_EQ(model()->roomWidth(), 1912);
     EXPECT_EQ(model()->roomHeight(), 1020);
     nativeWindow.resize(1000, 700);                       // the user's resize is followed
-    EXPECT_EQ(model()->roomWidth(), 992);
-    EXPECT_EQ(model()->roomHeight(), 666);
+    EXPECT_EQ(model()->roomWidth(), 1000);
+    EXPECT_EQ(model()->roomHeight(), 700);
+    nativeWindow.showMaximized();                         // and so is a maximise
+    EXPECT_EQ(model()->roomWidth(), nativeWindow.width());
+    EXPECT_EQ(model()->roomHeight(), nativeWindow.height());
 }
 
 TEST_F(StartupTest, ServicesDependOnThePlatform)
