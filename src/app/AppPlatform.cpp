@@ -19,6 +19,11 @@ QString QtAppPlatform::runtimeVersion() const
     return QSysInfo::prettyProductName() + QStringLiteral(" Qt ") + QString::fromLatin1(qVersion());
 }
 
+QString QtAppPlatform::environmentValue(const char *name) const
+{
+    return qEnvironmentVariable(name);
+}
+
 QRect QtAppPlatform::screenBounds() const
 {
     QScreen *screen = QGuiApplication::primaryScreen();

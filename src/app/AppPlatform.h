@@ -7,7 +7,7 @@ class PageBridge;
 class QWidget;
 
 // What the start-up and the application services ask of the platform: the runtime's version
-// string, the main screen's bounds, the application's native window (none on a phone or
+// string, the process environment, the main screen's bounds, the application's native window (none on a phone or
 // tablet), the page bridge, the tray, keep-awake, user notification and ending the program.
 // The program uses QtAppPlatform; tests inject their own to reach every platform code.
 class AppPlatform
@@ -15,6 +15,8 @@ class AppPlatform
 public:
     virtual ~AppPlatform() = default;
     virtual QString runtimeVersion() const = 0;
+    // An environment variable's value; empty when it is not set.
+    virtual QString environmentValue(const char *name) const = 0;
     virtual QRect screenBounds() const = 0;
     virtual QRect visibleBounds() const = 0;
     virtual QWidget *nativeWindow() const = 0;
@@ -34,6 +36,7 @@ public:
     void setNativeWindow(QWidget *window) { m_window = window; }
 
     QString runtimeVersion() const override;
+    QString environmentValue(const char *name) const override;
     QRect screenBounds() const override;
     QRect visibleBounds() const override;
     QWidget *nativeWindow() const override { return m_window; }

@@ -4,6 +4,7 @@
 #include "app/AppPlatform.h"
 #include "app/AppWindow.h"
 #include "app/BuiltInTexts.h"
+#include "app/DesktopLanguage.h"
 #include "app/DesktopShell.h"
 #include "app/Lang.h"
 #include "app/LangLoader.h"
@@ -201,8 +202,7 @@ void DOZoriDidiro::reportConfigFault()
 {
     // Without a configuration there is no language list: load the chosen (or default)
     // language's file from the default place to say so, and offer to try again or to quit.
-    if (m_model->currentLang().isEmpty())
-        m_model->setCurrentLang(QStringLiteral("zh_CN"));
+    settleLanguage();
     auto *loader = new LangLoader(Lang::getInstance(), this);
     connect(loader, &LangLoader::finished, this, [this, loader] {
         loader->deleteLater();
@@ -256,8 +256,6 @@ void DOZoriDidiro::init()
     if (m_model->debugFlag() == QLatin1String("true") && WebConfig::exists())
         qInfo().noquote() << "web configuration:" << WebConfig::getInstance()->redactedText();
     m_model->setMessageWidth(QvliveModelLocator::DEFAULT_RIGHT_WIDTH() - 15);
-    if (m_model->currentLang().isEmpty())
-        m_model->setCurrentLang(QStringLiteral("zh_CN"));
     m_desktop->loadClosingChoice();
     resizeHandler();
     initLang();
@@ -279,8 +277,30 @@ void DOZoriDidiro::getParameters()
         if (!m_invokeLink.isEmpty())
             doInvokeEvent({m_invokeLink});
     }
-    if (m_model->currentLang().isEmpty())
-        m_model->setCurrentLang(QStringLiteral("zh_CN"));
+    settleLanguage();
+}
+
+void DOZoriDidiro::settleLanguage()
+{
+    if (!m_model->currentLang().isEmpty())
+        return;     // named at launch (a command-line option, a link, a page parameter)
+    QString code;
+    // The desktop's language, where it is one the configuration offers. A hosting page and the
+    // phones decide for themselves.
+    if (m_model->currentPlatform() == QLatin1String("1")) {
+        const QString locale = DesktopLanguage::requested([this](const char *name) { return m_platform.environmentValue(name); });
+        code = DesktopLanguage::choose(locale, offeredLanguages());
+    }
+    m_model->setCurrentLang(code.isEmpty() ? QStringLiteral("zh_CN") : code);
+}
+
+QStringList DOZoriDidiro::offeredLanguages()
+{
+    QStringList codes;
+    if (WebConfig::exists())
+        for (const LangLoader::Item &item : LangLoader::languageList(WebConfig::getInstance()->root()))
+            codes << item.data;
+    return codes;
 }
 
 void DOZoriDidiro::getProxyUrl()

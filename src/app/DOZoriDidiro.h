@@ -109,6 +109,11 @@ Q_SIGNALS:
 
 private:
     void sizeWindow(int width, int height);
+    // Gives the room model a language where the launch named none: the desktop's where the
+    // configuration offers it, else Chinese.
+    void settleLanguage();
+    // The codes of the configuration's language list (none without a configuration).
+    static QStringList offeredLanguages();
     void reportConfigFault();
     // The answers to a failed configuration load.
     void retryWebConfig();

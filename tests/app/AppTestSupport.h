@@ -46,8 +46,10 @@ public:
     int exits = 0;
     int keptAwake = 0;
     int notified = 0;       // taskbar notices about the window
+    QHash<QString, QString> environment;    // the process environment the start-up sees
 
     QString runtimeVersion() const override { return version; }
+    QString environmentValue(const char *name) const override { return environment.value(QString::fromLatin1(name)); }
     QRect screenBounds() const override { return screen; }
     QRect visibleBounds() const override { return visible; }
     QWidget *nativeWindow() const override { return window; }

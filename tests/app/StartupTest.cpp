@@ -253,6 +253,59 @@ TEST_F(StartupTest, ADesktopStartWithoutOptionsKeepsTheModelsValues)
     EXPECT_FALSE(model()->account().isNull());
 }
 
+// Without a language named at launch the desktop start speaks the desktop's: LC_ALL, else
+// LC_MESSAGES, else LANG, where the configuration offers that language (or another of its
+// territories); else Chinese. A --lang option and a link's lang still decide.
+TEST_F(StartupTest, TheDesktopsLanguageUnlessTheLaunchNamesOne)
+{
+    struct Case {
+        const char *name;
+        QHash<QString, QString> environment;
+        const char *option;        // --lang; null: not given
+        const char *link;          // an opening link; null: none
+        const char *offered;       // the configuration's language list
+        const char *expected;
+    };
+    const char *both = "<node key=\"zh_CN\" value=\"Chinese\"/><node key=\"en_US\" value=\"English\"/>";
+    const Case cases[] = {
+        {"nothing set", {}, nullptr, nullptr, both, "zh_CN"},
+        {"LANG", {{"LANG", "en_US.UTF-8"}}, nullptr, nullptr, both, "en_US"},
+        {"LANG with a modifier", {{"LANG", "en_US@euro"}}, nullptr, nullptr, both, "en_US"},
+        {"another territory", {{"LANG", "en_GB.UTF-8"}}, nullptr, nullptr, both, "en_US"},
+        {"language alone", {{"LANG", "en"}}, nullptr, nullptr, both, "en_US"},
+        {"C locale", {{"LANG", "C.UTF-8"}}, nullptr, nullptr, both, "zh_CN"},
+        {"not offered", {{"LANG", "de_DE.UTF-8"}}, nullptr, nullptr, both, "zh_CN"},
+        {"not in the configuration", {{"LANG", "en_US.UTF-8"}}, nullptr, nullptr,
+         "<node key=\"zh_CN\" value=\"Chinese\"/>", "zh_CN"},
+        {"LC_MESSAGES over LANG", {{"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "zh_CN.UTF-8"}}, nullptr, nullptr, both, "en_US"},
+        {"LC_ALL over both", {{"LC_ALL", "zh_CN.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"}},
+         nullptr, nullptr, both, "zh_CN"},
+        {"an empty LC_ALL counts as unset", {{"LC_ALL", ""}, {"LANG", "en_US.UTF-8"}}, nullptr, nullptr, both, "en_US"},
+        {"--lang wins", {{"LANG", "en_US.UTF-8"}}, "zh_CN", nullptr, both, "zh_CN"},
+        {"--lang wins over LC_ALL", {{"LC_ALL", "zh_CN.UTF-8"}}, "en_US", nullptr, both, "en_US"},
+        {"the link's lang wins", {{"LANG", "en_US.UTF-8"}}, nullptr, "classroom://enter?roomID=5&lang=zh_CN", both, "zh_CN"},
+        {"a link without lang", {{"LANG", "en_US.UTF-8"}}, nullptr, "classroom://enter?roomID=5", both, "en_US"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        resetApplicationState();
+        SampleSite site(QStringLiteral("<lang>%1</lang><tipSize>0</tipSize>").arg(QString::fromUtf8(c.offered)), {"zh_CN", "en_US"});
+        platform.environment = c.environment;
+        DOZoriDidiro &a = make();
+        const std::optional<QString> option = c.option ? std::optional<QString>(QString::fromLatin1(c.option)) : std::nullopt;
+        a.setLaunchSource([option](const QString &name) { return name == "lang" ? option : std::nullopt; });
+        if (c.link)
+            a.setInvokeLink(QString::fromLatin1(c.link));
+        QSignalSpy finished(&a, &DOZoriDidiro::startupFinished);
+        a.start();
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_EQ(model()->currentLang(), c.expected);
+        EXPECT_EQ(Lang::getInstance()->currentLang(), c.expected);
+    }
+    platform.environment.clear();
+}
+
 TEST_F(StartupTest, PlatformDetection)
 {
     struct Case { const char *version; QRect visible; QRect full; bool window; const char *code; double w; double h; int awake; };
