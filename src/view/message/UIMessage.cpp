@@ -7,6 +7,7 @@
 #include "assets/AssetCatalogue.h"
 #include "common/ImageFillBox.h"
 #include "common/TimeTool.h"
+#include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "event/MessageEvent.h"
 #include "model/QvliveModelLocator.h"
@@ -336,6 +337,12 @@ void UIMessage::sendMessage()
             return;
         if (self && self->limitMessageFlag() == 1)
             return;
+    }
+    // A line the chat connection cannot carry would be lost: it is not shown as said, the user
+    // hears why, and the text stays in the input to be sent again.
+    if (!model->chatConnectOK()) {
+        UIAlert::showAlert(chatPanelText(QStringLiteral("UIMessage_NotSent")), 0, true, false);
+        return;
     }
     const Message message = getMessage();
     platform::events::EventDispatcher::instance().dispatchEvent(

@@ -2,10 +2,13 @@
 
 #include "common/EmoticonText.h"
 #include "common/TextUtil.h"
+#include "common/UIAlert.h"
 #include "common/UIButton.h"
+#include "common/UIText.h"
 #include "event/MessageEvent.h"
 #include "view/message/UIMessage.h"
 #include "view/message/UIMessageItem.h"
+#include "support/ShippedLanguage.h"
 #include "vo/Message.h"
 
 #include <QFontDatabase>
@@ -24,6 +27,7 @@ protected:
     void SetUp() override
     {
         PanelTest::SetUp();
+        model->setChatConnectOK(true);
         sent = capture(MessageEvent::MESSAGE_EVENT);
         chat = std::make_unique<UIMessage>();
         chat->resize(322, 400);
@@ -107,6 +111,37 @@ TEST_F(ChatPanelTest, TheSendButtonSendsAndTheOwnLineShowsOnceAtOnce)
     EXPECT_EQ(line(0)->message().content, QStringLiteral("good morning"));
     EXPECT_EQ(line(0)->objectName(), sentMessage(0).messageRnd);
     EXPECT_EQ(model->cntMessage(), 1);
+}
+
+// A line typed while the chat connection is down would be lost: it is not shown as said, the
+// user is told, and the text waits in the input until the connection is back.
+TEST_F(ChatPanelTest, ALineTypedWhileDisconnectedIsNotShownAsSaidAndStaysInTheInput)
+{
+    model->setChatConnectOK(false);
+    chat->content()->setText(QStringLiteral("anyone there?"));
+    emit chat->btnSend()->clicked();
+    EXPECT_TRUE(sent->isEmpty());
+    EXPECT_EQ(chat->lineCount(), 0);
+    EXPECT_EQ(model->cntMessage(), 0);
+    EXPECT_EQ(chat->content()->text(), QStringLiteral("anyone there?"));
+    ASSERT_TRUE(UIAlert::isShowing());
+    EXPECT_EQ(UIAlert::win()->message()->text(), text(QStringLiteral("UIMessage_NotSent")));
+    // The box's button speaks the language tables as in the program.
+    UIText::setLookup([](const QString &key, const QStringList &) { return Lang::getInstance()->getStrings(key); });
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        UIAlert::showAlert(text(QStringLiteral("UIMessage_NotSent")), 0, true, false);
+        testsupport::savePicture(UIAlert::win(), QStringLiteral("UIMessage_NotSent_%1").arg(language));
+    }
+    UIText::setLookup({});
+    UIAlert::destroyForTesting();
+
+    model->setChatConnectOK(true);                          // back: the same text goes out
+    emit chat->btnSend()->clicked();
+    ASSERT_EQ(sent->size(), 1);
+    EXPECT_EQ(sentMessage(0).content, QStringLiteral("anyone there?"));
+    EXPECT_EQ(chat->lineCount(), 1);
+    EXPECT_TRUE(chat->content()->text().isEmpty());
 }
 
 TEST_F(ChatPanelTest, TheRecordGoesToEverybodyWithTheSendersFontAndNoAddress)
