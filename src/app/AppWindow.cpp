@@ -4,11 +4,22 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QVBoxLayout>
 
 AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
     StyleClass::set(this, QStringLiteral("bg"));
+}
+
+void AppWindow::setRootView(QWidget *view)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // By default a top-level window takes its layout's minimum: the room's fixed sizes would
+    // make the window's present size its minimum, and it could never shrink again.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(view);
 }
 
 void AppWindow::closeForExit()

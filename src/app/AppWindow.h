@@ -19,6 +19,10 @@ public:
     void setClosingHandler(std::function<void()> handler) { m_closing = std::move(handler); }
     // Closes for good (the program is ending), without asking the closing handler.
     void closeForExit();
+    // Makes `view` (the root view) fill the window. The view's size never limits the window's:
+    // the room is laid out for the window's size after each resize, so a window the user or the
+    // window manager makes smaller than the room is followed instead of refused.
+    void setRootView(QWidget *view);
 
 Q_SIGNALS:
     void displayStateChanged(Qt::WindowStates state);

@@ -27,7 +27,6 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QSaveFile>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -110,10 +109,8 @@ void DOZoriDidiro::start()
     initializeHandler();
     // The root view comes after "initialize": it reads the configuration holder, which
     // initializeHandler has created by now.
-    auto *layout = new QVBoxLayout(m_window);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_uiMain = new UIMain(m_window);
-    layout->addWidget(m_uiMain);
+    m_window->setRootView(m_uiMain);
     creationCompleteHandler();
     m_window->show();
     applicationCompleteHandler();

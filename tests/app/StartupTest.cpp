@@ -626,6 +626,19 @@ TEST_F(StartupTest, ShowingTheWindowKeepsTheRoomSizeTheStartUpGaveIt)
     nativeWindow.showMaximized();                         // and so is a maximise
     EXPECT_EQ(model()->roomWidth(), nativeWindow.width());
     EXPECT_EQ(model()->roomHeight(), nativeWindow.height());
+    nativeWindow.showNormal();
+
+    // The room's views take fixed sizes from the room: they do not keep the window from
+    // becoming smaller again, and the room follows it down.
+    auto *room = new QWidget;
+    nativeWindow.setRootView(room);
+    nativeWindow.resize(1000, 700);
+    room->setFixedSize(int(model()->roomWidth()), int(model()->roomHeight()));
+    QCoreApplication::processEvents();                    // the layouts settle
+    nativeWindow.resize(900, 600);
+    EXPECT_EQ(nativeWindow.size(), QSize(900, 600));
+    EXPECT_EQ(model()->roomWidth(), 900);
+    EXPECT_EQ(model()->roomHeight(), 600);
 }
 
 TEST_F(StartupTest, ServicesDependOnThePlatform)
