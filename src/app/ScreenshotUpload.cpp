@@ -31,7 +31,8 @@ ScreenshotUpload::ScreenshotUpload(DOZoriDidiro &app) : m_app(app), m_upload(new
     connect(m_upload, &PictureUpload::registered, this, [](const PictureUpload::Outcome &outcome) {
         if (outcome.accepted()) {
             PictureUpload::announce(outcome.record);
-            UIAlert::showAlert(UIText::get(QStringLiteral("UIRoom_ScreenShotSuccess")), 2, true, false);
+            // News for the presenter, not a warning.
+            UIAlert::showSuccess(UIText::get(QStringLiteral("UIRoom_ScreenShotSuccess")), 2, true, false);
         } else if (outcome.kind == PictureUpload::Outcome::Kind::Refused) {
             showRefusal(outcome.reason);
         } else {

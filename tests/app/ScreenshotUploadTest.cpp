@@ -5,6 +5,7 @@
 #include "app/ProgramLocation.h"
 #include "app/ScreenshotUpload.h"
 #include "app/WebConfig.h"
+#include "common/IcoTool.h"
 #include "common/UIAlert.h"
 #include "common/UIText.h"
 #include "event/ShareFileEvent.h"
@@ -87,6 +88,17 @@ TEST_F(ScreenshotUploadTest, UploadsRegistersAndAnnouncesThePicture)
     EXPECT_TRUE(QRegularExpression("^\\[ScreenShot_Title\\]\\d{12}$").match(event->shareFile["fileName"].stringOr()).hasMatch());
     ASSERT_TRUE(UIAlert::isShowing());
     EXPECT_EQ(UIAlert::win()->message()->text(), "[UIRoom_ScreenShotSuccess]");
+    EXPECT_EQ(UIAlert::ico(), &IcoTool::ICO_INFO_SUCC());     // news, not a warning
+
+    UIText::setLookup([](const QString &key, const QStringList &) { return Lang::getInstance()->getStrings(key, {}); });
+    for (const QString &code : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        UIAlert::close();
+        events.clear();
+        ASSERT_TRUE(testsupport::useShippedLanguage(code));
+        app->screenshotUpload()->onShotComplete(picture);
+        ASSERT_TRUE(waitUntil([&] { return !events.isEmpty() && UIAlert::isShowing(); }));
+        testsupport::savePicture(UIAlert::win(), "ScreenshotShared-" + code);
+    }
 }
 
 TEST_F(ScreenshotUploadTest, RefusalsAreShownAndNothingIsAnnounced)
