@@ -13,6 +13,8 @@
 #include "vo/ShareFile.h"
 #include "vo/User.h"
 
+#include <algorithm>
+
 namespace {
 using ViewSupport::model;
 using ViewSupport::text;
@@ -63,6 +65,15 @@ void UIShareFileMenu::showEntries()
     setRowShown(Share, user && user->roomAdmin() == 1);
     setRowShown(Play, room && room->dibbling() == 1 && model()->SUFFIX_PLAYER_SHARE_FILE().contains(fileType));
     setRowShown(Rename, UIShareFileWin::mayRename(m_item));
+    // A menu without an entry would be an empty sliver: it closes when its last entry goes.
+    if (!hasEntries())
+        close();
+}
+
+bool UIShareFileMenu::hasEntries() const
+{
+    const auto &all = rows();
+    return std::any_of(all.begin(), all.end(), [](const Row &row) { return row.shown; });
 }
 
 UIShareFileMenu *UIShareFileMenu::held()
@@ -89,6 +100,8 @@ UIShareFileMenu *UIShareFileMenu::showBeside(UIShareFileListItem *row)
     menu->move(inParent.x() + box->width() + 23, inParent.y());
     menu->m_row = row;
     menu->setItem(row->item());
+    if (!menu->hasEntries())
+        return nullptr;     // nothing the user may do with this file: no menu opens
     menu->setVisible(true);
     PopUpManager::bringToFront(menu);
     return menu;

@@ -24,7 +24,8 @@ public:
     explicit UIShareFileMenu(QWidget *parent = nullptr);
 
     // Opens the menu 23 pixels to the right of the row's content box, level with it, holding the
-    // row's file; made on the first opening.
+    // row's file; made on the first opening. Null, and no menu shows, when none of the entries
+    // applies to that file.
     static UIShareFileMenu *showBeside(UIShareFileListItem *row);
     // The menu the room model holds, or null.
     static UIShareFileMenu *held();
@@ -48,6 +49,7 @@ protected:
 private:
     // Each entry shown exactly while it applies to the user, the room and the file.
     void showEntries();
+    bool hasEntries() const;
 
     platform::Value m_item;
     QPointer<UIShareFileListItem> m_row;

@@ -228,16 +228,28 @@ TEST_F(ShareFileWinTest, TheMenuShowsWhatTheUserMayDoBesideTheRow)
     const auto rows = window->rows(UIShareFileWin::PublicFiles);
     ASSERT_EQ(rows.size(), 2);
 
-    rows[0]->showShareFileMenu();
+    // Someone else's file, no management right, no on-demand mode: no entry, and no empty
+    // sliver of a menu either.
+    EXPECT_EQ(UIShareFileMenu::showBeside(rows[0]), nullptr);
     UIShareFileMenu *menu = UIShareFileMenu::held();
     ASSERT_TRUE(menu);
-    EXPECT_FALSE(menu->v3Box()->isVisibleTo(menu));            // no management right, no on-demand mode
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_FALSE(menu->v3Box()->isVisibleTo(menu));
     EXPECT_FALSE(menu->v4Box()->isVisibleTo(menu));
     self->setRoomAdmin(1);
     room->setDibbling(1);
+    EXPECT_TRUE(menu->isHidden());                             // a right that comes opens nothing
+    rows[0]->showShareFileMenu();
+    EXPECT_FALSE(menu->isHidden());
     EXPECT_TRUE(menu->v3Box()->isVisibleTo(menu));
     EXPECT_TRUE(menu->v4Box()->isVisibleTo(menu));
     EXPECT_LT(menu->v3Box()->y(), menu->v4Box()->y());
+    // The rights go while it is open: it closes with its last entry.
+    self->setRoomAdmin(0);
+    EXPECT_FALSE(menu->isHidden());                            // play is left
+    room->setDibbling(0);
+    EXPECT_TRUE(menu->isHidden());
+    self->setRoomAdmin(1);
 
     // One menu: the second row's opening moves it beside that row with that row's file.
     rows[1]->showShareFileMenu();
@@ -432,8 +444,13 @@ TEST_F(ShareFileWinTest, Pictures)
             pressKey(own->nameEdit(), Qt::Key_Escape);
             window->fkClick(UIShareFileWin::PublicFiles);
             testsupport::savePicture(window, QStringLiteral("share_file_win_public_%1_%2").arg(role, language));
-            window->rows(UIShareFileWin::PublicFiles).value(0)->showShareFileMenu();
-            testsupport::savePicture(UIShareFileMenu::held(), QStringLiteral("share_file_menu_%1_%2").arg(role, language));
+            // The first public file the user may do something with (a student: play the mp3).
+            UIShareFileMenu *opened = nullptr;
+            for (UIShareFileListItem *row : window->rows(UIShareFileWin::PublicFiles))
+                if ((opened = UIShareFileMenu::showBeside(row)))
+                    break;
+            ASSERT_TRUE(opened);
+            testsupport::savePicture(opened, QStringLiteral("share_file_menu_%1_%2").arg(role, language));
             UIShareFileWin::close();
         }
     }
