@@ -9,6 +9,7 @@
 #include "model/ViewRoles.h"
 #include "platform/device/Timer.h"
 #include "platform/media/Camera.h"
+#include "platform/media/CameraStill.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/VideoSurface.h"
 #include "skins/StyleClass.h"
@@ -50,7 +51,8 @@ QLabel *camPhotoLabel(QWidget *parent)
 UICamPhotoWin::UICamPhotoWin(QWidget *parent)
     : ToolWindow(QStringLiteral("UICamPhotoWin_Title"), camPhotoPixels(model()->camPhotoWidth()), parent, Top::CentredNotAbove,
                  Fill::White),
-      m_upload(new PictureUpload(this))
+      m_upload(new PictureUpload(this)),
+      m_still(new platform::media::CameraStill(this))
 {
     setObjectName(QStringLiteral("UICamPhotoWin"));
     addMinimiseBox([this] { return normalSize(); });
@@ -239,6 +241,8 @@ void UICamPhotoWin::showCP()
     camera->setMode(camPhotoPixels(m->camPhotoWidth()), camPhotoPixels(m->camPhotoHeight()), m->videoModeFPS(), true);
     camera->setKeyFrameInterval(m->videoKeyFrame());
     camera->setQuality(m->videoBandwidth(), 70);
+    // The still listens first, so that it holds every picture the preview has shown.
+    window->m_still->follow(camera);
     window->m_videoCP->attachCamera(camera);
     window->m_videoCP->raise();
 }
@@ -249,6 +253,7 @@ void UICamPhotoWin::closeCP()
     if (!window || !window->m_videoCP)
         return;
     window->m_videoCP->detach();
+    window->m_still->follow(nullptr);
     QvliveModelLocator *m = model();
     if (const auto camera = m->currentCam()) {
         camera->setMode(m->videoModeWitdh(), m->videoModeHeigth(), m->videoModeFPS(), true);
@@ -291,8 +296,9 @@ void UICamPhotoWin::photograph()
 
 void UICamPhotoWin::draw(const PictureUpload::Order &order)
 {
-    const QSize size(camPhotoPixels(model()->camPhotoWidth()), camPhotoPixels(model()->camPhotoHeight()));
-    m_upload->uploadSnapshot(m_camPhotoUI, size, order);
+    // The camera's own picture, captured at the photo size while the window is open. A grab of
+    // the preview would store the window's white around a preview smaller than the photo.
+    m_upload->uploadPicture(m_still->latest(), order);
 }
 
 void UICamPhotoWin::pictureAnswered(const PictureUpload::Outcome &outcome)

@@ -13,12 +13,13 @@ class UIButton;
 
 namespace platform::media {
 class Camera;
+class CameraStill;
 class VideoSurface;
 }
 
 // Takes a photo with the device camera and shares it with the room: a live preview, the choice
 // of the front or back camera, a name for the photo and the photograph button. A photo is the
-// preview drawn into a picture of the room's photo size, uploaded and registered as a public
+// camera's latest picture (captured at the room's photo size), uploaded and registered as a public
 // shared file of the user and announced to the room; on success the window hides. While it is
 // open the camera captures at the photo size; hiding it gives the camera its publishing settings
 // back. One window for the client, hidden and shown again; it shrinks to a bar and back.
@@ -84,4 +85,5 @@ private:
     platform::media::VideoSurface *m_videoCP = nullptr;
     QWidget *m_loading;
     PictureUpload *m_upload;
+    platform::media::CameraStill *m_still;      // the camera's picture a photo takes
 };

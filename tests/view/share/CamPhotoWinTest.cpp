@@ -106,7 +106,7 @@ protected:
 
 } // namespace
 
-// The photo is the preview as captured, named as typed at the click (the field may change
+// The photo is the camera's picture as captured, named as typed at the click (the field may change
 // while the picture travels), registered as a public file of the user and announced; the
 // window hides and says so. A second press while the picture travels takes no second photo.
 TEST_F(CamPhotoWinTest, APhotoOfThePreviewIsSharedUnderTheNameOfTheClick)
@@ -131,12 +131,16 @@ TEST_F(CamPhotoWinTest, APhotoOfThePreviewIsSharedUnderTheNameOfTheClick)
     ASSERT_EQ(requestsTo("/photo").size(), 1);
     const QImage photo = QImage::fromData(requestsTo("/photo").first().body, "JPEG");
     ASSERT_EQ(photo.size(), QSize(320, 240));
-    // The camera's test pattern, not the white fill: its first bar at the top left.
-    const QColor corner = photo.pixelColor(4, 4);
-    const QColor bar = QColor::fromRgb(platform::media::SyntheticVideoSource::barColours().first());
-    EXPECT_NEAR(corner.red(), bar.red(), 24);
-    EXPECT_NEAR(corner.green(), bar.green(), 24);
-    EXPECT_NEAR(corner.blue(), bar.blue(), 24);
+    photo.save(testsupport::picturesDir() + QStringLiteral("/cam_photo_stored.png"));
+    // The camera's test pattern to the edges, no white band: its first bar at the top left and
+    // its grey floor at the bottom right.
+    const auto expectNear = [](const QColor &seen, const QColor &wanted) {
+        EXPECT_NEAR(seen.red(), wanted.red(), 24);
+        EXPECT_NEAR(seen.green(), wanted.green(), 24);
+        EXPECT_NEAR(seen.blue(), wanted.blue(), 24);
+    };
+    expectNear(photo.pixelColor(4, 4), QColor::fromRgb(platform::media::SyntheticVideoSource::barColours().first()));
+    expectNear(photo.pixelColor(photo.width() - 3, photo.height() - 3), QColor(48, 48, 48));
 
     const auto &event = static_cast<const ShareFileEvent &>(*announced->first());
     EXPECT_EQ(event.shareFile.get(QStringLiteral("fileName")).toString(), QStringLiteral("Board 1"));
