@@ -24,9 +24,11 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <cmath>
 
@@ -63,6 +65,13 @@ public:
 private:
     std::function<bool(int)> m_rule;
 };
+
+// The user's downloads folder, or the home folder where there is none.
+QString downloadsFolder()
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return !downloads.isEmpty() && QDir(downloads).exists() ? downloads : QDir::homePath();
+}
 
 bool finitePositive(double v)
 {
@@ -430,10 +439,17 @@ void DOZoriDidiro::downloadFile(const QString &url, const QString &fileName)
     const QUrl address(url);
     if (!platform::http::isWebUrl(address))
         return;
-    const QString target = QFileDialog::getSaveFileName(m_window, QString(), fileName);
-    if (target.isEmpty())
-        return;
-    saveDownload(address, target);
+    // The user's downloads folder, where people look for what they saved, not the folder the
+    // program was started from.
+    auto *dialog = new QFileDialog(m_window, QString(), QDir(downloadsFolder()).filePath(fileName));
+    dialog->setObjectName(QStringLiteral("downloadDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this, address](const QString &target) {
+        if (!target.isEmpty())
+            saveDownload(address, target);
+    });
+    dialog->open();
 }
 
 void DOZoriDidiro::saveDownload(const QUrl &url, const QString &target)

@@ -73,6 +73,8 @@ public:
     // Application services.
     void exitClient();
     void maximizeWindow(bool restoreFromTray = false);
+    // Asks where to save `url` (http or https), proposing `fileName` in the user's downloads
+    // folder, and saves it where the user says.
     void downloadFile(const QString &url, const QString &fileName = QString());
     // Fetches `url` (http or https) through the request utility, so it ends in one result or
     // fault with a time-out, and writes the body to `target` atomically.

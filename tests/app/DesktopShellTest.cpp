@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/Pictures.h"
 #include "LoopbackHttpServer.h"
 
 #include "app/AppWindow.h"
@@ -20,6 +21,9 @@
 #include "vo/User.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -258,6 +262,59 @@ TEST_F(DesktopShellTest, DownloadsAreSavedWholeAndOnlyFromTheWeb)
     app->saveDownload(QUrl::fromLocalFile(target), local);
     QCoreApplication::processEvents();
     EXPECT_FALSE(QFile::exists(local));
+}
+
+// Sets an environment variable for its lifetime.
+class EnvironmentScope
+{
+public:
+    EnvironmentScope(const char *name, const QString &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value.toUtf8());
+    }
+    ~EnvironmentScope()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+// The save question starts in the user's downloads folder (the home folder where there is
+// none), never in the folder the program was started from; the answer is saved there.
+TEST_F(DesktopShellTest, TheSaveQuestionStartsInTheDownloadsFolder)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.respond("/files/sheet.xls", 200, "sheet");
+    QTemporaryDir user;
+    const EnvironmentScope home("HOME", user.path());
+    const EnvironmentScope config("XDG_CONFIG_HOME", user.filePath("config"));   // no folder names of its own
+    for (const bool downloadsExist : {false, true}) {
+        SCOPED_TRACE(downloadsExist);
+        if (downloadsExist)
+            ASSERT_TRUE(QDir(user.path()).mkpath("Downloads"));
+        const QString folder = downloadsExist ? user.filePath("Downloads") : user.path();
+        app->downloadFile(QString::fromLatin1(server.url("/files/sheet.xls")), "sheet.xls");
+        auto *dialog = app->window()->findChild<QFileDialog *>("downloadDialog");
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder).canonicalPath());
+        ASSERT_EQ(dialog->selectedFiles().size(), 1);
+        EXPECT_EQ(QFileInfo(dialog->selectedFiles().first()).fileName(), "sheet.xls");
+        testsupport::savePicture(dialog, QStringLiteral("download_dialog_%1").arg(downloadsExist ? "downloads" : "home"));
+        const QString target = QDir(folder).filePath("sheet.xls");
+        emit dialog->fileSelected(target);
+        dialog->close();
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(target); }));
+        QFile::remove(target);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(LoaderSwf, HandsOutBundledImagesByName)
