@@ -9,9 +9,20 @@ void LimitDeviceHandlerCommand::execute(const platform::events::EventPtr &event)
     const auto room = m_model->currentRoom();
     if (!room)
         return;
-    const double limit = number(record(event), QStringLiteral("limit"));
-    if (event->type() == LimitDeviceHandlerEvent::LIMIT_ALL_VIDEO_HANDLEREVENT)
+    const platform::Value data = record(event);
+    const double limit = number(data, QStringLiteral("limit"));
+    const bool video = event->type() == LimitDeviceHandlerEvent::LIMIT_ALL_VIDEO_HANDLEREVENT;
+    if (!video && event->type() != LimitDeviceHandlerEvent::LIMIT_ALL_AUDIO_HANDLEREVENT)
+        return;
+    // The server stops every participant's camera or microphone that the ban covers: the room
+    // says why, or a participant would see it stop without a word.
+    static constexpr RoomWideNotices kCameras{"LimitDeviceHandlerCommand_YouBanAllVideo", "LimitDeviceHandlerCommand_YouAllowAllVideo",
+                                              "LimitDeviceHandlerCommand_BanAllVideo", "LimitDeviceHandlerCommand_AllowAllVideo"};
+    static constexpr RoomWideNotices kMicrophones{"LimitDeviceHandlerCommand_YouBanAllAudio", "LimitDeviceHandlerCommand_YouAllowAllAudio",
+                                                  "LimitDeviceHandlerCommand_BanAllAudio", "LimitDeviceHandlerCommand_AllowAllAudio"};
+    roomWideNotice(data, limit == 1, video ? kCameras : kMicrophones);
+    if (video)
         room->setLimitAllVideoFlag(limit);
-    else if (event->type() == LimitDeviceHandlerEvent::LIMIT_ALL_AUDIO_HANDLEREVENT)
+    else
         room->setLimitAllAudioFlag(limit);
 }

@@ -4,8 +4,9 @@
 
 // A camera or microphone limit, for one participant or the room ("limitVideoHandlerEvent",
 // "limitAudioHandlerEvent", "limitAllVideoHandlerEvent", "limitAllAudioHandlerEvent"). A
-// room-wide ban is kept in the room record (the room settings' boxes show it); the server stops
-// and refuses the publishing it bans. A limit of one participant changes nothing here.
+// room-wide ban is kept in the room record (the room settings' boxes show it) and said in the
+// chat, set and lifted; the server stops and refuses the publishing it bans. A limit of one
+// participant changes nothing here.
 class LimitDeviceHandlerCommand : public RoomHandlerCommand
 {
 public:

@@ -36,13 +36,9 @@ void LimitMessageHandlerCommand::execute(const platform::events::EventPtr &event
 
     if (event->type() == LimitMessageHandlerEvent::LIMIT_ALL_MESSAGE_HANDLEREVENT) {
         // `userID` is the operator here.
-        if (self && self->id() == userID)
-            notice(ModelNeighbours::lang(banned ? QStringLiteral("LimitMessageHandlerCommand_YouBanAllMessage")
-                                                : QStringLiteral("LimitMessageHandlerCommand_YouAllowAllMessage")));
-        else
-            notice(ModelNeighbours::langs(banned ? QStringLiteral("LimitMessageHandlerCommand_BanAllMessage")
-                                                 : QStringLiteral("LimitMessageHandlerCommand_AllowAllMessage"),
-                                          {operatorTitle(data)}));
+        roomWideNotice(data, banned,
+                       {"LimitMessageHandlerCommand_YouBanAllMessage", "LimitMessageHandlerCommand_YouAllowAllMessage",
+                        "LimitMessageHandlerCommand_BanAllMessage", "LimitMessageHandlerCommand_AllowAllMessage"});
         if (self)
             apply(*self);
         applyTo(m_model->currentServerUser());

@@ -4,6 +4,7 @@
 #include "event/BaseRed5Event.h"
 #include "framework/LocalVideoPublisher.h"
 #include "framework/RootViewStack.h"
+#include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "video/UIVideo.h"
 #include "video/layout/UIVideoLayoutArea.h"
@@ -67,6 +68,14 @@ QString RoomHandlerCommand::operatorTitle(const platform::Value &record) const
 void RoomHandlerCommand::notice(const QString &text) const
 {
     m_model->setSystemItemRenderer(text, 0xFF0000, QStringLiteral("[System]"));
+}
+
+void RoomHandlerCommand::roomWideNotice(const platform::Value &record, bool banned, const RoomWideNotices &keys) const
+{
+    if (text(record, QStringLiteral("userID")) == selfId() && !selfId().isEmpty())
+        notice(ModelNeighbours::lang(QString::fromLatin1(banned ? keys.youBan : keys.youAllow)));
+    else
+        notice(ModelNeighbours::langs(QString::fromLatin1(banned ? keys.ban : keys.allow), {operatorTitle(record)}));
 }
 
 QString RoomHandlerCommand::selfId() const

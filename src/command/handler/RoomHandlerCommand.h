@@ -37,6 +37,18 @@ protected:
     QString operatorTitle(const platform::Value &record) const;
     // A red system line in the chat.
     void notice(const QString &text) const;
+    // The language keys of a room-wide ban's notices: to its operator, and to everyone else
+    // (with the operator's title for {0}), when it is set and when it is lifted.
+    struct RoomWideNotices
+    {
+        const char *youBan;
+        const char *youAllow;
+        const char *ban;
+        const char *allow;
+    };
+    // Posts the notice of a room-wide ban set (`banned`) or lifted; the record's `userID` is
+    // its operator.
+    void roomWideNotice(const platform::Value &record, bool banned, const RoomWideNotices &keys) const;
     // The current user's identifier; empty without a signed-in user.
     QString selfId() const;
     // Ends this client's stay: the connection-error view with `reason`.

@@ -11,7 +11,11 @@
 #include "event/LimitMessageEvent.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/room/UITop.h"
+#include "skins/AppStyleSheet.h"
+#include "support/Pictures.h"
+#include "support/ShippedLanguage.h"
 
+#include <QApplication>
 #include <QLabel>
 
 using platform::Value;
@@ -180,22 +184,34 @@ TEST_F(RightsTest, ManagementRightsGoWithDrawing)
 TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic)
 {
     // The room keeps a room-wide ban (the server stops the publishing); a participant's own
-    // limit changes nothing here, and nothing is posted.
+    // limit changes nothing here, and nothing is posted for it.
     const Value before = listed("u2");
     for (const char *type : {"limitVideoHandlerEvent", "limitAudioHandlerEvent"})
         runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(type), record({{"userID", "u2"}, {"limit", 1}}));
     EXPECT_EQ(room->limitAllVideoFlag(), 0);
     EXPECT_EQ(room->limitAllAudioFlag(), 0);
-    struct Ban { const char *type; double (Room::*flag)() const; };
-    for (const Ban &ban : {Ban{"limitAllVideoHandlerEvent", &Room::limitAllVideoFlag}, Ban{"limitAllAudioHandlerEvent", &Room::limitAllAudioFlag}}) {
-        for (const double limit : {1.0, 0.0}) {
-            runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(ban.type), record({{"userID", "p"}, {"limit", limit}}));
-            EXPECT_EQ((room.get()->*ban.flag)(), limit) << ban.type;
-        }
+    EXPECT_EQ(chat->lineCount(), 0);
+    // A room-wide ban stops cameras or microphones: the room says so, set and lifted, to the
+    // operator in his own words and to everyone else with the operator's title.
+    struct Ban { const char *type; double (Room::*flag)() const; const char *operatorID; double limit; QString notice; };
+    const Ban bans[] = {
+        {"limitAllVideoHandlerEvent", &Room::limitAllVideoFlag, "p", 1, "<LimitDeviceHandlerCommand_BanAllVideo><Public_ServerTitle>"},
+        {"limitAllVideoHandlerEvent", &Room::limitAllVideoFlag, "p", 0, "<LimitDeviceHandlerCommand_AllowAllVideo><Public_ServerTitle>"},
+        {"limitAllAudioHandlerEvent", &Room::limitAllAudioFlag, "p", 1, "<LimitDeviceHandlerCommand_BanAllAudio><Public_ServerTitle>"},
+        {"limitAllAudioHandlerEvent", &Room::limitAllAudioFlag, "p", 0, "<LimitDeviceHandlerCommand_AllowAllAudio><Public_ServerTitle>"},
+        {"limitAllVideoHandlerEvent", &Room::limitAllVideoFlag, "u1", 1, "<LimitDeviceHandlerCommand_YouBanAllVideo>"},
+        {"limitAllAudioHandlerEvent", &Room::limitAllAudioFlag, "u1", 0, "<LimitDeviceHandlerCommand_YouAllowAllAudio>"},
+    };
+    for (const Ban &ban : bans) {
+        SCOPED_TRACE(ban.notice.toStdString());
+        const int lines = chat->lineCount();
+        runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(ban.type),
+                                              record({{"userID", ban.operatorID}, {"operatorType", "isServer"}, {"limit", ban.limit}}));
+        EXPECT_EQ((room.get()->*ban.flag)(), ban.limit);
+        EXPECT_EQ(chat->lineCount(), lines + 1);
+        EXPECT_TRUE(lastLine().contains(ban.notice)) << lastLine().toStdString();
     }
     EXPECT_EQ(listed("u2"), before);
-    EXPECT_EQ(chat->lineCount(), 0);
-
     struct Case { Value flag; QString text; };
     for (const Case &c : {Case{1, QStringLiteral("<ForbidPrivateChatHandlerCommand_ForbidPrivateChat>")},
                           Case{0, QStringLiteral("<ForbidPrivateChatHandlerCommand_AllowPrivateChat>")},
@@ -206,5 +222,18 @@ TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic
         EXPECT_FALSE(model->privateChatFlag());
         EXPECT_TRUE(lastLine().contains(QStringLiteral("<Public_ServerTitle>"))) << lastLine().toStdString();
         EXPECT_TRUE(lastLine().contains(c.text)) << lastLine().toStdString();
+    }
+    // The notices as a participant reads them.
+    AppStyleSheet::registerOnce(*qApp);
+    chat->resize(322, 300);
+    chat->setMessageHeight(300);
+    chat->show();
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        for (const Ban &ban : bans)
+            runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(ban.type),
+                                                  record({{"userID", ban.operatorID}, {"operatorType", "isServer"}, {"limit", ban.limit}}));
+        QCoreApplication::processEvents();
+        testsupport::savePicture(chat.get(), QStringLiteral("chat_device_ban_notices_%1").arg(language));
     }
 }
