@@ -52,7 +52,8 @@ std::optional<RememberedLogin::Record> RememberedLogin::read(QObject *context,
     return record;
 }
 
-void RememberedLogin::write(const Record &record, const QString &password, QObject *context)
+void RememberedLogin::write(const Record &record, const QString &password, QObject *context,
+                            std::function<void(bool stored)> onPasswordStored)
 {
     const QString name = storeName();
     Value stored = Value::object();
@@ -63,7 +64,7 @@ void RememberedLogin::write(const Record &record, const QString &password, QObje
     if (password.isEmpty())
         CredentialStore::instance().remove(name, context);
     else
-        CredentialStore::instance().write(name, password, context);
+        CredentialStore::instance().write(name, password, context, std::move(onPasswordStored));
 }
 
 void RememberedLogin::remove(QObject *context)

@@ -29,7 +29,10 @@ public:
     // password (empty when there is none) once the keyring has answered; with a record only.
     static std::optional<Record> read(QObject *context, std::function<void(const QString &password)> onPassword);
     // Replaces the whole record (its automatic-login choice goes too) and the password.
-    static void write(const Record &record, const QString &password, QObject *context);
+    // `onPasswordStored` hears, once the keyring has answered, whether it keeps a non-empty
+    // password (false on a machine without a keyring).
+    static void write(const Record &record, const QString &password, QObject *context,
+                      std::function<void(bool stored)> onPasswordStored = {});
     // Removes the record and its password.
     static void remove(QObject *context);
 };

@@ -598,8 +598,11 @@ void UILogin::rememberedPasswordArrived(const QString &password)
     if (m_entryInProgress || m->currentUser())
         return;
     if (password.isEmpty()) {
-        // No keyring, or it forgot the password: the user finishes the login.
+        // No keyring, or it forgot the password: the user finishes the login, and hears why
+        // the automatic login waits for him.
         getRoomInfo();
+        passwordNotRemembered();
+        m_tiPassword->setFocus(Qt::OtherFocusReason);
         return;
     }
     m_tiRoomID->setText(m_automaticRoomID);
@@ -645,7 +648,18 @@ void UILogin::rememberLogin()
     if (m->roomID().isEmpty() || m->showRoomID())
         record.roomID = m_tiRoomID->text();
     record.account = m_tiAccount->text();
-    RememberedLogin::write(record, m_tiPassword->text(), this);
+    // Automatic login needs the password at the next start: where no keyring keeps it, the
+    // user hears so now rather than meeting an empty password then.
+    const bool automatic = m->currentPlatform() == QLatin1String("1") && m_cbAutomaticLogin->isChecked();
+    RememberedLogin::write(record, m_tiPassword->text(), this, [this, automatic](bool stored) {
+        if (automatic && !stored)
+            passwordNotRemembered();
+    });
+}
+
+void UILogin::passwordNotRemembered()
+{
+    UIAlert::showAlert(text(QStringLiteral("UILogin_PasswordNotRemembered")), 0, true, false);
 }
 
 void UILogin::loginEnabled(bool enabled)

@@ -94,8 +94,11 @@ private:
     // Hands the entry of the model's values over to the room entry.
     void startEntry();
     // The desktop's automatic login at start: once the keyring has answered, enters with the
-    // remembered room, account and password, or only looks the room up without a password.
+    // remembered room, account and password, or, without a password, only looks the room up
+    // and says that the password cannot be remembered here.
     void rememberedPasswordArrived(const QString &password);
+    // Tells the user that this machine keeps no password, so automatic login needs it typed.
+    static void passwordNotRemembered();
     static void message(const QString &key);
 
     int m_bigHeight = 10000;

@@ -73,7 +73,7 @@ protected:
             "UIInitialize_LoadError", "UIInitialize_LoadingResources", "UILogin_Title", "UILogin_RoomID",
             "UILogin_Account", "UILogin_Password", "UILogin_Lang", "UILogin_UserRegister", "UILogin_RememberLogin",
             "UILogin_AutomaticLogin", "UILogin_UserLogin", "UILogin_VisitorLogin", "UILogin_RoomIDNotEmpty",
-            "UILogin_AccountNotEmpty", "UILogin_PasswordNotEmpty", "Public_RequestFails",
+            "UILogin_AccountNotEmpty", "UILogin_PasswordNotEmpty", "UILogin_PasswordNotRemembered", "Public_RequestFails",
             "Public_Confirm", "UIRoomPassword_Title", "UIRoomPassword_RoomPassword", "UIConnectError_ExitSystem",
             "UIConnectError_ClosePage", "UIConnectError_Disconnected", "Public_Version",
             "Public_ConnectingVideoServer"};

@@ -9,6 +9,9 @@
 
 #include "app/ProgramLocation.h"
 #include "common/ShareObjUtil.h"
+#include "common/UIAlert.h"
+#include "common/UIText.h"
+#include "support/ShippedLanguage.h"
 #include "skins/AppStyleSheet.h"
 #include "viewkit/RemoteImage.h"
 #include "support/SourceTree.h"
@@ -172,6 +175,76 @@ TEST_F(EntryTest, WithoutAKeyringThePasswordIsNotRememberedAndLoginStillWorks)
     startViews();
     EXPECT_EQ(login->tiAccount()->text(), QStringLiteral("ann"));
     EXPECT_EQ(login->tiPassword()->text(), QString());
+}
+
+// Automatic login needs the password at the next start. Where no keyring keeps it, the login
+// that ticks the box says so, and so does the next start instead of waiting silently on an
+// empty password; only the automatic box asks for this, and a keyring that keeps it says nothing.
+TEST_F(EntryTest, AutomaticLoginWithoutAKeyringSaysThePasswordCannotBeRemembered)
+{
+    const QString notRemembered = QStringLiteral("<UILogin_PasswordNotRemembered>");
+    server.reply("roomInfo", roomReply("5"));
+    server.reply("login", userReply());
+    model->setCurrentPlatform(QStringLiteral("1"));
+    struct Case { const char *name; bool keyring, automatic; bool told; };
+    const Case cases[] = {
+        {"no keyring, automatic login", false, true, true},
+        {"no keyring, remembered only", false, false, false},
+        {"a keyring, automatic login", true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UIAlert::destroyForTesting();
+        keyring.setAvailable(c.keyring);
+        login.reset();
+        entry.reset();
+        model->setCurrentUser(nullptr);
+        connects = 0;
+        startViews();
+        login->cbRememberLogin()->setChecked(true);
+        login->cbAutomaticLogin()->setChecked(c.automatic);
+        login->tiRoomID()->setText(QStringLiteral("5"));
+        login->tiAccount()->setText(QStringLiteral("ann"));
+        login->tiPassword()->setText(QStringLiteral("s3cret"));
+        login->login(0);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
+        EXPECT_EQ(alertText() == notRemembered, c.told) << alertText().toStdString();
+    }
+
+    // The next start on the machine without a keyring: the kept choice finds no password. Then
+    // once more in each shipped language, for the pictures.
+    keyring.setAvailable(false);
+    platform::Value record = platform::Value::object();
+    record.set(QStringLiteral("roomID"), QStringLiteral("5"));
+    record.set(QStringLiteral("account"), QStringLiteral("ann"));
+    record.set(QStringLiteral("automaticLogin"), QStringLiteral("true"));
+    const auto nextStart = [&] {
+        UIAlert::destroyForTesting();
+        ShareObjUtil::setLocalShareObj(kStore, record);
+        login.reset();
+        entry.reset();
+        model->setCurrentUser(nullptr);
+        model->setRoomID(QString());
+        model->setAccount(QString());
+        model->setPassword(QString());
+        server.clearRequests();
+        startViews();
+        login->show();
+        return testsupport::waitUntil([&] { return !alertText().isEmpty(); });
+    };
+    ASSERT_TRUE(nextStart());
+    EXPECT_EQ(alertText(), notRemembered);
+    EXPECT_TRUE(server.requests("login").isEmpty());
+    EXPECT_TRUE(login->tiPassword()->text().isEmpty());
+    EXPECT_TRUE(login->cbAutomaticLogin()->isChecked());        // the user's choice stays
+    UIText::setLookup([](const QString &key, const QStringList &) { return Lang::getInstance()->getStrings(key); });
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        ASSERT_TRUE(nextStart());
+        testsupport::savePicture(UIAlert::win(), QStringLiteral("UILogin_password_not_remembered_%1").arg(language));
+    }
+    UIText::setLookup({});
+    keyring.setAvailable(true);
 }
 
 TEST_F(EntryTest, InputChecksBeforeAnEntry)
