@@ -188,19 +188,27 @@ TEST_F(MonitoringPageTest, TheOwnFrameAndTheShowImageStandInTheBoxsCorner)
 TEST_F(MonitoringPageTest, Pictures)
 {
     AppStyleSheet::registerOnce(*qApp);
-    QWidget holder;
-    holder.setObjectName(QString::fromLatin1(AppStyleSheet::kApplicationRoot));
-    holder.resize(642, 482);
-    auto *page = new UIMonitoringVideoLayout(VideoLayoutFamily::Stage, &holder);
-    page->resize(holder.size());
     room->setMonitoringFlag(1);
     self->setVideoFlag(1);
-    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
-        ASSERT_TRUE(testsupport::useShippedLanguage(language));
-        model->setMinSelfVideoFlag(true);
-        testsupport::savePicture(&holder, QStringLiteral("monitoring_page_%1").arg(language));
-        model->setMinSelfVideoFlag(false);
-        testsupport::savePicture(&holder, QStringLiteral("monitoring_page_own_hidden_%1").arg(language));
-        EXPECT_EQ(page->imgHide()->toolTip(), Lang::getInstance()->getStrings(QStringLiteral("VideoView_ShowVideo")));
+    // The stage's page, and the wall's in a 1025 x 700 room, whose 4:3 box is lower than the page.
+    struct Page { VideoLayoutFamily family; QSize size; double mode; const char *name; };
+    for (const Page &p : {Page{VideoLayoutFamily::Stage, {642, 482}, 1, "monitoring_page"},
+                          Page{VideoLayoutFamily::Wall, {703, 634}, 2, "monitoring_wall_page"}}) {
+        room->setRoomMode(p.mode);
+        QWidget holder;
+        holder.setObjectName(QString::fromLatin1(AppStyleSheet::kApplicationRoot));
+        holder.resize(p.size);
+        auto *page = new UIMonitoringVideoLayout(p.family, &holder);
+        page->resize(holder.size());
+        holder.setAttribute(Qt::WA_DontShowOnScreen);
+        holder.show();
+        for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+            ASSERT_TRUE(testsupport::useShippedLanguage(language));
+            model->setMinSelfVideoFlag(true);
+            testsupport::savePicture(&holder, QStringLiteral("%1_%2").arg(QString::fromLatin1(p.name), language));
+            model->setMinSelfVideoFlag(false);
+            testsupport::savePicture(&holder, QStringLiteral("%1_own_hidden_%2").arg(QString::fromLatin1(p.name), language));
+            EXPECT_EQ(page->imgHide()->toolTip(), Lang::getInstance()->getStrings(QStringLiteral("VideoView_ShowVideo")));
+        }
     }
 }
