@@ -355,7 +355,7 @@ void DOZoriDidiro::onWinResizeHandler()
     if (!window || bounds.width() <= 1 || window->height() <= 1)
         return;
     // The room fills the window's client area: Qt's size already leaves the frame and the
-    // title bar out, so nothing is taken off for them (that left an empty band at the bottom).
+    // title bar out, so nothing is taken off for them.
     m_model->setRoomWidth(window->width());
     m_model->setRoomHeight(window->height());
     resizeHandler();
