@@ -6,10 +6,11 @@
 
 void LimitDeviceHandlerCommand::execute(const platform::events::EventPtr &event)
 {
+    const platform::Value data = record(event);
     const auto room = m_model->currentRoom();
-    if (!room)
+    if (!room || !fromManager(data))
         return;
-    const double limit = number(record(event), QStringLiteral("limit"));
+    const double limit = number(data, QStringLiteral("limit"));
     if (event->type() == LimitDeviceHandlerEvent::LIMIT_ALL_VIDEO_HANDLEREVENT)
         room->setLimitAllVideoFlag(limit);
     else if (event->type() == LimitDeviceHandlerEvent::LIMIT_ALL_AUDIO_HANDLEREVENT)
