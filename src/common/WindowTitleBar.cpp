@@ -1,6 +1,7 @@
 #include "common/WindowTitleBar.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/ColourNumber.h"
 #include "common/ImageFillBox.h"
 #include "common/ElidedLabel.h"
@@ -9,7 +10,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include <cmath>
 
@@ -71,6 +71,7 @@ QWidget *WindowTitleBar::addCloseBox()
     m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
     closeRow->addWidget(m_imgClose, 0, Qt::AlignCenter);
     m_closeBox->installEventFilter(this);
+    connect(ClickRule::on(m_closeBox), &ClickRule::clicked, this, &WindowTitleBar::closeClicked);
     m_strip->addWidget(m_closeBox);
     return m_closeBox;
 }
@@ -82,9 +83,6 @@ bool WindowTitleBar::eventFilter(QObject *watched, QEvent *event)
             m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE_HOVER.pixmap());
         else if (event->type() == QEvent::Leave)
             m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
-        else if (event->type() == QEvent::MouseButtonRelease
-                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            Q_EMIT closeClicked();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
+#include "common/ClickRule.h"
 #include "common/FullScreenUtil.h"
 #include "common/ImageFillBox.h"
 #include "common/TimeTool.h"
@@ -315,7 +316,9 @@ void PlayerWindowLayout::build()
     m_volumeButton = new QLabel;
     m_volumeButton->setObjectName(QStringLiteral("btnVolume"));
     m_volumeButton->setPixmap(AssetCatalogue::player_ico_sound.pixmap());
-    m_volumeButton->installEventFilter(this);   // a click on the loudspeaker mutes or unmutes
+    // A click on the loudspeaker mutes or unmutes; it is the loudspeaker's alone and opens no
+    // pop-up of the box around it.
+    connect(ClickRule::on(m_volumeButton), &ClickRule::clicked, this, &PlayerWindowLayout::changeMuted);
     auto *gauge = new QWidget;
     gauge->setFixedSize(kGaugeWidth, m_roles.controlRowHeight);
     auto *scale = new ImageFillBox(AssetCatalogue::player_ico_sound_v, gauge);
@@ -324,7 +327,8 @@ void PlayerWindowLayout::build()
     m_volumeCover->setObjectName(QStringLiteral("volumeCover"));
     volumeLayout->addWidget(m_volumeButton);
     volumeLayout->addWidget(gauge);
-    m_volumeBox->installEventFilter(this);   // a click elsewhere in the box opens the volume pop-up
+    // A click elsewhere in the box opens the volume pop-up.
+    connect(ClickRule::on(m_volumeBox), &ClickRule::clicked, this, &PlayerWindowLayout::showVolumePopup);
     auto *volumeCell = cell(m_roles.groupCellWidth, m_volumeBox, true);
     row->addWidget(volumeCell);
 
@@ -471,19 +475,6 @@ void PlayerWindowLayout::placeLoading()
     const int controlHeight = int(number(m_roles.controlHeight));
     m_loading->move((m_playerBox->width() - m_loading->width()) / 2,
                     (m_playerBox->height() - controlHeight - kSeekRowHeight - m_loading->height()) / 2);
-}
-
-bool PlayerWindowLayout::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == m_volumeButton) {
-            changeMuted();
-            return true;    // the box around it opens no pop-up for this click
-        }
-        if (watched == m_volumeBox)
-            showVolumePopup();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void PlayerWindowLayout::resizeEvent(QResizeEvent *event)

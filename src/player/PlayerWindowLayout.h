@@ -91,7 +91,6 @@ protected:
     void set(const char *name, const QVariant &value);
     void setLoadingVisible(bool visible);
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();

@@ -1,6 +1,7 @@
 #include "view/right/PanelToolButton.h"
 
 #include "assets/AssetImage.h"
+#include "common/ClickRule.h"
 #include "common/ElidedLabel.h"
 #include "common/ImageFillBox.h"
 #include "skins/StyleClass.h"
@@ -8,13 +9,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover, int iconRowHeight, bool iconAtBottom,
                                  QWidget *parent)
     : QWidget(parent), m_rest(rest), m_hover(hover)
 {
+    connect(ClickRule::on(this), &ClickRule::clicked, this, &PanelToolButton::clicked);
     m_fill = new ImageFillBox(rest, this);
     auto *fillLayout = new QVBoxLayout(this);
     fillLayout->setContentsMargins(0, 0, 0, 0);
@@ -76,11 +77,4 @@ void PanelToolButton::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     pointerOut();
-}
-
-void PanelToolButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()))
-        emit clicked();
 }

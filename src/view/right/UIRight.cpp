@@ -4,6 +4,7 @@
 #include "app/WebConfig.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/ElidedLabel.h"
 #include "common/FullScreenUtil.h"
 #include "common/ImageFillBox.h"
@@ -41,7 +42,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -156,6 +156,8 @@ void UIRight::buildVideoBox()
     column->addWidget(buildControlBar(m_videoBox));
     column->addStretch(1);
     m_upStack->addWidget(m_videoBox);
+    for (auto it = m_modeButtons.cbegin(); it != m_modeButtons.cend(); ++it)
+        connect(ClickRule::on(it.value()), &ClickRule::clicked, this, [this, id = it.key()] { pressModeButton(id); });
 }
 
 QWidget *UIRight::buildModeRow(QWidget *parent)
@@ -179,7 +181,6 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
         ElidedLabel *label = modeText(button);
         box->addWidget(label);
         box->addStretch(1);
-        button->installEventFilter(this);
         m_modeButtons.insert(id, button);
         m_modeLabels.insert(id, label);
         m_modeImages.insert(id, image);
@@ -207,7 +208,6 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     QWidget *discuss = makeCell();
     QWidget *dBox = makeButton(QStringLiteral("dmButton"), discuss, EmbedUtil::ICO_DISCUSS);
     dBox->setGeometry(0, 0, kModeCell, kModeBarHeight);
-    discuss->installEventFilter(this);
     m_modeButtons.insert(QStringLiteral("dmButton"), discuss);
     discuss->setCursor(Qt::PointingHandCursor);
     dBox->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -218,7 +218,6 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     vmBox->setGeometry(0, 0, kModeCell, kModeBarHeight);
     wall->setCursor(Qt::PointingHandCursor);
     m_modeButtons.insert(QStringLiteral("vmBox"), wall);
-    wall->installEventFilter(this);
     vmBox->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_cStack = new QStackedWidget(row);
@@ -703,13 +702,6 @@ bool UIRight::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter && qobject_cast<QFrame *>(watched) && watched->parent() == m_muBox)
         panelModel()->hideLayoutMenu();
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        for (auto it = m_modeButtons.cbegin(); it != m_modeButtons.cend(); ++it)
-            if (it.value() == watched) {
-                pressModeButton(it.key());
-                return true;
-            }
-    }
     if (watched == m_imgHide && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
         m_imgHide->setPixmap((event->type() == QEvent::Enter ? EmbedUtil::BTN_HIDE_VIDEO_HOVER : EmbedUtil::BTN_HIDE_VIDEO).pixmap());
     return QFrame::eventFilter(watched, event);

@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "support/ClickGestures.h"
 #include "support/ShippedLanguage.h"
 
 #include "event/ChangeLayoutEvent.h"
@@ -701,3 +702,27 @@ TEST_F(RightPanelTest, PicturesOfEachMode)
 }
 
 } // namespace
+
+// The mode row, the hide picture and the tool buttons act on a left click alone: a press on the
+// teaching-mode box dragged away and let go switches nobody's room.
+TEST_F(RightPanelTest, TheModeRowAndTheToolsActOnALeftClickAlone)
+{
+    self->setRoomAdmin(1);
+    panel->show();
+    testsupport::expectOnlyALeftClickActs(
+        panel->modeButton(QStringLiteral("tBox")),
+        [this] {
+            room->setRoomMode(1);
+            clearSent();
+        },
+        [this] { return count("changeModeEvent") == 1; });
+    bool before = false;
+    testsupport::expectOnlyALeftClickActs(
+        panel->modeButton(QStringLiteral("qhButton")), [&] { before = model->switchVideoFlag(); },
+        [&] { return model->switchVideoFlag() != before; });
+    testsupport::expectOnlyALeftClickActs(
+        panel->modeButton(QStringLiteral("imgHide")), [this] { model->setMinVideoFlag(false); },
+        [this] { return model->minVideoFlag(); });
+    testsupport::expectOnlyALeftClickActs(
+        panel->toolButton(QStringLiteral("boxSettings")), [] { UISettingWin::close(); }, [] { return UISettingWin::isShown(); });
+}
