@@ -8,6 +8,7 @@
 #include "viewkit/ToolTipHost.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -55,16 +56,21 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
 void PanelToolButton::pointerOver()
 {
     emit hovered();
-    if (m_hoverWhenEnabled && !isEnabled())
-        return;
-    m_fill->setImage(m_hover);
+    if (isEnabled())
+        m_fill->setImage(m_hover);
 }
 
 void PanelToolButton::pointerOut()
 {
-    if (m_hoverWhenEnabled && !isEnabled())
-        return;
     m_fill->setImage(m_rest);
+}
+
+void PanelToolButton::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Switched off under the pointer: the hover picture goes at once.
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        m_fill->setImage(m_rest);
 }
 
 void PanelToolButton::enterEvent(QEnterEvent *event)

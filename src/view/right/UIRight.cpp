@@ -81,26 +81,25 @@ struct ToolSpec {
     bool wallBar;
     const AssetImage *icon;     // null: bound to the volume, or the panel's fixed hand
     const char *labelKey;       // null: "UIRoom_Hands" / "UIRoom_Mute" by the microphone state
-    bool hoverWhenEnabled;
     bool hideLayoutMenuOnHover;
     bool handCursorBound;
 };
 
 const ToolSpec kTools[] = {
-    {"boxHand1", false, &AssetCatalogue::panel_ico_hand, nullptr, true, false, true},
-    {"boxHand2", false, &AssetCatalogue::panel_ico_hand, nullptr, true, false, true},
-    {"boxSound", false, nullptr, "UIRoom_AdjustSound", false, false, false},
-    {"boxShareFile", false, &EmbedUtil::ICO_SHAREFILE, "UIRoom_ShareFile", true, false, false},
-    {"boxRoomSettings", false, &EmbedUtil::ICO_ROOM_SETTINGS, "UIRoom_RoomSettings", false, false, false},
-    {"boxSettings", false, &EmbedUtil::ICO_SETTINGS, "UIRoom_SetPanel", false, false, false},
-    {"boxHand", true, &EmbedUtil::ICO_HAND, nullptr, true, true, true},
-    {"boxInvite", true, &EmbedUtil::ICO_USER, "UIVideos_Invite", true, true, true},
-    {"boxPolling", true, &EmbedUtil::BTN_POLLING, "UIRoom_Polling", true, false, true},
-    {"boxHome", true, &EmbedUtil::ICO_HOME, "UIVideos_Home", true, false, true},
-    {"boxLayout", true, &EmbedUtil::ICO_LAYOUT, "UIRoom_VideoLayout", false, false, true},
-    {"boxVSound", true, nullptr, "UIRoom_AdjustSound", false, true, false},
-    {"boxVRoomSettings", true, &EmbedUtil::ICO_ROOM_SETTINGS, "UIRoom_RoomSettings", false, false, false},
-    {"boxVSettings", true, &EmbedUtil::ICO_SETTINGS, "UIRoom_SetPanel", false, true, false},
+    {"boxHand1", false, &AssetCatalogue::panel_ico_hand, nullptr, false, true},
+    {"boxHand2", false, &AssetCatalogue::panel_ico_hand, nullptr, false, true},
+    {"boxSound", false, nullptr, "UIRoom_AdjustSound", false, false},
+    {"boxShareFile", false, &EmbedUtil::ICO_SHAREFILE, "UIRoom_ShareFile", false, false},
+    {"boxRoomSettings", false, &EmbedUtil::ICO_ROOM_SETTINGS, "UIRoom_RoomSettings", false, false},
+    {"boxSettings", false, &EmbedUtil::ICO_SETTINGS, "UIRoom_SetPanel", false, false},
+    {"boxHand", true, &EmbedUtil::ICO_HAND, nullptr, true, true},
+    {"boxInvite", true, &EmbedUtil::ICO_USER, "UIVideos_Invite", true, true},
+    {"boxPolling", true, &EmbedUtil::BTN_POLLING, "UIRoom_Polling", false, true},
+    {"boxHome", true, &EmbedUtil::ICO_HOME, "UIVideos_Home", false, true},
+    {"boxLayout", true, &EmbedUtil::ICO_LAYOUT, "UIRoom_VideoLayout", false, true},
+    {"boxVSound", true, nullptr, "UIRoom_AdjustSound", true, false},
+    {"boxVRoomSettings", true, &EmbedUtil::ICO_ROOM_SETTINGS, "UIRoom_RoomSettings", false, false},
+    {"boxVSettings", true, &EmbedUtil::ICO_SETTINGS, "UIRoom_SetPanel", true, false},
 };
 
 // A label of the mode row: 14 pixels, black. The cells are 77 pixels wide whatever the
@@ -292,7 +291,6 @@ PanelToolButton *UIRight::makeTool(const QString &id, QWidget *parent, bool wall
     for (const ToolSpec &spec : kTools) {
         if (id != QLatin1String(spec.id))
             continue;
-        button->setHoverWhenEnabled(spec.hoverWhenEnabled);
         if (!spec.handCursorBound)
             button->setCursor(Qt::PointingHandCursor);
         if (spec.hideLayoutMenuOnHover)

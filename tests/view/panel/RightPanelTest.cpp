@@ -582,10 +582,17 @@ TEST_F(RightPanelTest, HoverSwapsTheBackgroundAndTheKeyboardLiftsTheColumn)
     ASSERT_FALSE(share->isEnabled());
     share->pointerOver();
     EXPECT_EQ(share->fill()->image(), &EmbedUtil::ctrl_bg);
+    // No disabled button lights up, on either bar; one switched off under the pointer goes dark.
     PanelToolButton *layout = panel->toolButton("boxLayout");
     ASSERT_FALSE(layout->isEnabled());
     layout->pointerOver();
-    EXPECT_EQ(layout->fill()->image(), &EmbedUtil::videos_ctrl_bg_hover);
+    EXPECT_EQ(layout->fill()->image(), &EmbedUtil::videos_ctrl_bg);
+    PanelToolButton *settings = panel->toolButton("boxSettings");
+    settings->pointerOver();
+    EXPECT_EQ(settings->fill()->image(), &EmbedUtil::ctrl_bg_hover);
+    settings->setEnabled(false);
+    EXPECT_EQ(settings->fill()->image(), &EmbedUtil::ctrl_bg);
+    settings->setEnabled(true);
 
     panel->show();
     const int resting = panel->rightContainer()->y();       // inside the panel's border
