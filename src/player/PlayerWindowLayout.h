@@ -96,7 +96,9 @@ private:
     void build();
     void bind();
     QWidget *separator();
-    QWidget *cell(int width, QWidget *content, bool withSeparator);
+    // A cell of the control row: `content` centred, or filling the cell (after the separator)
+    // when the whole cell is the content's click target.
+    QWidget *cell(int width, QWidget *content, bool withSeparator, bool filled = false);
     bool fullWidth() const;
     void followStartBufferTime();
     void layoutMedia();
