@@ -4,7 +4,6 @@
 #include "common/ClickRule.h"
 #include "common/ColourNumber.h"
 #include "common/ImageFillBox.h"
-#include "common/ElidedLabel.h"
 #include "skins/StyleClass.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -33,7 +32,8 @@ WindowTitleBar::WindowTitleBar(QWidget *parent) : QWidget(parent)
     m_headBox = new QWidget(middle);
     auto *headRow = new QHBoxLayout(m_headBox);
     headRow->setContentsMargins(0, 0, 0, 0);
-    m_title = new ElidedLabel(m_headBox);
+    // A title is never shortened: the language tables word it to fit its window.
+    m_title = new QLabel(m_headBox);
     m_title->setTextFormat(Qt::PlainText);
     StyleClass::set(m_title, QStringLiteral("headTitle"));
     auto *shadow = new QGraphicsDropShadowEffect(m_title);

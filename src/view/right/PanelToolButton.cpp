@@ -36,11 +36,13 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     iconLayout->addWidget(m_icon, 0, Qt::AlignHCenter | (iconAtBottom ? Qt::AlignBottom : Qt::AlignVCenter));
     column->addWidget(iconRow, iconRowHeight > 0 ? 0 : 1);
     // White text in a strong blue glow, so that it reads on any background. The buttons are 61
-    // or 75 pixels wide whatever the language: a longer text ends in an ellipsis.
+    // or 75 pixels wide whatever the language, and a caption is never shortened: the language
+    // tables word each to fit.
     m_label = new ElidedLabel(m_fill);
     m_label->setSideRoom(2);
+    m_label->setElideMode(Qt::ElideNone);
     m_label->setAlignment(Qt::AlignCenter);
-    ToolTipHost::install(this, ToolTipHost::wholeTextTip(m_label));
+    ToolTipHost::install(this, ToolTipHost::textTip(0));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     StyleClass::set(m_label, QStringLiteral("whiteText buttonGlow"));
     auto *labelRow = new QWidget(m_fill);

@@ -103,10 +103,11 @@ const ToolSpec kTools[] = {
 };
 
 // A label of the mode row: 14 pixels, black. The cells are 77 pixels wide whatever the
-// language: a text they cannot hold ends in an ellipsis, and the button shows it whole as a tip.
+// language, and a text is never shortened: the language tables word each to fit.
 ElidedLabel *modeText(QWidget *parent)
 {
     ElidedLabel *label = plainLabel<ElidedLabel>(parent);
+    label->setElideMode(Qt::ElideNone);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -233,9 +234,6 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     daLayout->addWidget(da);
     m_cStack->addWidget(daPage);
     layout->addStretch(1);
-    for (const char *id : {"tBox", "dmButton", "vmBox", "qhButton", "daButton"})
-        ToolTipHost::install(m_modeButtons.value(QLatin1String(id)),
-                             ToolTipHost::wholeTextTip(m_modeLabels.value(QLatin1String(id))));
     return row;
 }
 

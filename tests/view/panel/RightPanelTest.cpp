@@ -629,23 +629,12 @@ TEST_F(RightPanelTest, TheWallsFullScreenIsLeftOnlyWhenItHoldsIt)
     PopUpManager::setApplication(nullptr);
 }
 
-// The cells of the mode row and the tool buttons keep their sizes in every language: each text
-// shows whole or ends in an ellipsis inside its button, and a cut one is whole in the button's tip.
+// The cells of the mode row and the tool buttons keep their sizes in every language, and their
+// texts are never shortened: the shipped English and Chinese texts are worded to show whole.
 TEST_F(RightPanelTest, ModeAndToolTextsFitTheirButtons)
 {
     self->setRoomAdmin(1);
     panel->show();
-    const auto tipOver = [](QWidget *button) {
-        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(button, &help);
-        QString shown;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *tip = qobject_cast<UIToolTip *>(top); tip && tip->isVisible()) {
-                shown = tip->text();
-                tip->close();
-            }
-        return shown;
-    };
     const auto cutTexts = [&](int mode) {
         room->setRoomMode(mode);
         QCoreApplication::processEvents();
@@ -659,19 +648,19 @@ TEST_F(RightPanelTest, ModeAndToolTextsFitTheirButtons)
             if (!label->isVisibleTo(panel.get()))
                 continue;
             SCOPED_TRACE(qPrintable(label->text()));
-            EXPECT_TRUE(button->rect().contains(QRect(label->mapTo(button, QPoint(0, 0)), label->size())));
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->width());
-            if (label->isElided() && button->toolTip().isEmpty()) {
+            EXPECT_EQ(label->shownText(), label->text());
+            if (!button->rect().contains(QRect(label->mapTo(button, QPoint(0, 0)), label->size()))
+                || label->fontMetrics().horizontalAdvance(label->text()) > label->width())
                 cut << label->text();
-                EXPECT_EQ(tipOver(button), label->text());
-            }
         }
         return cut;
     };
-    // The shipped English texts are worded to fit their cells.
-    for (int mode : {0, 1, 2})
-        EXPECT_EQ(cutTexts(mode), QStringList()) << mode;
-    // Longer ones end in an ellipsis and show whole in a tip.
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        for (int mode : {0, 1, 2})
+            EXPECT_EQ(cutTexts(mode), QStringList()) << language.toStdString() << " mode " << mode;
+    }
+    // A text too long for its button is not shortened either: it shows as a text to reword.
     Lang::getInstance()->addLang(QByteArray("<lang value=\"long\"><node key=\"Public_ModeTitle0\" value=\"teaching mode\"/>"
                                             "<node key=\"UIRoom_Polling\" value=\"Video polling\"/></lang>"));
     Lang::getInstance()->changeLan(QStringLiteral("long"));
