@@ -16,6 +16,7 @@ ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
 void ElidedLabel::setElideMode(Qt::TextElideMode mode)
 {
     m_elideMode = mode;
+    updateGeometry();
     update();
 }
 
@@ -40,7 +41,7 @@ int ElidedLabel::textRoom() const
 
 bool ElidedLabel::isElided() const
 {
-    return fontMetrics().horizontalAdvance(text()) > textRoom();
+    return m_elideMode != Qt::ElideNone && fontMetrics().horizontalAdvance(text()) > textRoom();
 }
 
 QString ElidedLabel::shownText() const
@@ -56,6 +57,8 @@ QSize ElidedLabel::sizeHint() const
 
 QSize ElidedLabel::minimumSizeHint() const
 {
+    if (m_elideMode == Qt::ElideNone)
+        return sizeHint();
     const QMargins margins = contentsMargins();
     const int ellipsis = fontMetrics().horizontalAdvance(QString(QChar(0x2026)));
     return {ellipsis + 2 * m_sideRoom + margins.left() + margins.right(), QLabel::minimumSizeHint().height()};

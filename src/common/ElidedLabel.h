@@ -24,7 +24,9 @@ public:
     QString shownText() const;
     bool isElided() const;
     // Which end of a cut text gives way (the right end by default; the left keeps a text's
-    // last characters, such as a number that tells its owner apart).
+    // last characters, such as a number that tells its owner apart). Qt::ElideNone: the text is
+    // never shortened, and the label asks layouts for the room of all of it (texts of the
+    // language tables whose places are worded to fit).
     void setElideMode(Qt::TextElideMode mode);
     // Pixels kept clear on the left and on the right of the text (room for a glow).
     void setSideRoom(int pixels);

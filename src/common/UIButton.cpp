@@ -1,13 +1,14 @@
 #include "common/UIButton.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/RoundedFrame.h"
 #include "common/Scale9Skin.h"
 #include "skins/StyleClass.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -39,6 +40,7 @@ private:
 UIButton::UIButton(QWidget *parent) : QWidget(parent)
 {
     StyleClass::set(this, QStringLiteral("buttonFrame"));
+    connect(ClickRule::on(this), &ClickRule::clicked, this, &UIButton::clicked);
     m_bgBox = new QWidget(this);
     m_bgBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_lbl = new Caption(
@@ -210,12 +212,6 @@ void UIButton::leaveEvent(QEvent *)
 {
     if (m_e)
         bMouseOut();
-}
-
-void UIButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
 }
 
 void UIButton::resizeEvent(QResizeEvent *)

@@ -1,6 +1,7 @@
 #include "common/VideoImageButton.h"
 
 #include "assets/AssetImage.h"
+#include "common/ClickRule.h"
 #include "common/OnOffPictures.h"
 
 #include <QMouseEvent>
@@ -9,6 +10,7 @@ VideoImageButton::VideoImageButton(QWidget *parent) : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setAlignment(Qt::AlignCenter);
+    connect(ClickRule::on(this), &ClickRule::clicked, this, &VideoImageButton::clicked);
 }
 
 void VideoImageButton::setPictures(const AssetImage &normal, const AssetImage &over)
@@ -48,16 +50,9 @@ void VideoImageButton::leaveEvent(QEvent *event)
     QLabel::leaveEvent(event);
 }
 
-// The press is the button's: the release that makes the click comes back here, and the views
+// The press is the button's: the release that makes the click comes back to it, and the views
 // below (a window's drag handle) do not take the press for themselves.
 void VideoImageButton::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-}
-
-void VideoImageButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QLabel::mouseReleaseEvent(event);
 }

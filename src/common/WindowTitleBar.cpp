@@ -1,15 +1,14 @@
 #include "common/WindowTitleBar.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/ColourNumber.h"
 #include "common/ImageFillBox.h"
-#include "common/ElidedLabel.h"
 #include "skins/StyleClass.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include <cmath>
 
@@ -33,7 +32,8 @@ WindowTitleBar::WindowTitleBar(QWidget *parent) : QWidget(parent)
     m_headBox = new QWidget(middle);
     auto *headRow = new QHBoxLayout(m_headBox);
     headRow->setContentsMargins(0, 0, 0, 0);
-    m_title = new ElidedLabel(m_headBox);
+    // A title is never shortened: the language tables word it to fit its window.
+    m_title = new QLabel(m_headBox);
     m_title->setTextFormat(Qt::PlainText);
     StyleClass::set(m_title, QStringLiteral("headTitle"));
     auto *shadow = new QGraphicsDropShadowEffect(m_title);
@@ -71,6 +71,7 @@ QWidget *WindowTitleBar::addCloseBox()
     m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
     closeRow->addWidget(m_imgClose, 0, Qt::AlignCenter);
     m_closeBox->installEventFilter(this);
+    connect(ClickRule::on(m_closeBox), &ClickRule::clicked, this, &WindowTitleBar::closeClicked);
     m_strip->addWidget(m_closeBox);
     return m_closeBox;
 }
@@ -82,9 +83,6 @@ bool WindowTitleBar::eventFilter(QObject *watched, QEvent *event)
             m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE_HOVER.pixmap());
         else if (event->type() == QEvent::Leave)
             m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
-        else if (event->type() == QEvent::MouseButtonRelease
-                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            Q_EMIT closeClicked();
     }
     return QWidget::eventFilter(watched, event);
 }

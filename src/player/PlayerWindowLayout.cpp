@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
+#include "common/ClickRule.h"
 #include "common/FullScreenUtil.h"
 #include "common/ImageFillBox.h"
 #include "common/TimeTool.h"
@@ -159,7 +160,7 @@ QWidget *PlayerWindowLayout::separator()
     return box;
 }
 
-QWidget *PlayerWindowLayout::cell(int width, QWidget *content, bool withSeparator)
+QWidget *PlayerWindowLayout::cell(int width, QWidget *content, bool withSeparator, bool filled)
 {
     auto *box = new QWidget;
     box->setFixedWidth(width);
@@ -168,7 +169,10 @@ QWidget *PlayerWindowLayout::cell(int width, QWidget *content, bool withSeparato
     layout->setSpacing(0);
     if (withSeparator)
         layout->addWidget(separator());
-    layout->addWidget(content, 1, Qt::AlignCenter);
+    if (filled)
+        layout->addWidget(content, 1);
+    else
+        layout->addWidget(content, 1, Qt::AlignCenter);
     return box;
 }
 
@@ -207,22 +211,21 @@ void PlayerWindowLayout::build()
     auto *seekLayout = new QHBoxLayout(seekRow);
     seekLayout->setContentsMargins(4, 0, 4, 0);
     seekLayout->setSpacing(2);
-    // A seek step: an arrow in a cell of its own, the hover picture under the pointer.
+    // A seek step: an arrow in a cell of its own. The arrow's button fills the cell, so that the
+    // whole cell takes the click and shows the hover picture; the arrow keeps its place in it.
     const auto stepCell = [this, seekLayout](const char *name, const AssetImage &rest, const AssetImage &over, int width,
                                              Qt::Alignment align, void (PlayerWindowLayout::*step)()) {
         auto *button = new VideoImageButton;
         button->setObjectName(QString::fromLatin1(name));
         button->setPictures(rest, over);
+        button->setAlignment(align | Qt::AlignVCenter);
+        button->setContentsMargins(0, 2, 0, 0);
+        button->setFixedWidth(width);
         connect(button, &VideoImageButton::clicked, this, step);
-        auto *box = new QWidget;
-        box->setFixedWidth(width);
-        auto *layout = new QHBoxLayout(box);
-        layout->setContentsMargins(0, 2, 0, 0);
-        layout->addWidget(button, 0, align | Qt::AlignVCenter);
-        seekLayout->addWidget(box);
+        seekLayout->addWidget(button);
         return button;
     };
-    m_sl = stepCell("sl", AssetCatalogue::player_slider_left, AssetCatalogue::player_slider_left_hover, 15, {},
+    m_sl = stepCell("sl", AssetCatalogue::player_slider_left, AssetCatalogue::player_slider_left_hover, 15, Qt::AlignLeft,
                     &PlayerWindowLayout::backSeek);
 
     m_bufferContainer = new QWidget;
@@ -274,7 +277,7 @@ void PlayerWindowLayout::build()
     m_pp = new VideoImageButton;
     m_pp->setObjectName(QStringLiteral("pp"));
     connect(m_pp, &VideoImageButton::clicked, this, &PlayerWindowLayout::play);
-    row->addWidget(cell(m_roles.playCellWidth, m_pp, false));
+    row->addWidget(cell(m_roles.playCellWidth, m_pp, false, true));
     row->addWidget(separator());
 
     auto *timeCell = new QWidget;
@@ -315,7 +318,9 @@ void PlayerWindowLayout::build()
     m_volumeButton = new QLabel;
     m_volumeButton->setObjectName(QStringLiteral("btnVolume"));
     m_volumeButton->setPixmap(AssetCatalogue::player_ico_sound.pixmap());
-    m_volumeButton->installEventFilter(this);   // a click on the loudspeaker mutes or unmutes
+    // A click on the loudspeaker mutes or unmutes; it is the loudspeaker's alone and opens no
+    // pop-up of the box around it.
+    connect(ClickRule::on(m_volumeButton), &ClickRule::clicked, this, &PlayerWindowLayout::changeMuted);
     auto *gauge = new QWidget;
     gauge->setFixedSize(kGaugeWidth, m_roles.controlRowHeight);
     auto *scale = new ImageFillBox(AssetCatalogue::player_ico_sound_v, gauge);
@@ -324,7 +329,8 @@ void PlayerWindowLayout::build()
     m_volumeCover->setObjectName(QStringLiteral("volumeCover"));
     volumeLayout->addWidget(m_volumeButton);
     volumeLayout->addWidget(gauge);
-    m_volumeBox->installEventFilter(this);   // a click elsewhere in the box opens the volume pop-up
+    // A click elsewhere in the box opens the volume pop-up.
+    connect(ClickRule::on(m_volumeBox), &ClickRule::clicked, this, &PlayerWindowLayout::showVolumePopup);
     auto *volumeCell = cell(m_roles.groupCellWidth, m_volumeBox, true);
     row->addWidget(volumeCell);
 
@@ -350,7 +356,7 @@ void PlayerWindowLayout::build()
     m_cl->setPictures(AssetCatalogue::player_btn_close, AssetCatalogue::player_btn_close_hover);
     connect(m_cl, &VideoImageButton::clicked, this, &PlayerWindowLayout::closePlayer);
     ToolTipHost::install(m_cl, ToolTipHost::textTip(0));
-    m_closeCell = cell(m_roles.groupCellWidth, m_cl, true);
+    m_closeCell = cell(m_roles.groupCellWidth, m_cl, true, true);
     m_closeCell->setObjectName(QStringLiteral("closeCell"));
     row->addWidget(m_closeCell);
     stripLayout->addWidget(controlRow);
@@ -471,19 +477,6 @@ void PlayerWindowLayout::placeLoading()
     const int controlHeight = int(number(m_roles.controlHeight));
     m_loading->move((m_playerBox->width() - m_loading->width()) / 2,
                     (m_playerBox->height() - controlHeight - kSeekRowHeight - m_loading->height()) / 2);
-}
-
-bool PlayerWindowLayout::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == m_volumeButton) {
-            changeMuted();
-            return true;    // the box around it opens no pop-up for this click
-        }
-        if (watched == m_volumeBox)
-            showVolumePopup();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void PlayerWindowLayout::resizeEvent(QResizeEvent *event)

@@ -91,13 +91,14 @@ protected:
     void set(const char *name, const QVariant &value);
     void setLoadingVisible(bool visible);
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
     void bind();
     QWidget *separator();
-    QWidget *cell(int width, QWidget *content, bool withSeparator);
+    // A cell of the control row: `content` centred, or filling the cell (after the separator)
+    // when the whole cell is the content's click target.
+    QWidget *cell(int width, QWidget *content, bool withSeparator, bool filled = false);
     bool fullWidth() const;
     void followStartBufferTime();
     void layoutMedia();

@@ -12,7 +12,4 @@ public:
 
 Q_SIGNALS:
     void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 };

@@ -11,10 +11,15 @@ PressOutside::PressOutside(QWidget *menu, std::function<void()> onPress)
 
 bool PressOutside::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && m_menu && m_menu->isVisible()) {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget != m_menu && !m_menu->isAncestorOf(widget) && m_onPress)
-            m_onPress();
-    }
+    if (event->type() != QEvent::MouseButtonPress || !m_menu || !m_menu->isVisible() || !m_onPress)
+        return false;
+    // A press that a row of the menu leaves to its parents reaches the widgets around the menu
+    // too: where it went down decides, not which widget hears it.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();
+    const bool inside = widget && (widget == m_menu || m_menu->isAncestorOf(widget)
+                                   || m_menu->rect().contains(m_menu->mapFromGlobal(global).toPoint()));
+    if (widget && !inside)
+        m_onPress();
     return false;
 }

@@ -1,5 +1,6 @@
 #include "whiteboard/UIWBValueMenu.h"
 
+#include "common/ClickRule.h"
 #include "common/PopUpManager.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
@@ -10,7 +11,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -53,6 +53,10 @@ QWidget *UIWBValueMenu::newRowBox()
     box->setAttribute(Qt::WA_StyledBackground);
     box->setProperty(kRowIndex, int(m_rows.size()));
     box->installEventFilter(this);
+    connect(ClickRule::on(box), &ClickRule::clicked, this, [this, index = int(m_rows.size())] {
+        if (index < m_rows.size())
+            setV(m_rows[index].value);
+    });
     m_column->insertWidget(m_column->count() - 1, box);
     return box;
 }
@@ -172,14 +176,6 @@ bool UIWBValueMenu::eventFilter(QObject *watched, QEvent *event)
     if (m_followPointer && index.isValid() && index.toInt() < m_rows.size()
         && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
         highlight(m_rows[index.toInt()], event->type() == QEvent::Enter);
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        auto *box = qobject_cast<QWidget *>(watched);
-        if (index.isValid() && box && box->rect().contains(mouse->position().toPoint()) && index.toInt() < m_rows.size()) {
-            setV(m_rows[index.toInt()].value);
-            return true;
-        }
-    }
     return ResizeWindow::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/CursorUtils.h"
 #include "framework/BaseModelLocator.h"
 #include "model/QvliveModelLocator.h"
@@ -25,7 +26,6 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGridLayout>
-#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -89,7 +89,11 @@ UIWhiteBoard::UIWhiteBoard(const QString &wbID, QWidget *parent)
     m_bar->setShowDataTip(false);
     m_bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_loadingBox->setFixedSize(330, 15);
-    m_loadingBox->installEventFilter(this);
+    // A picture that failed to load is asked for again by a click on its bar.
+    connect(ClickRule::on(m_loadingBox), &ClickRule::clicked, this, [this] {
+        if (m_util->errorImageFlag())
+            m_util->hitRefresh();
+    });
     m_loadingBox->setCursor(Qt::PointingHandCursor);
 
     auto *layout = new QGridLayout(this);
@@ -502,13 +506,6 @@ void UIWhiteBoard::removeCoursor()
         return;
     m_cursorSet = false;
     CursorUtils::changeCursor(nullptr);
-}
-
-bool UIWhiteBoard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_loadingBox && event->type() == QEvent::MouseButtonRelease && m_util->errorImageFlag())
-        m_util->hitRefresh();
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- scroll following

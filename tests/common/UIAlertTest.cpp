@@ -8,13 +8,13 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/device/FakeClock.h"
 #include "skins/StyleClass.h"
+#include "support/ClickGestures.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "skins/AppStyleSheet.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -247,8 +247,7 @@ TEST(UIButton, DisabledIsFadedFrozenAndStillClickable)
     EXPECT_EQ(button.img(), &EmbedUtil::btn_hover);      // the skin stays while disabled
     int clicks = 0;
     QObject::connect(&button, &UIButton::clicked, [&] { ++clicks; });
-    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&button, &press);
+    testsupport::leftClick(&button);
     EXPECT_EQ(clicks, 1);
     button.setE(true);
     QApplication::sendEvent(&button, &leave);

@@ -56,6 +56,7 @@ protected:
 TEST_F(RoomNotificationWireTest, AModeChangeBuildsTheStage)
 {
     UIVideoLayoutArea stage;
+    model->userList()->append(wireRecord({{"id", "t1"}, {"userType", "isServer"}}));
     notify(QStringLiteral("changeModeEvent"),
            wireRecord({{"operatorID", "t1"}, {"operatorType", "isServer"}, {"roomMode", 1}, {"layout", "4"},
                    {"users", Value::array({wireRecord({{"id", "u2"}, {"videoIndex", 3}})})}}));

@@ -635,3 +635,29 @@ TEST_F(PlayerTest, TheMediaAreaShowsAVideosPicturesAndAStillPicture)
         testsupport::savePicture(&window, QStringLiteral("player_image_%1").arg(QString::fromLatin1(language)));
     }
 }
+
+// The play cell, both seek cells and the close box take a click anywhere in them, not only on
+// their pictures.
+TEST_F(PlayerTest, ThePlayTheSeekAndTheCloseCellsTakeAClickAnywhere)
+{
+    PlayerWindowLayout layout(PlayerRoles::shared());
+    auto *engine = new ScriptedMedia;
+    engine->setParent(&layout);
+    layout.attachEngine(engine);
+    layout.resize(400, 80);
+    layout.show();
+    testsupport::settleLayouts();
+    struct Cell { VideoImageButton *button; int width; };
+    for (const Cell &c : {Cell{layout.playPause(), PlayerRoles::shared().playCellWidth}, Cell{layout.seekBackButton(), 15},
+                          Cell{layout.seekForwardButton(), 23}, Cell{layout.closeButton(), PlayerRoles::shared().groupCellWidth - 2}}) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        EXPECT_EQ(c.button->width(), c.width);
+        EXPECT_EQ(c.button->height(), c.button->parentWidget()->height());
+        int clicks = 0;
+        const auto counting = QObject::connect(c.button, &VideoImageButton::clicked, [&clicks] { ++clicks; });
+        for (const QPoint at : {QPoint(0, 0), QPoint(c.width - 1, c.button->height() - 1)})
+            click(c.button, at);
+        QObject::disconnect(counting);
+        EXPECT_EQ(clicks, 2);
+    }
+}

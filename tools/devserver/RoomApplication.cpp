@@ -476,11 +476,14 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
     // The private-chat switch goes out under the name its notification carries.
     if (type == QLatin1String("forbidPrivateChatEvent") && !record.has(QStringLiteral("forbidPrivateChat")))
         record.set(QStringLiteral("forbidPrivateChat"), record.get(QStringLiteral("forbidPrivateChatFlag")));
-    if (record.has(QStringLiteral("operatorType")))
+    // A management event always names its operator, so that the clients can check the right
+    // themselves; other records keep the operator fields they carry, stamped all the same.
+    const bool management = managementEvents().contains(type);
+    if (management || record.has(QStringLiteral("operatorType")))
         record.set(QStringLiteral("operatorType"), account->userType);
-    if (record.has(QStringLiteral("operatorID")))
+    if (management || record.has(QStringLiteral("operatorID")))
         record.set(QStringLiteral("operatorID"), account->id);
-    if (record.has(QStringLiteral("operatorName")))
+    if (management || record.has(QStringLiteral("operatorName")))
         record.set(QStringLiteral("operatorName"), account->name);
     // Synchronised operations and remote settings name their sender in a field of their own:
     // it is the connection's account, and its role goes beside it, since administrators are in

@@ -31,8 +31,8 @@ namespace devserver {
 //   leave ("leaveNotifyEvent").
 // - Events: "onAs3EventListener" records are relayed to the room as "onRed5EventListener"
 //   calls. The server vouches for the sender: operator and chat sender fields are stamped from
-//   the connection's account, management events from users without the right are dropped, and
-//   no password ever leaves the server.
+//   the connection's account, management events from users without the right are dropped and
+//   the others always go out naming their operator, and no password ever leaves the server.
 // - Room record: what the room's events change in the room (synchronisation, mode, layouts,
 //   switches, zoom, polling, the running roll call's caller, who the cells of the stage and the
 //   wall show) is kept and handed out in the room

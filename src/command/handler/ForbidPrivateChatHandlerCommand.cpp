@@ -7,6 +7,8 @@
 void ForbidPrivateChatHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
+    if (!fromManager(data))
+        return;
     const auto room = m_model->currentRoom();
     if (room)
         room->setForbidPrivateChatFlag(number(data, QStringLiteral("forbidPrivateChat")));

@@ -6,10 +6,10 @@
 
 void LimitDeviceHandlerCommand::execute(const platform::events::EventPtr &event)
 {
-    const auto room = m_model->currentRoom();
-    if (!room)
-        return;
     const platform::Value data = record(event);
+    const auto room = m_model->currentRoom();
+    if (!room || !fromManager(data))
+        return;
     const double limit = number(data, QStringLiteral("limit"));
     const bool video = event->type() == LimitDeviceHandlerEvent::LIMIT_ALL_VIDEO_HANDLEREVENT;
     if (!video && event->type() != LimitDeviceHandlerEvent::LIMIT_ALL_AUDIO_HANDLEREVENT)

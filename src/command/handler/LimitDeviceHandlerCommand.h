@@ -6,7 +6,7 @@
 // "limitAudioHandlerEvent", "limitAllVideoHandlerEvent", "limitAllAudioHandlerEvent"). A
 // room-wide ban is kept in the room record (the room settings' boxes show it) and said in the
 // chat, set and lifted; the server stops and refuses the publishing it bans. A limit of one
-// participant changes nothing here.
+// participant changes nothing here. Applied only when its operator holds the management right.
 class LimitDeviceHandlerCommand : public RoomHandlerCommand
 {
 public:

@@ -23,6 +23,8 @@ UIPollingWin *openPollingWin()
 void LimitMessageHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
+    if (!fromManager(data))
+        return;
     const QString userID = text(data, QStringLiteral("userID"));
     const double limit = number(data, QStringLiteral("limit"));
     const bool banned = limit == 1;

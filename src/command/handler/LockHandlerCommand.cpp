@@ -7,6 +7,8 @@
 void LockHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
+    if (!fromManager(data))
+        return;
     const double lock = number(data, QStringLiteral("lock"));
     if (const auto room = m_model->currentRoom())
         room->setLock(lock);

@@ -100,8 +100,7 @@ qvlive::UserPtr RemoteSettingHandlerCommand::allowedSender(const platform::Value
         return nullptr;
     // The presenter, administrators and assistants reach the cells' microphone switches; so
     // does the user at the own cell while the room limits microphones.
-    if (asking->userType() == QLatin1String("isServer") || asking->userType() == QLatin1String("isAdmin")
-        || asking->roomAdmin() == 1 || (senderID == selfId() && m_model->hugMicLimitAudio() != 0))
+    if (manages(asking) || (senderID == selfId() && m_model->hugMicLimitAudio() != 0))
         return asking;
     return nullptr;
 }

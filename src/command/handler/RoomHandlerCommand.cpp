@@ -49,6 +49,8 @@ qvlive::UserPtr RoomHandlerCommand::sender(const platform::Value &record, const 
         return nullptr;
     if (auto listed = m_model->getUser(senderID))
         return listed;
+    if (const auto self = m_model->currentUser(); self && self->id() == senderID)
+        return self;
     if (text(record, QStringLiteral("operatorID")) != senderID
         || text(record, QStringLiteral("operatorType")) != QLatin1String("isAdmin"))
         return nullptr;
@@ -58,6 +60,18 @@ qvlive::UserPtr RoomHandlerCommand::sender(const platform::Value &record, const 
     administrator->setUserType(QStringLiteral("isAdmin"));
     administrator->setRoomAdmin(1);
     return administrator;
+}
+
+bool RoomHandlerCommand::manages(const qvlive::UserPtr &user)
+{
+    return user
+           && (user->userType() == QLatin1String("isServer") || user->userType() == QLatin1String("isAdmin")
+               || user->roomAdmin() == 1);
+}
+
+bool RoomHandlerCommand::fromManager(const platform::Value &record) const
+{
+    return manages(sender(record, text(record, QStringLiteral("operatorID"))));
 }
 
 QString RoomHandlerCommand::operatorTitle(const platform::Value &record) const

@@ -29,10 +29,19 @@ protected:
     static bool isPresent(const platform::Value &entry);
     static QString idOf(const platform::Value &entry);
 
-    // The sender `senderID` of a notification: its entry in the user list, else, for an
-    // administrator (who is in no user list), the role and name the server stamped beside it
-    // ("operatorID", "operatorType", "operatorName"). Null when neither vouches for it.
+    // The sender `senderID` of a notification: its entry in the user list (the signed-in user
+    // for the own identifier), else, for an administrator (who is in no user list), the role and
+    // name the server stamped beside it ("operatorID", "operatorType", "operatorName"). Null when
+    // none of these vouches for it.
     qvlive::UserPtr sender(const platform::Value &record, const QString &senderID) const;
+    // Whether `user` holds the room's management right: the presenter, an administrator, or an
+    // assistant whose right has not been taken away.
+    static bool manages(const qvlive::UserPtr &user);
+    // Whether a management notification (a lock, a limit, a room edit, a layout or mode change,
+    // a removal) may be applied: the operator it names ("operatorID", which the server stamps
+    // from the sending connection) holds the management right as this client knows it. A
+    // notification without an operator, or from anybody else, changes nothing.
+    bool fromManager(const platform::Value &record) const;
     // The title of the notification's operator, for notices.
     QString operatorTitle(const platform::Value &record) const;
     // A red system line in the chat.

@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/DropDownOpener.h"
 #include "common/UIAlert.h"
 #include "event/ChangeLayoutEvent.h"
@@ -120,7 +121,7 @@ void UIVideoLayoutMenu::buildRows()
         // The row takes every press: its picture and text take none.
         row.image->setAttribute(Qt::WA_TransparentForMouseEvents);
         row.label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row.button->installEventFilter(this);
+        connect(ClickRule::on(row.button), &ClickRule::clicked, this, [this, layout = row.layout] { clickRow(layout); });
         rows->addWidget(row.box);
         m_rows.append(row);
     }
@@ -241,13 +242,6 @@ void UIVideoLayoutMenu::close()
 
 bool UIVideoLayoutMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (const Row &row : std::as_const(m_rows))
-            if (watched == row.button) {
-                clickRow(row.layout);
-                return true;
-            }
-    }
     // A press anywhere outside the open menu closes it.
     if (event->type() == QEvent::MouseButtonPress && isVisible() && watched->isWidgetType()) {
         const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();

@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "model/ModelNeighbours.h"
@@ -130,7 +131,9 @@ UILogin::UILogin(QWidget *parent) : QWidget(parent)
     QFont underlined = m_userReg->font();
     underlined.setUnderline(true);
     m_userReg->setFont(underlined);
-    m_userReg->installEventFilter(this);
+    connect(ClickRule::on(m_userReg), &ClickRule::clicked, this, [] {
+        model()->openUrl(ModelNeighbours::config(QStringLiteral("http_reg")), QStringLiteral("_blank"));
+    });
     m_languageRow->layout()->addWidget(m_userReg);
     m_langRbg = new QButtonGroup(this);
     m_langRbg->setObjectName(QStringLiteral("langRbg"));
@@ -271,6 +274,7 @@ void UILogin::buildHeader()
     m_imgClose->setAttribute(Qt::WA_TransparentForMouseEvents);
     closeLayout->addWidget(m_imgClose, 0, Qt::AlignCenter);
     m_closeBox->installEventFilter(this);
+    connect(ClickRule::on(m_closeBox), &ClickRule::clicked, this, [] { model()->exitRoom(); });
     m_roomNameBox = new QWidget(m_hBox);
     m_roomNameBox->setObjectName(QStringLiteral("roomNameBox"));
     auto *nameLayout = new QHBoxLayout(m_roomNameBox);
@@ -752,12 +756,6 @@ bool UILogin::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Leave:
         if (watched == m_closeBox)
             m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
-        break;
-    case QEvent::MouseButtonRelease:
-        if (watched == m_closeBox)
-            model()->exitRoom();
-        else if (watched == m_userReg)
-            model()->openUrl(ModelNeighbours::config(QStringLiteral("http_reg")), QStringLiteral("_blank"));
         break;
     case QEvent::Resize:
     case QEvent::Move:

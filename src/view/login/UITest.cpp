@@ -1,6 +1,7 @@
 #include "view/login/UITest.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/RequestUtil.h"
 #include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
@@ -53,6 +54,8 @@ UITest::UITest(QWidget *parent) : QWidget(parent)
     columns[0]->addSpacing(50);
     m_img = makeTile(this, QStringLiteral("img"), QStringLiteral("主界面"));
     columns[0]->addWidget(m_img);
+    connect(ClickRule::on(m_loginTile), &ClickRule::clicked, this, &UITest::bordercontainer1_clickHandler);
+    connect(ClickRule::on(m_img), &ClickRule::clicked, this, &UITest::bordercontainer2_clickHandler);
     columns[0]->addSpacing(50);
     // The slider widens its own box beyond 200 x 15 so that its thumb, which rises 8 pixels above
     // the track, stays whole: it is placed by hand in a holder with that much room around it.
@@ -168,8 +171,6 @@ bool UITest::eventFilter(QObject *watched, QEvent *event)
             tileBackground(tile, EmbedUtil::ctrl_bg_hover);
         else if (event->type() == QEvent::Leave)
             tileBackground(tile, EmbedUtil::ctrl_bg);
-        else if (event->type() == QEvent::MouseButtonRelease)
-            tile == m_loginTile ? bordercontainer1_clickHandler() : bordercontainer2_clickHandler();
     }
     return QWidget::eventFilter(watched, event);
 }

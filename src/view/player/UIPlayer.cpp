@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "player/PlayerWindow.h"
@@ -69,6 +70,7 @@ UIPlayer::UIPlayer(QWidget *parent) : QWidget(parent)
     m_btnPlay->setPixmap(EmbedUtil::btn_player_default.pixmap());
     m_btnPlay->setCursor(Qt::PointingHandCursor);
     m_btnPlay->installEventFilter(this);
+    connect(ClickRule::on(m_btnPlay), &ClickRule::clicked, this, [] { UIShareFileWin::show(); });
     ToolTipHost::install(m_btnPlay, ToolTipHost::textTip(0));
     bg->addWidget(m_btnPlay, 0, Qt::AlignCenter);
     m_playBox->installEventFilter(this);
@@ -145,8 +147,6 @@ bool UIPlayer::eventFilter(QObject *watched, QEvent *event)
             m_btnPlay->setPixmap(EmbedUtil::btn_player_hover.pixmap());
         else if (event->type() == QEvent::Leave)
             m_btnPlay->setPixmap(EmbedUtil::btn_player_default.pixmap());
-        else if (event->type() == QEvent::MouseButtonRelease)
-            UIShareFileWin::show();
     } else if (watched == m_playBox && event->type() == QEvent::Resize) {
         m_bgBox->move((m_playBox->width() - m_bgBox->width()) / 2, (m_playBox->height() - m_bgBox->height()) / 2);
     }

@@ -1,20 +1,22 @@
 #include "view/right/PanelToolButton.h"
 
 #include "assets/AssetImage.h"
+#include "common/ClickRule.h"
 #include "common/ElidedLabel.h"
 #include "common/ImageFillBox.h"
 #include "skins/StyleClass.h"
 #include "viewkit/ToolTipHost.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover, int iconRowHeight, bool iconAtBottom,
                                  QWidget *parent)
     : QWidget(parent), m_rest(rest), m_hover(hover)
 {
+    connect(ClickRule::on(this), &ClickRule::clicked, this, &PanelToolButton::clicked);
     m_fill = new ImageFillBox(rest, this);
     auto *fillLayout = new QVBoxLayout(this);
     fillLayout->setContentsMargins(0, 0, 0, 0);
@@ -34,11 +36,13 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     iconLayout->addWidget(m_icon, 0, Qt::AlignHCenter | (iconAtBottom ? Qt::AlignBottom : Qt::AlignVCenter));
     column->addWidget(iconRow, iconRowHeight > 0 ? 0 : 1);
     // White text in a strong blue glow, so that it reads on any background. The buttons are 61
-    // or 75 pixels wide whatever the language: a longer text ends in an ellipsis.
+    // or 75 pixels wide whatever the language, and a caption is never shortened: the language
+    // tables word each to fit.
     m_label = new ElidedLabel(m_fill);
     m_label->setSideRoom(2);
+    m_label->setElideMode(Qt::ElideNone);
     m_label->setAlignment(Qt::AlignCenter);
-    ToolTipHost::install(this, ToolTipHost::wholeTextTip(m_label));
+    ToolTipHost::install(this, ToolTipHost::textTip(0));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     StyleClass::set(m_label, QStringLiteral("whiteText buttonGlow"));
     auto *labelRow = new QWidget(m_fill);
@@ -54,16 +58,21 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
 void PanelToolButton::pointerOver()
 {
     emit hovered();
-    if (m_hoverWhenEnabled && !isEnabled())
-        return;
-    m_fill->setImage(m_hover);
+    if (isEnabled())
+        m_fill->setImage(m_hover);
 }
 
 void PanelToolButton::pointerOut()
 {
-    if (m_hoverWhenEnabled && !isEnabled())
-        return;
     m_fill->setImage(m_rest);
+}
+
+void PanelToolButton::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Switched off under the pointer: the hover picture goes at once.
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        m_fill->setImage(m_rest);
 }
 
 void PanelToolButton::enterEvent(QEnterEvent *event)
@@ -76,11 +85,4 @@ void PanelToolButton::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     pointerOut();
-}
-
-void PanelToolButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()))
-        emit clicked();
 }

@@ -9,9 +9,9 @@ class ImageFillBox;
 class QLabel;
 
 // A picture-and-text tool button of the right-hand panel: a tiled background picture (its
-// `bf...` fill), an icon above a white label with a blue glow. Under the pointer it swaps the
-// background to the bar's hover picture and back; buttons that `hoverWhenEnabled` do so only
-// while enabled. A disabled button takes no pointer input at all.
+// `bf...` fill), an icon above a white label with a blue glow. Under the pointer an enabled
+// button swaps the background to the bar's hover picture and back; a disabled one keeps its
+// resting picture, so that nothing promises a click it will not take.
 class PanelToolButton : public QWidget
 {
     Q_OBJECT
@@ -22,7 +22,6 @@ public:
     ImageFillBox *fill() const { return m_fill; }
     QLabel *icon() const { return m_icon; }
     ElidedLabel *label() const { return m_label; }
-    void setHoverWhenEnabled(bool onlyWhenEnabled) { m_hoverWhenEnabled = onlyWhenEnabled; }
 
     // The pointer handlers, as the pointer gives them.
     void pointerOver();
@@ -35,12 +34,11 @@ Q_SIGNALS:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     const AssetImage &m_rest;
     const AssetImage &m_hover;
-    bool m_hoverWhenEnabled = false;
     ImageFillBox *m_fill;
     QLabel *m_icon;
     ElidedLabel *m_label;

@@ -4,6 +4,7 @@
 #include "app/WebConfig.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/ElidedLabel.h"
 #include "common/FullScreenUtil.h"
 #include "common/ImageFillBox.h"
@@ -41,7 +42,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -81,33 +81,33 @@ struct ToolSpec {
     bool wallBar;
     const AssetImage *icon;     // null: bound to the volume, or the panel's fixed hand
     const char *labelKey;       // null: "UIRoom_Hands" / "UIRoom_Mute" by the microphone state
-    bool hoverWhenEnabled;
     bool hideLayoutMenuOnHover;
     bool handCursorBound;
 };
 
 const ToolSpec kTools[] = {
-    {"boxHand1", false, &AssetCatalogue::panel_ico_hand, nullptr, true, false, true},
-    {"boxHand2", false, &AssetCatalogue::panel_ico_hand, nullptr, true, false, true},
-    {"boxSound", false, nullptr, "UIRoom_AdjustSound", false, false, false},
-    {"boxShareFile", false, &EmbedUtil::ICO_SHAREFILE, "UIRoom_ShareFile", true, false, false},
-    {"boxRoomSettings", false, &EmbedUtil::ICO_ROOM_SETTINGS, "UIRoom_RoomSettings", false, false, false},
-    {"boxSettings", false, &EmbedUtil::ICO_SETTINGS, "UIRoom_SetPanel", false, false, false},
-    {"boxHand", true, &EmbedUtil::ICO_HAND, nullptr, true, true, true},
-    {"boxInvite", true, &EmbedUtil::ICO_USER, "UIVideos_Invite", true, true, true},
-    {"boxPolling", true, &EmbedUtil::BTN_POLLING, "UIRoom_Polling", true, false, true},
-    {"boxHome", true, &EmbedUtil::ICO_HOME, "UIVideos_Home", true, false, true},
-    {"boxLayout", true, &EmbedUtil::ICO_LAYOUT, "UIRoom_VideoLayout", false, false, true},
-    {"boxVSound", true, nullptr, "UIRoom_AdjustSound", false, true, false},
-    {"boxVRoomSettings", true, &EmbedUtil::ICO_ROOM_SETTINGS, "UIRoom_RoomSettings", false, false, false},
-    {"boxVSettings", true, &EmbedUtil::ICO_SETTINGS, "UIRoom_SetPanel", false, true, false},
+    {"boxHand1", false, &AssetCatalogue::panel_ico_hand, nullptr, false, true},
+    {"boxHand2", false, &AssetCatalogue::panel_ico_hand, nullptr, false, true},
+    {"boxSound", false, nullptr, "UIRoom_AdjustSound", false, false},
+    {"boxShareFile", false, &EmbedUtil::ICO_SHAREFILE, "UIRoom_ShareFile", false, false},
+    {"boxRoomSettings", false, &EmbedUtil::ICO_ROOM_SETTINGS, "UIRoom_RoomSettings", false, false},
+    {"boxSettings", false, &EmbedUtil::ICO_SETTINGS, "UIRoom_SetPanel", false, false},
+    {"boxHand", true, &EmbedUtil::ICO_HAND, nullptr, true, true},
+    {"boxInvite", true, &EmbedUtil::ICO_USER, "UIVideos_Invite", true, true},
+    {"boxPolling", true, &EmbedUtil::BTN_POLLING, "UIRoom_Polling", false, true},
+    {"boxHome", true, &EmbedUtil::ICO_HOME, "UIVideos_Home", false, true},
+    {"boxLayout", true, &EmbedUtil::ICO_LAYOUT, "UIRoom_VideoLayout", false, true},
+    {"boxVSound", true, nullptr, "UIRoom_AdjustSound", true, false},
+    {"boxVRoomSettings", true, &EmbedUtil::ICO_ROOM_SETTINGS, "UIRoom_RoomSettings", false, false},
+    {"boxVSettings", true, &EmbedUtil::ICO_SETTINGS, "UIRoom_SetPanel", true, false},
 };
 
 // A label of the mode row: 14 pixels, black. The cells are 77 pixels wide whatever the
-// language: a text they cannot hold ends in an ellipsis, and the button shows it whole as a tip.
+// language, and a text is never shortened: the language tables word each to fit.
 ElidedLabel *modeText(QWidget *parent)
 {
     ElidedLabel *label = plainLabel<ElidedLabel>(parent);
+    label->setElideMode(Qt::ElideNone);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -156,6 +156,8 @@ void UIRight::buildVideoBox()
     column->addWidget(buildControlBar(m_videoBox));
     column->addStretch(1);
     m_upStack->addWidget(m_videoBox);
+    for (auto it = m_modeButtons.cbegin(); it != m_modeButtons.cend(); ++it)
+        connect(ClickRule::on(it.value()), &ClickRule::clicked, this, [this, id = it.key()] { pressModeButton(id); });
 }
 
 QWidget *UIRight::buildModeRow(QWidget *parent)
@@ -179,7 +181,6 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
         ElidedLabel *label = modeText(button);
         box->addWidget(label);
         box->addStretch(1);
-        button->installEventFilter(this);
         m_modeButtons.insert(id, button);
         m_modeLabels.insert(id, label);
         m_modeImages.insert(id, image);
@@ -210,7 +211,6 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     // The cell is the button a user presses; the picture and text on it let the pointer through.
     dBox->setObjectName(QStringLiteral("dBox"));
     discuss->setObjectName(QStringLiteral("dmButton"));
-    discuss->installEventFilter(this);
     m_modeButtons.insert(QStringLiteral("dmButton"), discuss);
     discuss->setCursor(Qt::PointingHandCursor);
     dBox->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -223,7 +223,6 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     wall->setObjectName(QStringLiteral("vmBox"));
     wall->setCursor(Qt::PointingHandCursor);
     m_modeButtons.insert(QStringLiteral("vmBox"), wall);
-    wall->installEventFilter(this);
     vmBox->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_cStack = new QStackedWidget(row);
@@ -240,9 +239,6 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     daLayout->addWidget(da);
     m_cStack->addWidget(daPage);
     layout->addStretch(1);
-    for (const char *id : {"tBox", "dmButton", "vmBox", "qhButton", "daButton"})
-        ToolTipHost::install(m_modeButtons.value(QLatin1String(id)),
-                             ToolTipHost::wholeTextTip(m_modeLabels.value(QLatin1String(id))));
     return row;
 }
 
@@ -298,7 +294,6 @@ PanelToolButton *UIRight::makeTool(const QString &id, QWidget *parent, bool wall
     for (const ToolSpec &spec : kTools) {
         if (id != QLatin1String(spec.id))
             continue;
-        button->setHoverWhenEnabled(spec.hoverWhenEnabled);
         if (!spec.handCursorBound)
             button->setCursor(Qt::PointingHandCursor);
         if (spec.hideLayoutMenuOnHover)
@@ -708,13 +703,6 @@ bool UIRight::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter && qobject_cast<QFrame *>(watched) && watched->parent() == m_muBox)
         panelModel()->hideLayoutMenu();
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        for (auto it = m_modeButtons.cbegin(); it != m_modeButtons.cend(); ++it)
-            if (it.value() == watched) {
-                pressModeButton(it.key());
-                return true;
-            }
-    }
     if (watched == m_imgHide && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
         m_imgHide->setPixmap((event->type() == QEvent::Enter ? EmbedUtil::BTN_HIDE_VIDEO_HOVER : EmbedUtil::BTN_HIDE_VIDEO).pixmap());
     return QFrame::eventFilter(watched, event);

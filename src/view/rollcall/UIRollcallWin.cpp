@@ -2,6 +2,7 @@
 
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/ElidedLabel.h"
 #include "common/ImageFillBox.h"
 #include "event/RollcallEvent.h"
@@ -16,7 +17,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -45,6 +45,7 @@ UIRollcallWin::UIRollcallWin(QWidget *parent) : ToolWindow(QStringLiteral("UIRol
     m_signBox->setFixedSize(183, 68);
     m_signBox->setCursor(Qt::PointingHandCursor);
     m_signBox->installEventFilter(this);
+    connect(ClickRule::on(m_signBox), &ClickRule::clicked, this, &UIRollcallWin::sign);
     auto *row = new QHBoxLayout(m_signBox);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -125,12 +126,6 @@ bool UIRollcallWin::eventFilter(QObject *watched, QEvent *event)
             m_signBox->setImage(EmbedUtil::BTN_SIGN_HOVER);
         else if (event->type() == QEvent::Leave)
             m_signBox->setImage(EmbedUtil::BTN_SIGN);
-        else if (event->type() == QEvent::MouseButtonRelease) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton && m_signBox->rect().contains(mouse->position().toPoint()))
-                sign();
-            return true;
-        }
     }
     return ToolWindow::eventFilter(watched, event);
 }

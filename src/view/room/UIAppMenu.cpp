@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/UIAlert.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
@@ -96,7 +97,7 @@ UIAppMenu::UIAppMenu(QWidget *parent) : ResizeWindow(parent)
         row.label->setAttribute(Qt::WA_TransparentForMouseEvents);
         StyleClass::set(row.label, QStringLiteral("memuLabel menuText"));
         areaRow->addWidget(row.label, 1);
-        area->installEventFilter(this);
+        connect(ClickRule::on(area), &ClickRule::clicked, this, [this, id = RowId(m_rows.size())] { clickRow(id); });
         boxLayout->addWidget(area);
         list->addWidget(box);
         row.box = box;
@@ -175,13 +176,4 @@ void UIAppMenu::close()
 {
     if (QWidget *menu = model()->uiAppMenu())
         menu->setVisible(false);
-}
-
-bool UIAppMenu::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease)
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (watched == m_rows[i].area)
-                clickRow(RowId(i));
-    return ResizeWindow::eventFilter(watched, event);
 }

@@ -36,9 +36,6 @@ public:
     // Whether the row's icon is drawn grey.
     bool rowGrey(RowId row) const { return m_rows.at(row).grey; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     struct Row
     {

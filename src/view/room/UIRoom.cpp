@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/DropDownOpener.h"
 #include "common/ImageFillBox.h"
 #include "common/RequestUtil.h"
@@ -214,6 +215,7 @@ QWidget *UIRoom::buildNaviBar(QWidget *parent)
         contentRow->addWidget(entry.label);
         contentRow->addStretch(1);
         entry.entry->installEventFilter(this);
+        connect(ClickRule::on(entry.entry), &ClickRule::clicked, this, [this, i] { (this->*kNavi[i].action)(); });
         row->addWidget(entry.entry);
         if (i == kAppEntry) {
             m_acBox = content;
@@ -254,7 +256,7 @@ QWidget *UIRoom::buildShareScreenToolbar(QWidget *parent)
     auto *arrow = new QLabel(m_sBox);
     arrow->setPixmap(EmbedUtil::ICO_DOWN_ARROW.pixmap());
     scaleRow->addWidget(arrow);
-    m_sBox->installEventFilter(this);
+    connect(ClickRule::on(m_sBox), &ClickRule::clicked, this, [this] { showSSScaleMenu(m_sBox); });
     row->addWidget(m_sBox, 0, Qt::AlignVCenter);
     row->addSpacing(2);
     return toolbar;
@@ -726,14 +728,10 @@ bool UIRoom::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_leftBox && event->type() == QEvent::Resize)
         placeAppEntry();
-    if (watched == m_sBox && event->type() == QEvent::MouseButtonRelease)
-        showSSScaleMenu(m_sBox);
     for (int i = 0; i < m_entries.size(); ++i) {
         if (watched != m_entries[i].entry)
             continue;
-        if (event->type() == QEvent::MouseButtonRelease)
-            (this->*kNavi[i].action)();
-        else if (event->type() == QEvent::Enter)
+        if (event->type() == QEvent::Enter)
             naviMouseOver(i, m_entries[i].image, m_entries[i].label, *kNavi[i].hover);
         else if (event->type() == QEvent::Leave)
             naviMouseOut(i, m_entries[i].image, m_entries[i].label, *kNavi[i].icon);

@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
+#include "common/ClickRule.h"
 #include "common/ImageFillBox.h"
 #include "common/UIButton.h"
 #include "model/QvliveModelLocator.h"
@@ -69,7 +70,7 @@ UITop::UITop(QWidget *parent) : QWidget(parent)
     m_debugLabel = topText(m_debugBox, QStringLiteral("debugLabel"));
     m_debugLabel->setText(QStringLiteral("chat"));
     m_debugLabel->setCursor(Qt::PointingHandCursor);
-    m_debugLabel->installEventFilter(this);
+    connect(ClickRule::on(m_debugLabel), &ClickRule::clicked, this, &UITop::disconnectChat);
     debugRow->addWidget(m_debugLabel);
     greetingRow->addWidget(m_debugBox);
     row->addWidget(greeting);
@@ -162,7 +163,5 @@ bool UITop::eventFilter(QObject *watched, QEvent *event)
         m_btnSaveRoomName->show();
     else if (watched == m_roomNameBox && event->type() == QEvent::Leave)
         m_btnSaveRoomName->hide();
-    else if (watched == m_debugLabel && event->type() == QEvent::MouseButtonRelease)
-        disconnectChat();
     return QWidget::eventFilter(watched, event);
 }

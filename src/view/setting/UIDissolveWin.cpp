@@ -15,7 +15,7 @@ constexpr int kMsgHeight = 100;
 } // namespace
 
 UIDissolveWin::UIDissolveWin(QWidget *parent)
-    : ToolWindow(QStringLiteral("UIDissolveWin_DissolveRoom"), kMsgWidth + 2 * 5 + 2, parent, Top::Centred, Fill::White)
+    : ToolWindow(QStringLiteral("UIDissolveWin_DissolveRoom"), kMsgWidth + 2 * 5 + 2, parent)
 {
     body()->setContentsMargins(0, 10, 0, 0);
     body()->setSpacing(0);

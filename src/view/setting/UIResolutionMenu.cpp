@@ -1,5 +1,6 @@
 #include "view/setting/UIResolutionMenu.h"
 
+#include "common/ClickRule.h"
 #include "common/DropDownOpener.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
@@ -11,7 +12,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -65,7 +65,7 @@ UIResolutionMenu::UIResolutionMenu(QWidget *parent) : ResizeWindow(parent)
         row.label->setAttribute(Qt::WA_TransparentForMouseEvents);
         boxLayout->addWidget(row.label);
         boxLayout->addStretch(1);
-        row.box->installEventFilter(this);
+        connect(ClickRule::on(row.box), &ClickRule::clicked, this, [this, index = int(m_rows.size())] { setV(index); });
         rows->addWidget(row.box);
         m_rows.append(row);
     }
@@ -91,17 +91,6 @@ void UIResolutionMenu::mark()
         StyleClass::set(m_rows[i].box, marked ? QStringLiteral("memuBoxHover") : QStringLiteral("memuBox"));
         StyleClass::set(m_rows[i].label, marked ? QStringLiteral("memuLabelHover") : QStringLiteral("memuLabel"));
     }
-}
-
-bool UIResolutionMenu::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (watched == m_rows[i].box) {
-                setV(i);
-                return true;
-            }
-    return ResizeWindow::eventFilter(watched, event);
 }
 
 void UIResolutionMenu::setV(int index)

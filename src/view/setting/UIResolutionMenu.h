@@ -33,9 +33,6 @@ public:
     bool isRowMarked(int row) const;
     QScrollArea *msgScroller() const { return m_msgScroller; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     struct Row {
         QFrame *box = nullptr;

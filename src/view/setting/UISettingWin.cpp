@@ -1,6 +1,7 @@
 #include "view/setting/UISettingWin.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/UIButton.h"
 #include "event/PublishEvent.h"
 #include "event/PublishHandlerEvent.h"
@@ -23,7 +24,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -91,7 +91,7 @@ UISettingWin::UISettingWin(QWidget *parent)
     boxRow->addWidget(m_resolution);
     boxRow->addStretch(1);
     boxRow->addWidget(arrow);
-    m_wbBox->installEventFilter(this);
+    connect(ClickRule::on(m_wbBox), &ClickRule::clicked, this, [this] { showResolutionMenu(m_wbBox); });
 
     // Quality: 0 to 100 in tens; the value is kept when the thumb is let go.
     auto *sliderHolder = new QWidget(this);
@@ -229,16 +229,6 @@ UISettingWin *UISettingWin::show(int, QWidget *parent)
     window->initValue();
     window->Mic_init(0);
     return window;
-}
-
-bool UISettingWin::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_wbBox && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        showResolutionMenu(m_wbBox);
-        return true;
-    }
-    return ToolWindow::eventFilter(watched, event);
 }
 
 void UISettingWin::setting(bool closeAfter)

@@ -65,9 +65,6 @@ public:
     PublishEcho *videoEcho() const { return m_videoEcho; }
     PublishEcho *audioEcho() const { return m_audioEcho; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     friend class SingleWindow<UISettingWin>;
     explicit UISettingWin(QWidget *parent);

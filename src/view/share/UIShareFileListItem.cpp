@@ -2,6 +2,7 @@
 
 #include "assets/AssetImage.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/FileTypeIcon.h"
 #include "common/UIAlert.h"
 #include "skins/StyleClass.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 namespace {
 using ViewSupport::model;
@@ -60,7 +60,7 @@ UIShareFileListItem::UIShareFileListItem(QWidget *parent)
     m_fileName->setFixedWidth(kNameWidth);
     StyleClass::set(m_fileName, QStringLiteral("lw shareFileName"));
     m_fileName->setCursor(Qt::PointingHandCursor);
-    m_fileName->installEventFilter(this);
+    connect(ClickRule::on(m_fileName), &ClickRule::clicked, this, &UIShareFileListItem::openFile);
     ToolTipHost::install(m_fileName, ToolTipHost::textTip(243));
     row->addWidget(m_fileName, 0, Qt::AlignVCenter);
     // A rename is typed in place of the name.
@@ -147,11 +147,6 @@ bool UIShareFileListItem::eventFilter(QObject *watched, QEvent *event)
         }
         if (event->type() == QEvent::FocusOut)
             endEdit(false);
-    }
-    if (watched == m_fileName && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && m_fileName->rect().contains(mouse->position().toPoint()))
-            openFile();
     }
     return QWidget::eventFilter(watched, event);
 }

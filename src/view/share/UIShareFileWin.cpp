@@ -1,6 +1,7 @@
 #include "view/share/UIShareFileWin.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/RequestUtil.h"
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
@@ -21,7 +22,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -31,23 +31,6 @@ using ViewSupport::text;
 
 constexpr int kWidth = 280;
 constexpr int kHeight = 350;
-
-// A section header: the whole box is the click target.
-class SectionHeader : public QFrame
-{
-public:
-    SectionHeader(QWidget *parent, std::function<void()> onClick) : QFrame(parent), m_onClick(std::move(onClick)) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 } // namespace
 
 UIShareFileWin::UIShareFileWin(QWidget *parent) : ToolWindow(QStringLiteral("UIRoom_ShareFile"), kWidth, parent)
@@ -110,7 +93,9 @@ UIShareFileWin::UIShareFileWin(QWidget *parent) : ToolWindow(QStringLiteral("UIR
 UIShareFileWin::Part UIShareFileWin::makeSection(QWidget *box, QVBoxLayout *column, Section section, const char *name)
 {
     Part part;
-    auto *header = new SectionHeader(box, [this, section] { fkClick(section); });
+    // The whole header box is the click target.
+    auto *header = new QFrame(box);
+    connect(ClickRule::on(header), &ClickRule::clicked, this, [this, section] { fkClick(section); });
     header->setObjectName(QString::fromLatin1(name) + QStringLiteral("Header"));
     StyleClass::set(header, QStringLiteral("bgGradient sfBox"));
     header->setFixedHeight(40);

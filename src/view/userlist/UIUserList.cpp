@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "skins/StyleClass.h"
@@ -11,7 +12,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -71,6 +71,7 @@ UIUserList::UIUserList(QWidget *parent) : QWidget(parent)
 
     for (QLabel *arrow : {m_listDown, m_listUp}) {
         arrow->installEventFilter(this);
+        connect(ClickRule::on(arrow), &ClickRule::clicked, this, [this, arrow] { showUserList(arrow == m_listDown); });
         ToolTipHost::install(arrow, ToolTipHost::textTip(0));
     }
     bindModel();
@@ -215,12 +216,6 @@ bool UIUserList::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::Leave:
             arrow->setPixmap((down ? EmbedUtil::LIST_DOWN : EmbedUtil::LIST_UP).pixmap());
-            break;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                showUserList(down);
-                return true;
-            }
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "assets/AssetImage.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
 #include "viewkit/ModelWatch.h"
@@ -13,10 +14,8 @@
 #include "vo/Room.h"
 #include "vo/User.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QStackedWidget>
 
 namespace {
@@ -66,7 +65,7 @@ UIUserListItem::UIUserListItem(QWidget *parent) : QWidget(parent)
         m_icons[page] = rowIcon(*pictures[page], box, QSize(12, 18));
         centre->addWidget(m_icons[page], 0, Qt::AlignCenter);
         m_videoStack->addWidget(box);
-        m_icons[page]->installEventFilter(this);
+        connect(ClickRule::on(m_icons[page]), &ClickRule::clicked, this, [this, page] { clickIcon(Page(page)); });
         ToolTipHost::install(m_icons[page], ToolTipHost::textTip(0), {nullptr, 20, 0, true, false});
     }
     m_icons[StagePage]->setCursor(Qt::PointingHandCursor);
@@ -185,14 +184,3 @@ void UIUserListItem::clickIcon(Page page)
     }
 }
 
-bool UIUserListItem::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        for (int page = 0; page < 4; ++page)
-            if (watched == m_icons[page]) {
-                clickIcon(Page(page));
-                return true;
-            }
-    }
-    return QWidget::eventFilter(watched, event);
-}

@@ -42,9 +42,6 @@ public:
     // A click on the state icon of that page.
     void clickIcon(Page page);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void refresh();
 

@@ -55,8 +55,13 @@ void UIVoteItem::followMode()
 void UIVoteItem::setItem(const std::shared_ptr<VoteOption> &item)
 {
     m_item = item;
-    if (m_item)
-        m_label->setText(m_item->option());
+    m_itemWatch.follow(m_item.get());
+    showOption();
+}
+
+void UIVoteItem::showOption()
+{
+    m_label->setText(m_item ? m_item->option() : QString());
 }
 
 void UIVoteItem::selectRadio()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewkit/RecordWatch.h"
 #include "vo/VoteOption.h"
 
 #include <QWidget>
@@ -12,7 +13,8 @@ class QRadioButton;
 
 // One option of the answering window: a radio button when the running vote takes one answer,
 // a check box when it takes several, then the option's text. The radio buttons of the rows
-// form no group of their own; a click makes this row's the one selected across the window.
+// form no group of their own; a click makes this row's the one selected across the window. The
+// text follows the option's: an option renamed while the row shows it shows its new text.
 class UIVoteItem : public QWidget
 {
     Q_OBJECT
@@ -30,8 +32,10 @@ public:
 
 private:
     void followMode();
+    void showOption();
 
     std::shared_ptr<VoteOption> m_item;
+    RecordWatch m_itemWatch{this, {QStringLiteral("option")}, [this](const QString &) { showOption(); }};
     QRadioButton *m_rbID;
     QCheckBox *m_cbID;
     QLabel *m_label;

@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/ElidedLabel.h"
 #include "common/ShadowLabel.h"
 #include "framework/BaseModelLocator.h"
@@ -197,6 +198,7 @@ UITabNavigator::UITabNavigator(QWidget *parent) : QWidget(parent)
     buildTabRow();
     buildPropertyBar();
     buildToolColumn();
+    takeClicks();
     bindModel();
     // The room's own tooltip view shows the tooltip texts.
     for (QWidget *target : {static_cast<QWidget *>(m_imgUp), static_cast<QWidget *>(m_imgDown),
@@ -290,8 +292,6 @@ void UITabNavigator::buildTabRow()
     connect(m_imgCamPhoto, &UIWBImageButton::clicked, this, &UITabNavigator::wbPhotograph);
     connect(m_imgAddWB, &UIWBImageButton::clicked, this, &UITabNavigator::addWBTab);
     connect(m_imgDeleteWB, &UIWBImageButton::clicked, this, &UITabNavigator::deleteWBTab);
-    m_pBox->installEventFilter(this);
-    m_sBox->installEventFilter(this);
     m_topButtons = buttons;
 }
 
@@ -371,8 +371,6 @@ void UITabNavigator::buildPropertyBar()
         m_styleToggles << toggle;
     }
     bar->addWidget(m_textStyleBox);
-    for (QFrame *box : {m_cBox, m_fcBox, m_bBox, m_oBox})
-        box->installEventFilter(this);
 
     // The notice stack: nothing, the handwriting notice, the screen-share notice.
     m_statusStack = new QStackedWidget(m_propertyStrip);
@@ -389,7 +387,6 @@ void UITabNavigator::buildPropertyBar()
         (*link)->setTextFormat(Qt::PlainText);
         (*link)->setCursor(Qt::PointingHandCursor);
         StyleClass::set(*link, QStringLiteral("playLink"));
-        (*link)->installEventFilter(this);
         row->addWidget(*textLabel, 0, Qt::AlignVCenter);
         row->addWidget(*link, 0, Qt::AlignVCenter);
         m_statusStack->addWidget(page);
@@ -420,7 +417,6 @@ void UITabNavigator::buildToolColumn()
     m_toolHeadLabel->setGeometry(0, 0, 40, 40);
     m_toolHeadLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     StyleClass::set(m_toolHeadLabel, QStringLiteral("plainText toolGlow"));
-    m_toolHead->installEventFilter(this);
     column->addWidget(m_toolHead);
 
     m_toolBox = new QWidget(m_toolColumn);
@@ -734,45 +730,12 @@ void UITabNavigator::fitHeaderRows()
 bool UITabNavigator::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
-    if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (mouse->button() != Qt::LeftButton || !widget || !widget->rect().contains(mouse->position().toPoint()))
-            return QWidget::eventFilter(watched, event);
-        const int head = int(m_tabHeads.indexOf(widget));
-        if (head >= 0) {
-            if (type == QEvent::MouseButtonDblClick)
-                dispatchDeleteTabEvent(head);
-            else
-                dispatchSelectTabEvent(head);
+    // A double click on a tab head closes its board.
+    if (type == QEvent::MouseButtonDblClick && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (const int head = int(m_tabHeads.indexOf(qobject_cast<QWidget *>(watched))); head >= 0) {
+            dispatchDeleteTabEvent(head);
             return true;
         }
-        if (type == QEvent::MouseButtonDblClick)
-            return QWidget::eventFilter(watched, event);
-        if (watched == m_pBox) {
-            if (WhiteBoardRights::hasDrawingRights(model()))
-                showWBPageMenu(m_pBox);
-        } else if (watched == m_sBox) {
-            showWBScaleMenu(m_sBox);
-        } else if (watched == m_cBox) {
-            showWBColorMenu(m_cBox, QStringLiteral("Color"));
-        } else if (watched == m_fcBox) {
-            showWBColorMenu(m_fcBox, QStringLiteral("FillingColor"));
-        } else if (watched == m_bBox) {
-            showWBLineThicknessMenu(m_bBox);
-        } else if (watched == m_oBox) {
-            showWBOpacityMenu(m_oBox);
-        } else if (watched == m_toolHead) {
-            setTool();
-        } else if (watched == m_handwriteLink || watched == m_shareScreenLink) {
-            if (auto *room = qobject_cast<UIRoom *>(model()->uiRoom().data()))
-                watched == m_handwriteLink ? room->showHandwrite() : room->showScreenShare();
-        } else if (const int toggle = int(m_styleToggles.indexOf(widget)); toggle >= 0) {
-            setWBFontStyle(QString::fromLatin1(kTextStyles[toggle].first));
-        } else {
-            return QWidget::eventFilter(watched, event);
-        }
-        return true;
     }
     // The text-style toggles light up under the pointer.
     if (const int toggle = int(m_styleToggles.indexOf(qobject_cast<QWidget *>(watched))); toggle >= 0) {
@@ -782,6 +745,42 @@ bool UITabNavigator::eventFilter(QObject *watched, QEvent *event)
             updatePenBoxes();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void UITabNavigator::takeClicks()
+{
+    QList<QWidget *> controls = m_tabHeads + m_styleToggles;
+    controls << m_pBox << m_sBox << m_cBox << m_fcBox << m_bBox << m_oBox << m_toolHead << m_handwriteLink
+             << m_shareScreenLink;
+    for (QWidget *control : std::as_const(controls))
+        connect(ClickRule::on(control), &ClickRule::clicked, this, [this, control] { clickControl(control); });
+}
+
+void UITabNavigator::clickControl(QWidget *control)
+{
+    if (const int head = int(m_tabHeads.indexOf(control)); head >= 0) {
+        dispatchSelectTabEvent(head);
+    } else if (control == m_pBox) {
+        if (WhiteBoardRights::hasDrawingRights(model()))
+            showWBPageMenu(m_pBox);
+    } else if (control == m_sBox) {
+        showWBScaleMenu(m_sBox);
+    } else if (control == m_cBox) {
+        showWBColorMenu(m_cBox, QStringLiteral("Color"));
+    } else if (control == m_fcBox) {
+        showWBColorMenu(m_fcBox, QStringLiteral("FillingColor"));
+    } else if (control == m_bBox) {
+        showWBLineThicknessMenu(m_bBox);
+    } else if (control == m_oBox) {
+        showWBOpacityMenu(m_oBox);
+    } else if (control == m_toolHead) {
+        setTool();
+    } else if (control == m_handwriteLink || control == m_shareScreenLink) {
+        if (auto *room = qobject_cast<UIRoom *>(model()->uiRoom().data()))
+            control == m_handwriteLink ? room->showHandwrite() : room->showScreenShare();
+    } else if (const int toggle = int(m_styleToggles.indexOf(control)); toggle >= 0) {
+        setWBFontStyle(QString::fromLatin1(kTextStyles[toggle].first));
+    }
 }
 
 UIWhiteBoard *UITabNavigator::tabWhiteBoard(double tab) const

@@ -148,6 +148,8 @@ private:
     void buildTabRow();
     void buildPropertyBar();
     void buildToolColumn();
+    void takeClicks();
+    void clickControl(QWidget *control);
     void bindModel();
     void updateRights();
     void updateTabHeads();

@@ -2,9 +2,9 @@
 
 #include "assets/AssetImage.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "model/ColorMatrixFilter.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 UIWBImageButton::UIWBImageButton(const AssetImage *image, const AssetImage *hover, const AssetImage *selected,
@@ -13,6 +13,11 @@ UIWBImageButton::UIWBImageButton(const AssetImage *image, const AssetImage *hove
       m_size(size.isEmpty() && image ? image->initialSize() : size)
 {
     setCursor(Qt::PointingHandCursor);
+    // A greyed button shows that it cannot be used: it takes no click.
+    connect(ClickRule::on(this), &ClickRule::clicked, this, [this] {
+        if (!m_greyed)
+            emit clicked();
+    });
     setFixedSize(m_size);
 }
 
@@ -78,10 +83,4 @@ void UIWBImageButton::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
     m_over = false;
     update();
-}
-
-void UIWBImageButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_greyed)
-        emit clicked();
 }

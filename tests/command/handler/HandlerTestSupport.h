@@ -31,6 +31,30 @@ inline platform::Value userRecord(const QString &id, const QString &clientID, co
                    {"publishAudioFlag", 0}, {"publishVideoFlag", 0}});
 }
 
+// A participant of the user list with the management right (an assistant).
+inline platform::Value assistantRecord(const QString &id, const QString &clientID)
+{
+    platform::Value entry = userRecord(id, clientID);
+    entry.set(QStringLiteral("roomAdmin"), 1);
+    return entry;
+}
+
+// A management notification as the server relays it: stamped with the identifier of its
+// operator. The role it names stays as the record gives it (the notices' titles).
+inline platform::Value stamped(platform::Value notification, const QString &operatorID)
+{
+    notification.set(QStringLiteral("operatorID"), operatorID);
+    return notification;
+}
+
+// The same from an administrator, who is in no user list: the role stamped beside the
+// identifier vouches for him.
+inline platform::Value fromAdministrator(platform::Value notification)
+{
+    notification.set(QStringLiteral("operatorType"), QStringLiteral("isAdmin"));
+    return stamped(std::move(notification), QStringLiteral("adm"));
+}
+
 inline QStringList listedConnections(const qvlive::ListPtr &list)
 {
     QStringList out;

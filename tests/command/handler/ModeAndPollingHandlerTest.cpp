@@ -137,6 +137,8 @@ TEST_F(ModeFlowTest, TheWallOpensThePollingWindowOnlyForTheSwitcherWhilePollingR
     room->setPollingFlag(1);
     changeMode(2, QStringLiteral("4"), users({}), QStringLiteral("t1"));
     EXPECT_FALSE(UIPollingWin::isShown());
+    // The own switch, as an assistant.
+    model->updateUserListEntry(QStringLiteral("u1"), [](User &user) { user.setRoomAdmin(1); });
     changeMode(2, QStringLiteral("4"), users({}), QStringLiteral("u1"));
     EXPECT_TRUE(UIPollingWin::isShown());
     delete UIPollingWin::win();
@@ -180,8 +182,9 @@ TEST_F(ModeFlowTest, LayoutChangesFollowTheRoomsModeAndPostNothing)
     UIUserListWin::show();
     runHandler<ChangeLayoutHandlerCommand>(
         QStringLiteral("changeVideosLayoutHandlerEvent"),
-        record({{"layout", QStringLiteral("9")},
-                {"users", users({videoUser(QStringLiteral("u2"), 6), videoUser(QStringLiteral("t1"), 1, QStringLiteral("0"))})}}));
+        stamped(record({{"layout", QStringLiteral("9")},
+                        {"users", users({videoUser(QStringLiteral("u2"), 6), videoUser(QStringLiteral("t1"), 1, QStringLiteral("0"))})}}),
+                QStringLiteral("t1")));
     EXPECT_EQ(room->roomLayout(), QStringLiteral("9"));
     EXPECT_EQ(room->videosLayout(), QStringLiteral("6"));
     EXPECT_EQ(shownIn(stage(), 6), QStringLiteral("u2"));
@@ -199,14 +202,15 @@ TEST_F(ModeFlowTest, ALayoutChangeInTeachingModeGivesTheSpeakerTheCameraBack)
     room->setRoomMode(0);
     model->setCurrentMicUser(self);
     runHandler<ChangeLayoutHandlerCommand>(QStringLiteral("changeLayoutHandlerEvent"),
-                                           record({{"layout", QStringLiteral("9")}, {"users", users({})}}));
+                                           stamped(record({{"layout", QStringLiteral("9")}, {"users", users({})}}), QStringLiteral("t1")));
     EXPECT_EQ(room->roomLayout(), QStringLiteral("4"));
     EXPECT_EQ(published, (QStringList{QStringLiteral("stop"), QStringLiteral("publish")}));
     EXPECT_EQ(listed("micNO"), (QStringList{"u1=999999999", "u2=999999999", "t1=999999999"}));
 
     published.clear();
     model->setCurrentMicUser(nullptr);
-    runHandler<ChangeLayoutHandlerCommand>(QStringLiteral("changeLayoutHandlerEvent"), record({{"layout", QStringLiteral("9")}}));
+    runHandler<ChangeLayoutHandlerCommand>(QStringLiteral("changeLayoutHandlerEvent"),
+                                           stamped(record({{"layout", QStringLiteral("9")}}), QStringLiteral("t1")));
     EXPECT_EQ(published, QStringList{QStringLiteral("stop")});
 }
 

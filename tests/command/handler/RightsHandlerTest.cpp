@@ -34,15 +34,23 @@ protected:
         RoomViewsTest::TearDown();
     }
 
+    // A room-wide ban names its operator as `userID`; one participant's is the presenter's, or
+    // an assistant's (u2 made one) when the operator's role is "isUser".
     void limitMessage(const char *type, const char *userID, double limit, const char *operatorType = "isServer")
     {
-        runHandler<LimitMessageHandlerCommand>(QString::fromLatin1(type),
-                                               record({{"userID", userID}, {"operatorType", operatorType}, {"limit", limit}}));
+        const bool roomWide = QLatin1String(type) == QLatin1String("limitAllMessageHandlerEvent");
+        const QString operatorID = QString::fromLatin1(roomWide ? userID : QLatin1String(operatorType) == QLatin1String("isUser") ? "u2" : "p");
+        runHandler<LimitMessageHandlerCommand>(
+            QString::fromLatin1(type), stamped(record({{"userID", userID}, {"operatorType", operatorType}, {"limit", limit}}), operatorID));
     }
     void limitManage(const char *userID, double limit)
     {
         runHandler<LimitManageHandlerCommand>(QStringLiteral("limitManageHandlerEvent"),
-                                              record({{"userID", userID}, {"operatorType", "isAdmin"}, {"limit", limit}}));
+                                              fromAdministrator(record({{"userID", userID}, {"limit", limit}})));
+    }
+    void makeAssistant(const char *id)
+    {
+        model->updateUserListEntry(QString::fromLatin1(id), [](User &user) { user.setRoomAdmin(1); });
     }
     QList<double> listedFlags(const char *field) const
     {
@@ -95,6 +103,7 @@ TEST_F(RightsTest, RoomWideChatBanOnTheOperatorsAndOthersClients)
 {
     withStage();
     withWall();
+    makeAssistant("u1");
     struct Case { const char *operatorID; double limit; QString notice; };
     const Case cases[] = {
         {"u1", 1, QStringLiteral("<LimitMessageHandlerCommand_YouBanAllMessage>")},
@@ -128,6 +137,7 @@ TEST_F(RightsTest, OneParticipantsChatBan)
     EXPECT_EQ(cellRecord(*stage, 1)->limitMessageFlag(), 1);
     EXPECT_NE(cellRecord(*wall, 1)->limitMessageFlag(), 1);
 
+    makeAssistant("u2");
     limitMessage("limitMessageHandlerEvent", "u1", 1, "isUser");
     EXPECT_TRUE(lastLine().contains(QStringLiteral("<LimitMessageHandlerCommand_YouBanMessage><Public_ManagerTitle>")));
     EXPECT_EQ(self->limitMessageFlag(), 1);
@@ -187,7 +197,7 @@ TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic
     // limit changes nothing here, and nothing is posted for it.
     const Value before = listed("u2");
     for (const char *type : {"limitVideoHandlerEvent", "limitAudioHandlerEvent"})
-        runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(type), record({{"userID", "u2"}, {"limit", 1}}));
+        runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(type), stamped(record({{"userID", "u2"}, {"limit", 1}}), "p"));
     EXPECT_EQ(room->limitAllVideoFlag(), 0);
     EXPECT_EQ(room->limitAllAudioFlag(), 0);
     EXPECT_EQ(chat->lineCount(), 0);
@@ -202,11 +212,13 @@ TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic
         {"limitAllVideoHandlerEvent", &Room::limitAllVideoFlag, "u1", 1, "<LimitDeviceHandlerCommand_YouBanAllVideo>"},
         {"limitAllAudioHandlerEvent", &Room::limitAllAudioFlag, "u1", 0, "<LimitDeviceHandlerCommand_YouAllowAllAudio>"},
     };
+    makeAssistant("u1"); // the own client bans as an assistant
     for (const Ban &ban : bans) {
         SCOPED_TRACE(ban.notice.toStdString());
         const int lines = chat->lineCount();
         runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(ban.type),
-                                              record({{"userID", ban.operatorID}, {"operatorType", "isServer"}, {"limit", ban.limit}}));
+                                              stamped(record({{"userID", ban.operatorID}, {"operatorType", "isServer"}, {"limit", ban.limit}}),
+                                                      QString::fromLatin1(ban.operatorID)));
         EXPECT_EQ((room.get()->*ban.flag)(), ban.limit);
         EXPECT_EQ(chat->lineCount(), lines + 1);
         EXPECT_TRUE(lastLine().contains(ban.notice)) << lastLine().toStdString();
@@ -218,7 +230,7 @@ TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic
                           Case{Value(), QStringLiteral("<ForbidPrivateChatHandlerCommand_AllowPrivateChat>")}}) {
         model->setPrivateChatFlag(true);
         runHandler<ForbidPrivateChatHandlerCommand>(QStringLiteral("forbidPrivateChatHandlerEvent"),
-                                                    record({{"operatorType", "isServer"}, {"forbidPrivateChat", c.flag}}));
+                                                    stamped(record({{"operatorType", "isServer"}, {"forbidPrivateChat", c.flag}}), "p"));
         EXPECT_FALSE(model->privateChatFlag());
         EXPECT_TRUE(lastLine().contains(QStringLiteral("<Public_ServerTitle>"))) << lastLine().toStdString();
         EXPECT_TRUE(lastLine().contains(c.text)) << lastLine().toStdString();

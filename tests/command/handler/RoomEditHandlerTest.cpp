@@ -11,20 +11,22 @@ using platform::Value;
 
 class RoomEditHandlerTest : public RoomLogicTest
 {
+protected:
+    void edit(const char *type, const platform::Value &notification)
+    {
+        runHandler<RoomEditHandlerCommand>(QString::fromLatin1(type), fromAdministrator(notification));
+    }
 };
 
 TEST_F(RoomEditHandlerTest, EchoesSetTheirRoomFieldAndAnEditNeverTouchesAnythingElse)
 {
     const auto room = model->currentRoom();
     ASSERT_TRUE(room);
-    runHandler<RoomEditHandlerCommand>(QStringLiteral("editRoomHandlerEvent"),
-                                       record({{"editType", "approvalChatFlag"}, {"editData", "1"}}));
-    runHandler<RoomEditHandlerCommand>(QStringLiteral("editRoomHandlerEvent"),
-                                       record({{"editType", "onlyToAdminChatFlag"}, {"editData", "1"}}));
-    runHandler<RoomEditHandlerCommand>(QStringLiteral("editRoomHandlerEvent"),
-                                       record({{"editType", "roomName"}, {"editData", "Maths"}}));
-    runHandler<RoomEditHandlerCommand>(QStringLiteral("sysLockHandlerEvent"), record({{"sysLock", 1}}));
-    runHandler<RoomEditHandlerCommand>(QStringLiteral("monitorHandlerEvent"), record({{"monitoringFlag", 1}}));
+    edit("editRoomHandlerEvent", record({{"editType", "approvalChatFlag"}, {"editData", "1"}}));
+    edit("editRoomHandlerEvent", record({{"editType", "onlyToAdminChatFlag"}, {"editData", "1"}}));
+    edit("editRoomHandlerEvent", record({{"editType", "roomName"}, {"editData", "Maths"}}));
+    edit("sysLockHandlerEvent", record({{"sysLock", 1}}));
+    edit("monitorHandlerEvent", record({{"monitoringFlag", 1}}));
     EXPECT_EQ(room->approvalChatFlag(), 1);
     EXPECT_EQ(room->onlyToAdminChatFlag(), 1);
     EXPECT_EQ(room->roomName(), QStringLiteral("Maths"));
@@ -32,10 +34,9 @@ TEST_F(RoomEditHandlerTest, EchoesSetTheirRoomFieldAndAnEditNeverTouchesAnything
     EXPECT_EQ(room->monitoringFlag(), 1);
 
     // Fields that are no room switch of this kind stay as they are; a missing value reads NaN.
-    runHandler<RoomEditHandlerCommand>(QStringLiteral("editRoomHandlerEvent"), record({{"editType", "lock"}, {"editData", "1"}}));
-    runHandler<RoomEditHandlerCommand>(QStringLiteral("editRoomHandlerEvent"),
-                                       record({{"editType", "roomPassword"}, {"editData", "x"}}));
+    edit("editRoomHandlerEvent", record({{"editType", "lock"}, {"editData", "1"}}));
+    edit("editRoomHandlerEvent", record({{"editType", "roomPassword"}, {"editData", "x"}}));
     EXPECT_EQ(room->lock(), 0);
-    runHandler<RoomEditHandlerCommand>(QStringLiteral("monitorHandlerEvent"), record({}));
+    edit("monitorHandlerEvent", record({}));
     EXPECT_TRUE(std::isnan(room->monitoringFlag()));
 }

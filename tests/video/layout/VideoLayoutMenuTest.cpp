@@ -1,6 +1,7 @@
 #include "VideoLayoutFixture.h"
 
 #include "common/UIAlert.h"
+#include "support/ClickGestures.h"
 #include "skins/AppStyleSheet.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideoLayoutMenu.h"
@@ -191,4 +192,21 @@ TEST_F(VideoLayoutMenuTest, RowColoursComeFromTheStyleSheetsMenuClasses)
     }
     EXPECT_EQ(selected, 1);
     qApp->setStyleSheet(before);
+}
+
+// A row asks for its layout on a left click alone: a right click, or a press dragged off the row,
+// sends nothing.
+TEST_F(VideoLayoutMenuTest, ARowActsOnALeftClickAlone)
+{
+    // Outside the stage and the wall, with no layout in use, every row asks.
+    room->setRoomMode(0);
+    room->setRoomLayout(QString());
+    room->setVideosLayout(QString());
+    for (UIVideoLayoutMenu *menu : {stageMenu, wallMenu}) {
+        for (int row = 0; row < menu->rowCount(); ++row) {
+            SCOPED_TRACE(testing::Message() << (menu == stageMenu ? "stage" : "wall") << " row " << row);
+            testsupport::expectOnlyALeftClickActs(
+                menu->rowBox(row), [this] { sent.clear(); }, [this] { return !sent.isEmpty(); });
+        }
+    }
 }

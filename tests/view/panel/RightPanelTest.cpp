@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "support/ClickGestures.h"
 #include "support/ShippedLanguage.h"
 
 #include "event/ChangeLayoutEvent.h"
@@ -581,10 +582,17 @@ TEST_F(RightPanelTest, HoverSwapsTheBackgroundAndTheKeyboardLiftsTheColumn)
     ASSERT_FALSE(share->isEnabled());
     share->pointerOver();
     EXPECT_EQ(share->fill()->image(), &EmbedUtil::ctrl_bg);
+    // No disabled button lights up, on either bar; one switched off under the pointer goes dark.
     PanelToolButton *layout = panel->toolButton("boxLayout");
     ASSERT_FALSE(layout->isEnabled());
     layout->pointerOver();
-    EXPECT_EQ(layout->fill()->image(), &EmbedUtil::videos_ctrl_bg_hover);
+    EXPECT_EQ(layout->fill()->image(), &EmbedUtil::videos_ctrl_bg);
+    PanelToolButton *settings = panel->toolButton("boxSettings");
+    settings->pointerOver();
+    EXPECT_EQ(settings->fill()->image(), &EmbedUtil::ctrl_bg_hover);
+    settings->setEnabled(false);
+    EXPECT_EQ(settings->fill()->image(), &EmbedUtil::ctrl_bg);
+    settings->setEnabled(true);
 
     panel->show();
     const int resting = panel->rightContainer()->y();       // inside the panel's border
@@ -621,23 +629,12 @@ TEST_F(RightPanelTest, TheWallsFullScreenIsLeftOnlyWhenItHoldsIt)
     PopUpManager::setApplication(nullptr);
 }
 
-// The cells of the mode row and the tool buttons keep their sizes in every language: each text
-// shows whole or ends in an ellipsis inside its button, and a cut one is whole in the button's tip.
+// The cells of the mode row and the tool buttons keep their sizes in every language, and their
+// texts are never shortened: the shipped English and Chinese texts are worded to show whole.
 TEST_F(RightPanelTest, ModeAndToolTextsFitTheirButtons)
 {
     self->setRoomAdmin(1);
     panel->show();
-    const auto tipOver = [](QWidget *button) {
-        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(button, &help);
-        QString shown;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *tip = qobject_cast<UIToolTip *>(top); tip && tip->isVisible()) {
-                shown = tip->text();
-                tip->close();
-            }
-        return shown;
-    };
     const auto cutTexts = [&](int mode) {
         room->setRoomMode(mode);
         QCoreApplication::processEvents();
@@ -651,19 +648,19 @@ TEST_F(RightPanelTest, ModeAndToolTextsFitTheirButtons)
             if (!label->isVisibleTo(panel.get()))
                 continue;
             SCOPED_TRACE(qPrintable(label->text()));
-            EXPECT_TRUE(button->rect().contains(QRect(label->mapTo(button, QPoint(0, 0)), label->size())));
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->width());
-            if (label->isElided() && button->toolTip().isEmpty()) {
+            EXPECT_EQ(label->shownText(), label->text());
+            if (!button->rect().contains(QRect(label->mapTo(button, QPoint(0, 0)), label->size()))
+                || label->fontMetrics().horizontalAdvance(label->text()) > label->width())
                 cut << label->text();
-                EXPECT_EQ(tipOver(button), label->text());
-            }
         }
         return cut;
     };
-    // The shipped English texts are worded to fit their cells.
-    for (int mode : {0, 1, 2})
-        EXPECT_EQ(cutTexts(mode), QStringList()) << mode;
-    // Longer ones end in an ellipsis and show whole in a tip.
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        for (int mode : {0, 1, 2})
+            EXPECT_EQ(cutTexts(mode), QStringList()) << language.toStdString() << " mode " << mode;
+    }
+    // A text too long for its button is not shortened either: it shows as a text to reword.
     Lang::getInstance()->addLang(QByteArray("<lang value=\"long\"><node key=\"Public_ModeTitle0\" value=\"teaching mode\"/>"
                                             "<node key=\"UIRoom_Polling\" value=\"Video polling\"/></lang>"));
     Lang::getInstance()->changeLan(QStringLiteral("long"));
@@ -701,3 +698,27 @@ TEST_F(RightPanelTest, PicturesOfEachMode)
 }
 
 } // namespace
+
+// The mode row, the hide picture and the tool buttons act on a left click alone: a press on the
+// teaching-mode box dragged away and let go switches nobody's room.
+TEST_F(RightPanelTest, TheModeRowAndTheToolsActOnALeftClickAlone)
+{
+    self->setRoomAdmin(1);
+    panel->show();
+    testsupport::expectOnlyALeftClickActs(
+        panel->modeButton(QStringLiteral("tBox")),
+        [this] {
+            room->setRoomMode(1);
+            clearSent();
+        },
+        [this] { return count("changeModeEvent") == 1; });
+    bool before = false;
+    testsupport::expectOnlyALeftClickActs(
+        panel->modeButton(QStringLiteral("qhButton")), [&] { before = model->switchVideoFlag(); },
+        [&] { return model->switchVideoFlag() != before; });
+    testsupport::expectOnlyALeftClickActs(
+        panel->modeButton(QStringLiteral("imgHide")), [this] { model->setMinVideoFlag(false); },
+        [this] { return model->minVideoFlag(); });
+    testsupport::expectOnlyALeftClickActs(
+        panel->toolButton(QStringLiteral("boxSettings")), [] { UISettingWin::close(); }, [] { return UISettingWin::isShown(); });
+}

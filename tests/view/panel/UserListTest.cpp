@@ -1,5 +1,6 @@
 #include "common/UIAlert.h"
 #include "PanelFixture.h"
+#include "support/ClickGestures.h"
 
 #include "assets/EmbedUtil.h"
 #include "event/HoldVideoEvent.h"
@@ -445,3 +446,16 @@ TEST_F(UserListTest, PictureOfTheOpenListWithATip)
 }
 
 } // namespace
+
+// The arrows open and close the list on a left click alone.
+TEST_F(UserListTest, TheArrowsActOnALeftClickAlone)
+{
+    UIUserList list;
+    list.resize(161, 300);
+    list.setUserListHeight(300);
+    list.show();
+    testsupport::expectOnlyALeftClickActs(
+        list.listDown(), [this] { model->setUserListFlag(false); }, [this] { return model->userListFlag(); });
+    testsupport::expectOnlyALeftClickActs(
+        list.listUp(), [this] { model->setUserListFlag(true); }, [this] { return !model->userListFlag(); });
+}

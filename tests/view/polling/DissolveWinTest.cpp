@@ -124,3 +124,17 @@ TEST_F(DissolveWinTest, Pictures)
         }
     }
 }
+
+// The body lies on the windows' pale frame, two pixels under the title bar.
+TEST_F(DissolveWinTest, TheBodyLiesOnThePaleFrameRightUnderTheTitle)
+{
+    UIDissolveWin *window = UIDissolveWin::show();
+    testsupport::settleLayouts();
+    const QImage picture = window->grab().toImage();
+    const QWidget *head = window->headBox();
+    const int titleBottom = head->mapTo(window, QPoint(0, head->height() - 1)).y();
+    const int messageTop = window->msg()->parentWidget()->mapTo(window, QPoint(0, 0)).y();
+    EXPECT_EQ(messageTop - titleBottom - 1, 2 + 10);     // the gap, then the body's top padding
+    for (const int y : {titleBottom + 1, titleBottom + 2, messageTop + 50})
+        EXPECT_EQ(QColor(picture.pixel(3, y)), QColor(0xE9F8FF)) << y;
+}

@@ -258,13 +258,17 @@ TEST_F(PollingSetupTest, MinimisesToABarAtTheRoomsBottomLeftAndComesBack)
     QTest::mouseClick(window->resetBox(), Qt::LeftButton);
     EXPECT_EQ(window->winMode(), 0);
     EXPECT_EQ(window->geometry(), QRect(0, 700 - 31, 180, 31));
-    // The English title is wider than the bar leaves it: it gives way to the boxes.
-    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("en_US")));
-    window->grab();     // lays the bar out
-    const auto *title = qobject_cast<ElidedLabel *>(window->findChild<QLabel *>(QStringLiteral("ssLabel")));
-    ASSERT_TRUE(title);
-    EXPECT_TRUE(title->isElided());
-    EXPECT_LE(title->mapTo(window, QPoint(title->width(), 0)).x(), window->resetBox()->mapTo(window, QPoint(0, 0)).x());
+    // The title is whole in the bar in both languages, left of the boxes.
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        window->grab();     // lays the bar out
+        const auto *title = window->findChild<QLabel *>(QStringLiteral("ssLabel"));
+        ASSERT_TRUE(title);
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+        EXPECT_LE(title->mapTo(window, QPoint(title->width(), 0)).x(), window->resetBox()->mapTo(window, QPoint(0, 0)).x());
+        testsupport::savePicture(window, QStringLiteral("polling_bar_") + language);
+    }
     QTest::mouseClick(window->resetBox(), Qt::LeftButton);
     EXPECT_EQ(window->geometry(), QRect(100, 50, 285, 300));
 

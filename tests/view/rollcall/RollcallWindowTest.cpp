@@ -2,6 +2,7 @@
 // send, what they keep between openings and the sheet's address.
 
 #include "votes/ToolWindowFixture.h"
+#include "support/ClickGestures.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 
@@ -19,7 +20,6 @@
 
 #include <QEnterEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QUrl>
 
@@ -295,9 +295,7 @@ TEST_F(RollcallTest, SignInSendsWhoSignedWithoutTheRecordAndHides)
     notify(QStringLiteral("sendRollcallHandlerEvent"), {{"sendUserID", "t1"}, {"sendUserName", "Tess"}, {"countdown", 30}});
     UIRollcallWin *window = UIRollcallWin::win();
     ASSERT_TRUE(window && !window->isHidden());
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(window->signBox(), &release);
+    testsupport::leftClick(window->signBox());
     ASSERT_EQ(signs->size(), 1);
     const auto &sign = static_cast<const RollcallEvent &>(*signs->first());
     EXPECT_EQ(sign.sendUserID, QStringLiteral("t1"));

@@ -2,6 +2,7 @@
 // the panels and the synchronised switching, and the main stack by room mode.
 
 #include "RoomFrameFixture.h"
+#include "support/ClickGestures.h"
 
 #include "event/SynchOperateEvent.h"
 #include "model/QvliveListSorts.h"
@@ -491,4 +492,25 @@ TEST_F(RoomFrameTest, ClosingTheConnectionShowsTheErrorView)
     view->closeNetConnection();
     EXPECT_FALSE(model->reconnectFlag());
     EXPECT_EQ(RootViewStack::lastRequested(), 5);
+}
+
+// The navigation entries, the applications entry and the shared screen's zoom box act on a
+// left click alone: a right click or a press dragged off them changes nothing.
+TEST_F(RoomFrameTest, TheNavigationAndTheZoomBoxActOnALeftClickAlone)
+{
+    makeView();
+    for (int entry = 0; entry < 4; ++entry) {
+        SCOPED_TRACE(entry);
+        const auto panel = UIRoom::Panel(entry);
+        const auto other = UIRoom::Panel((entry + 1) % 4);
+        testsupport::expectOnlyALeftClickActs(
+            view->naviEntry(entry), [&] { view->selectPanel(other); }, [&] { return view->shownPanel() == panel; });
+    }
+    const auto shown = [](QWidget *menu) { return menu && menu->isVisible(); };
+    testsupport::expectOnlyALeftClickActs(
+        view->naviEntry(4), [&] { if (QWidget *menu = model->uiAppMenu()) menu->hide(); },
+        [&] { return shown(model->uiAppMenu()); });
+    testsupport::expectOnlyALeftClickActs(
+        view->sBox(), [&] { if (QWidget *menu = model->uiSSScaleMenu()) menu->hide(); },
+        [&] { return shown(model->uiSSScaleMenu()); });
 }

@@ -2,6 +2,7 @@
 // bar, the scrolling notice, the sound menu, and pictures of the frame.
 
 #include "RoomFrameFixture.h"
+#include "support/ClickGestures.h"
 #include "support/Pictures.h"
 
 #include "event/PollingEvent.h"
@@ -13,6 +14,8 @@
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideos.h"
 #include "video/layout/UIVideosLayoutArea.h"
+#include "view/picker/UIPollingWin.h"
+#include "view/rollcall/UIRollcallInfoWin.h"
 #include "view/room/UIAppMenu.h"
 #include "view/room/UIBase.h"
 #include "view/room/UIHSoundMenu.h"
@@ -444,4 +447,32 @@ TEST_F(RoomFramePicturesTest, InEnglish)
     view->show();
     QCoreApplication::processEvents();      // the slider commits its look before it is drawn
     EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_soundMenu")));
+}
+
+// The application menu's rows open their windows on a left click alone.
+TEST_F(RoomFrameTest, TheApplicationRowsActOnALeftClickAlone)
+{
+    self->setUserType(QStringLiteral("isServer"));
+    self->setRoomAdmin(1);
+    // The menu drops down from its entry in the room: a press on a row must not count as one
+    // outside the menu when it travels on to the room.
+    makeView();
+    const auto opened = [this] {
+        testsupport::leftClick(view->naviEntry(4));
+        return qobject_cast<UIAppMenu *>(model->uiAppMenu().data());
+    };
+    ASSERT_TRUE(opened());
+    for (const auto row : {UIAppMenu::Polling, UIAppMenu::Rollcall}) {
+        const auto shown = row == UIAppMenu::Polling ? [] { return UIPollingWin::isShown(); }
+                                                     : [] { return UIRollcallInfoWin::isShown(); };
+        testsupport::expectOnlyALeftClickActs(
+            opened()->rowClickArea(row),
+            [] {
+                UIPollingWin::close();
+                UIRollcallInfoWin::close(false);
+            },
+            shown);
+    }
+    UIPollingWin::close();
+    UIRollcallInfoWin::close(false);
 }

@@ -172,3 +172,20 @@ TEST_F(VoteAnswerTest, Pictures)
         testsupport::savePicture(window, QStringLiteral("vote_answer_several_%1").arg(language));
     }
 }
+
+TEST_F(VoteAnswerTest, ARowsTextFollowsItsOption)
+{
+    auto option = std::make_shared<VoteOption>();
+    option->setOption(QStringLiteral("Pizza"));
+    UIVoteItem row;
+    row.setItem(option);
+    EXPECT_EQ(row.optionLabel()->text(), QStringLiteral("Pizza"));
+    option->setOption(QStringLiteral("Pasta"));
+    EXPECT_EQ(row.optionLabel()->text(), QStringLiteral("Pasta"));
+    // Another option: the old one speaks to the row no more.
+    auto other = std::make_shared<VoteOption>();
+    other->setOption(QStringLiteral("Salad"));
+    row.setItem(other);
+    option->setOption(QStringLiteral("Soup"));
+    EXPECT_EQ(row.optionLabel()->text(), QStringLiteral("Salad"));
+}

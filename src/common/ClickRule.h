@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// What makes a click on a control, the same for every view: the left button pressed on the
+// control and let go inside it while the control is enabled. A right or middle click, a press
+// dragged off the control and let go elsewhere, and a release whose press began on another
+// control do nothing. The rule watches its control's events and says `clicked` once per click;
+// the release that makes a click is the control's and goes no further up.
+class ClickRule : public QObject
+{
+    Q_OBJECT
+public:
+    // The rule of `control`, made on first use and living as long as the control.
+    static ClickRule *on(QWidget *control);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit ClickRule(QWidget *control);
+
+    QWidget *m_control;
+    // The left button went down on the control and has not come up yet.
+    bool m_pressed = false;
+};

@@ -1,0 +1,79 @@
+#include "common/ClickRule.h"
+#include "support/ClickGestures.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+namespace {
+
+using testsupport::Gesture;
+
+struct Counted
+{
+    explicit Counted(QWidget *control)
+    {
+        QObject::connect(ClickRule::on(control), &ClickRule::clicked, control, [this] { ++clicks; });
+    }
+    int clicks = 0;
+};
+
+// Only a left press let go inside the control clicks, also when the press lands on a label
+// inside the control; and a disabled control takes no click.
+TEST(ClickRuleTest, OnlyALeftPressLetGoInsideAnEnabledControlClicks)
+{
+    for (const bool enabled : {true, false}) {
+        for (const Gesture gesture : testsupport::kGestures) {
+            SCOPED_TRACE(testing::Message() << testsupport::gestureName(gesture) << (enabled ? "" : ", disabled"));
+            QWidget control;
+            control.resize(60, 30);
+            auto *caption = new QLabel(QStringLiteral("x"), &control);
+            caption->setGeometry(10, 5, 40, 20);
+            control.setEnabled(enabled);
+            Counted counted(&control);
+            testsupport::perform(&control, gesture);
+            EXPECT_EQ(counted.clicks, enabled && gesture == Gesture::LeftClick ? 1 : 0);
+        }
+    }
+}
+
+TEST(ClickRuleTest, EachPressMakesAtMostOneClickAndADoubleClickMakesTwo)
+{
+    QWidget control;
+    control.resize(40, 20);
+    Counted counted(&control);
+    EXPECT_EQ(ClickRule::on(&control), ClickRule::on(&control));    // one rule per control
+
+    const QPoint middle(20, 10);
+    testsupport::sendMouse(&control, &control, QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    testsupport::sendMouse(&control, &control, QEvent::MouseButtonRelease, middle, Qt::LeftButton);
+    testsupport::sendMouse(&control, &control, QEvent::MouseButtonRelease, middle, Qt::LeftButton);
+    EXPECT_EQ(counted.clicks, 1);
+
+    testsupport::sendMouse(&control, &control, QEvent::MouseButtonDblClick, middle, Qt::LeftButton);
+    testsupport::sendMouse(&control, &control, QEvent::MouseButtonRelease, middle, Qt::LeftButton);
+    EXPECT_EQ(counted.clicks, 2);
+
+    // Disabled between press and release: the press is lost even once enabled again.
+    testsupport::sendMouse(&control, &control, QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    control.setEnabled(false);
+    control.setEnabled(true);
+    testsupport::sendMouse(&control, &control, QEvent::MouseButtonRelease, middle, Qt::LeftButton);
+    EXPECT_EQ(counted.clicks, 2);
+}
+
+// A control inside another control: the click is the inner one's alone.
+TEST(ClickRuleTest, AClickOnAControlInsideAnotherIsTheInnerOnesAlone)
+{
+    QWidget outer;
+    outer.resize(100, 40);
+    auto *inner = new QWidget(&outer);
+    inner->setGeometry(30, 10, 40, 20);
+    Counted outerClicks(&outer);
+    Counted innerClicks(inner);
+    testsupport::leftClick(inner);
+    EXPECT_EQ(innerClicks.clicks, 1);
+    EXPECT_EQ(outerClicks.clicks, 0);
+}
+
+} // namespace
