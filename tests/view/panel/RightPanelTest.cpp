@@ -21,6 +21,7 @@
 #include "view/right/PanelBindings.h"
 #include "view/right/PanelToolButton.h"
 #include "view/setting/UISettingWin.h"
+#include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideoLayoutMenu.h"
 #include "view/right/UIRight.h"
 #include "view/room/UIHSoundMenu.h"
@@ -100,6 +101,31 @@ TEST_F(RightPanelTest, ModeTablePagesArrowsAndButtons)
     EXPECT_TRUE(panel->modeButton("dmButton")->isHidden());
     EXPECT_TRUE(panel->modeButton("vmBox")->isHidden());
     EXPECT_EQ(QvliveModelLocator::getInstance()->uiRight().data(), panel.get());
+}
+
+// The marker under the current mode lies whole in the mode row, under its button: the videos
+// below, the presenter's or the stage's cells, start under the row and nothing of them is covered.
+TEST_F(RightPanelTest, TheModeArrowLiesInTheModeRowAboveTheVideos)
+{
+    panel->show();
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        for (const auto &[mode, arrowId, buttonId] : {std::tuple{0, "tArrow", "tBox"}, std::tuple{1, "dArrow", "dmButton"}}) {
+            SCOPED_TRACE(std::string(language) + " " + arrowId);
+            room->setRoomMode(mode);
+            QCoreApplication::processEvents();
+            QWidget *box = panel->videoBox();
+            const auto onBox = [box](QWidget *widget) { return QRect(widget->mapTo(box, QPoint(0, 0)), widget->size()); };
+            QLabel *arrow = panel->modeArrow(QString::fromLatin1(arrowId));
+            ASSERT_TRUE(arrow->isVisibleTo(panel.get()));
+            QWidget *cell = arrow->parentWidget();
+            EXPECT_TRUE(cell->rect().contains(arrow->geometry())) << "cut by its cell";
+            EXPECT_TRUE(onBox(cell).contains(onBox(panel->modeButton(QString::fromLatin1(buttonId)))));
+            EXPECT_TRUE(onBox(cell->parentWidget()).contains(onBox(arrow))) << "outside the mode row";
+            EXPECT_LT(onBox(arrow).bottom(), onBox(panel->micStack()).top());
+            EXPECT_FALSE(onBox(arrow).intersects(onBox(panel->uiVideoLayoutArea())));
+        }
+    }
 }
 
 TEST_F(RightPanelTest, HeightsInEachModeAndWithTheVideoBoxFolded)
