@@ -9,6 +9,7 @@
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
+#include "viewkit/PendingLayouts.h"
 #include "viewkit/RemoteImage.h"
 #include "viewkit/SkinnedCheckBox.h"
 #include "viewkit/SkinnedRadioButton.h"
@@ -203,8 +204,6 @@ UILogin::UILogin(QWidget *parent) : QWidget(parent)
     rows->addStretch(1);
 
     buildHeader();
-    m_loginPanel->installEventFilter(this);
-    m_loginBox->installEventFilter(this);
     bindModel();
     QMetaObject::invokeMethod(this, &UILogin::init, Qt::QueuedConnection);
 }
@@ -304,19 +303,25 @@ void UILogin::bindModel()
             button->setText(text(QStringLiteral("UILogin_UserLogin")));
         for (UIButton *button : {m_visitorLogin, m_visitorLogin2})
             button->setText(text(QStringLiteral("UILogin_VisitorLogin")));
+        refit();
     });
     onModel(this, {QStringLiteral("currentPlatform")}, [this, m] {
         const QString platform = m->currentPlatform();
         setShownInLayout(m_cbAutomaticLogin, platform == QLatin1String("1"), platform == QLatin1String("1"));
         m_closeBox->setVisible(platform != QLatin1String("3"));
+        refit();
     });
     onModel(this, {QStringLiteral("resDir")},
             [this, m] { m_sideImage->setSource(m->resDir() + QStringLiteral("bg_login.png")); });
     onModel(this, {QStringLiteral("showRoomID")},
-            [this, m] { setShownInLayout(m_roomIdRow, m->showRoomID(), m->showRoomID()); });
+            [this, m] {
+                setShownInLayout(m_roomIdRow, m->showRoomID(), m->showRoomID());
+                refit();
+            });
     const auto languages = [this, m] {
         const bool several = m->langList() && m->langList()->size() > 1;
         setShownInLayout(m_languageRow, several, several);
+        refit();
     };
     // The row follows the list and what is added to it or taken from it.
     auto *listWatch = new QObject(this);
@@ -337,12 +342,14 @@ void UILogin::bindModel()
             m_roomNameLabel->setText(text(QStringLiteral("UILogin_Title")));
         else if (const auto room = m->currentRoom())
             m_roomNameLabel->setText(room->roomName());
+        placeHeader();
     };
     onRoom(this, {QStringLiteral("roomName")}, title);
     onModel(this, {QStringLiteral("roomID")}, title);
     onLang(this, [this, m] {
         if (m->roomID().isEmpty())
             m_roomNameLabel->setText(text(QStringLiteral("UILogin_Title")));
+        placeHeader();
     });
     onRoom(this, {QStringLiteral("showReg"), QStringLiteral("visitor")}, [this, m] {
         const auto room = m->currentRoom();
@@ -356,6 +363,7 @@ void UILogin::bindModel()
             const bool shown = !hideVisitor && (room ? room->visitor() == 1 : true);
             setShownInLayout(button, shown, inLayout);
         }
+        refit();
     });
     // The header frames the configured logo: without a logo, or until its picture has come, the
     // header shows nothing rather than an empty frame.
@@ -405,7 +413,13 @@ void UILogin::applyLayoutSize()
                             static_cast<QWidget *>(m_cbAutomaticLogin)})
         StyleClass::set(widget, style);
     StyleClass::set(m_roomNameLabel, style + QStringLiteral(" roomNameText"));
+    refit();
+}
+
+void UILogin::refit()
+{
     fitPanel();
+    placeHeader();
 }
 
 void UILogin::fitPanel()
@@ -417,12 +431,16 @@ void UILogin::fitPanel()
     const int formWidth = boundWidth - 311;
     m_skRows->setContentsMargins(8, 100, formWidth / 20, 0);
     // A language whose texts need more than the drawn width widens the panel rather than cut them.
+    PendingLayouts::redo(m_loginBox);
     const int width = std::max(boundWidth, m_loginBox->minimumSizeHint().width());
     m_loginPanel->setFixedSize(width, QvliveModelLocator::DEFAULT_LOGIN_HEIGHT() + (large ? m_plusHeight : 0));
 }
 
 void UILogin::placeHeader()
 {
+    // Where the panel lies is for the view's layouts to say, after a change of its size or of
+    // the view's.
+    PendingLayouts::redo(this);
     const QRect panel(m_loginPanel->mapTo(this, QPoint(0, 0)), m_loginPanel->size());
     m_loginBox->setGeometry(0, m_loginBoxY, panel.width(), panel.height());
     // hBox follows loginBox's y; its own coordinates start kHeaderRise above the panel.
@@ -434,6 +452,8 @@ void UILogin::placeHeader()
     m_closeBox->move(panel.width() - 40, 15 + kHeaderRise);
     m_roomNameBox->setGeometry(0, 65 + kHeaderRise, panel.width(), 30);
     m_roomNameLabel->setMaximumWidth(m_uiBox->width());
+    // The title's own place in its row, which the mask follows.
+    PendingLayouts::redo(m_roomNameBox);
     QRegion region;
     for (QWidget *child : {static_cast<QWidget *>(m_headLeft), static_cast<QWidget *>(m_headBox),
                            static_cast<QWidget *>(m_headRight), m_closeBox})
@@ -448,6 +468,13 @@ void UILogin::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeHeader();
+}
+
+void UILogin::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The form takes its styled sizes, and the panel its place, each time the view is shown.
+    refit();
 }
 
 void UILogin::init()
@@ -511,6 +538,8 @@ void UILogin::init()
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             m_langRbg->addButton(button);
             m_landLayout->addWidget(button);
+            // Shown now, not later by the layout, so that the fit below counts it.
+            button->show();
         }
     }
     fitPanel();
@@ -756,14 +785,6 @@ bool UILogin::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Leave:
         if (watched == m_closeBox)
             m_imgClose->setPixmap(EmbedUtil::WIN_HEAD_CLOSE.pixmap());
-        break;
-    case QEvent::Resize:
-    case QEvent::Move:
-    case QEvent::LayoutRequest:
-        if (watched == m_loginPanel)
-            placeHeader();
-        if (watched == m_loginBox && event->type() == QEvent::LayoutRequest)
-            fitPanel();
         break;
     default:
         break;

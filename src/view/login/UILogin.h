@@ -80,6 +80,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *makeRow(QWidget *parent, QLabel **label, const QString &name);
@@ -87,8 +88,14 @@ private:
     void buildHeader();
     void bindModel();
     void applyLayoutSize();
+    // Fits the panel to what the form shows and places the header on it. Runs on each real
+    // change (the language, the layout size, the rows and buttons shown, a show), never
+    // from the layout passes of the panel's own widgets, which its changes set off.
+    void refit();
     // Gives the panel its drawn width, or more where the texts of the language need it.
     void fitPanel();
+    // Lays the form box and the header on the panel where the view's layouts put it; runs when
+    // the view's size, the panel's size, the title or the keyboard changes.
     void placeHeader();
     void buttonClicked(UIButton *button, int kind);
     // Hands the entry of the model's values over to the room entry.

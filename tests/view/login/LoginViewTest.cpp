@@ -343,6 +343,89 @@ TEST_F(EntryTest, TheShownLoginViewSettlesAndStaysQuiet)
     }
 }
 
+// The panel takes the width its form needs and the header lies on it, the room's name whole,
+// after each change of the view's size, the language, the layout or what the form and the title
+// show, and the view is quiet again after each.
+TEST_F(EntryTest, ThePanelAndItsHeaderFollowEachChange)
+{
+    if (!AppStyleSheet::isRegistered())
+        AppStyleSheet::registerOnce(*qApp);
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("en_US")));
+    for (const char *code : {"en_US", "zh_CN"}) {
+        platform::Value item = platform::Value::object();
+        item.set(QStringLiteral("label"), QString::fromLatin1(code));
+        item.set(QStringLiteral("data"), QString::fromLatin1(code));
+        model->langList()->append(item);
+    }
+    model->setCurrentPlatform(QStringLiteral("2"));
+    model->setRoomHeight(400);
+    server.hold("roomInfo");
+    startViews();
+    login->show();
+    const auto placed = [this](int keyboardLift = 0) {
+        EXPECT_TRUE(testsupport::settlesAndStaysQuiet());
+        QWidget *panel = login->loginPanel();
+        EXPECT_EQ(panel->width(), std::max(login->isLarge() ? 830 : 650, login->loginBox()->minimumSizeHint().width()));
+        EXPECT_EQ(login->loginBox()->geometry(), QRect(QPoint(0, keyboardLift), panel->size()));
+        const QRect onView(panel->mapTo(login.get(), QPoint(0, 0)), panel->size());
+        EXPECT_EQ(login->hBox()->geometry(), onView.adjusted(0, keyboardLift - 16, 0, keyboardLift));
+        QLabel *title = login->roomNameLabel();
+        EXPECT_GE(title->width(), title->sizeHint().width()) << title->text().toStdString();
+        const QRect titleOnHeader(title->mapTo(login->hBox(), QPoint(0, 0)), title->size());
+        EXPECT_TRUE((QRegion(titleOnHeader) - login->hBox()->mask()).isEmpty()) << title->text().toStdString();
+    };
+    {
+        SCOPED_TRACE("shown");
+        placed();
+    }
+    {
+        SCOPED_TRACE("a smaller view");
+        login->resize(880, 560);
+        placed();
+    }
+    const int shippedWidth = login->loginPanel()->width();
+    {
+        SCOPED_TRACE("longer texts");
+        Lang::getInstance()->addLang(QByteArray("<lang value=\"long\">"
+                                                "<node key=\"UILogin_RememberLogin\" value=\"Remember my room, account and password\"/>"
+                                                "<node key=\"UILogin_UserRegister\" value=\"Register a new account\"/></lang>"));
+        Lang::getInstance()->changeLan(QStringLiteral("long"));
+        placed();
+        EXPECT_GT(login->loginPanel()->width(), shippedWidth);
+    }
+    {
+        SCOPED_TRACE("Chinese");
+        ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("zh_CN")));
+        placed();
+        EXPECT_LE(login->loginPanel()->width(), shippedWidth);
+    }
+    {
+        SCOPED_TRACE("the room's fields");
+        auto room = std::make_shared<Room>();
+        room->setRoomName(QStringLiteral("Physics"));
+        room->setVisitor(0);
+        room->setShowReg(0);
+        model->setRoomID(QStringLiteral("5"));
+        model->setCurrentRoom(room);
+        placed();
+        room->setRoomName(QStringLiteral("Physics and chemistry for the second year, group B"));
+        placed();
+    }
+    {
+        SCOPED_TRACE("the large form");
+        model->setRoomHeight(620);
+        ASSERT_TRUE(login->isLarge());
+        placed();
+    }
+    {
+        SCOPED_TRACE("the keyboard");
+        login->onBefore(QRectF(0, 300, 880, 260));
+        placed(-150);
+        login->onAfter();
+        placed();
+    }
+}
+
 TEST_F(EntryTest, RoomDecidesTitleListenerButtonsAndRegisterLink)
 {
     server.hold("roomInfo");
@@ -390,7 +473,6 @@ TEST_F(EntryTest, LoginViewPictures)
 {
     if (!AppStyleSheet::isRegistered())
         AppStyleSheet::registerOnce(*qApp);
-    model->setCurrentPlatform(QStringLiteral("1"));
     // The languages and texts the program ships.
     for (const auto &[code, label] : {std::pair{"zh_CN", "简体中文"}, std::pair{"en_US", "English"}}) {
         platform::Value item = platform::Value::object();
@@ -398,34 +480,42 @@ TEST_F(EntryTest, LoginViewPictures)
         item.set(QStringLiteral("data"), QString::fromLatin1(code));
         model->langList()->append(item);
     }
-    for (const QString code : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
-        SCOPED_TRACE(code.toStdString());
+    // The desktop's form, and the large one of a tall phone.
+    const struct { const char *platform; const char *name; } layouts[] = {{"2", "UILogin_phone"}, {"1", "UILogin_desktop"}};
+    for (const QString &code : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
         QFile file(testsupport::assetsDir() + QStringLiteral("/lang/%1/%1.xml").arg(code));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         Lang::getInstance()->clearForTesting();
         ASSERT_TRUE(Lang::getInstance()->addLang(file.readAll()));
         model->setCurrentLang(code);
-        // The side picture comes from the resource folder the shipped configuration names.
-        ProgramLocation::setBase(QUrl::fromLocalFile(testsupport::assetsDir() + QStringLiteral("/")));
-        model->setResDir(QStringLiteral("res/"));
-        server.hold("roomInfo");
-        login.reset();
-        entry.reset();
-        startViews();
-        ProgramLocation::setBase(QUrl());
-        login->resize(1000, 620);
-        login->show();
-        QCoreApplication::sendPostedEvents();       // the layout requests a shown view answers
-        EXPECT_TRUE(testsupport::savePicture(login.get(), code == QLatin1String("en_US") ? QStringLiteral("UILogin_desktop")
-                                                                                        : QStringLiteral("UILogin_desktop_zh")));
-        // Every choice shows its whole text, and the panel still holds the form.
-        QList<QWidget *> choices{login->cbRememberLogin(), login->cbAutomaticLogin(), login->user_reg()};
-        for (QRadioButton *button : login->languageButtons())
-            choices << button;
-        for (QWidget *choice : choices) {
-            EXPECT_GE(choice->width(), choice->sizeHint().width()) << qPrintable(choice->objectName());
-            EXPECT_LE(choice->mapTo(login->loginPanel(), QPoint(choice->width(), 0)).x(), login->loginPanel()->width())
-                << qPrintable(choice->objectName());
+        for (const auto &layout : layouts) {
+            SCOPED_TRACE(code.toStdString() + " " + layout.name);
+            model->setCurrentPlatform(QString::fromLatin1(layout.platform));
+            model->setRoomHeight(620);
+            // The side picture comes from the resource folder the shipped configuration names.
+            ProgramLocation::setBase(QUrl::fromLocalFile(testsupport::assetsDir() + QStringLiteral("/")));
+            model->setResDir(QStringLiteral("res/"));
+            server.hold("roomInfo");
+            login.reset();
+            entry.reset();
+            startViews();
+            ProgramLocation::setBase(QUrl());
+            login->resize(1000, 620);
+            login->show();
+            QCoreApplication::sendPostedEvents();       // the layout requests a shown view answers
+            EXPECT_TRUE(testsupport::savePicture(login.get(), QString::fromLatin1(layout.name)
+                                                                  + (code == QLatin1String("en_US") ? QString() : QStringLiteral("_zh"))));
+            // Every choice shows its whole text, and the panel still holds the form.
+            QList<QWidget *> choices{login->cbRememberLogin(), login->cbAutomaticLogin(), login->user_reg()};
+            for (QRadioButton *button : login->languageButtons())
+                choices << button;
+            for (QWidget *choice : choices) {
+                if (!choice->isVisibleTo(login.get()))
+                    continue;
+                EXPECT_GE(choice->width(), choice->sizeHint().width()) << qPrintable(choice->objectName());
+                EXPECT_LE(choice->mapTo(login->loginPanel(), QPoint(choice->width(), 0)).x(), login->loginPanel()->width())
+                    << qPrintable(choice->objectName());
+            }
         }
     }
     login->tiAccount()->setText(QStringLiteral("ann"));
