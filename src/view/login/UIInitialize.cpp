@@ -89,7 +89,8 @@ UIInitialize::UIInitialize(QWidget *parent) : QWidget(parent)
 
 void UIInitialize::refreshTexts()
 {
-    m_loadTxt->setText(text(QStringLiteral("UIInitialize_LoadingResources")));
+    if (m_loadTxt)
+        m_loadTxt->setText(text(QStringLiteral("UIInitialize_LoadingResources")));
 }
 
 void UIInitialize::init()
@@ -110,10 +111,8 @@ void UIInitialize::init()
 
 void UIInitialize::removeLoadSWF()
 {
-    if (m_loadBox && m_loadBox->parent() == this) {
-        delete m_loadBox;
-        m_loadBox = nullptr;
-    }
+    if (m_loadBox && m_loadBox->parent() == this)
+        delete m_loadBox.data();
 }
 
 void UIInitialize::enableLogin()

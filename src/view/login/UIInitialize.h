@@ -53,8 +53,9 @@ private:
     static void showLogin();
     void refreshTexts();
 
-    QWidget *m_loadBox;
-    QLabel *m_loadTxt;
+    // Both go when removeLoadSWF takes the box away; the language may change after that.
+    QPointer<QWidget> m_loadBox;
+    QPointer<QLabel> m_loadTxt;
     QPointer<QMovie> m_loadMovie;
     bool m_initDone = false;
     int m_serial = 0;

@@ -379,6 +379,43 @@ TEST_F(EntryTest, TheLoadingAnimationStopsWhenStartUpMovesOnToTheLogin)
             << qPrintable(reference);
 }
 
+// The loading text follows the language while its box lives; once an entry that ended short of
+// the room has taken the box away, a change of language (the login view's language buttons, the
+// login of a reconnection) leaves the view alone.
+TEST_F(EntryTest, TheLoadingTextFollowsTheLanguageOnlyWhileItsBoxLives)
+{
+    struct Case { const char *name; std::function<void()> enter; };
+    const Case cases[] = {
+        {"login fault", [&] { server.drop("login"); typeAndEnter(*login, QStringLiteral("5")); }},
+        {"login not xml", [&] { server.reply("login", "garbage"); typeAndEnter(*login, QStringLiteral("5")); }},
+        {"empty password", [&] { entry->login(QStringLiteral("ann"), QString()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        loadLanguage();
+        loadLanguage(QStringLiteral("fr"));
+        Lang::getInstance()->init(QStringLiteral("en"));
+        login.reset();
+        entry.reset();
+        server.reply("roomInfo", roomReply("5"));
+        startViews();
+        ASSERT_TRUE(entry->loadTxt());
+        EXPECT_EQ(entry->loadTxt()->text(), QStringLiteral("<UIInitialize_LoadingResources>"));
+        Lang::getInstance()->changeLan(QStringLiteral("fr"));
+        EXPECT_EQ(entry->loadTxt()->text(), QStringLiteral("<fr:UIInitialize_LoadingResources>"));
+        Lang::getInstance()->changeLan(QStringLiteral("en"));
+
+        c.enter();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !entry->loadBox(); }));
+        EXPECT_FALSE(entry->loadTxt());
+        EXPECT_TRUE(entry->findChildren<QLabel *>().isEmpty());
+        Lang::getInstance()->changeLan(QStringLiteral("fr"));
+        EXPECT_EQ(login->userLogin()->text(), QStringLiteral("<fr:UILogin_UserLogin>"));
+        entry->removeLoadSWF();     // a second removal finds nothing to remove
+        EXPECT_FALSE(entry->loadBox());
+    }
+}
+
 TEST_F(EntryTest, AnyRoomTextGoesToTheWebApplicationWhichJudgesIt)
 {
     server.reply("roomInfo", WebAppServer::refused("No such room"));
