@@ -26,9 +26,11 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 
 QString VideoView::s_zoomSize = QStringLiteral("1");
+bool VideoView::s_tookFullScreen = false;
 QPointer<VideoView> VideoView::s_winVideoView;
 
 namespace {
@@ -544,10 +546,13 @@ void VideoView::openZoomVideoView(const QString &size, VideoView *source, QWidge
         win->hasResetButton = true;
         win->hasSoundButton = true;
         if (stage) {
-            if (stage->isFullScreen())
-                stage->showNormal();
-            else
+            // A window already in full screen goes back to normal; the close gives back only
+            // a full screen that the pop-up took.
+            s_tookFullScreen = !stage->isFullScreen();
+            if (s_tookFullScreen)
                 stage->showFullScreen();
+            else
+                stage->showNormal();
             stage->removeEventFilter(win);
             stage->installEventFilter(win);
         }
@@ -590,14 +595,17 @@ void VideoView::openZoomVideoView(const QString &size, VideoView *source, QWidge
 void VideoView::closeZoomVideoView(VideoView *)
 {
     VideoView *win = s_winVideoView;
-    if (!win)
+    // Every room-mode change calls this too: a pop-up closed already has nothing to give back.
+    if (!win || win->isHidden())
         return;
     // Escape and the end of full screen close the pop-up: its player stops and the view it
     // showed plays again.
     QPointer<VideoView> source = win->curVideoSprite;
+    win->curVideoSprite = nullptr;
+    const bool tookFullScreen = std::exchange(s_tookFullScreen, false);
     if (QWidget *stage = win->window(); stage && stage != win) {
         stage->removeEventFilter(win);
-        if (stage->isFullScreen())
+        if (tookFullScreen && stage->isFullScreen())
             stage->showNormal();
     }
     if (QWidget *app = PopUpManager::application())
@@ -619,6 +627,7 @@ void VideoView::destroyZoomForTesting()
     delete s_winVideoView.data();
     s_winVideoView = nullptr;
     s_zoomSize = QStringLiteral("1");
+    s_tookFullScreen = false;
 }
 
 void VideoView::keyPressEvent(QKeyEvent *event)

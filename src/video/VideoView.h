@@ -104,7 +104,8 @@ public:
     static QString zoomSize() { return s_zoomSize; }
     static VideoView *winVideoView() { return s_winVideoView.data(); }
     static void openZoomVideoView(const QString &size, VideoView *source, QWidget *parent);
-    // Closes the pop-up: stops its player and plays its source view again.
+    // Closes the pop-up shown: stops its player, plays its source view again and ends the full
+    // screen it took. Nothing when no pop-up is shown.
     static void closeZoomVideoView(VideoView *view = nullptr);
     static void destroyZoomForTesting();
 
@@ -174,5 +175,7 @@ private:
     std::unique_ptr<platform::device::Timer> m_startDelay;
 
     static QString s_zoomSize;
+    // The open pop-up made the window full screen ("max" from a normal window).
+    static bool s_tookFullScreen;
     static QPointer<VideoView> s_winVideoView;
 };

@@ -35,6 +35,16 @@ protected:
         VideoView::destroyZoomForTesting();
         VideoTest::TearDown();
     }
+    // The view plays `other` inside an application window that pop-ups open over.
+    void playInApplication(QWidget &app)
+    {
+        app.resize(1024, 768);
+        PopUpManager::setApplication(&app);
+        view.setParent(&app);
+        view.setNetConnection(connect());
+        view.setUser(other);
+        view.playVideo(false);
+    }
     qvlive::UserPtr other;
     VideoView view;
 };
@@ -320,12 +330,7 @@ TEST_F(VideoViewTest, TheLoadingTextFollowsALanguageSwitchAtOnce)
 TEST_F(VideoViewTest, ZoomPopUpOpensOverTheApplicationAndEscapeClosesIt)
 {
     QWidget app;
-    app.resize(1024, 768);
-    PopUpManager::setApplication(&app);
-    view.setParent(&app);
-    view.setNetConnection(connect());
-    view.setUser(other);
-    view.playVideo(false);
+    playInApplication(app);
 
     view.openZoomVideo("1", true);              // the current size: nothing opens
     EXPECT_EQ(VideoView::winVideoView(), nullptr);
@@ -391,19 +396,52 @@ TEST_F(VideoViewTest, ZoomPopUpOpensOverTheApplicationAndEscapeClosesIt)
     PopUpManager::setApplication(nullptr);
 }
 
+// Closing the pop-up acts on a pop-up on show only: a later close (every room-mode change calls
+// it) replays no view its host has stopped since, and full screen ends only where the pop-up
+// took it.
+TEST_F(VideoViewTest, ClosingThePopUpActsOnceAndGivesBackOnlyTheFullScreenItTook)
+{
+    QWidget app;
+    playInApplication(app);
+
+    // A floating pop-up over a window the user made full screen.
+    app.showFullScreen();
+    view.openZoomVideo("1.5", false);
+    VideoView *win = VideoView::winVideoView();
+    ASSERT_TRUE(win && win->isVisibleTo(&app));
+    VideoView::closeZoomVideoView();
+    EXPECT_TRUE(app.isFullScreen());
+    EXPECT_NE(view.inStream(), nullptr);        // the source plays again
+    EXPECT_EQ(win->curVideoSprite, nullptr);
+    view.stopVideo();
+    const int plays = view.playCount();
+    VideoView::closeZoomVideoView();
+    EXPECT_EQ(view.playCount(), plays);
+    EXPECT_EQ(view.inStream(), nullptr);
+    EXPECT_TRUE(app.isFullScreen());
+
+    // "max" over a normal window takes full screen, and its close gives it back once.
+    app.showNormal();
+    view.playVideo(false);
+    view.openZoomVideo("max", false);
+    EXPECT_TRUE(app.isFullScreen());
+    VideoView::closeZoomVideoView();
+    EXPECT_FALSE(app.isFullScreen());
+    app.showFullScreen();
+    VideoView::closeZoomVideoView();
+    EXPECT_TRUE(app.isFullScreen());
+    view.setParent(nullptr);
+    PopUpManager::setApplication(nullptr);
+}
+
 // The floating pop-up closes on Escape wherever the keyboard is in the application's window
 // (a chat field, the pop-up itself); keys in another window leave it open.
 TEST_F(VideoViewTest, EscapeAnywhereInTheWindowClosesTheFloatingPopUp)
 {
     QWidget app;
-    app.resize(1024, 768);
     auto *field = new QLineEdit(&app);
     QWidget elsewhere;
-    PopUpManager::setApplication(&app);
-    view.setParent(&app);
-    view.setNetConnection(connect());
-    view.setUser(other);
-    view.playVideo(false);
+    playInApplication(app);
     view.openZoomVideo("1.5", false);
     VideoView *win = VideoView::winVideoView();
     ASSERT_TRUE(win && win->isVisibleTo(&app));

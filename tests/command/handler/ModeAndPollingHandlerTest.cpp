@@ -128,6 +128,10 @@ TEST_F(ModeFlowTest, AModeChangeClosesTheEnlargedVideoOfACell)
         cell = stage().selectedLayout()->getUIVideoListItem(1);
         ASSERT_TRUE(cell && cell->minVideo());
     }
+    // With the pop-up closed already, a mode change leaves a full screen of the user's own.
+    app.showFullScreen();
+    changeMode(2, QStringLiteral("2"), users({videoUser(QStringLiteral("u1"), 1)}));
+    EXPECT_TRUE(app.isFullScreen());
     VideoView::destroyZoomForTesting();
     PopUpManager::setApplication(nullptr);
 }
