@@ -519,6 +519,9 @@ void UITabNavigator::bindModel()
         updateRights();
         updatePaging();
         updateStatus();
+        // A page menu opened with the right goes with it.
+        if (!WhiteBoardRights::hasDrawingRights(model()))
+            closePageMenu();
     };
     ViewBinding::onModel(this, {QStringLiteral("currentUser"), QStringLiteral("currentMicUser"),
                                 QStringLiteral("currentPlatform")},

@@ -66,7 +66,7 @@ public:
     void wbPen() { chooseTool(QStringLiteral("wbPen")); }
     void wbEllipse() { chooseTool(QStringLiteral("wbEllipse")); }
     void wbEraser() { chooseTool(QStringLiteral("wbEraser")); }
-    // Clears the current whiteboard for everybody, after the user confirms.
+    // Clears the whiteboard current at the answer for everybody, after the user confirms.
     void wbBrush();
     void wbUndo() {}
     void wbRedo() {}
@@ -82,6 +82,7 @@ public:
     void currentSOFileListener(const platform::Value &record);
     void upClick();
     void downClick();
+    // The page menu's choice; like the arrows, only for a user with the paging right.
     Q_INVOKABLE void changePage(int page);
     void showWBScaleMenu(QWidget *box);
     void showWBLineThicknessMenu(QWidget *box);
@@ -164,6 +165,7 @@ private:
     UIWhiteBoard *currentBoard() const;
     // Turns the current document to `page` on `board` (nothing when there is no board).
     void showPage(int page);
+    void closePageMenu();
     bool passesRepeatGuard();
     QFrame *valueBox(QWidget *parent, QLabel **valueLabel);
     QWidget *group(QWidget *parent, QLabel **caption);

@@ -175,10 +175,12 @@ void UITabNavigator::chooseTool(const QString &code)
 
 void UITabNavigator::wbBrush()
 {
-    // The board of the click is the one cleared, if it is still there when the user answers.
-    QPointer<UIWhiteBoard> board = currentBoard();
-    UIAlert::showYesAndNo(text(QStringLiteral("WBShapesToolBar_SureTrash")), QString(), [board] {
-        if (!board)
+    // The question stays open while the room goes on: the yes clears the board current then,
+    // and only while the user still holds the right to clear it for everybody (else his board
+    // alone would lose its page).
+    UIAlert::showYesAndNo(text(QStringLiteral("WBShapesToolBar_SureTrash")), QString(), [self = QPointer(this)] {
+        UIWhiteBoard *board = self ? self->currentBoard() : nullptr;
+        if (!board || !WhiteBoardRights::hasDrawingRights(model()))
             return;
         board->whiteBoardUtil()->removeOldShape();
         board->removeFile(true);
@@ -228,10 +230,15 @@ void UITabNavigator::setWBFontStyle(const QString &style)
 
 // ---------------------------------------------------------------- paging
 
-void UITabNavigator::currentSOFileListener(const platform::Value &record)
+void UITabNavigator::closePageMenu()
 {
     if (auto *menu = qobject_cast<UIWBPageMenu *>(model()->uiWBPageMenu().data()))
         menu->close();
+}
+
+void UITabNavigator::currentSOFileListener(const platform::Value &record)
+{
+    closePageMenu();
     m_pageList.reset();
     if (!record.isNullish()) {
         const int count = std::min(record.get(QStringLiteral("count")).toInt(), 1000);
@@ -281,7 +288,8 @@ void UITabNavigator::upClick()
 void UITabNavigator::changePage(int page)
 {
     const platform::Value record = model()->currentSOFile();
-    if (record.isNullish() || record.get(QStringLiteral("currentCount")).toInt() == page)
+    if (record.isNullish() || !WhiteBoardRights::hasDrawingRights(model())
+        || record.get(QStringLiteral("currentCount")).toInt() == page)
         return;
     showPage(page);
 }

@@ -263,6 +263,56 @@ TEST_F(WorkspaceTest, PagingGuardAndPageAddresses)
             << c.url << " page " << c.page;
 }
 
+// The clear question is answered later: the yes clears the whiteboard current then, and nothing
+// when the user has lost the floor meanwhile (the others would keep the page he hid).
+TEST_F(WorkspaceTest, TheClearActsOnTheBoardCurrentAtTheAnswerWhileTheUserMayStillClear)
+{
+    struct Case { const char *meanwhile; std::function<void()> happen; QString cleared; };
+    const Case cases[] = {
+        {"nothing", [] {}, QStringLiteral("0")},
+        {"another whiteboard became current", [&] { room->setWbCurrentTab(1); }, QStringLiteral("1")},
+        {"the floor went to somebody else", [&] {
+             self->setUserType(QStringLiteral("isUser"));
+             model->setCurrentUser(nullptr);
+             model->setCurrentUser(self);
+         }, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        bePresenter();
+        room->setWbCurrentTab(0);
+        for (const double tab : {0.0, 1.0})
+            workspace->tabWhiteBoard(tab)->openFile(QStringLiteral("77"), QStringLiteral("png"), QStringLiteral("pdf"),
+                                                    QStringLiteral("plan.pdf"), QStringLiteral("http://files.example/plan_1.png"),
+                                                    QStringLiteral("http://files.example/plan.pdf"), 5, 1, false);
+        workspace->wbBrush();
+        c.happen();
+        UIAlert::ok();
+        for (UIWhiteBoard *board : {workspace->tabWhiteBoard(0), workspace->tabWhiteBoard(1)})
+            EXPECT_EQ(board->fileData().isNull(), board->wbID() == c.cleared) << "board " << board->wbID().toStdString();
+    }
+}
+
+// The page menu turns pages only for a user with the paging right, like the arrows; losing the
+// right closes a menu opened with it.
+TEST_F(WorkspaceTest, ThePageMenuTurnsPagesOnlyWithThePagingRight)
+{
+    bePresenter();
+    document(5, 2);
+    workspace->showWBPageMenu(workspace->pBox());
+    auto *menu = qobject_cast<UIWBPageMenu *>(model->uiWBPageMenu().data());
+    ASSERT_TRUE(menu && !menu->isHidden());
+    self->setUserType(QStringLiteral("isUser"));
+    model->setCurrentUser(nullptr);
+    model->setCurrentUser(self);
+    EXPECT_TRUE(menu->isHidden());
+    menu->setV(4);
+    EXPECT_EQ(currentPage(), 2);
+    giveMicTo("me");
+    menu->setV(4);
+    EXPECT_EQ(currentPage(), 4);
+}
+
 // A peer's page for a board whose tab is not on show stays on that board: the page buttons go
 // on paging the document on show, and never put the other board's file onto it.
 TEST_F(WorkspaceTest, APageForABoardNotOnShowLeavesTheShownDocumentToThePageButtons)
