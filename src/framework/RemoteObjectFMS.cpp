@@ -3,6 +3,7 @@
 #include "framework/RemoteCallEvent.h"
 #include "platform/net/NetConnection.h"
 
+#include <QPointer>
 
 using platform::Value;
 using platform::net::NetConnection;
@@ -50,9 +51,19 @@ std::shared_ptr<AsyncToken> RemoteObjectFMS::callProperty(const QString &name, c
         gatewayConnection(args.value(0).toString(), {Value(args.mid(1))});
         return nullptr;
     }
+    // The connection can outlive the proxy (its users hold it too): an answer that arrives
+    // after the proxy has gone has nobody left to tell.
+    const QPointer<RemoteObjectFMS> self(this);
     auto responder = std::make_shared<ResponderAMF0>(
-        name, [this](const QString &op, const Value &result) { setQueryResult(op, result); },
-        [this](const QString &op, const Value &info) { setQueryFault(op, info); });
+        name,
+        [self](const QString &op, const Value &result) {
+            if (self)
+                self->setQueryResult(op, result);
+        },
+        [self](const QString &op, const Value &info) {
+            if (self)
+                self->setQueryFault(op, info);
+        });
     gatewayConnection()->call(name, responder->netResponder(), args);
     m_methodResponderLookup.insert(name, responder);
     return responder->getAsyncToken();

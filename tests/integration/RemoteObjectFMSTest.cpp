@@ -70,3 +70,37 @@ TEST_F(ClassroomLinkFixture, RemoteObjectProxyFaultsCarryTheStatusFields)
     EXPECT_EQ(fault->result["argumentCount"].toNumber(), 0.0);   // AMF0 numbers come back as doubles
     EXPECT_EQ(token->message.body, QStringLiteral("fault"));
 }
+
+// The connection outlives the proxy when its users hold it: answers that arrive after the proxy
+// has gone reach nobody.
+TEST_F(ClassroomLinkFixture, AnAnswerAfterTheProxyIsGoneDoesNothing)
+{
+    auto proxy = std::make_unique<RemoteObjectFMS>();
+    const auto connection = proxy->gatewayConnection(server.rtmpUrl(QStringLiteral("app")));
+    ASSERT_TRUE(waitUntil([&] { return connection->isConnected(); }));
+    serverlib::TestServerConnection *peer = server.lastConnection();
+    peer->ignoreCalls();
+    QList<double> calls;
+    QObject::connect(peer, &serverlib::TestServerConnection::callReceived,
+                     [&](const serverlib::ServerCall &call) { calls << call.transactionId; });
+    int answered = 0;
+    for (const char *name : {"slowResult", "slowFault"})
+        proxy->callProperty(QString::fromLatin1(name))->addResponder({[&](const Value &) { ++answered; },
+                                                                       [&](const Value &) { ++answered; }});
+    ASSERT_TRUE(waitUntil([&] { return calls.size() == 2; }));
+    proxy.reset();
+
+    for (int i = 0; i < 2; ++i) {
+        platform::rtmp::Command answer;
+        answer.name = i == 0 ? QStringLiteral("_result") : QStringLiteral("_error");
+        answer.transactionId = calls[i];
+        answer.arguments = {Value::object()};
+        peer->sendCommand(answer);
+    }
+    // The client answers a call of the server only after it has taken everything sent before.
+    bool probed = false;
+    peer->callClient(QStringLiteral("probe"), {}, [&](bool, const Value &) { probed = true; });
+    ASSERT_TRUE(waitUntil([&] { return probed; }));
+    EXPECT_EQ(answered, 0);
+    EXPECT_TRUE(connection->isConnected());
+}
