@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform::media;
 using testsupport::waitUntil;
 
@@ -148,7 +150,10 @@ TEST(MediaFilePlayerTest, StreamConnectArgumentsInFfmpegsNotation)
 
 namespace {
 
-// The pictures a media player hands out, as the index of the generated picture each shows.
+// The pictures a media player hands out, as the index of the generated picture each shows, and
+// the latest time the player reported while each was the newest. The player reports a time
+// before it hands out the pictures due by then, but a busy thread may take a newer picture from
+// the mailbox before it has taken that time: the time comes by the next picture at the latest.
 struct PictureLog {
     explicit PictureLog(MediaFilePlayer &player)
     {
@@ -159,13 +164,18 @@ struct PictureLog {
             }
             size = picture.size();
             indices << testsupport::GeneratedVideo::indexOf(picture.pixel(picture.width() / 2, picture.height() / 2));
-            // How far the picture is ahead of the time the player reports as heard or played now.
-            early << indices.last() / 10.0 - player.currentTime();
+            reached << player.currentTime();
+        });
+        QObject::connect(&player, &MediaPlayback::currentTimeChanged, [this](double time) {
+            if (!reached.isEmpty())
+                reached.last() = std::max(reached.last(), time);
         });
     }
     int last() const { return indices.isEmpty() ? -1 : indices.last(); }
+    // How far picture `i` was ahead of the time the player reported for it.
+    double early(qsizetype i) const { return indices[i] / 10.0 - reached[i]; }
     QList<int> indices;
-    QList<double> early;
+    QList<double> reached;
     QSize size;
     int cleared = 0;
 };
@@ -187,9 +197,10 @@ QByteArray encoded(const QImage &image, const char *format)
 } // namespace
 
 // Three seconds of ten pictures a second, with and without sound: on the sound's clock or on a
-// steady one, each picture shows in order near its time, scaled to fit the element's box with
-// its shape kept; a pause stops them, a seek shows the new place at once even while paused,
-// and the end shows the last one.
+// steady one, each picture shows in order and not before its time, scaled to fit the element's
+// box with its shape kept; a pause stops them, a seek shows the new place at once even while
+// paused, and the end shows the last one. How many pictures a busy machine gets to see on the
+// way is its own: a late picture gives way to the newest one due.
 TEST(MediaFilePlayerTest, ShowsAVideosPicturesInTheirTimeThroughPauseSeekAndEnd)
 {
     for (const bool sound : {false, true}) {
@@ -203,20 +214,20 @@ TEST(MediaFilePlayerTest, ShowsAVideosPicturesInTheirTimeThroughPauseSeekAndEnd)
         MediaFilePlayer player;
         PictureLog log(player);
         QSignalSpy errors(&player, &MediaPlayback::mediaError);
+        QSignalSpy states(&player, &MediaPlayback::stateChanged);
         player.setMediaElement(videoAt(server.url("/files/clip.mp4")));
         ASSERT_TRUE(waitUntil([&] { return log.last() >= 8; }, 15000)) << player.state().toStdString() << log.last();
-        EXPECT_EQ(player.state(), QStringLiteral("playing"));
+        EXPECT_TRUE(states.contains(QVariantList{QStringLiteral("playing")}));
         EXPECT_NEAR(player.duration(), 3, 0.15);
         EXPECT_EQ(log.size, QSize(320, 240));
-        EXPECT_TRUE(std::is_sorted(log.indices.begin(), log.indices.end())) << log.indices.size();
-        EXPECT_GE(log.indices.size(), 4);       // not one jump to the end
-        // Each shows when its time has come (the first at once, before it), never as soon as
-        // it is decoded, half a second ahead.
-        for (int i = 1; i < log.early.size(); ++i)
-            EXPECT_LE(log.early[i], 0.001) << "picture " << log.indices[i];
 
         player.pause();
         ASSERT_TRUE(waitUntil([&] { return player.state() == QLatin1String("paused"); }));
+        EXPECT_TRUE(std::is_sorted(log.indices.begin(), log.indices.end())) << log.indices.size();
+        // Each shows when its time has come (the first at once, before it), never as soon as
+        // it is decoded, half a second ahead; the times up to the pause have all arrived now.
+        for (qsizetype i = 1; i < log.indices.size(); ++i)
+            EXPECT_LE(log.early(i), 0.001) << "picture " << log.indices[i];
         QSignalSpy pictures(&player, &MediaPlayback::pictureChanged);
         EXPECT_FALSE(pictures.wait(400)) << "a picture while paused";
 
