@@ -62,6 +62,7 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     m_icon = new QLabel(content);
     contentRow->addWidget(m_icon);
     m_message = new QLabel(content);
+    m_message->setObjectName(QStringLiteral("message"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     StyleClass::set(m_message, QStringLiteral("lw"));
@@ -76,7 +77,9 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     buttonRow->setSpacing(8);
     buttonRow->addStretch();
     m_btnOk = new UIButton(buttons);
+    m_btnOk->setObjectName(QStringLiteral("btnOk"));
     m_btnClose = new UIButton(buttons);
+    m_btnClose->setObjectName(QStringLiteral("btnClose"));
     buttonRow->addWidget(m_btnOk);
     buttonRow->addWidget(m_btnClose);
     buttonRow->addStretch();

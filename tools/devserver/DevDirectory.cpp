@@ -82,7 +82,7 @@ bool DevDirectory::loadJson(const QByteArray &json, QString *error)
         for (const char *name : {"listenFlag", "listenTime", "bufferTime", "forbidPrivateChatFlag", "approvalChatFlag",
                                  "onlyToAdminChatFlag", "sysLock", "dibbling", "callFlag", "ssVideoFlag", "hwVideoFlag",
                                  "monitoringFlag", "limitAllVideoFlag", "limitAllAudioFlag", "limitAllMessageFlag",
-                                 "pollingFlag", "pollingLength"})
+                                 "pollingFlag", "pollingLength", "autoMic"})
             if (!room.settings.get(QString::fromLatin1(name)).isNumeric())
                 room.settings.set(QString::fromLatin1(name), 0.0);
         // Nor which whiteboard is shown: the first, the one every room has.

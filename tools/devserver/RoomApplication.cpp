@@ -37,8 +37,38 @@ const QSet<QString> &managementEvents()
         QStringLiteral("resultVoteEvent"), QStringLiteral("endVoteEvent"), QStringLiteral("sendRollcallEvent"),
         QStringLiteral("saveRollcallEvent"), QStringLiteral("endRollcallEvent"),
         QStringLiteral("editRoomEvent"), QStringLiteral("sysLockEvent"), QStringLiteral("monitorEvent"),
+        QStringLiteral("autoMicEvent"),
     };
     return types;
+}
+
+const QSet<QString> &micEvents()
+{
+    static const QSet<QString> types{QStringLiteral("queueMicEvent"), QStringLiteral("onMicUpEvent"),
+                                     QStringLiteral("onMicDownEvent")};
+    return types;
+}
+
+// After these every client empties the microphone queue of its user list (and a new mode also
+// ends the speech): so does the room.
+const QSet<QString> &queueResets()
+{
+    static const QSet<QString> types{QStringLiteral("changeModeEvent"), QStringLiteral("changeLayoutEvent"),
+                                     QStringLiteral("changeVideosLayoutEvent"), QStringLiteral("pollingEvent"),
+                                     QStringLiteral("endPollingEvent")};
+    return types;
+}
+
+// The speaker's `onMic` as the room sends it: above a raised hand's 1, so that the clients'
+// lists sort the speaker first.
+constexpr double kSpeaking = 2;
+
+Value micNotice(const QString &type, const char *field, const Value &value)
+{
+    Value notice = Value::object();
+    notice.set(QStringLiteral("red5Type"), type);
+    notice.set(QString::fromLatin1(field), value);
+    return notice;
 }
 
 const QSet<QString> &voteEvents()
@@ -188,6 +218,7 @@ struct RoomApplication::RoomState
     serverlib::SharedObjectHost sharedObjects;
     RoomVote vote;
     RoomVideoCells cells;
+    RoomMicQueue mic;
     // Who shares the screen and who writes on a pad now (user records), handed to late arrivals.
     Value shareScreenUser;
     Value serverHandwrite;
@@ -366,6 +397,8 @@ void RoomApplication::join(TestServerConnection &connection)
     data.set(QStringLiteral("voteOptions"), state.vote.options());
     if (!presenter.isUndefined())
         data.set(QStringLiteral("serverUser"), presenter);
+    if (const Value speaker = listedRecord(state, state.mic.speaker()); speaker.isObject())
+        data.set(QStringLiteral("onMicUser"), speaker);
     for (const auto &[field, value] : {std::pair{"shareScreenUser", &state.shareScreenUser},
                                        std::pair{"serverHandwrite", &state.serverHandwrite},
                                        std::pair{"micHandwrite", &state.micHandwrite}})
@@ -427,6 +460,11 @@ void RoomApplication::connectionClosed(TestServerConnection &connection)
     ended(state.shareScreenUser, "screenCapEvent", "openScreenCap");
     ended(state.serverHandwrite, "handwriteEvent", "openHandwrite");
     ended(state.micHandwrite, "handwriteEvent", "openHandwrite");
+    // A participant who leaves waits and speaks no more (unless she is still in the room on
+    // another connection): the room hears it as her lowered hand, so that in automatic mode the
+    // next in the queue takes the floor.
+    if (!listedRecord(state, identity.accountId).isObject() && state.mic.leave(identity.accountId))
+        relay(state, micNotice(QStringLiteral("onMicDownEvent"), "userID", identity.accountId));
     Value leave = Value::object();
     leave.set(QStringLiteral("red5Type"), QStringLiteral("leaveNotifyEvent"));
     leave.set(QStringLiteral("user"), identity.record);
@@ -578,6 +616,8 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         relayVote(room, *account, type, record);
     } else if (tabEvents().contains(type)) {
         relayTab(room, *account, type, record);
+    } else if (micEvents().contains(type)) {
+        relayMic(room, connection, *account, type, record);
     } else {
         if (!keepCells(room, type, record)) {
             qCInfo(lcRoom).noquote() << "room" << room.id << ":" << type << "from" << account->account
@@ -614,6 +654,91 @@ void RoomApplication::relayVote(RoomState &room, const DevAccount &account, cons
         record.set(QStringLiteral("voteOptions"), room.vote.options());
     }
     relay(room, record);
+}
+
+void RoomApplication::relayMic(RoomState &room, TestServerConnection &connection, const DevAccount &account,
+                               const QString &type, const Value &record)
+{
+    const DevRoom *settings = m_directory.room(room.id);
+    if (!settings)
+        return;
+    const Value current = currentRoom(room, *settings);
+    const bool teaching = number(current, "roomMode") == 0;
+    const auto refuse = [&](const char *why) {
+        qCInfo(lcRoom).noquote() << "room" << room.id << ": refused" << type << "from" << account.account << "(" << why << ")";
+        Q_EMIT refused(type, account.account);
+    };
+    RoomMicQueue &mic = room.mic;
+    if (type == QLatin1String("queueMicEvent")) {
+        if (record.get(QStringLiteral("user")).get(QStringLiteral("id")).stringOr() != account.id) {
+            refuse("another user's hand");
+            return;
+        }
+        if (!teaching || account.userType != QLatin1String("isUser") || mic.speaker() == account.id) {
+            refuse("not in teaching mode, not a participant, or speaking");
+            // The sender alone hears her entry as the room keeps it: her hand goes down again.
+            send(connection, micNotice(type, "user", m_identities.value(&connection).record));
+            return;
+        }
+        relay(room, micNotice(type, "user", setMicState(room, account.id, 1, mic.raise(account.id))));
+        return;
+    }
+    if (type == QLatin1String("onMicUpEvent")) {
+        const QString target = record.get(QStringLiteral("user")).get(QStringLiteral("id")).stringOr();
+        const DevAccount *speaker = m_directory.accountById(target);
+        const bool listed = listedRecord(room, target).isObject();
+        // In automatic mode the first in the queue takes the floor herself while nobody speaks;
+        // every other change of speaker is a manager's.
+        const bool ownTurn = target == account.id && number(current, "autoMic") == 1 && mic.speaker().isEmpty()
+                             && mic.first() == target;
+        if (!teaching || !listed || !speaker || speaker->userType != QLatin1String("isUser")
+            || (!account.mayManage() && !ownTurn)) {
+            refuse("not in teaching mode, no participant in the room, or no right to give the floor");
+            return;
+        }
+        if (mic.speaker() == target)
+            return;
+        if (!mic.speaker().isEmpty())
+            setMicState(room, mic.speaker(), 0, RoomMicQueue::kNoPlace);
+        mic.giveFloor(target);
+        relay(room, micNotice(type, "onMicUser", setMicState(room, target, kSpeaking, RoomMicQueue::kNoPlace)));
+        return;
+    }
+    const QString target = record.get(QStringLiteral("userID")).stringOr();
+    if (target != account.id && !account.mayManage()) {
+        refuse("another user's hand or speech");
+        return;
+    }
+    const bool changed = mic.leave(target);
+    setMicState(room, target, 0, RoomMicQueue::kNoPlace);
+    // Nothing to lower: the sender alone hears it, so that her own state follows the room.
+    const Value lowered = micNotice(type, "userID", target);
+    if (changed)
+        relay(room, lowered);
+    else
+        send(connection, lowered);
+}
+
+Value RoomApplication::listedRecord(const RoomState &room, const QString &accountId) const
+{
+    for (const auto &member : room.members)
+        if (member && !accountId.isEmpty() && m_identities.value(member).accountId == accountId)
+            return m_identities.value(member).record;
+    return Value();
+}
+
+Value RoomApplication::setMicState(RoomState &room, const QString &accountId, double onMic, double micNO)
+{
+    Value listed;
+    for (const auto &member : std::as_const(room.members)) {
+        if (!member || m_identities.value(member).accountId != accountId)
+            continue;
+        Value &record = m_identities[member].record;
+        record.set(QStringLiteral("onMic"), onMic);
+        record.set(QStringLiteral("micNO"), micNO);
+        listed = record;
+    }
+    return listed;
 }
 
 void RoomApplication::relayRollcall(RoomState &room, const DevAccount &account, const QString &type, Value record)
@@ -717,9 +842,25 @@ void RoomApplication::relayMessage(RoomState &room, const Identity &sender, Valu
     message.set(QStringLiteral("sendIp"), QString());
     message.set(QStringLiteral("messageSID"), double(++m_nextMessage));
     record.set(QStringLiteral("message"), message);
+    // While the room lets participants chat with its managers only, a participant's line reaches
+    // the managers and the sender alone.
+    const DevRoom *settings = m_directory.room(room.id);
+    const bool managersOnly = !account->mayManage() && settings
+                              && number(currentRoom(room, *settings), "onlyToAdminChatFlag") == 1;
+    const auto mayRead = [&](const Identity &to) {
+        const DevAccount *reader = m_directory.accountById(to.accountId);
+        return !managersOnly || to.accountId == account->id || (reader && reader->mayManage());
+    };
     if (message.get(QStringLiteral("messageType")).stringOr() == QLatin1String("private")) {
         const QString receiver = message.get(QStringLiteral("acceptUserID")).stringOr();
-        relay(room, record, [&](const Identity &to) { return to.accountId == receiver || to.accountId == account->id; });
+        relay(room, record, [&](const Identity &to) {
+            return (to.accountId == receiver && mayRead(to)) || to.accountId == account->id;
+        });
+        return;
+    }
+    if (managersOnly) {
+        // Kept out of the history: later arrivals would read it whoever they are.
+        relay(room, record, mayRead);
         return;
     }
     room.history.append(message);
@@ -853,6 +994,12 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
         applyDeviceBan(room, true);
     } else if (type == QLatin1String("limitAllAudioEvent")) {
         applyDeviceBan(room, false);
+    }
+    if (queueResets().contains(type)) {
+        room.mic.clear(type == QLatin1String("changeModeEvent"));
+        for (const auto &member : std::as_const(room.members))
+            if (member && m_identities.value(member).accountId != room.mic.speaker())
+                setMicState(room, m_identities.value(member).accountId, 0, RoomMicQueue::kNoPlace);
     }
     if (removed.isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include "DevDirectory.h"
 #include "DevFileStore.h"
 #include "RollcallBook.h"
+#include "RoomMicQueue.h"
 #include "RoomVideoCells.h"
 #include "serverlib/RtmpTestServer.h"
 #include "serverlib/ServerExtension.h"
@@ -49,6 +50,13 @@ namespace devserver {
 //   every participant without the management right is paused (announced as his own publishing
 //   event, a late arrival from the start), and his request to resume is refused; lifting the
 //   ban resumes those it paused.
+// - Microphone queue (RoomMicQueue): a participant raises and lowers only her own hand, and
+//   the room numbers it; a manager gives the floor or takes it back, and in automatic mode the
+//   first in the queue takes it herself while nobody speaks. Every change goes to the whole
+//   room as the room keeps it; a new mode ends the speech, and a new mode or layout or a
+//   polling step empties the queue, as the clients empty it in their lists.
+// - Chat to the managers only: while the room's switch is on, a participant's line reaches the
+//   managers and the sender only, and stays out of the history of later arrivals.
 // - Whiteboards: each room has its own shared objects; a stroke, pointer, text or clear call is
 //   relayed only when the sender it names is the connection's account. The room record keeps
 //   the room's tabs and the page each shows, for later arrivals and across a restart.
@@ -104,6 +112,15 @@ private:
     void join(serverlib::TestServerConnection &connection);
     void onEvent(serverlib::TestServerConnection &connection, const platform::Value &record);
     void relayMessage(RoomState &room, const Identity &sender, platform::Value record);
+    // Hands, the floor given or taken back: checked for the sender's right and the room's
+    // mode, kept in the room's queue and in its members' records, and told to the room.
+    void relayMic(RoomState &room, serverlib::TestServerConnection &connection, const DevAccount &account,
+                  const QString &type, const platform::Value &record);
+    // The record the room lists for an account (undefined when it is not in the room).
+    platform::Value listedRecord(const RoomState &room, const QString &accountId) const;
+    // The microphone fields of an account's records in the room; its record as the room now
+    // lists it (undefined when it is not in the room).
+    platform::Value setMicState(RoomState &room, const QString &accountId, double onMic, double micNO);
     // Roll calls: counted in the book, sender fields stamped, a sign-in told to the caller only
     // and the saved sheet's name to the one who asked.
     void relayRollcall(RoomState &room, const DevAccount &account, const QString &type, platform::Value record);

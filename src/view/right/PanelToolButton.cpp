@@ -39,6 +39,7 @@ PanelToolButton::PanelToolButton(const AssetImage &rest, const AssetImage &hover
     // or 75 pixels wide whatever the language, and a caption is never shortened: the language
     // tables word each to fit.
     m_label = new ElidedLabel(m_fill);
+    m_label->setObjectName(QStringLiteral("label"));
     m_label->setSideRoom(2);
     m_label->setElideMode(Qt::ElideNone);
     m_label->setAlignment(Qt::AlignCenter);

@@ -68,6 +68,8 @@ UIUserList::UIUserList(QWidget *parent) : QWidget(parent)
     m_scroller->setWidget(m_rowsBox);
 
     m_lowerBox = arrowBox(m_listUp = arrowImage(EmbedUtil::LIST_UP, nullptr), this);
+    m_listDown->setObjectName(QStringLiteral("listDown"));
+    m_listUp->setObjectName(QStringLiteral("listUp"));
 
     for (QLabel *arrow : {m_listDown, m_listUp}) {
         arrow->installEventFilter(this);

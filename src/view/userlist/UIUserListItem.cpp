@@ -50,6 +50,7 @@ UIUserListItem::UIUserListItem(QWidget *parent) : QWidget(parent)
     row->addWidget(m_imgHead, 0, Qt::AlignVCenter);
 
     m_account = new QLabel(m_boxUser);
+    m_account->setObjectName(QStringLiteral("account"));
     m_account->setTextFormat(Qt::PlainText);
     m_account->setFixedWidth(98);
     StyleClass::set(m_account, QStringLiteral("listName"));
@@ -58,11 +59,13 @@ UIUserListItem::UIUserListItem(QWidget *parent) : QWidget(parent)
     m_videoStack = new QStackedWidget(m_boxUser);
     const AssetImage *pictures[4] = {&EmbedUtil::ICO_SPEAKMIC, &EmbedUtil::ICO_HANDS, &EmbedUtil::ICO_SPEAKMIC,
                                      &EmbedUtil::ICO_SPEAKMIC};
+    const char *names[4] = {"speakerIcon", "handIcon", "stageIcon", "wallIcon"};
     for (int page = 0; page < 4; ++page) {
         auto *box = new QWidget(m_videoStack);
         auto *centre = new QHBoxLayout(box);
         centre->setContentsMargins(0, 0, 0, 0);
         m_icons[page] = rowIcon(*pictures[page], box, QSize(12, 18));
+        m_icons[page]->setObjectName(QString::fromLatin1(names[page]));
         centre->addWidget(m_icons[page], 0, Qt::AlignCenter);
         m_videoStack->addWidget(box);
         connect(ClickRule::on(m_icons[page]), &ClickRule::clicked, this, [this, page] { clickIcon(Page(page)); });
