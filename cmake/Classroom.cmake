@@ -7,6 +7,13 @@ target_include_directories(classroom_base INTERFACE ${CMAKE_SOURCE_DIR}/src)
 # Every target sees the same Qt modules, so that all of them can share one precompiled header.
 target_link_libraries(classroom_base INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Multimedia)
 target_compile_options(classroom_base INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# The builds that the tests and CI run stop at any warning, so that none slips in unseen among
+# the lines of a long build; the release build leaves it off, so that a newer compiler's new
+# warnings do not stop a user's build.
+option(CLASSROOM_WARNINGS_AS_ERRORS "Stop the build at any compiler warning" OFF)
+if(CLASSROOM_WARNINGS_AS_ERRORS)
+  target_compile_options(classroom_base INTERFACE -Werror)
+endif()
 # The default and sanitizer builds are the ones the tests run in, and CI builds both from scratch:
 # they optimise for the edit-compile-test cycle (-Og) and keep line tables only (-g1), which
 # costs a good third less to compile than -O2 with full debugging information, while a failing

@@ -97,8 +97,9 @@ TEST(IconArtwork, EveryRenderedIconStandsOutFromItsBackground)
     for (const AssetImage *image : EmbedUtil::all()) {
         for (const char *suffix : {"_HOVER", "_SELECT"}) {
             const AssetImage *twin = EmbedUtil::find(image->name() + QLatin1String(suffix));
-            if (twin && rendered(*image))
+            if (twin && rendered(*image)) {
                 EXPECT_NE(image->image(), twin->image()) << image->name().toStdString() << suffix;
+            }
         }
     }
 }

@@ -70,7 +70,7 @@ TEST_F(UIAlertTest, CaptionsAreWholeInEachShippedLanguage)
 {
     AppStyleSheet::registerOnce(*qApp);
     UIText::setLookup([](const QString &key, const QStringList &) { return Lang::getInstance()->getStrings(key); });
-    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         for (bool question : {false, true}) {
             if (question)

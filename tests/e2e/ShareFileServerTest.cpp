@@ -78,8 +78,9 @@ TEST_F(ShareFileServerTest, OnlyTheOwnerOrAManagerRenamesAFile)
         SCOPED_TRACE(c.who);
         const QByteArray reply = act(*c.by, QStringLiteral("editFileName"), {{"id", c.fileId}, {"fileName", c.name}});
         EXPECT_EQ(field(reply, "result"), c.granted ? QStringLiteral("Success") : QStringLiteral("Failure"));
-        if (!c.granted)
+        if (!c.granted) {
             EXPECT_FALSE(field(reply, "resultInfo").isEmpty());
+        }
         EXPECT_EQ(listedName(*carol, id), c.listed);
     }
 }

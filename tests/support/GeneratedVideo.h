@@ -59,11 +59,19 @@ struct GeneratedVideo {
             c->bit_rate = 96000;
             c->time_base = AVRational{1, 44100};
         });
-        avio_open(&format->pb, path.constData(), AVIO_FLAG_WRITE);
         AVDictionary *options = nullptr;
         av_dict_set(&options, "movflags", "+faststart", 0);
-        avformat_write_header(format, &options);
+        const bool started = avio_open(&format->pb, path.constData(), AVIO_FLAG_WRITE) >= 0
+                             && avformat_write_header(format, &options) >= 0;
         av_dict_free(&options);
+        if (!started) {
+            // No bytes rather than a file without its header.
+            avcodec_free_context(&video);
+            avcodec_free_context(&audio);
+            avio_closep(&format->pb);
+            avformat_free_context(format);
+            return {};
+        }
 
         AVFrame *frame = av_frame_alloc();
         for (int i = 0; i < frames; ++i) {

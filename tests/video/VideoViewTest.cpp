@@ -316,7 +316,7 @@ TEST_F(VideoViewTest, TheLoadingTextFollowsALanguageSwitchAtOnce)
 {
     view.setUser(other);
     QStringList texts;
-    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         texts << view.loadingSWF()->text();
         EXPECT_EQ(texts.last(), Lang::getInstance()->getStrings(QStringLiteral("Public_Loading")));

@@ -109,11 +109,11 @@ UIShareFileMenu *UIShareFileMenu::showBeside(UIShareFileListItem *row)
 
 void UIShareFileMenu::setV(double entry)
 {
-    if (entry == Share)
+    if (entry == double(Share))
         shareClicked();
-    else if (entry == Play)
+    else if (entry == double(Play))
         itemPlay();
-    else if (entry == Rename)
+    else if (entry == double(Rename))
         renameClicked();
 }
 

@@ -214,8 +214,9 @@ TEST_F(HttpClientTest, PasswordsTravelInAPostBodyAndNeverReachTheConsole)
         QSignalSpy ended(call, &HttpCall::ended);
         ASSERT_TRUE(received.wait(5000));
         clock.advance(5000);
-        if (ended.isEmpty())
+        if (ended.isEmpty()) {
             EXPECT_TRUE(ended.wait(5000));
+        }
     }
 
     EXPECT_EQ(login.results.size(), 1);

@@ -135,8 +135,9 @@ TEST_F(RoomSettingsTest, ARoomSwitchAsksForOnWhenItIsOffAndOffForEveryOtherValue
             } else {
                 EXPECT_EQ(record.get(c.field).toNumber(), next);
             }
-            if (!c.operatorField.isEmpty())
+            if (!c.operatorField.isEmpty()) {
                 EXPECT_FALSE(record.get(c.operatorField).stringOr().isEmpty());
+            }
         }
     }
     // The video switches name their kind.
@@ -547,12 +548,14 @@ TEST_F(RoomSettingsTest, PicturesForThePresenterTheAdministratorAndAUser)
             // No label is cut: every box in a shown cell has the room its text needs.
             for (const QString &name : w->boxNames()) {
                 QCheckBox *b = w->checkBox(name);
-                if (shown(b))
+                if (shown(b)) {
                     EXPECT_GE(b->width(), b->sizeHint().width()) << language << " " << name.toStdString();
+                }
             }
             // The listening row holds its three cells whole.
-            if (shown(w->row(QStringLiteral("L"))))
+            if (shown(w->row(QStringLiteral("L")))) {
                 EXPECT_LE(w->row(QStringLiteral("L"))->sizeHint().width(), w->row(QStringLiteral("L"))->width()) << language;
+            }
             EXPECT_TRUE(testsupport::savePicture(w, QStringLiteral("UIManageRoomWin_%1_%2").arg(v.name, language)));
         }
     }

@@ -399,14 +399,14 @@ TEST_F(UserPickerTest, Pictures)
                          person("s2", "Bob", QStringLiteral("isUser"), 0, QStringLiteral("1700000000000")),
                          person("s3", "Carol"), person("s4", "Dan"), person("s5", "Eve")};
     participants(entries);
-    for (const QString id : {QStringLiteral("a"), QStringLiteral("s1")}) {
+    for (const QString &id : {QStringLiteral("a"), QStringLiteral("s1")}) {
         stageArea.show(id, QStringLiteral("0"));
         wallArea.show(id, QStringLiteral("0"));
     }
     struct Viewer { const char *name; const char *type; };
     for (const Viewer viewer : {Viewer{"presenter", "isServer"}, Viewer{"administrator", "isAdmin"}}) {
         self->setUserType(QString::fromLatin1(viewer.type));
-        for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
             ASSERT_TRUE(testsupport::useShippedLanguage(language));
             for (const Side side : {Side::Wall, Side::Stage}) {
                 UserPickerWin *window = open(side);

@@ -102,7 +102,7 @@ TEST_F(ListeningWinTest, ClosingTakesTheListenerOutOnlyWhileTheRoomLimitsListeni
 TEST_F(ListeningWinTest, Pictures)
 {
     stage->show();
-    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         UIListeningWin *window = UIListeningWin::show(1800);
         for (int level = 0; level < 4; ++level)     // each box of the body settles on its own turn

@@ -135,7 +135,7 @@ TEST_F(RollcallTest, TheCountdownShowsEverySecondAndEndsTheRollCallOneTickAfterZ
 TEST_F(RollcallTest, TheInputIsCutToTheLongestCountdownAndAnEmptyOneIsReported)
 {
     // Digits past 2^31 and 2^32 neither wrap to a negative nor to a small countdown.
-    for (const QString input : {QStringLiteral("4294967301"), QStringLiteral("2147483648"), QString(100, QLatin1Char('9'))}) {
+    for (const QString &input : {QStringLiteral("4294967301"), QStringLiteral("2147483648"), QString(100, QLatin1Char('9'))}) {
         started(input);
         ASSERT_FALSE(starts->isEmpty());
         EXPECT_EQ(countdownOf(starts->last()), UIRollcallInfoWin::kLongestCountdown) << input.toStdString();
@@ -364,7 +364,7 @@ TEST_F(RollcallTest, Pictures)
 {
     stage->show();
     model->setHttpServlet(QString());
-    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         const auto save = [&](QWidget *window, const QString &state) {
             QCoreApplication::processEvents();

@@ -304,10 +304,12 @@ TEST(ToolTipHost, KeepsTheTipOnTheScreen)
         ASSERT_TRUE(tip);
         const QRect shown = tip->frameGeometry();
         EXPECT_TRUE(area.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
-        if (!c.anchored)
+        if (!c.anchored) {
             EXPECT_FALSE(shown.contains(c.pointer));
-        if (QLatin1String(c.name) == QLatin1String("middle"))
+        }
+        if (QLatin1String(c.name) == QLatin1String("middle")) {
             EXPECT_EQ(tip->pos(), c.pointer + QPoint(12, 16));
+        }
         host->hideTip();
         delete host;
     }

@@ -384,13 +384,14 @@ TEST_F(SettingWinTest, Pictures)
     model->setVideoQuality(70);
     model->setVideoModeWitdh(640);
     model->setVideoModeHeigth(480);
-    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         UISettingWin *window = UISettingWin::show();
         // No label is cut: each fits its cell.
         for (QLabel *label : window->findChildren<QLabel *>())
-            if (label->objectName().startsWith(QLatin1String("UISettingWin_")))
+            if (label->objectName().startsWith(QLatin1String("UISettingWin_"))) {
                 EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+            }
         for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
             EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
         testsupport::savePicture(window, QStringLiteral("setting_window_%1").arg(language));

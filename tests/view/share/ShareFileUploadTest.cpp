@@ -139,8 +139,9 @@ TEST(ShareFileUploadSession, OnlyAPlainPairGoesIntoTheAddress)
     for (const Case &c : cases) {
         const auto session = ShareFileUpload::validSession(QString::fromLatin1(c.text));
         EXPECT_EQ(session.has_value(), c.session != nullptr) << c.text;
-        if (session && c.session)
+        if (session && c.session) {
             EXPECT_EQ(*session, QString::fromLatin1(c.session));
+        }
     }
     // Without a query the session is the first variable; with one, a path parameter before it.
     EXPECT_EQ(ShareFileUpload::statusAddress("http://f.example/run/", "jsessionid=AB").toString(),

@@ -427,7 +427,7 @@ TEST_F(ShareFileWinTest, Pictures)
     model->shareFileList()->append(entry("3", "0", 1, QStringLiteral("jpg"), QStringLiteral("Blackboard photo")));
     model->shareFileList()->append(entry("4", "u7", 1, QStringLiteral("mp3"), QStringLiteral("Listening 1")));
     room->setDibbling(1);
-    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         for (const bool presenter : {true, false}) {
             const QString role = presenter ? QStringLiteral("presenter") : QStringLiteral("student");

@@ -106,8 +106,9 @@ TEST_F(HandwriteAreaTest, WritersAndTheSmallPictureChoiceDecideWhatShows)
             EXPECT_EQ(area->micHandwriteView()->size(), c.minBox.size()) << c.name;
         }
         EXPECT_EQ(area->imgHide()->isVisibleTo(area), c.showButton) << c.name;
-        if (c.showButton)
+        if (c.showButton) {
             EXPECT_EQ(area->imgHide()->pos(), QPoint(378, 278)) << c.name;
+        }
         EXPECT_EQ(area->serverHandwriteView()->size(), QSize(400, 300)) << c.name;
     }
 }

@@ -110,7 +110,7 @@ TEST_F(ToolWindowTest, TitleFollowsTheLanguageAndEveryWindowIsPictured)
 {
     stage->resize(1100, 700);
     stage->show();
-    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         const QList<ToolWindow *> windows = {UIVoteInfoWin::show(), UIVoteWin::show(), UIVoteResultWin::show(),
                                              UIRollcallInfoWin::show(), UIRollcallWin::show(QStringLiteral("1"), 0),

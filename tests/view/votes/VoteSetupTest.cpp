@@ -148,7 +148,7 @@ TEST_F(VoteSetupTest, ARunningVoteIsShownWithEndAndResultsAndEndingSendsNothingE
 TEST_F(VoteSetupTest, Pictures)
 {
     stage->show();
-    for (const QString language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         model->setCurrentVote(nullptr);
         UIVoteInfoWin *window = withOptions({"Pizza", "Noodles", "Salad"});

@@ -427,7 +427,7 @@ TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
     QCoreApplication::processEvents();
     testsupport::savePicture(workspace.get(), QStringLiteral("UITabNavigator_presenter"));
     // The property boxes stand whole beside their captions after each change of language.
-    for (const QString language : {QStringLiteral("zh_CN"), QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+    for (const QString &language : {QStringLiteral("zh_CN"), QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         EXPECT_EQ(testsupport::cutTexts(workspace.get()).join(u", ").toStdString(), "") << language.toStdString();
         for (QFrame *box : {workspace->cBox(), workspace->fcBox(), workspace->bBox(), workspace->oBox()})
