@@ -33,7 +33,7 @@ QImage PictureScaler::convert(const AVFrame *frame, QSize target, bool smooth)
     }
     if (!m_sws)
         return {};
-    QImage image(target, QImage::Format_RGB32);
+    QImage image = m_pictures.take(target, QImage::Format_RGB32);
     if (image.isNull())
         return {};      // out of memory
     uint8_t *planes[1] = {image.bits()};

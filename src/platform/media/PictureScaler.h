@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/FfmpegPtr.h"
+#include "platform/media/PicturePool.h"
 
 #include <QImage>
 #include <QSize>
@@ -8,7 +9,7 @@
 namespace platform::media {
 
 // Decoded video frames to 32-bit RGB pictures at the size the display wants, with the scaler
-// kept between frames of the same shape. Every video decoder of the engine hands its frames
+// kept between frames of the same shape and the pictures' memory used again. Every video decoder of the engine hands its frames
 // through one of these, on its decoding thread, so the interface thread only paints.
 class PictureScaler
 {
@@ -27,6 +28,7 @@ public:
 
 private:
     SwsPtr m_sws;
+    PicturePool m_pictures;
     QSize m_sourceSize;
     int m_sourceFormat = -1;
     QSize m_target;
