@@ -209,8 +209,10 @@ void VideoView::ensureSurface()
     if (!m_surface) {
         m_surface = new platform::media::VideoSurface(m_videoUI);
         m_surface->resize(320, 240);
+        connect(m_surface, &platform::media::VideoSurface::opaqueChanged, this, &VideoView::followSurfaceCover);
     }
     m_surface->setVisible(true);
+    followSurfaceCover();
     setVideoSize();
     m_surface->setSmoothing(true);
     m_surface->setDeblocking(3);
@@ -224,6 +226,7 @@ void VideoView::dropSurface()
     m_surface->clear();
     delete m_surface;
     m_surface = nullptr;
+    followSurfaceCover();
 }
 
 void VideoView::playVideo(bool first)
@@ -274,6 +277,7 @@ void VideoView::playVideo(bool first)
         m_surface->attachStream(m_player.get());
     } else if (m_surface) {
         m_surface->hide();
+        followSurfaceCover();
     }
     stream->setBufferTime(0);
     m_player->setBufferTime(0);
@@ -401,6 +405,15 @@ void VideoView::showNoVideo()
 {
     if (m_surface)
         m_surface->hide();
+    followSurfaceCover();
+}
+
+// A shown picture covers the whole video area (the surface fills it): the background beneath
+// is then not painted again under every picture. Only a direct child that is opaque itself
+// hides its lower siblings from painting, so the area takes the surface's opacity.
+void VideoView::followSurfaceCover()
+{
+    m_videoUI->setAttribute(Qt::WA_OpaquePaintEvent, m_surface && !m_surface->isHidden() && m_surface->isOpaque());
 }
 
 void VideoView::switchVideo(bool on)

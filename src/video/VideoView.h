@@ -132,6 +132,7 @@ private:
     bool roomShowsPicture() const;
     void ensureSurface();
     void dropSurface();
+    void followSurfaceCover();
     void closeStream();
     void showNoVideo();
     void applyRoomVolume();

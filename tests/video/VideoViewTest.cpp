@@ -7,6 +7,7 @@
 #include "platform/media/Microphone.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
+#include "support/PaintCount.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "video/CameraVideo.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QLabel>
 
+using testsupport::PaintCount;
 using testsupport::waitUntil;
 
 namespace {
@@ -235,6 +237,47 @@ TEST_F(VideoViewTest, PictureCoversTheViewAtFourToThree)
         view.resize(c.view);
         EXPECT_EQ(view.bgVideo()->width(), c.side);
     }
+}
+
+// A view wider than 4:3 cuts its picture at the top and bottom. A new picture repaints the
+// picture and what stands over it, but neither the view's background beneath it nor the
+// widgets beside the view that the cut-off part would lie over.
+TEST_F(VideoViewTest, ANewPictureRepaintsNeitherTheBackgroundBeneathNorTheNeighbours)
+{
+    QWidget wall;
+    wall.resize(400, 400);
+    auto *above = new QWidget(&wall);
+    above->setGeometry(0, 0, 400, 100);
+    auto *cell = new VideoView(&wall);
+    cell->setGeometry(0, 100, 400, 200);
+    auto *below = new QWidget(&wall);
+    below->setGeometry(0, 300, 400, 100);
+    cell->setCurrentUser(self);
+    cell->setUser(self);
+    cell->playVideo(true);
+    wall.show();
+    platform::media::VideoSurface *surface = cell->videoSurface();
+    ASSERT_NE(surface, nullptr);
+    PaintCount pictures(surface);
+    PaintCount background(cell->findChild<QWidget *>(QStringLiteral("bgBox")));
+    PaintCount neighbours(above);
+    neighbours.installOn(below);
+
+    QImage picture(surface->size(), QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    surface->showPicture(picture);
+    ASSERT_TRUE(waitUntil([&] { return pictures.count > 0; }));
+    pictures.count = background.count = neighbours.count = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int before = pictures.count;
+        surface->showPicture(picture);
+        ASSERT_TRUE(waitUntil([&] { return pictures.count > before; }));
+    }
+    EXPECT_EQ(background.count, 0);
+    EXPECT_EQ(neighbours.count, 0);
+    // Without a picture the background shows through again.
+    surface->clear();
+    EXPECT_TRUE(waitUntil([&] { return background.count > 0; }));
 }
 
 TEST_F(VideoViewTest, PlaysAPublishedStreamWithPictureAndLevel)

@@ -83,7 +83,7 @@ void VideoSurface::detach()
 void VideoSurface::clear()
 {
     m_picture = QImage();
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setOpaque(false);
     update();
 }
 
@@ -96,7 +96,7 @@ void VideoSurface::setSmoothing(bool smooth)
 void VideoSurface::setKeepShape(bool on)
 {
     m_keepShape = on;
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setOpaque(false);
     update();
 }
 
@@ -106,8 +106,16 @@ void VideoSurface::showPicture(const QImage &picture)
     ++m_pictures;
     // A picture without transparency covers the whole surface: what lies beneath (the view's
     // frame, placeholder and backgrounds) need not be painted again under every new picture.
-    setAttribute(Qt::WA_OpaquePaintEvent, !m_keepShape && !picture.isNull() && !picture.hasAlphaChannel());
+    setOpaque(!m_keepShape && !picture.isNull() && !picture.hasAlphaChannel());
     update();
+}
+
+void VideoSurface::setOpaque(bool opaque)
+{
+    if (opaque == testAttribute(Qt::WA_OpaquePaintEvent))
+        return;
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    Q_EMIT opaqueChanged(opaque);
 }
 
 void VideoSurface::paintEvent(QPaintEvent *)

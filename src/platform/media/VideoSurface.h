@@ -50,8 +50,15 @@ public:
     QImage picture() const { return m_picture; }
     int picturesShown() const { return m_pictures; }
 
+    bool isOpaque() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
+
 public Q_SLOTS:
     void showPicture(const QImage &picture);
+
+Q_SIGNALS:
+    // The surface covers its whole area with a picture, or stopped doing so: a holder of the
+    // surface can stop painting what lies beneath it.
+    void opaqueChanged(bool opaque);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -67,6 +74,7 @@ private:
         LatestPicture pending;
     };
     void pushTarget();
+    void setOpaque(bool opaque);
 
     QPointer<StreamPlayer> m_player;
     std::shared_ptr<Camera> m_camera;

@@ -1,3 +1,4 @@
+#include "support/PaintCount.h"
 #include "support/WaitUntil.h"
 
 #include "platform/media/VideoSurface.h"
@@ -8,25 +9,10 @@
 #include <gtest/gtest.h>
 
 using namespace platform::media;
+using testsupport::PaintCount;
 using testsupport::waitUntil;
 
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 QImage filled(QImage::Format format, QColor colour)
 {
