@@ -1,11 +1,11 @@
 #include "common/ElidedLabel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
+#include <QStyle>
 
 #include <algorithm>
-#include <QStyle>
 
 ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
 {
@@ -16,6 +16,8 @@ ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
 void ElidedLabel::setElideMode(Qt::TextElideMode mode)
 {
     m_elideMode = mode;
+    m_fit.room = -1;
+    m_glowing.pixmap = QPixmap();
     updateGeometry();
     update();
 }
@@ -39,14 +41,33 @@ int ElidedLabel::textRoom() const
     return std::max(0, contentsRect().width() - 2 * m_sideRoom);
 }
 
+const ElidedLabel::Fit &ElidedLabel::fit() const
+{
+    const int room = textRoom();
+    if (m_fit.room != room || m_fit.text != text()) {
+        m_fit.text = text();
+        m_fit.room = room;
+        m_fit.elided = m_elideMode != Qt::ElideNone && fontMetrics().horizontalAdvance(m_fit.text) > room;
+        m_fit.shown = m_fit.elided ? fontMetrics().elidedText(m_fit.text, m_elideMode, room) : m_fit.text;
+    }
+    return m_fit;
+}
+
+void ElidedLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_fit.room = -1;
+    QLabel::changeEvent(event);
+}
+
 bool ElidedLabel::isElided() const
 {
-    return m_elideMode != Qt::ElideNone && fontMetrics().horizontalAdvance(text()) > textRoom();
+    return fit().elided;
 }
 
 QString ElidedLabel::shownText() const
 {
-    return isElided() ? fontMetrics().elidedText(text(), m_elideMode, textRoom()) : text();
+    return fit().shown;
 }
 
 QSize ElidedLabel::sizeHint() const
@@ -87,18 +108,12 @@ void ElidedLabel::paintGlowing(QPainter &painter, const QRect &room)
 {
     // A label over a played picture is repainted with every picture, and outlining the glyphs
     // (stroking their curves) costs far more than copying them: the outlined text is drawn once
-    // per text, font, colours and size and kept in the pixmap cache.
+    // per text, font, colours and size and kept.
     const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
     const qreal ratio = devicePixelRatioF();
-    // The whole text goes last: what it holds cannot be taken for another field.
-    const QString key = QStringLiteral("ElidedLabel glow|") + font().key() + QLatin1Char('|')
-                        + m_glow.name(QColor::HexArgb) + ink.name(QColor::HexArgb)
-                        + QString::asprintf("|%d|%d,%d,%d,%d|%d|%dx%d@%g|", m_glowPen, room.x(), room.y(), room.width(),
-                                            room.height(), int(alignment()), width(), height(), ratio)
-                        + text();
-    QPixmap glowing;
-    if (!QPixmapCache::find(key, &glowing)) {
-        glowing = QPixmap((QSizeF(size()) * ratio).toSize());
+    Glowing drawn{font(), m_glow, ink, m_glowPen, room, int(alignment()), size(), ratio, text(), {}};
+    if (m_glowing.pixmap.isNull() || !m_glowing.sameLook(drawn)) {
+        QPixmap glowing((QSizeF(size()) * ratio).toSize());
         glowing.setDevicePixelRatio(ratio);
         glowing.fill(Qt::transparent);
         QPainter cached(&glowing);
@@ -117,7 +132,14 @@ void ElidedLabel::paintGlowing(QPainter &painter, const QRect &room)
         cached.strokePath(path, QPen(m_glow, m_glowPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         cached.fillPath(path, ink);
         cached.end();
-        QPixmapCache::insert(key, glowing);
+        drawn.pixmap = glowing;
+        m_glowing = std::move(drawn);
     }
-    painter.drawPixmap(0, 0, glowing);
+    painter.drawPixmap(0, 0, m_glowing.pixmap);
+}
+
+bool ElidedLabel::Glowing::sameLook(const Glowing &other) const
+{
+    return font == other.font && glow == other.glow && ink == other.ink && pen == other.pen && room == other.room
+        && alignment == other.alignment && size == other.size && ratio == other.ratio && text == other.text;
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPixmap>
 
 class QPainter;
 
@@ -45,10 +46,41 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     int textRoom() const;
 
+    void changeEvent(QEvent *event) override;
+
 private:
     void paintGlowing(QPainter &painter, const QRect &room);
 
+    // What the text looks like in its room, measured once per text, font and width: a label over
+    // a played picture is repainted with every picture, and measuring shapes the whole text.
+    struct Fit
+    {
+        QString text;
+        int room = -1;
+        bool elided = false;
+        QString shown;
+    };
+    const Fit &fit() const;
+
+    // The outlined text as last drawn, with what it was drawn from.
+    struct Glowing
+    {
+        QFont font;
+        QColor glow;
+        QColor ink;
+        int pen = 0;
+        QRect room;
+        int alignment = 0;
+        QSize size;
+        qreal ratio = 1;
+        QString text;
+        QPixmap pixmap;
+        bool sameLook(const Glowing &other) const;
+    };
+
     int m_sideRoom = 0;
+    mutable Fit m_fit;
+    Glowing m_glowing;
 
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
     QColor m_glow;
