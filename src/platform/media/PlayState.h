@@ -53,6 +53,9 @@ struct PlayState
     qint64 edge = -1;
     int bufferMs = 0;
     bool paused = false;
+    // Each side looks at its queue again without being woken: a wake is on its way, or its
+    // timer is set for the first body waiting, which no later body comes before. A body pushed
+    // meanwhile wakes no thread.
     bool soundWakePending = false;
     bool pictureWakePending = false;
     bool needKey = false;

@@ -86,6 +86,8 @@ void PlayWorker::push(bool video, quint32 timestampMs, const QByteArray &body)
     if (s.based) {
         const qint64 clock = s.streamClock(now);
         if (qint64(timestampMs) > clock + s.bufferMs + kJumpMs || qint64(timestampMs) + kJumpMs < s.edge) {
+            // The timers are set for the old stream's times.
+            s.pictureWakePending = s.soundWakePending = false;
             // The old stream's media left waiting would never be due: start over. Its decoder
             // configuration still counts (a server sends its kept header to a late player
             // stamped with when it first came, and the live pictures after it).
@@ -279,11 +281,14 @@ void PlayWorker::schedule(qint64 now, bool more)
 {
     if (more) {
         m_timer->start(0);
+        QMutexLocker lock(&m_state->mutex);
+        m_state->pictureWakePending = true;
         return;
     }
     QMutexLocker lock(&m_state->mutex);
     if (m_state->paused || m_state->video.empty()) {
         m_timer->stop();
+        m_state->pictureWakePending = false;
         return;
     }
     bool waitForSound = false;
@@ -291,6 +296,7 @@ void PlayWorker::schedule(qint64 now, bool more)
     // The sound side serves what waits in a moment; look again then.
     const qint64 wait = waitForSound ? kSliceMs : qint64(m_state->video.front().timestampMs) - clock;
     m_timer->start(int(std::clamp<qint64>(wait, 0, 1000)));
+    m_state->pictureWakePending = true;
 }
 
 void PlayWorker::setBufferMs(int ms)

@@ -120,10 +120,12 @@ void SoundPlayout::schedule(qint64 now)
     QMutexLocker lock(&m_state->mutex);
     if (m_state->paused || m_state->audio.empty()) {
         m_timer->stop();
+        m_state->soundWakePending = false;
         return;
     }
     const qint64 wait = qint64(m_state->audio.front().timestampMs) - m_state->streamClock(now);
     m_timer->start(int(std::clamp<qint64>(wait, 0, 1000)));
+    m_state->soundWakePending = true;
 }
 
 void SoundPlayout::setPaused(bool paused)
