@@ -1,5 +1,5 @@
 // CPU and peak memory of the whole client while a 25-cell video wall plays 25 live streams:
-// builds the room model and the wall area offscreen, puts 25 participants on the wall, lets
+// builds the room model and the wall area offscreen, dressed by the program's style sheet, puts 25 participants on the wall, lets
 // every cell play its participant's stream from the media server for the given time, then
 // prints the process's CPU seconds, its peak resident memory and the pictures each cell showed.
 //
@@ -16,6 +16,7 @@
 #include "platform/media/VideoSurface.h"
 #include "platform/net/NetConnection.h"
 #include "platform/net/NetStream.h"
+#include "skins/AppStyleSheet.h"
 #include "video/UIVideoListItem.h"
 #include "video/VideoView.h"
 #include "video/layout/UIVideosLayoutArea.h"
@@ -53,6 +54,8 @@ int main(int argc, char **argv)
     }
     const QString url = QString::fromLocal8Bit(argv[1]);
     const int seconds = QString::fromLocal8Bit(argv[2]).toInt();
+    // The cells as the program draws them: its style sheet gives the names their outline.
+    AppStyleSheet::registerOnce(app);
 
     auto *model = QvliveModelLocator::getInstance();
     model->setWebName(QStringLiteral("web"));
