@@ -298,8 +298,9 @@ TEST_F(DesktopShellTest, TheSaveQuestionStartsInTheDownloadsFolder)
     const EnvironmentScope config("XDG_CONFIG_HOME", user.filePath("config"));   // no folder names of its own
     for (const bool downloadsExist : {false, true}) {
         SCOPED_TRACE(downloadsExist);
-        if (downloadsExist)
+        if (downloadsExist) {
             ASSERT_TRUE(QDir(user.path()).mkpath("Downloads"));
+        }
         const QString folder = downloadsExist ? user.filePath("Downloads") : user.path();
         app->downloadFile(QString::fromLatin1(server.url("/files/sheet.xls")), "sheet.xls");
         auto *dialog = app->window()->findChild<QFileDialog *>("downloadDialog");
