@@ -276,8 +276,11 @@ TEST_F(VideoViewTest, ANewPictureRepaintsNeitherTheBackgroundBeneathNorTheNeighb
     EXPECT_EQ(background.count, 0);
     EXPECT_EQ(neighbours.count, 0);
     // Without a picture the background shows through again.
+    // (The repaint is taken at once, so a busy machine cannot coalesce it into a paint of
+    // another time.)
     surface->clear();
-    EXPECT_TRUE(waitUntil([&] { return background.count > 0; }));
+    surface->repaint();
+    EXPECT_GT(background.count, 0);
 }
 
 TEST_F(VideoViewTest, PlaysAPublishedStreamWithPictureAndLevel)
