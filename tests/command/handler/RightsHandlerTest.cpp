@@ -244,7 +244,8 @@ TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         for (const Ban &ban : bans)
             runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(ban.type),
-                                                  record({{"userID", ban.operatorID}, {"operatorType", "isServer"}, {"limit", ban.limit}}));
+                                                  stamped(record({{"userID", ban.operatorID}, {"operatorType", "isServer"}, {"limit", ban.limit}}),
+                                                          QString::fromLatin1(ban.operatorID)));
         QCoreApplication::processEvents();
         testsupport::savePicture(chat.get(), QStringLiteral("chat_device_ban_notices_%1").arg(language));
     }
