@@ -131,10 +131,11 @@ void UITabNavigator::deleteWBTab()
         return;
     }
     // The whiteboard the question is about: the answer deletes it only while it is still the
-    // room's current one and not the last.
+    // room's current one and not the last (and the workspace still stands: the room may have
+    // been left with the question open).
     const double asked = currentTab();
-    UIAlert::showYesAndNo(text(QStringLiteral("UIRoom_SureDeleteWhiteBoard")), QString(), [this, asked] {
-        if (currentTab() <= 0 || currentTab() != asked || m_tabs->count() < 2)
+    UIAlert::showYesAndNo(text(QStringLiteral("UIRoom_SureDeleteWhiteBoard")), QString(), [self = QPointer(this), asked] {
+        if (!self || currentTab() <= 0 || currentTab() != asked || self->m_tabs->count() < 2)
             return;
         dispatchTabEvent(WhiteBoardTabEvent::DELETE_TAB_EVENT, asked);
     }, {}, 0, true, false);

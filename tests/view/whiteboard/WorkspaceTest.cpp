@@ -293,6 +293,22 @@ TEST_F(WorkspaceTest, TheClearActsOnTheBoardCurrentAtTheAnswerWhileTheUserMaySti
     }
 }
 
+// A question the workspace asked outlives the workspace when the room is left with it open:
+// answering it then does nothing.
+TEST_F(WorkspaceTest, AnAnswerAfterTheWorkspaceIsGoneDoesNothing)
+{
+    bePresenter();
+    room->setWbCurrentTab(1);
+    workspace->deleteWBTab();
+    workspace.reset();
+    UIAlert::ok();
+    bePresenter();
+    workspace = std::make_unique<UITabNavigator>();
+    workspace->wbBrush();
+    workspace.reset();
+    UIAlert::ok();
+}
+
 // The page menu turns pages only for a user with the paging right, like the arrows; losing the
 // right closes a menu opened with it.
 TEST_F(WorkspaceTest, ThePageMenuTurnsPagesOnlyWithThePagingRight)
