@@ -39,11 +39,6 @@ platform::Value fromJson(const QJsonValue &json)
 
 } // namespace
 
-bool DevAccount::mayManage() const
-{
-    return userType == QLatin1String("isServer") || userType == QLatin1String("isAdmin") || roomAdmin == 1;
-}
-
 bool DevDirectory::load(const QString &path, QString *error)
 {
     QFile file(path);
@@ -140,6 +135,31 @@ const DevAccount *DevDirectory::accountByName(const QString &account) const
         if (entry.account == account)
             return &entry;
     return nullptr;
+}
+
+bool DevDirectory::mayManage(const DevAccount &account, const QString &roomId) const
+{
+    return account.userType == QLatin1String("isServer") || account.isAdmin() || roomAdmin(account, roomId) == 1;
+}
+
+double DevDirectory::roomAdmin(const DevAccount &account, const QString &roomId) const
+{
+    const DevRoom *entry = room(roomId);
+    if (!entry || !entry->manageLimits.contains(account.id))
+        return account.roomAdmin;
+    return entry->manageLimits.value(account.id) == 1 ? 0 : 1;
+}
+
+double DevDirectory::limitManageFlag(const DevAccount &account, const QString &roomId) const
+{
+    const DevRoom *entry = room(roomId);
+    return entry ? entry->manageLimits.value(account.id, 0) : 0;
+}
+
+void DevDirectory::limitManage(const QString &roomId, const QString &accountId, double limit)
+{
+    if (DevRoom *entry = room(roomId); entry && accountById(accountId))
+        entry->manageLimits.insert(accountId, limit);
 }
 
 const DevAccount *DevDirectory::authenticate(const QString &account, const QString &secret, const QString &roomId)

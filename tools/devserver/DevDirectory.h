@@ -19,14 +19,12 @@ struct DevAccount
     QString password;
     QString name;
     QString userType;       // "isServer", "isAdmin" or "isUser"
-    double roomAdmin = 0;
+    double roomAdmin = 0;   // as the file sets it: the room's own grants come over it (DevDirectory::roomAdmin)
     double visitor = 0;
     QString sex;
     QString headImg;
 
     bool isAdmin() const { return userType == QLatin1String("isAdmin"); }
-    // Presenters, administrators and assistants may manage the room.
-    bool mayManage() const;
 };
 
 // One room: its settings as the web application hands them out, its room password, and its
@@ -37,6 +35,9 @@ struct DevRoom
     platform::Value settings = platform::Value::object();
     QString roomPassword;   // empty: the room has none
     RoomBoards boards;
+    // The management right given ("limitManageEvent" with a `limit` other than 1) or taken
+    // (`limit` 1) during the class: the account's `limitManageFlag`, by account id.
+    QHash<QString, double> manageLimits;
 };
 
 // The rooms and accounts of the development server, from a small JSON file, and the session
@@ -55,6 +56,15 @@ public:
     QList<DevRoom> rooms() const { return m_rooms; }
     const DevAccount *accountById(const QString &id) const;
     const DevAccount *accountByName(const QString &account) const;
+
+    // Whether the account may manage the room, as every client's user list has it: presenters
+    // and administrators always, anybody else while his `roomAdmin` in the room is 1.
+    bool mayManage(const DevAccount &account, const QString &roomId) const;
+    // The account's `roomAdmin` in the room: the file's, until a manager gives or takes the right.
+    double roomAdmin(const DevAccount &account, const QString &roomId) const;
+    double limitManageFlag(const DevAccount &account, const QString &roomId) const;
+    // A manager gave (`limit` other than 1) or took (`limit` 1) the account's management right.
+    void limitManage(const QString &roomId, const QString &accountId, double limit);
 
     // The account when `secret` is its password or a key handed out to it, for `roomId` when
     // one is named. A visitor's key brings his account back after a restart.

@@ -78,9 +78,9 @@ std::optional<DevFileStore::Registered> DevFileStore::file(const QString &roomId
     return std::nullopt;
 }
 
-bool DevFileStore::mayRename(const Registered &file, const DevAccount &account)
+bool DevFileStore::mayRename(const Registered &file, const DevAccount &account, const DevDirectory &directory)
 {
-    return file.fields.get(QStringLiteral("userID")).stringOr() == account.id || account.mayManage();
+    return file.fields.get(QStringLiteral("userID")).stringOr() == account.id || directory.mayManage(account, file.roomId);
 }
 
 bool DevFileStore::rename(const QString &roomId, const QString &id, const QString &fileName)

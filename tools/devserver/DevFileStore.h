@@ -44,8 +44,8 @@ public:
     QList<Registered> files(const QString &roomId) const;
     // The file `id` registered in that room, or nothing.
     std::optional<Registered> file(const QString &roomId, const QString &id) const;
-    // A file is renamed by its owner or by someone who may manage the room.
-    static bool mayRename(const Registered &file, const DevAccount &account);
+    // A file is renamed by its owner or by someone who may manage its room now.
+    static bool mayRename(const Registered &file, const DevAccount &account, const DevDirectory &directory);
     // Renames the file to one line of plain text (control characters become spaces, the ends are
     // trimmed); false when no name is left or the room has no such file.
     bool rename(const QString &roomId, const QString &id, const QString &fileName);

@@ -314,7 +314,7 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
         user += element("sex", account->sex);
         user += element("headImg", account->headImg);
         user += element("userType", account->userType);
-        user += element("roomAdmin", QString::number(account->roomAdmin));
+        user += element("roomAdmin", QString::number(m_directory.roomAdmin(*account, roomId)));
         user += element("visitor", QString::number(account->visitor));
         user += element("virtual", QStringLiteral("0"));
         user += "</user>";
@@ -377,7 +377,7 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
         const auto file = m_files.file(roomId, call.value("id"));
         if (!file)
             return reply(false, QStringLiteral("No such file in this room."));
-        if (!DevFileStore::mayRename(*file, *account)) {
+        if (!DevFileStore::mayRename(*file, *account, m_directory)) {
             qCInfo(lcWeb).noquote() << "rename of file" << file->id << "by" << account->account << "refused: not the owner";
             return reply(false, QStringLiteral("Only the file's owner and the room's managers may rename it."));
         }
@@ -388,7 +388,7 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
     }
     if (!room)
         return reply(false, QStringLiteral("Room %1 does not exist.").arg(roomId));
-    if (!account->mayManage()) {
+    if (!m_directory.mayManage(*account, roomId)) {
         qCInfo(lcWeb).noquote() << action << "by" << account->account << "refused: no management right";
         return reply(false, QStringLiteral("Only the presenter and the room's managers may do this."));
     }

@@ -306,7 +306,7 @@ serverlib::RtmpTestServer::ConnectReply RoomApplication::decideConnect(TestServe
         }
         const double maxUsers = number(room->settings, "roomMaxUsers");
         state.members.removeAll(nullptr);
-        if (maxUsers > 0 && state.members.size() >= maxUsers && !account->mayManage()) {
+        if (maxUsers > 0 && state.members.size() >= maxUsers && !m_directory.mayManage(*account, roomId)) {
             qCInfo(lcRoom).noquote() << "connect of" << accountName << "to room" << roomId << "refused: room full";
             return reject("error_room_maxUsers");
         }
@@ -316,7 +316,8 @@ serverlib::RtmpTestServer::ConnectReply RoomApplication::decideConnect(TestServe
     return Reply{};
 }
 
-Value RoomApplication::memberRecord(const DevAccount &account, const Value &offered, const QString &clientID) const
+Value RoomApplication::memberRecord(const DevAccount &account, const QString &roomId, const Value &offered,
+                                   const QString &clientID) const
 {
     Value record = offered.isObject() ? withoutPasswords(offered) : Value::object();
     record.remove(QStringLiteral("validateKey"));
@@ -325,7 +326,7 @@ Value RoomApplication::memberRecord(const DevAccount &account, const Value &offe
     record.set(QStringLiteral("account"), account.account);
     record.set(QStringLiteral("name"), account.name);
     record.set(QStringLiteral("userType"), account.userType);
-    record.set(QStringLiteral("roomAdmin"), account.roomAdmin);
+    record.set(QStringLiteral("roomAdmin"), m_directory.roomAdmin(account, roomId));
     record.set(QStringLiteral("purviewFlag"), account.roomAdmin);
     record.set(QStringLiteral("visitor"), account.visitor);
     record.set(QStringLiteral("sex"), account.sex);
@@ -333,8 +334,9 @@ Value RoomApplication::memberRecord(const DevAccount &account, const Value &offe
     record.set(QStringLiteral("clientID"), clientID);
     record.set(QStringLiteral("onMic"), 0.0);
     record.set(QStringLiteral("micNO"), 999999999.0);
-    for (const char *flag : {"limitManageFlag", "limitVideoFlag", "limitAudioFlag", "limitMessageFlag"})
+    for (const char *flag : {"limitVideoFlag", "limitAudioFlag", "limitMessageFlag"})
         record.set(QString::fromLatin1(flag), 0.0);
+    record.set(QStringLiteral("limitManageFlag"), m_directory.limitManageFlag(account, roomId));
     if (record.get(QStringLiteral("videoID")).stringOr().isEmpty())
         record.set(QStringLiteral("videoID"), clientID);
     return record;
@@ -349,7 +351,7 @@ void RoomApplication::join(TestServerConnection &connection)
         return;
     RoomState &state = roomState(identity.roomId);
     identity.clientID = QString::number(++m_nextClient);
-    identity.record = memberRecord(*account, connection.connectCommand().arguments.value(0), identity.clientID);
+    identity.record = memberRecord(*account, identity.roomId, connection.connectCommand().arguments.value(0), identity.clientID);
     // A room-wide ban pauses a late arrival's camera or microphone from the start.
     QList<const DeviceBan *> pausedNow;
     for (const bool video : {true, false}) {
@@ -500,7 +502,7 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
     const QString type = incoming.get(QStringLiteral("red5Type")).stringOr();
     if (sender.clientID.isEmpty() || !account || !type.contains(QLatin1String("Event")))
         return;
-    if (managementEvents().contains(type) && !account->mayManage()) {
+    if (managementEvents().contains(type) && !m_directory.mayManage(*account, sender.roomId)) {
         qCInfo(lcRoom).noquote() << "room" << sender.roomId << ": refused" << type << "from" << account->account
                                  << "(no management right)";
         Q_EMIT refused(type, account->account);
@@ -598,7 +600,7 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         // file here that the web application did not rename for him.
         const QString id = record.get(QStringLiteral("shareFile")).get(QStringLiteral("id")).stringOr();
         const auto file = m_files ? m_files->file(room.id, id) : std::nullopt;
-        if (!file || !DevFileStore::mayRename(*file, *account)) {
+        if (!file || !DevFileStore::mayRename(*file, *account, m_directory)) {
             qCInfo(lcRoom).noquote() << "room" << room.id << ": refused" << type << "of file" << id << "from"
                                      << account->account << "(not the owner)";
             Q_EMIT refused(type, account->account);
@@ -692,7 +694,7 @@ void RoomApplication::relayMic(RoomState &room, TestServerConnection &connection
         const bool ownTurn = target == account.id && number(current, "autoMic") == 1 && mic.speaker().isEmpty()
                              && mic.first() == target;
         if (!teaching || !listed || !speaker || speaker->userType != QLatin1String("isUser")
-            || (!account.mayManage() && !ownTurn)) {
+            || (!m_directory.mayManage(account, room.id) && !ownTurn)) {
             refuse("not in teaching mode, no participant in the room, or no right to give the floor");
             return;
         }
@@ -705,7 +707,7 @@ void RoomApplication::relayMic(RoomState &room, TestServerConnection &connection
         return;
     }
     const QString target = record.get(QStringLiteral("userID")).stringOr();
-    if (target != account.id && !account.mayManage()) {
+    if (target != account.id && !m_directory.mayManage(account, room.id)) {
         refuse("another user's hand or speech");
         return;
     }
@@ -837,7 +839,7 @@ void RoomApplication::relayMessage(RoomState &room, const Identity &sender, Valu
     message.set(QStringLiteral("sendUserID"), account->id);
     message.set(QStringLiteral("sendUserName"), account->name);
     message.set(QStringLiteral("sendUserType"), account->userType);
-    message.set(QStringLiteral("sendRoomAdmin"), account->roomAdmin);
+    message.set(QStringLiteral("sendRoomAdmin"), m_directory.roomAdmin(*account, room.id));
     message.set(QStringLiteral("sendPurview"), account->roomAdmin);
     message.set(QStringLiteral("sendIp"), QString());
     message.set(QStringLiteral("messageSID"), double(++m_nextMessage));
@@ -845,11 +847,11 @@ void RoomApplication::relayMessage(RoomState &room, const Identity &sender, Valu
     // While the room lets participants chat with its managers only, a participant's line reaches
     // the managers and the sender alone.
     const DevRoom *settings = m_directory.room(room.id);
-    const bool managersOnly = !account->mayManage() && settings
+    const bool managersOnly = !m_directory.mayManage(*account, room.id) && settings
                               && number(currentRoom(room, *settings), "onlyToAdminChatFlag") == 1;
     const auto mayRead = [&](const Identity &to) {
         const DevAccount *reader = m_directory.accountById(to.accountId);
-        return !managersOnly || to.accountId == account->id || (reader && reader->mayManage());
+        return !managersOnly || to.accountId == account->id || (reader && m_directory.mayManage(*reader, room.id));
     };
     if (message.get(QStringLiteral("messageType")).stringOr() == QLatin1String("private")) {
         const QString receiver = message.get(QStringLiteral("acceptUserID")).stringOr();
@@ -994,6 +996,8 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
         applyDeviceBan(room, true);
     } else if (type == QLatin1String("limitAllAudioEvent")) {
         applyDeviceBan(room, false);
+    } else if (type == QLatin1String("limitManageEvent")) {
+        applyManageLimit(room, record);
     }
     if (queueResets().contains(type)) {
         room.mic.clear(type == QLatin1String("changeModeEvent"));
@@ -1014,10 +1018,32 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
     }
 }
 
+void RoomApplication::applyManageLimit(RoomState &room, const Value &record)
+{
+    const QString target = record.get(QStringLiteral("userID")).stringOr();
+    const DevAccount *account = m_directory.accountById(target);
+    if (!account)
+        return;
+    m_directory.limitManage(room.id, target, number(record, "limit"));
+    // The room lists the account as every client's list now has it, for later arrivals.
+    for (const auto &member : std::as_const(room.members)) {
+        if (!member || m_identities.value(member).accountId != target)
+            continue;
+        Value &listed = m_identities[member].record;
+        listed.set(QStringLiteral("roomAdmin"), m_directory.roomAdmin(*account, room.id));
+        listed.set(QStringLiteral("limitManageFlag"), m_directory.limitManageFlag(*account, room.id));
+    }
+    qCInfo(lcRoom).noquote() << "room" << room.id << ": management right of" << account->account
+                             << (m_directory.mayManage(*account, room.id) ? "given" : "taken");
+    // A room-wide ban holds for a participant who lost the right as for any other.
+    applyDeviceBan(room, true);
+    applyDeviceBan(room, false);
+}
+
 bool RoomApplication::bans(const RoomState &room, bool video, const DevAccount &account) const
 {
     const DevRoom *settings = m_directory.room(room.id);
-    return settings && !account.mayManage() && number(currentRoom(room, *settings), deviceBan(video).roomFlag) == 1;
+    return settings && !m_directory.mayManage(account, room.id) && number(currentRoom(room, *settings), deviceBan(video).roomFlag) == 1;
 }
 
 void RoomApplication::applyDeviceBan(RoomState &room, bool video)
@@ -1035,7 +1061,7 @@ void RoomApplication::applyDeviceBan(RoomState &room, bool video)
     for (const auto &member : std::as_const(room.members)) {
         Identity &identity = m_identities[member];
         const DevAccount *account = m_directory.accountById(identity.accountId);
-        if (!account || account->mayManage())
+        if (!account || m_directory.mayManage(*account, room.id))
             continue;
         const bool off = identity.record.get(flag).toNumber() == 1;
         if (banned == off || (!banned && !paused.contains(account->id)))

@@ -34,6 +34,10 @@ namespace devserver {
 //   calls. The server vouches for the sender: operator and chat sender fields are stamped from
 //   the connection's account, management events from users without the right are dropped and
 //   the others always go out naming their operator, and no password ever leaves the server.
+// - The management right: presenters and administrators always have it; anybody else as the
+//   room has it now (DevDirectory::mayManage), the accounts file's until a manager gives or
+//   takes it ("limitManageEvent"), as every client's user list follows it. Every check of the
+//   room and of the web application asks that one question.
 // - Room record: what the room's events change in the room (synchronisation, mode, layouts,
 //   switches, zoom, polling, the running roll call's caller, who the cells of the stage and the
 //   wall show) is kept and handed out in the room
@@ -130,6 +134,9 @@ private:
     // Room-wide camera and microphone bans: whether one holds for an account (never for one with
     // the management right), and pausing or resuming the room's participants when it changes.
     bool bans(const RoomState &room, bool video, const DevAccount &account) const;
+    // A manager gave or took an account's management right: every check of the room follows it
+    // from now on, and the room lists the account with it.
+    void applyManageLimit(RoomState &room, const platform::Value &record);
     void applyDeviceBan(RoomState &room, bool video);
     // Whiteboard tabs: kept in the room record (numbered by the server, at most three, the
     // first never deleted), the request stamped with the tab the room shows afterwards.
@@ -149,7 +156,9 @@ private:
     // The room record as the room data hands it out: the file's settings with the changes kept.
     platform::Value currentRoom(const RoomState &state, const DevRoom &room) const;
     RoomState &roomState(const QString &roomId);
-    platform::Value memberRecord(const DevAccount &account, const platform::Value &offered, const QString &clientID) const;
+    // The user record the room lists for an account, with the management right it has in the room.
+    platform::Value memberRecord(const DevAccount &account, const QString &roomId, const platform::Value &offered,
+                                 const QString &clientID) const;
 
     DevDirectory &m_directory;
     RollcallBook &m_rollcalls;
