@@ -13,6 +13,15 @@ void PlayState::rebase(quint32 timestampMs, qint64 now)
     baseWallMs = now + bufferMs;
 }
 
+void PlayState::startOver()
+{
+    audio.clear();
+    video.clear();
+    based = false;
+    audioEdge = edge = -1;
+    soundWakePending = pictureWakePending = false;
+}
+
 void PlayState::followLiveEdge(qint64 now, qint64 marginMs)
 {
     if (based && edge - streamClock(now) > bufferMs + marginMs)

@@ -25,6 +25,9 @@ struct PlayState
     // The stream time due now: the first body's time, `bufferMs` after it came.
     qint64 streamClock(qint64 now) const { return baseTs + (now - baseWallMs); }
     void rebase(quint32 timestampMs, qint64 now);
+    // Forgets the media waiting and the stream's times, for a new stream. The sides' timers
+    // are set for the old stream's times, so the new stream's first bodies wake them again.
+    void startOver();
     // A clock that runs behind the live edge (started on a late body, or a sender whose clock
     // runs fast) moves up to it.
     void followLiveEdge(qint64 now, qint64 marginMs);
@@ -54,8 +57,8 @@ struct PlayState
     int bufferMs = 0;
     bool paused = false;
     // Each side looks at its queue again without being woken: a wake is on its way, or its
-    // timer is set for the first body waiting, which no later body comes before. A body pushed
-    // meanwhile wakes no thread.
+    // timer is set for the first body waiting. A later body pushed meanwhile wakes no thread;
+    // one sorted in before the first does.
     bool soundWakePending = false;
     bool pictureWakePending = false;
     bool needKey = false;

@@ -86,8 +86,6 @@ void PlayWorker::push(bool video, quint32 timestampMs, const QByteArray &body)
     if (s.based) {
         const qint64 clock = s.streamClock(now);
         if (qint64(timestampMs) > clock + s.bufferMs + kJumpMs || qint64(timestampMs) + kJumpMs < s.edge) {
-            // The timers are set for the old stream's times.
-            s.pictureWakePending = s.soundWakePending = false;
             // The old stream's media left waiting would never be due: start over. Its decoder
             // configuration still counts (a server sends its kept header to a late player
             // stamped with when it first came, and the live pictures after it).
@@ -95,14 +93,14 @@ void PlayWorker::push(bool video, quint32 timestampMs, const QByteArray &body)
                 s.droppedConfig = std::move(kept);
             if (QByteArray kept = s.audio.lastConfig(); !kept.isEmpty())
                 s.droppedSoundConfig = std::move(kept);
-            s.audio.clear();
-            s.video.clear();
-            s.audioEdge = s.edge = -1;
-            s.based = false;
+            s.startOver();
         }
     }
     if (!s.based)
         s.rebase(timestampMs, now);
+    // A body sorted in before the first one waiting is due before the timer set for that one.
+    const BodyQueue &queue = video ? s.video : s.audio;
+    const bool newFront = !queue.empty() && timestampMs < queue.front().timestampMs;
     bool *wakePending;
     if (video) {
         for (BodyQueue::Body &dropped : s.video.push(videoBody(timestampMs, body))) {
@@ -122,7 +120,7 @@ void PlayWorker::push(bool video, quint32 timestampMs, const QByteArray &body)
         wakePending = &s.soundWakePending;
     }
     s.edge = std::max<qint64>(s.edge, timestampMs);
-    if (!*wakePending && !s.paused) {
+    if ((!*wakePending || newFront) && !s.paused) {
         *wakePending = true;
         lock.unlock();
         if (video)
@@ -135,10 +133,7 @@ void PlayWorker::push(bool video, quint32 timestampMs, const QByteArray &body)
 void PlayWorker::reset()
 {
     QMutexLocker lock(&m_state->mutex);
-    m_state->audio.clear();
-    m_state->video.clear();
-    m_state->based = false;
-    m_state->audioEdge = m_state->edge = -1;
+    m_state->startOver();
     m_state->needKey = false;
     m_state->droppedConfig.clear();
     m_state->droppedSoundConfig.clear();

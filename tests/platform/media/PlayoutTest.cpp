@@ -15,6 +15,7 @@
 
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -503,6 +504,69 @@ TEST_F(Playout, AnAacConfigurationStampedLongAgoStillLetsTheSoundPlay)
     // All but the encoder's first bodies (its start-up delay) are heard.
     EXPECT_GT(sink->left.size(), 50u * 1024);
 }
+
+// Each side sleeps on a timer set for the first body waiting. A new stream after a reset, and a
+// body sorted in before that first one, are served when they come, not when that timer fires
+// (up to a second later, when the sound side would drop their sound as a backlog). The sides
+// run only where a push wakes them: the test delivers the wakes and never a timer.
+class PlayoutWaking : public Playout, public ::testing::WithParamInterface<bool>
+{
+protected:
+    bool video() const { return GetParam(); }
+    qint64 at(int index) const { return qint64(index) * (video() ? kFrameMs : kAudioMs); }
+    // Pushes the bodies of picture (sound body) `index`: the first picture comes with its header.
+    void pushBody(int index)
+    {
+        if (!video()) {
+            worker->push(false, quint32(at(index)), soundBody(index));
+            return;
+        }
+        const auto [from, to] = pictures.equal_range(quint32(at(index)));
+        for (auto it = from; it != to; ++it)
+            worker->push(true, it->first, it->second);
+    }
+    std::size_t played() const
+    {
+        return video() ? std::size_t(worker->counters().picturesDecoded) : sink->bodies.size();
+    }
+    static void runWakes() { QCoreApplication::sendPostedEvents(); }
+};
+
+TEST_P(PlayoutWaking, ANewStreamAfterAResetIsServedAtOnce)
+{
+    pictures = pictureBodies(2, 15);
+    start(0);
+    pushBody(0);
+    runWakes();
+    now += 10;
+    pushBody(1);
+    runWakes();
+    ASSERT_EQ(played(), 1u);        // the side waits on its timer for the second body
+
+    worker->reset();
+    pushBody(0);
+    runWakes();
+    EXPECT_EQ(played(), 2u);
+}
+
+TEST_P(PlayoutWaking, ABodySortedInBeforeTheFirstWaitingIsServedWhenDue)
+{
+    pictures = pictureBodies(3, 15);
+    start(0);
+    pushBody(0);
+    runWakes();
+    now += at(1) + 14;
+    pushBody(2);
+    runWakes();
+    ASSERT_EQ(played(), 1u);
+
+    pushBody(1);                    // late, and due already
+    runWakes();
+    EXPECT_EQ(played(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlayoutWaking, ::testing::Bool(),
+                         [](const auto &info) { return std::string(info.param ? "Pictures" : "Sound"); });
 
 INSTANTIATE_TEST_SUITE_P(, PlayoutJoining,
                          ::testing::Values(JoinCase{"HeaderFirst", kLive0, 0, 0, 0},
