@@ -311,6 +311,13 @@ QString AppStyleSheet::qtStyleSheet()
     sheet += QStringLiteral("*[styleClass~=\"bgGradient\"][styleClass~=\"borderBox\"] { border: 1px solid #088ccd; }\n");
     // The room name field lights up while it is edited (a state the rule table has no word for).
     sheet += QStringLiteral("*[styleClass~=\"roomNameField\"]:focus { background: rgba(255, 255, 255, 40); }\n");
+    // The column header of the file dialogs. The bordered containers' see-through background
+    // reaches the views inside them as their button colour, which a header section draws as
+    // a black bar; the header wears the pale fill of the program's buttons and the accent line.
+    sheet += QStringLiteral("QHeaderView::section { background-color: %1; color: %2; border: none; "
+                            "border-right: 1px solid %3; border-bottom: 1px solid %4; padding: 2px 4px; }\n")
+                 .arg(css(QStringLiteral("0xE9F8FF")), css(QStringLiteral("0x000000")), css(QStringLiteral("0xC4CCD1")),
+                      css(QStringLiteral("0x088CCD")));
     // The microphone level meter of every player: a pale holder at half opacity, a green bar.
     sheet += QStringLiteral("*[styleClass~=\"levelMeter\"] { background-color: %1; }\n")
                  .arg(css(QStringLiteral("0xD5E9F9"), QStringLiteral("0.5")));

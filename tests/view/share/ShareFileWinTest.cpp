@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -404,6 +405,34 @@ TEST_F(ShareFileWinTest, TheUploadButtonRestsOnlyWhileAFileIsOnItsWay)
     UIShareFileWin::close();
     EXPECT_TRUE(window->uploadButton()->e());
     EXPECT_FALSE(window->uploader()->running());
+}
+
+// The file dialogs' column header reads as a header in the program's colours, not as a black
+// bar: the upload dialog, and a save dialog as the download opens it.
+TEST_F(ShareFileWinTest, TheFileDialogsColumnHeaderIsLight)
+{
+    UIShareFileWin *window = UIShareFileWin::show();
+    window->browse();
+    auto *opening = window->findChild<QFileDialog *>(QStringLiteral("shareFileDialog"));
+    ASSERT_TRUE(opening);
+    auto *saving = new QFileDialog(window);
+    saving->setOption(QFileDialog::DontUseNativeDialog);
+    saving->setAcceptMode(QFileDialog::AcceptSave);
+    saving->setAttribute(Qt::WA_DeleteOnClose);
+    saving->open();
+    for (QFileDialog *dialog : {opening, saving}) {
+        const bool save = dialog == saving;
+        SCOPED_TRACE(save ? "save" : "open");
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->resize(600, 400);
+        auto *header = dialog->findChild<QHeaderView *>();
+        ASSERT_TRUE(header);
+        testsupport::savePicture(dialog, save ? QStringLiteral("file_dialog_save") : QStringLiteral("file_dialog_open"));
+        const QImage picture = header->grab().toImage();
+        const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        EXPECT_GT(middle.lightness(), 200) << middle.name().toStdString();
+        dialog->close();
+    }
 }
 
 // The window's height follows the upload strip: a participant who becomes a listener keeps no
