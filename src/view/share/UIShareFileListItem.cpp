@@ -3,6 +3,7 @@
 #include "assets/AssetImage.h"
 #include "assets/EmbedUtil.h"
 #include "common/ClickRule.h"
+#include "common/ElidedLabel.h"
 #include "common/FileTypeIcon.h"
 #include "common/UIAlert.h"
 #include "skins/StyleClass.h"
@@ -30,7 +31,7 @@ QString field(const platform::Value &item, const char *name)
 } // namespace
 
 UIShareFileListItem::UIShareFileListItem(QWidget *parent)
-    : QWidget(parent), m_dataBox(new QWidget(this)), m_fileIco(new QLabel), m_keyMark(new QLabel), m_fileName(new QLabel),
+    : QWidget(parent), m_dataBox(new QWidget(this)), m_fileIco(new QLabel), m_keyMark(new QLabel), m_fileName(new ElidedLabel),
       m_nameEdit(new QLineEdit)
 {
     setObjectName(QStringLiteral("shareFileRow"));
@@ -53,8 +54,7 @@ UIShareFileListItem::UIShareFileListItem(QWidget *parent)
     ToolTipHost::install(m_keyMark, ToolTipHost::textTip());
     row->addWidget(iconFrame, 0, Qt::AlignVCenter);
 
-    // The name is cut at the label's edge, never shortened with an ellipsis; its tooltip holds
-    // the whole name.
+    // A name too long for the label ends in an ellipsis; its tooltip holds the whole name.
     m_fileName->setObjectName(QStringLiteral("fileName"));
     m_fileName->setTextFormat(Qt::PlainText);
     m_fileName->setFixedWidth(kNameWidth);

@@ -4,13 +4,15 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 
 // One row of the shared-file window: the file's type as a 16 x 16 icon, a key over it when the
-// file is private, and the file's name. A click on the name opens the file for the whole room;
-// the name is enabled exactly while the room model would let the current user do that (the
-// model's one rule), and a click the model refuses says so.
+// file is private, and the file's name (a name too long for its place ends in an ellipsis; the
+// tooltip holds it whole). A click on the name opens the file for the whole room; the name is
+// enabled exactly while the room model would let the current user do that (the model's one
+// rule), and a click the model refuses says so.
 class UIShareFileListItem : public QWidget
 {
     Q_OBJECT
@@ -26,7 +28,7 @@ public:
     QWidget *dataBox() const { return m_dataBox; }
     QLabel *fileIco() const { return m_fileIco; }
     QLabel *keyMark() const { return m_keyMark; }
-    QLabel *fileName() const { return m_fileName; }
+    ElidedLabel *fileName() const { return m_fileName; }
 
     // Opens the row's file for the room, as a click on the name does.
     void openFile();
@@ -52,6 +54,6 @@ private:
     QWidget *m_dataBox;
     QLabel *m_fileIco;
     QLabel *m_keyMark;
-    QLabel *m_fileName;
+    ElidedLabel *m_fileName;
     QLineEdit *m_nameEdit;
 };

@@ -212,12 +212,17 @@ TEST_F(ShareFileWinTest, RowIconKeyAndName)
     EXPECT_TRUE(row.keyMark()->isVisibleTo(&row));
     row.setData(entry("1", "u1", 1));
     EXPECT_FALSE(row.keyMark()->isVisibleTo(&row));
-    // Names are plain text, cut at the label's edge, whole in the tooltip.
+    // Names are plain text; one too long for the label ends in an ellipsis, whole in the tooltip.
     const QString name = QStringLiteral("<b>A very long file name that does not fit into two hundred pixels</b>.pdf");
     row.setData(entry("1", "u1", 1, QStringLiteral("pdf"), name));
     EXPECT_EQ(row.fileName()->textFormat(), Qt::PlainText);
     EXPECT_EQ(row.fileName()->width(), UIShareFileListItem::kNameWidth);
     EXPECT_EQ(row.fileName()->toolTip(), name);
+    EXPECT_EQ(row.fileName()->text(), name);
+    EXPECT_TRUE(row.fileName()->isElided());
+    EXPECT_TRUE(row.fileName()->shownText().endsWith(QChar(0x2026)));
+    row.setData(entry("1", "u1", 1, QStringLiteral("pdf"), QStringLiteral("Notes.pdf")));
+    EXPECT_FALSE(row.fileName()->isElided());
 }
 
 TEST_F(ShareFileWinTest, TheMenuShowsWhatTheUserMayDoBesideTheRow)
@@ -452,9 +457,9 @@ TEST_F(ShareFileWinTest, TheHeightFollowsTheUploadStrip)
 TEST_F(ShareFileWinTest, Pictures)
 {
     model->shareFileList()->append(entry("1", "u1", 0, QStringLiteral("pptx"), QStringLiteral("Lesson 3 slides")));
-    model->shareFileList()->append(entry("2", "u7", 1, QStringLiteral("pdf"), QStringLiteral("Homework sheet with a long name that is cut")));
+    model->shareFileList()->append(entry("2", "u7", 1, QStringLiteral("pdf"), QStringLiteral("Homework sheet with a long name that ends in an ellipsis")));
     model->shareFileList()->append(entry("3", "0", 1, QStringLiteral("jpg"), QStringLiteral("Blackboard photo")));
-    model->shareFileList()->append(entry("4", "u7", 1, QStringLiteral("mp3"), QStringLiteral("Listening 1")));
+    model->shareFileList()->append(entry("4", "u7", 1, QStringLiteral("mp3"), QStringLiteral("listening-exercise.mp3")));
     room->setDibbling(1);
     for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
