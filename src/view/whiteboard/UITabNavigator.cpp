@@ -163,6 +163,29 @@ private:
     static constexpr QSize kLeast{60, 30};
 };
 
+// The zoom box's value asks for the room of the widest zoom it can show, so the box keeps one
+// width whatever the zoom; the zoom menu takes the box's width, and each of its rows then holds
+// its whole text (fit size shown in the box included).
+class ZoomValueLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(widest(), 0)); }
+    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().expandedTo(QSize(widest(), 0)); }
+
+private:
+    int widest() const
+    {
+        // Measured as the label measures its own text.
+        int widest = 0;
+        for (const UIWBScaleMenu::Choice &choice : UIWBScaleMenu::choices()) {
+            const QString text = UIWBScaleMenu::zoomText(choice.value);
+            widest = std::max(widest, fontMetrics().boundingRect(0, 0, 2000, 2000, int(alignment()), text).width());
+        }
+        return widest + 2 * margin();
+    }
+};
+
 QWidget *filledBox(QWidget *parent, const QString &styleName)
 {
     auto *box = new QWidget(parent);
@@ -262,7 +285,7 @@ void UITabNavigator::buildTabRow()
     m_imgUp = new UIWBImageButton(&EmbedUtil::ICO_UP, &EmbedUtil::ICO_UP_HOVER, nullptr, {}, m_topStrip);
     m_imgDown = new UIWBImageButton(&EmbedUtil::ICO_DOWN, &EmbedUtil::ICO_DOWN_HOVER, nullptr, {}, m_topStrip);
     m_pBox = valueBox(m_topStrip, &m_pageLabel);
-    m_sBox = valueBox(m_topStrip, &m_scaleLabel);
+    m_sBox = valueBox(m_topStrip, &m_scaleLabel, new ZoomValueLabel);
     m_pBox->setObjectName(QStringLiteral("pBox"));
     m_sBox->setObjectName(QStringLiteral("sBox"));
     // The page and scale read in the labels' ordinary size, not the value boxes' large text.
@@ -295,7 +318,7 @@ void UITabNavigator::buildTabRow()
     m_topButtons = buttons;
 }
 
-QFrame *UITabNavigator::valueBox(QWidget *parent, QLabel **valueLabel)
+QFrame *UITabNavigator::valueBox(QWidget *parent, QLabel **valueLabel, QLabel *label)
 {
     auto *box = new ValueBox(parent);
     StyleClass::set(box, QStringLiteral("borderBox"));
@@ -306,7 +329,8 @@ QFrame *UITabNavigator::valueBox(QWidget *parent, QLabel **valueLabel)
     row->setContentsMargins(2, 0, 5, 0);
     row->setSpacing(0);
     if (valueLabel) {
-        *valueLabel = new QLabel(box);
+        *valueLabel = label ? label : new QLabel;
+        (*valueLabel)->setParent(box);
         (*valueLabel)->setTextFormat(Qt::PlainText);
         StyleClass::set(*valueLabel, QStringLiteral("lw"));
         (*valueLabel)->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -167,7 +167,9 @@ private:
     void showPage(int page);
     void closePageMenu();
     bool passesRepeatGuard();
-    QFrame *valueBox(QWidget *parent, QLabel **valueLabel);
+    // A bordered value box with a down arrow; `valueLabel` receives its value label (`label`
+    // when given, else a plain one), or none when it is null.
+    QFrame *valueBox(QWidget *parent, QLabel **valueLabel, QLabel *label = nullptr);
     QWidget *group(QWidget *parent, QLabel **caption);
 
     QStackedWidget *m_tabs = nullptr;

@@ -475,6 +475,24 @@ TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
                 menu->hide();
     };
     openAndShoot("UIWBScaleMenu_open", [&] { workspace->showWBScaleMenu(workspace->sBox()); });
+    // The zoom box keeps one width whatever the zoom, and with "fit size" in it every zoom of
+    // the menu, which takes the box's width, reads whole.
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        model->currentRoom()->setWbScale(1);
+        testsupport::settleLayouts();
+        const int boxWidth = workspace->sBox()->width();
+        model->currentRoom()->setWbScale(-2);
+        testsupport::settleLayouts();
+        EXPECT_EQ(workspace->sBox()->width(), boxWidth) << language;
+
+        openAndShoot(QStringLiteral("UIWBScaleMenu_fitSize_%1").arg(QLatin1String(language)).toLatin1().constData(), [&] {
+            workspace->showWBScaleMenu(workspace->sBox());
+            EXPECT_EQ(testsupport::cutTexts(model->uiWBScaleMenu()).join(u", ").toStdString(), "") << language;
+        });
+    }
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("en_US")));
+    model->currentRoom()->setWbScale(1);
     openAndShoot("UIWBLineThicknessMenu_open", [&] { workspace->showWBLineThicknessMenu(workspace->bBox()); });
     openAndShoot("UIWBOpacityMenu_open", [&] { workspace->showWBOpacityMenu(workspace->oBox()); });
     openAndShoot("UIWBColorMenu_open", [&] { workspace->showWBColorMenu(workspace->fcBox(), QStringLiteral("FillingColor")); });
