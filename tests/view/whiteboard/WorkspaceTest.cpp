@@ -1,7 +1,9 @@
 #include "WhiteBoardFixture.h"
 
 #include "app/Lang.h"
+#include "assets/AssetCatalogue.h"
 #include "common/ElidedLabel.h"
+#include "common/ShadowLabel.h"
 #include "common/FullScreenUtil.h"
 #include "common/UIAlert.h"
 #include "event/SynchOperateEvent.h"
@@ -504,6 +506,31 @@ TEST_F(WorkspaceTest, PicturesForThePresenterAndForAUser)
     pageMenu->setV(4);
     EXPECT_EQ(currentPage(), 4);
     EXPECT_TRUE(pageMenu->isHidden());
+}
+
+// The tool column's caption stays inside its diamond badge in both languages, with some of the
+// badge on either side of it, clear of the window's left edge.
+TEST_F(WorkspaceTest, TheToolCaptionStaysInsideItsBadge)
+{
+    const QImage badge = AssetCatalogue::resources_tool_bg_head.image().scaled(40, 40);
+    int left = badge.width(), right = -1;
+    for (int x = 0; x < badge.width(); ++x)
+        if (qAlpha(badge.pixel(x, badge.height() / 2)) > 128) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    auto *caption = workspace->toolHead()->findChild<ShadowLabel *>();
+    ASSERT_TRUE(caption);
+    workspace->show();
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        caption->ensurePolished();
+        const int textWidth = caption->fontMetrics().horizontalAdvance(caption->text());
+        const int textLeft = caption->x() + (caption->width() - textWidth) / 2;
+        constexpr int kBadgeAround = 3;
+        EXPECT_GE(textLeft, left + kBadgeAround) << language << " " << caption->text().toStdString();
+        EXPECT_LE(textLeft + textWidth - 1, right - kBadgeAround) << language << " " << caption->text().toStdString();
+    }
 }
 
 // The header rows of a workspace as narrow as an 800-pixel room leaves it, and as wide as usual:
