@@ -49,15 +49,22 @@ void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
         list->replace(index, changed);
     }
 
-    // Every view of the sender's stream starts it again, so that each follows what is now sent:
-    // a paused camera leaves only sound, and a camera that comes back shows again. The cells
-    // of the stage or the wall as well as the right-hand panel's.
+    // The stage's or the wall's cell of the sender takes the flag. Only a camera that stopped or
+    // came back starts her stream there again, so that the cell plays sound only, or her picture
+    // again; a microphone switch leaves the picture playing (the stream goes on when she
+    // publishes again).
     if (VideoLayoutArea *area = HandlerViews::areaOfMode()) {
-        if (video)
-            area->selectedLayout()->setPublishVideoFlag(sender->id(), flag);
-        else
-            area->selectedLayout()->setPublishAudioFlag(sender->id(), flag);
-        area->replayVideo(sender->id());
+        VideoLayoutGrid *layout = area->selectedLayout();
+        if (video) {
+            const auto cell = layout->getVideoUser(sender->id());
+            const bool cameraChanged = cell && cell->publishVideoFlag() != flag;
+            layout->setPublishVideoFlag(sender->id(), flag);
+            if (cameraChanged)
+                area->replayVideo(sender->id());
+        } else {
+            layout->setPublishAudioFlag(sender->id(), flag);
+        }
     }
+    // The right-hand panel's view of the sender starts her stream again on every announcement.
     m_model->rePlayVideo(sender->id());
 }

@@ -88,32 +88,38 @@ TEST_F(PublishingTest, AnnouncementsUpdateThePresenterOrTheSpeakerAndReplay)
     EXPECT_FALSE(model->getVideoFlag(QStringLiteral("u3")));
 }
 
-// A participant's camera or microphone paused and resumed (a room-wide ban and its lift, or his
-// own switch): the cell that shows him on the stage or the wall starts his stream again each
-// time, sound only while the camera is paused and with the picture once it is back.
-TEST_F(PublishingTest, AnnouncementsReplayTheParticipantsCellOnTheStageAndTheWall)
+// A participant's camera paused and resumed (a room-wide ban and its lift, or her own switch):
+// the cell that shows her on the stage or the wall starts her stream again, sound only while the
+// camera is paused and with the picture once it is back. Her microphone switch, and an
+// announcement that repeats the camera's state, leave the cell's stream playing.
+TEST_F(PublishingTest, OnlyACameraChangeReplaysTheParticipantsCellOnTheStageAndTheWall)
 {
     withStage();
     withWall();
-    struct Case { double mode; const char *type; const char *flag; };
-    const Case cases[] = {{1, "publishVideoHandlerEvent", "publishVideoFlag"},
-                          {2, "publishVideoHandlerEvent", "publishVideoFlag"},
-                          {1, "publishAudioHandlerEvent", "publishAudioFlag"},
-                          {2, "publishAudioHandlerEvent", "publishAudioFlag"}};
-    for (const Case &c : cases) {
-        room->setRoomMode(c.mode);
-        VideoLayoutArea &area = c.mode == 1 ? static_cast<VideoLayoutArea &>(*stage) : *wall;
+    struct Step { const char *type; const char *flag; double value; bool replays; bool picture; };
+    const Step steps[] = {{"publishVideoHandlerEvent", "publishVideoFlag", 1, true, false},
+                          {"publishVideoHandlerEvent", "publishVideoFlag", 1, false, false},
+                          {"publishAudioHandlerEvent", "publishAudioFlag", 1, false, false},
+                          {"publishVideoHandlerEvent", "publishVideoFlag", 0, true, true},
+                          {"publishAudioHandlerEvent", "publishAudioFlag", 0, false, true},
+                          {"publishAudioHandlerEvent", "publishAudioFlag", 1, false, true}};
+    for (const double mode : {1.0, 2.0}) {
+        room->setRoomMode(mode);
+        VideoLayoutArea &area = mode == 1 ? static_cast<VideoLayoutArea &>(*stage) : *wall;
         area.addUser(record({{"id", "u2"}, {"videoIndex", 1}}));
         const VideoView *player = area.selectedLayout()->getUIVideoListItem(1)->minVideo();
-        const bool video = QLatin1String(c.flag) == QLatin1String("publishVideoFlag");
-        for (const double flag : {1.0, 0.0}) {
+        Value announced = userRecord("u2", "c2");
+        for (const Step &step : steps) {
             const int plays = player->playCount();
-            Value announced = userRecord("u2", "c2");
-            announced.set(QString::fromLatin1(c.flag), flag);
-            runHandler<PublishHandlerCommand>(QString::fromLatin1(c.type), record({{"user", announced}}));
-            EXPECT_EQ(player->playCount(), plays + 1) << c.type << " in mode " << c.mode << ", flag " << flag;
+            announced.set(QString::fromLatin1(step.flag), step.value);
+            runHandler<PublishHandlerCommand>(QString::fromLatin1(step.type), record({{"user", announced}}));
+            const auto shown = cellRecord(area, 1);
+            const bool video = QLatin1String(step.flag) == QLatin1String("publishVideoFlag");
+            EXPECT_EQ(video ? shown->publishVideoFlag() : shown->publishAudioFlag(), step.value);
+            EXPECT_EQ(player->playCount(), plays + (step.replays ? 1 : 0))
+                << step.flag << " " << step.value << " in mode " << mode;
             EXPECT_FALSE(player->firstFlag());
-            EXPECT_EQ(player->showVideo(), !video || flag == 0) << c.type << " in mode " << c.mode << ", flag " << flag;
+            EXPECT_EQ(player->showVideo(), step.picture) << step.flag << " " << step.value << " in mode " << mode;
         }
         EXPECT_EQ(area.selectedLayout()->getUIVideoListItem(1)->bgVideoStack()->currentIndex(), 0);
         area.removeAllUsers();
