@@ -87,14 +87,16 @@ QSize ElidedLabel::minimumSizeHint() const
 
 void ElidedLabel::paintEvent(QPaintEvent *event)
 {
-    if (!m_glow.isValid() && !isElided()) {
+    // A disabled label goes without its glow: the glow would keep a greyed caption looking live.
+    const bool glowing = m_glow.isValid() && isEnabled();
+    if (!glowing && !isElided()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     drawFrame(&painter);
     const QRect room = contentsRect().adjusted(m_sideRoom, 0, -m_sideRoom, 0);
-    if (m_glow.isValid()) {
+    if (glowing) {
         paintGlowing(painter, room);
         return;
     }

@@ -10,7 +10,7 @@ class QPainter;
 // text() stays the whole text; where the label's width cannot hold it, the label shows the text
 // cut with an ellipsis instead of cutting a letter in half (ToolTipHost::wholeTextTip offers
 // the whole text as a tooltip over the widget that takes the pointer). It asks layouts for the room of its whole
-// text but can be squeezed down to the ellipsis. With a glow colour the letters get a solid
+// text but can be squeezed down to the ellipsis. With a glow colour the letters of an enabled label get a solid
 // outline of that colour (the strong glow of the button labels and video names), so that light
 // text reads on any picture.
 class ElidedLabel : public QLabel

@@ -132,6 +132,9 @@ void UIAppMenu::refreshRows()
         row.grey = !active;
         const QPixmap icon = kRows[i].icon->pixmap();
         row.image->setPixmap(active ? icon : greyed(icon));
+        // The caption greys with its icon, by the style sheet's look of a disabled label; the
+        // row itself still takes the press, which tests the right again.
+        row.label->setEnabled(active);
         row.area->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
 }

@@ -7,9 +7,9 @@
 class QLabel;
 
 // The applications menu under the room view's applications entry: vote, roll call and video
-// polling. A row the current user has no right to use shows a grey icon and does nothing; the
-// right is tested again at the moment of the press. Hidden by a press outside it and after each
-// row action; one instance for the run, kept as the model's `uiAppMenu`.
+// polling. A row the current user has no right to use shows a grey icon and caption and does
+// nothing; the right is tested again at the moment of the press. Hidden by a press outside it and
+// after each row action; one instance for the run, kept as the model's `uiAppMenu`.
 class UIAppMenu : public ResizeWindow
 {
     Q_OBJECT

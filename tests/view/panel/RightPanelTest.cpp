@@ -721,6 +721,19 @@ TEST_F(RightPanelTest, PicturesOfEachMode)
     model->setCurrentUser(participant);
     QCoreApplication::processEvents();
     testsupport::savePicture(panel.get(), QStringLiteral("UIRight_participant_list_open"));
+    // A participant on the wall: the buttons only managers use look disabled, caption and all.
+    model->setUserListFlag(false);
+    room->setRoomMode(2);
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        QCoreApplication::processEvents();
+        testsupport::savePicture(panel.get(), QStringLiteral("UIRight_mode2_participant_%1").arg(QLatin1String(language)));
+    }
+    PanelToolButton *home = panel->toolButton(QStringLiteral("boxHome"));
+    ASSERT_FALSE(home->isEnabled());
+    const QColor enabledInk = panel->toolButton(QStringLiteral("boxSound"))->label()->palette().color(QPalette::Active, QPalette::WindowText);
+    const QColor disabledInk = home->label()->palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_LT(disabledInk.lightness(), enabledInk.lightness() - 40) << "the caption greys with its icon";
 }
 
 } // namespace

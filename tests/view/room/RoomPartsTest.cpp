@@ -179,6 +179,9 @@ TEST_F(RoomFrameTest, ApplicationsMenuRowsFollowRightsAndTestThemAtThePress)
         EXPECT_EQ(menu->rowGrey(UIAppMenu::Vote), !c.vote);
         EXPECT_EQ(menu->rowGrey(UIAppMenu::Rollcall), !c.rollcall);
         EXPECT_EQ(menu->rowGrey(UIAppMenu::Polling), !c.polling);
+        // A row the user may not use looks disabled as a whole: its caption greys with its icon.
+        EXPECT_EQ(menu->rowLabel(UIAppMenu::Vote)->isEnabled(), c.vote);
+        EXPECT_EQ(menu->rowLabel(UIAppMenu::Polling)->isEnabled(), c.polling);
     }
 
     // Drawn active, the right gone by the press: nothing opens, the menu stays.
@@ -368,12 +371,23 @@ protected:
         view->uiBase()->noteMarquee()->tiNote()->move(300, 5);
         view->show();
     }
+    // The applications menu as a participant without rights sees it: every row disabled.
+    void shootParticipantAppMenu(const QString &name)
+    {
+        self->setRoomAdmin(0);
+        view->showAppMenu();
+        view->show();
+        EXPECT_TRUE(testsupport::savePicture(view.get(), name));
+        static_cast<UIAppMenu *>(model->uiAppMenu().data())->close();
+        self->setRoomAdmin(1);
+    }
 };
 
 TEST_F(RoomFramePicturesTest, InChinese)
 {
     openRoomIn(QStringLiteral("zh_CN"));
     EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_whiteboard_zh_CN")));
+    shootParticipantAppMenu(QStringLiteral("UIRoom_appMenu_participant_zh_CN"));
 }
 
 // After a language switch in the room, every text of the top bar and of the screen-share
@@ -440,6 +454,7 @@ TEST_F(RoomFramePicturesTest, InEnglish)
     view->show();
     EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_appMenu")));
     static_cast<UIAppMenu *>(model->uiAppMenu().data())->close();
+    shootParticipantAppMenu(QStringLiteral("UIRoom_appMenu_participant"));
     // Opened from the right-hand panel's sound button, as users open it.
     auto *panel = qobject_cast<UIRight *>(model->uiRight().data());
     ASSERT_NE(panel, nullptr);
