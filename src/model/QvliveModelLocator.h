@@ -3,6 +3,7 @@
 #include "framework/BaseModelLocator.h"
 #include "model/QvliveModelConstants.h"
 #include "model/QvliveModelProperties.h"
+#include "model/RecordsAwaitingRoomData.h"
 
 #include <QHash>
 #include <QPoint>
@@ -106,6 +107,9 @@ public:
     // sizes stay 100 pixels inside the room, and so does the camera photo.
     void applyRoomViewCaps();
 
+    // Management notifications whose operator waits for the user list of the room data.
+    RecordsAwaitingRoomData &recordsAwaitingRoomData() { return m_recordsAwaitingRoomData; }
+
 private:
     void createTimers();
     void startTimer(const qvlive::TimerPtr &timer, const std::function<void()> &handler);
@@ -119,6 +123,7 @@ private:
     quint32 m_lastTaskHandle = 0;
     // Timers that already have a tick listener.
     QHash<const platform::device::Timer *, bool> m_timerHasListener;
+    RecordsAwaitingRoomData m_recordsAwaitingRoomData;
 
     static QvliveModelLocator *s_instance;
 

@@ -12,7 +12,7 @@ void ChangeLayoutHandlerCommand::execute(const platform::events::EventPtr &event
 {
     const platform::Value data = record(event);
     const auto room = m_model->currentRoom();
-    if (!room || !fromManager(data))
+    if (!room || !fromManager(event))
         return;
     const QString layout = text(data, QStringLiteral("layout"));
     UIVideoWin::close();

@@ -25,7 +25,7 @@ void ChangeModeHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
     const auto room = m_model->currentRoom();
-    if (!room || !fromManager(data))
+    if (!room || !fromManager(event))
         return;
     const QString operatorID = text(data, QStringLiteral("operatorID"));
     room->setRoomMode(number(data, QStringLiteral("roomMode")));

@@ -7,7 +7,7 @@
 void ForbidPrivateChatHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
-    if (!fromManager(data))
+    if (!fromManager(event))
         return;
     const auto room = m_model->currentRoom();
     if (room)

@@ -3,7 +3,7 @@
 #include "command/handler/RoomHandlerCommand.h"
 
 // Private chat was forbidden or allowed for the room ("forbidPrivateChatHandlerEvent").
-// Applied only when its operator holds the management right.
+// One that names an operator is applied only when that operator holds the management right.
 class ForbidPrivateChatHandlerCommand : public RoomHandlerCommand
 {
 public:

@@ -9,7 +9,7 @@ void KickHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
     const QString userID = text(data, QStringLiteral("userID"));
-    if (userID.isEmpty() || !fromManager(data))
+    if (userID.isEmpty() || !fromManager(event))
         return;
     if (userID != selfId()) {
         const auto list = m_model->userList();

@@ -5,7 +5,7 @@
 // A user was removed from the room. The removed client records the removal (so re-entry is
 // refused for a while), stops reconnecting and ends its stay; every other client drops the
 // user from its list.
-// Applied only when its operator holds the management right.
+// One that names an operator is applied only when that operator holds the management right.
 class KickHandlerCommand : public RoomHandlerCommand
 {
 public:

@@ -6,7 +6,8 @@
 // "limitAudioHandlerEvent", "limitAllVideoHandlerEvent", "limitAllAudioHandlerEvent"). A
 // room-wide ban is kept in the room record (the room settings' boxes show it) and said in the
 // chat, set and lifted; the server stops and refuses the publishing it bans. A limit of one
-// participant changes nothing here. Applied only when its operator holds the management right.
+// participant changes nothing here. A room-wide ban names its operator (the stamped
+// "operatorID", else `userID`) and is applied only when that operator holds the management right.
 class LimitDeviceHandlerCommand : public RoomHandlerCommand
 {
 public:

@@ -15,7 +15,7 @@ void LimitManageHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
     const QString userID = text(data, QStringLiteral("userID"));
-    if (userID.isEmpty() || event->type() != LimitManageHandlerEvent::LIMIT_MANAGE_HANDLEREVENT || !fromManager(data))
+    if (userID.isEmpty() || event->type() != LimitManageHandlerEvent::LIMIT_MANAGE_HANDLEREVENT || !fromManager(event))
         return;
     const double limit = number(data, QStringLiteral("limit"));
     const double roomAdmin = limit == 1 ? 0 : 1;

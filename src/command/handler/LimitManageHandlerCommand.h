@@ -3,7 +3,7 @@
 #include "command/handler/RoomHandlerCommand.h"
 
 // An assistant's management rights were taken away or given back ("limitManageHandlerEvent").
-// Applied only when its operator holds the management right.
+// One that names an operator is applied only when that operator holds the management right.
 class LimitManageHandlerCommand : public RoomHandlerCommand
 {
 public:

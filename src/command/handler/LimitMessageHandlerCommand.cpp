@@ -23,7 +23,9 @@ UIPollingWin *openPollingWin()
 void LimitMessageHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
-    if (!fromManager(data))
+    const bool roomWide = event->type() == LimitMessageHandlerEvent::LIMIT_ALL_MESSAGE_HANDLEREVENT;
+    // A room-wide ban names its operator in `userID`; one participant's names the participant.
+    if (!fromManager(event, roomWide ? QStringLiteral("userID") : QString()))
         return;
     const QString userID = text(data, QStringLiteral("userID"));
     const double limit = number(data, QStringLiteral("limit"));
@@ -36,8 +38,7 @@ void LimitMessageHandlerCommand::execute(const platform::events::EventPtr &event
             apply(*user);
     };
 
-    if (event->type() == LimitMessageHandlerEvent::LIMIT_ALL_MESSAGE_HANDLEREVENT) {
-        // `userID` is the operator here.
+    if (roomWide) {
         roomWideNotice(data, banned,
                        {"LimitMessageHandlerCommand_YouBanAllMessage", "LimitMessageHandlerCommand_YouAllowAllMessage",
                         "LimitMessageHandlerCommand_BanAllMessage", "LimitMessageHandlerCommand_AllowAllMessage"});

@@ -3,7 +3,7 @@
 #include "command/handler/RoomHandlerCommand.h"
 
 // A participant's or the whole room's chat was banned or released ("limitMessageHandlerEvent", "limitAllMessageHandlerEvent").
-// Applied only when its operator holds the management right.
+// One that names an operator is applied only when that operator holds the management right.
 class LimitMessageHandlerCommand : public RoomHandlerCommand
 {
 public:

@@ -97,4 +97,9 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
         if (auto *room = qobject_cast<UIRoom *>(m_model->uiRoom().data()))
             room->reInit();
     UITips::close();
+
+    // Management notifications that came before the user list are judged against it now, in
+    // their order of arrival, as the controller runs every notification.
+    for (const platform::events::EventPtr &held : m_model->recordsAwaitingRoomData().takeAll())
+        platform::events::EventDispatcher::instance().dispatchEvent(held);
 }

@@ -7,7 +7,7 @@
 void LockHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
-    if (!fromManager(data))
+    if (!fromManager(event))
         return;
     const double lock = number(data, QStringLiteral("lock"));
     if (const auto room = m_model->currentRoom())

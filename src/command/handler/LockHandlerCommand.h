@@ -3,7 +3,7 @@
 #include "command/handler/RoomHandlerCommand.h"
 
 // The room's lock switch changed: the room takes the value and the chat tells who changed it.
-// Applied only when its operator holds the management right.
+// One that names an operator is applied only when that operator holds the management right.
 class LockHandlerCommand : public RoomHandlerCommand
 {
 public:

@@ -32,7 +32,7 @@ void RoomEditHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
     const auto room = m_model->currentRoom();
-    if (!room || !fromManager(data))
+    if (!room || !fromManager(event))
         return;
     const QString type = event->type();
     if (type == BaseRed5Event::handlerType(EditRoomEvent::EDIT_ROOM_EVENT)) {

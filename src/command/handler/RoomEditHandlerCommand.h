@@ -5,7 +5,7 @@
 // The server's echo of a room edit, a screen lock or the monitoring switch: the room takes the
 // new value, so everybody's switches and views follow it. A room edit changes only the room
 // fields that may be edited that way (the chat rules and the room's name), never a password.
-// Applied only when its operator holds the management right.
+// One that names an operator is applied only when that operator holds the management right.
 class RoomEditHandlerCommand : public RoomHandlerCommand
 {
 public:

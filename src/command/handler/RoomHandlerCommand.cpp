@@ -45,17 +45,21 @@ QString RoomHandlerCommand::idOf(const platform::Value &entry)
 
 qvlive::UserPtr RoomHandlerCommand::sender(const platform::Value &record, const QString &senderID) const
 {
-    if (senderID.isEmpty() || senderID == QLatin1String("0"))
+    return knownUser(record, senderID, text(record, QStringLiteral("operatorID")) == senderID);
+}
+
+qvlive::UserPtr RoomHandlerCommand::knownUser(const platform::Value &record, const QString &id, bool roleIsTheirs) const
+{
+    if (id.isEmpty() || id == QLatin1String("0"))
         return nullptr;
-    if (auto listed = m_model->getUser(senderID))
+    if (auto listed = m_model->getUser(id))
         return listed;
-    if (const auto self = m_model->currentUser(); self && self->id() == senderID)
+    if (const auto self = m_model->currentUser(); self && self->id() == id)
         return self;
-    if (text(record, QStringLiteral("operatorID")) != senderID
-        || text(record, QStringLiteral("operatorType")) != QLatin1String("isAdmin"))
+    if (!roleIsTheirs || text(record, QStringLiteral("operatorType")) != QLatin1String("isAdmin"))
         return nullptr;
     auto administrator = std::make_shared<User>();
-    administrator->setId(senderID);
+    administrator->setId(id);
     administrator->setName(text(record, QStringLiteral("operatorName")));
     administrator->setUserType(QStringLiteral("isAdmin"));
     administrator->setRoomAdmin(1);
@@ -69,9 +73,23 @@ bool RoomHandlerCommand::manages(const qvlive::UserPtr &user)
                || user->roomAdmin() == 1);
 }
 
-bool RoomHandlerCommand::fromManager(const platform::Value &record) const
+QString RoomHandlerCommand::operatorOf(const platform::Value &record, const QString &operatorField)
 {
-    return manages(sender(record, text(record, QStringLiteral("operatorID"))));
+    const QString stamped = text(record, QStringLiteral("operatorID"));
+    if (!stamped.isEmpty() || operatorField.isEmpty())
+        return stamped;
+    return text(record, operatorField);
+}
+
+bool RoomHandlerCommand::fromManager(const platform::events::EventPtr &event, const QString &operatorField) const
+{
+    const platform::Value data = record(event);
+    const QString operatorID = operatorOf(data, operatorField);
+    if (operatorID.isEmpty() || manages(knownUser(data, operatorID, true)))
+        return true;
+    if (!m_model->loadRoomDataFlag())
+        m_model->recordsAwaitingRoomData().hold(event);
+    return false;
 }
 
 QString RoomHandlerCommand::operatorTitle(const platform::Value &record) const
@@ -86,7 +104,7 @@ void RoomHandlerCommand::notice(const QString &text) const
 
 void RoomHandlerCommand::roomWideNotice(const platform::Value &record, bool banned, const RoomWideNotices &keys) const
 {
-    if (text(record, QStringLiteral("userID")) == selfId() && !selfId().isEmpty())
+    if (operatorOf(record, QStringLiteral("userID")) == selfId() && !selfId().isEmpty())
         notice(ModelNeighbours::lang(QString::fromLatin1(banned ? keys.youBan : keys.youAllow)));
     else
         notice(ModelNeighbours::langs(QString::fromLatin1(banned ? keys.ban : keys.allow), {operatorTitle(record)}));

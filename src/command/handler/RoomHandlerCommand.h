@@ -37,11 +37,19 @@ protected:
     // Whether `user` holds the room's management right: the presenter, an administrator, or an
     // assistant whose right has not been taken away.
     static bool manages(const qvlive::UserPtr &user);
+    // The user a management notification names as its operator: the "operatorID" a server
+    // stamps from the sending connection, else the record's own field for its operator
+    // (`operatorField`: a room-wide ban's "userID"). Empty when it names nobody: its
+    // "operatorType" names a role, not a user.
+    static QString operatorOf(const platform::Value &record, const QString &operatorField = QString());
     // Whether a management notification (a lock, a limit, a room edit, a layout or mode change,
-    // a removal) may be applied: the operator it names ("operatorID", which the server stamps
-    // from the sending connection) holds the management right as this client knows it. A
-    // notification without an operator, or from anybody else, changes nothing.
-    bool fromManager(const platform::Value &record) const;
+    // a removal) may be applied. One that names no operator is the server's word and is
+    // applied. One that names an operator is applied only when this client's user list gives
+    // that user the management right; an administrator, who is in no list, is vouched for by
+    // the role "isAdmin" beside the name. Before the room data there is no list to judge by: a
+    // notification whose operator is not known to manage then waits for it and runs again once
+    // the room data is in; after it, one from anybody else changes nothing.
+    bool fromManager(const platform::events::EventPtr &event, const QString &operatorField = QString()) const;
     // The title of the notification's operator, for notices.
     QString operatorTitle(const platform::Value &record) const;
     // A red system line in the chat.
@@ -55,8 +63,9 @@ protected:
         const char *ban;
         const char *allow;
     };
-    // Posts the notice of a room-wide ban set (`banned`) or lifted; the record's `userID` is
-    // its operator.
+    // Posts the notice of a room-wide ban set (`banned`) or lifted. Its operator is the one
+    // the right was checked for (operatorOf with "userID"), never a `userID` beside a stamped
+    // operator: that would let one client word another's notice as its own ("You ...").
     void roomWideNotice(const platform::Value &record, bool banned, const RoomWideNotices &keys) const;
     // The current user's identifier; empty without a signed-in user.
     QString selfId() const;
@@ -75,4 +84,9 @@ protected:
     void replayRoomVideos() const;
 
     QvliveModelLocator *m_model;
+
+private:
+    // The user `id` as this client knows it (see sender); the role stamped in the record stands
+    // for an administrator only when `roleIsTheirs`.
+    qvlive::UserPtr knownUser(const platform::Value &record, const QString &id, bool roleIsTheirs) const;
 };

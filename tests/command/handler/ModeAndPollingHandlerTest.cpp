@@ -58,11 +58,14 @@ protected:
         RoomFlowTest::TearDown();
     }
 
+    // A mode change as the mode buttons send it: the way back to teaching mode names no
+    // operator, the others name their sender.
     void changeMode(double mode, const QString &layout, const platform::Value &videoUsers, const QString &operatorID = QStringLiteral("t1"))
     {
-        runHandler<ChangeModeHandlerCommand>(QStringLiteral("changeModeHandlerEvent"),
-                                             record({{"operatorID", operatorID}, {"operatorType", QStringLiteral("isServer")},
-                                                     {"roomMode", mode}, {"layout", layout}, {"users", videoUsers}}));
+        platform::Value change = record({{"operatorType", QStringLiteral("isServer")}, {"roomMode", mode}, {"layout", layout}, {"users", videoUsers}});
+        if (mode != 0)
+            change.set(QStringLiteral("operatorID"), operatorID);
+        runHandler<ChangeModeHandlerCommand>(QStringLiteral("changeModeHandlerEvent"), change);
     }
 
     std::unique_ptr<UIRoom> roomView;
@@ -186,9 +189,8 @@ TEST_F(ModeFlowTest, LayoutChangesFollowTheRoomsModeAndPostNothing)
     UIUserListWin::show();
     runHandler<ChangeLayoutHandlerCommand>(
         QStringLiteral("changeVideosLayoutHandlerEvent"),
-        stamped(record({{"layout", QStringLiteral("9")},
-                        {"users", users({videoUser(QStringLiteral("u2"), 6), videoUser(QStringLiteral("t1"), 1, QStringLiteral("0"))})}}),
-                QStringLiteral("t1")));
+        record({{"layout", QStringLiteral("9")},
+                {"users", users({videoUser(QStringLiteral("u2"), 6), videoUser(QStringLiteral("t1"), 1, QStringLiteral("0"))})}}));
     EXPECT_EQ(room->roomLayout(), QStringLiteral("9"));
     EXPECT_EQ(room->videosLayout(), QStringLiteral("6"));
     EXPECT_EQ(shownIn(stage(), 6), QStringLiteral("u2"));
@@ -206,15 +208,14 @@ TEST_F(ModeFlowTest, ALayoutChangeInTeachingModeGivesTheSpeakerTheCameraBack)
     room->setRoomMode(0);
     model->setCurrentMicUser(self);
     runHandler<ChangeLayoutHandlerCommand>(QStringLiteral("changeLayoutHandlerEvent"),
-                                           stamped(record({{"layout", QStringLiteral("9")}, {"users", users({})}}), QStringLiteral("t1")));
+                                           record({{"layout", QStringLiteral("9")}, {"users", users({})}}));
     EXPECT_EQ(room->roomLayout(), QStringLiteral("4"));
     EXPECT_EQ(published, (QStringList{QStringLiteral("stop"), QStringLiteral("publish")}));
     EXPECT_EQ(listed("micNO"), (QStringList{"u1=999999999", "u2=999999999", "t1=999999999"}));
 
     published.clear();
     model->setCurrentMicUser(nullptr);
-    runHandler<ChangeLayoutHandlerCommand>(QStringLiteral("changeLayoutHandlerEvent"),
-                                           stamped(record({{"layout", QStringLiteral("9")}}), QStringLiteral("t1")));
+    runHandler<ChangeLayoutHandlerCommand>(QStringLiteral("changeLayoutHandlerEvent"), record({{"layout", QStringLiteral("9")}}));
     EXPECT_EQ(published, QStringList{QStringLiteral("stop")});
 }
 

@@ -1,6 +1,8 @@
-// Management notifications change the room only when the operator the server stamped on them
-// holds the management right as this client knows it: a participant's forged or relayed
-// request changes nothing.
+// Management notifications and the operator they name. One that names no operator is the
+// server's word and is applied; one that names an operator is applied only when this client's
+// user list gives that user the management right (an administrator, in no list, is vouched for
+// by the role beside the name). Before the room data brings the list, such a notification waits
+// for it.
 
 #include "command/handler/HandlerTestSupport.h"
 
@@ -11,8 +13,11 @@
 #include "command/handler/LimitDeviceHandlerCommand.h"
 #include "command/handler/LimitManageHandlerCommand.h"
 #include "command/handler/LimitMessageHandlerCommand.h"
+#include "command/handler/LoadRoomDataHanderCommand.h"
 #include "command/handler/LockHandlerCommand.h"
 #include "command/handler/RoomEditHandlerCommand.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/FrontController.h"
 #include "vo/Room.h"
 
 #include <functional>
@@ -21,25 +26,27 @@ using platform::Value;
 
 namespace {
 
+// Who a notification names as its operator, and the role stamped beside the name.
 struct Operator
 {
     const char *role;
-    const char *id;           // empty: the notification names nobody
-    const char *stampedType;  // the role the server stamped beside the identifier
+    const char *id;           // null: the record as its sender fills it; empty: it names nobody
+    const char *stampedType;
     bool manages;
 };
 
 // The user list holds the presenter t1, the assistants a1 (with the right) and a2 (whose right
 // was taken away), and the participants u2 and u3; administrators are in no list.
 const Operator kOperators[] = {
+    {"as sent", nullptr, nullptr, true},
+    {"nobody", "", "isUser", true},
     {"presenter", "t1", "isServer", true},
-    {"administrator", "adm", "isAdmin", true},
     {"assistant", "a1", "isUser", true},
-    {"assistant without the right", "a2", "isUser", false},
+    {"administrator outside the list", "adm", "isAdmin", true},
     {"participant", "u2", "isUser", false},
+    {"assistant without the right", "a2", "isUser", false},
     {"unknown user claiming to present", "x9", "isServer", false},
     {"participant claiming to administer", "u2", "isAdmin", false},
-    {"nobody", "", "isServer", false},
 };
 
 struct Notification
@@ -58,64 +65,124 @@ Value listed(QvliveModelLocator *model, const char *id)
     return index >= 0 ? list->at(index) : Value();
 }
 
+QList<Value> roomUsers()
+{
+    Value withdrawn = assistantRecord(QStringLiteral("a2"), QStringLiteral("c5"));
+    withdrawn.set(QStringLiteral("roomAdmin"), 0);
+    withdrawn.set(QStringLiteral("limitManageFlag"), 1);
+    return {userRecord(QStringLiteral("t1"), QStringLiteral("c0"), QStringLiteral("isServer")),
+            assistantRecord(QStringLiteral("a1"), QStringLiteral("c4")), withdrawn,
+            userRecord(QStringLiteral("u2"), QStringLiteral("c2")), userRecord(QStringLiteral("u3"), QStringLiteral("c3"))};
+}
+
+void notify(const char *type, const Value &record)
+{
+    platform::events::EventDispatcher::instance().dispatchEvent(std::make_shared<BaseRed5Event>(QString::fromLatin1(type), record));
+}
+
 } // namespace
 
 class OperatorRightsHandlerTest : public RoomLogicTest
 {
 };
 
-TEST_F(OperatorRightsHandlerTest, OnlyAnOperatorWithTheManagementRightChangesTheRoom)
+TEST_F(OperatorRightsHandlerTest, ARecordIsAppliedAsSentOrWhenTheOperatorItNamesManages)
 {
+    // Each record with the fields its sender fills in: most name only the operator's role; a
+    // room-wide ban names its operator as `userID`; the way back to teaching mode names nobody,
+    // the way into the wall and the system lock name their sender.
     const Notification notifications[] = {
+        {"kickHandlerEvent", &runHandler<KickHandlerCommand>, record({{"operatorType", "isServer"}, {"userID", "u3"}}),
+         [](QvliveModelLocator *m, const Room &) { return listed(m, "u3").isUndefined(); }},
+        {"lockHandlerEvent", &runHandler<LockHandlerCommand>, record({{"operatorType", "isUser"}, {"lock", 1}}),
+         [](QvliveModelLocator *, const Room &r) { return r.lock() == 1; }},
+        {"forbidPrivateChatHandlerEvent", &runHandler<ForbidPrivateChatHandlerCommand>,
+         record({{"operatorType", "isServer"}, {"forbidPrivateChat", 1}}),
+         [](QvliveModelLocator *, const Room &r) { return r.forbidPrivateChatFlag() == 1; }},
+        {"limitMessageHandlerEvent", &runHandler<LimitMessageHandlerCommand>,
+         record({{"userID", "u3"}, {"operatorType", "isServer"}, {"limit", 1}}),
+         [](QvliveModelLocator *m, const Room &) { return listed(m, "u3").get(QStringLiteral("limitMessageFlag")).toNumber() == 1; }},
+        {"limitAllMessageHandlerEvent", &runHandler<LimitMessageHandlerCommand>,
+         record({{"userID", "t1"}, {"operatorType", "isServer"}, {"limit", 1}}),
+         [](QvliveModelLocator *, const Room &r) { return r.limitAllMessageFlag() == 1; }},
+        {"limitManageHandlerEvent", &runHandler<LimitManageHandlerCommand>,
+         record({{"operatorType", "isServer"}, {"userID", "u3"}, {"limit", 0}}),
+         [](QvliveModelLocator *m, const Room &) { return listed(m, "u3").get(QStringLiteral("roomAdmin")).toNumber() == 1; }},
+        {"limitAllVideoHandlerEvent", &runHandler<LimitDeviceHandlerCommand>,
+         record({{"userID", "t1"}, {"operatorType", "isServer"}, {"limit", 1}}),
+         [](QvliveModelLocator *, const Room &r) { return r.limitAllVideoFlag() == 1; }},
+        {"limitAllAudioHandlerEvent", &runHandler<LimitDeviceHandlerCommand>,
+         record({{"userID", "t1"}, {"operatorType", "isServer"}, {"limit", 1}}),
+         [](QvliveModelLocator *, const Room &r) { return r.limitAllAudioFlag() == 1; }},
+        {"changeModeHandlerEvent", &runHandler<ChangeModeHandlerCommand>,
+         record({{"operatorType", "isUser"}, {"roomMode", 0}, {"users", Value::array({})}}),
+         [](QvliveModelLocator *, const Room &r) { return r.roomMode() == 0; }},
+        {"changeModeHandlerEvent", &runHandler<ChangeModeHandlerCommand>,
+         record({{"roomMode", 2}, {"layout", "6"}, {"operatorID", "a1"}, {"operatorType", "isUser"}, {"users", Value::array({})}}),
+         [](QvliveModelLocator *, const Room &r) { return r.roomMode() == 2; }},
+        {"changeLayoutHandlerEvent", &runHandler<ChangeLayoutHandlerCommand>, record({{"layout", "9"}, {"users", Value::array({})}}),
+         [](QvliveModelLocator *, const Room &r) { return r.roomLayout() == QLatin1String("9"); }},
+        {"changeVideosLayoutHandlerEvent", &runHandler<ChangeLayoutHandlerCommand>, record({{"layout", "9"}, {"users", Value::array({})}}),
+         [](QvliveModelLocator *, const Room &r) { return r.roomLayout() == QLatin1String("9"); }},
         {"editRoomHandlerEvent", &runHandler<RoomEditHandlerCommand>, record({{"editType", "roomName"}, {"editData", "Renamed"}}),
          [](QvliveModelLocator *, const Room &r) { return r.roomName() == QLatin1String("Renamed"); }},
         {"editRoomHandlerEvent", &runHandler<RoomEditHandlerCommand>, record({{"editType", "approvalChatFlag"}, {"editData", "1"}}),
          [](QvliveModelLocator *, const Room &r) { return r.approvalChatFlag() == 1; }},
-        {"sysLockHandlerEvent", &runHandler<RoomEditHandlerCommand>, record({{"sysLock", 1}}),
+        {"sysLockHandlerEvent", &runHandler<RoomEditHandlerCommand>,
+         record({{"operatorType", "isServer"}, {"operatorID", "t1"}, {"operatorName", "t1"}, {"sysLock", 1}}),
          [](QvliveModelLocator *, const Room &r) { return r.sysLock() == 1; }},
-        {"monitorHandlerEvent", &runHandler<RoomEditHandlerCommand>, record({{"monitoringFlag", 1}}),
+        {"monitorHandlerEvent", &runHandler<RoomEditHandlerCommand>, record({{"operatorType", "isServer"}, {"monitoringFlag", 1}}),
          [](QvliveModelLocator *, const Room &r) { return r.monitoringFlag() == 1; }},
-        {"lockHandlerEvent", &runHandler<LockHandlerCommand>, record({{"lock", 1}}),
-         [](QvliveModelLocator *, const Room &r) { return r.lock() == 1; }},
-        {"limitAllVideoHandlerEvent", &runHandler<LimitDeviceHandlerCommand>, record({{"limit", 1}}),
-         [](QvliveModelLocator *, const Room &r) { return r.limitAllVideoFlag() == 1; }},
-        {"limitAllMessageHandlerEvent", &runHandler<LimitMessageHandlerCommand>, record({{"limit", 1}}),
-         [](QvliveModelLocator *, const Room &r) { return r.limitAllMessageFlag() == 1; }},
-        {"limitMessageHandlerEvent", &runHandler<LimitMessageHandlerCommand>, record({{"userID", "u3"}, {"limit", 1}}),
-         [](QvliveModelLocator *m, const Room &) { return listed(m, "u3").get(QStringLiteral("limitMessageFlag")).toNumber() == 1; }},
-        {"limitManageHandlerEvent", &runHandler<LimitManageHandlerCommand>, record({{"userID", "u3"}, {"limit", 0}}),
-         [](QvliveModelLocator *m, const Room &) { return listed(m, "u3").get(QStringLiteral("roomAdmin")).toNumber() == 1; }},
-        {"forbidPrivateChatHandlerEvent", &runHandler<ForbidPrivateChatHandlerCommand>, record({{"forbidPrivateChat", 1}}),
-         [](QvliveModelLocator *, const Room &r) { return r.forbidPrivateChatFlag() == 1; }},
-        {"changeLayoutHandlerEvent", &runHandler<ChangeLayoutHandlerCommand>, record({{"layout", "9"}}),
-         [](QvliveModelLocator *, const Room &r) { return r.roomLayout() == QLatin1String("9"); }},
-        {"changeModeHandlerEvent", &runHandler<ChangeModeHandlerCommand>, record({{"roomMode", 2}, {"layout", "6"}}),
-         [](QvliveModelLocator *, const Room &r) { return r.roomMode() == 2; }},
-        {"kickHandlerEvent", &runHandler<KickHandlerCommand>, record({{"userID", "u3"}}),
-         [](QvliveModelLocator *m, const Room &) { return listed(m, "u3").isUndefined(); }},
     };
+    model->setLoadRoomDataFlag(true);
     for (const Operator &op : kOperators) {
         for (const Notification &n : notifications) {
-            SCOPED_TRACE(testing::Message() << op.role << " sends " << n.type);
+            SCOPED_TRACE(testing::Message() << n.type << " naming " << op.role);
             auto fresh = std::make_shared<Room>();
             fresh->setId(QStringLiteral("42"));
             fresh->setRoomMode(1);
             fresh->setRoomLayout(QStringLiteral("4"));
             model->setCurrentRoom(fresh);
-            Value withdrawn = assistantRecord(QStringLiteral("a2"), QStringLiteral("c5"));
-            withdrawn.set(QStringLiteral("roomAdmin"), 0);
-            withdrawn.set(QStringLiteral("limitManageFlag"), 1);
-            model->userList()->setItems({userRecord(QStringLiteral("t1"), QStringLiteral("c0"), QStringLiteral("isServer")),
-                                         assistantRecord(QStringLiteral("a1"), QStringLiteral("c4")), withdrawn,
-                                         userRecord(QStringLiteral("u2"), QStringLiteral("c2")),
-                                         userRecord(QStringLiteral("u3"), QStringLiteral("c3"))});
+            model->userList()->setItems(roomUsers());
 
             Value notification = n.record;
-            notification.set(QStringLiteral("operatorType"), QString::fromLatin1(op.stampedType));
-            if (*op.id)
-                notification = stamped(notification, QString::fromLatin1(op.id));
+            if (op.id) {
+                notification.set(QStringLiteral("operatorID"), QString::fromLatin1(op.id));
+                notification.set(QStringLiteral("operatorType"), QString::fromLatin1(op.stampedType));
+            }
             n.run(QString::fromLatin1(n.type), notification);
             EXPECT_EQ(n.applied(model, *fresh), op.manages);
+            EXPECT_EQ(model->recordsAwaitingRoomData().size(), 0);
         }
     }
+}
+
+TEST_F(OperatorRightsHandlerTest, AnOperatorNamedBeforeTheRoomDataIsJudgedByItsUserList)
+{
+    platform::events::FrontController controller;
+    controller.addCommand<LockHandlerCommand>(QStringLiteral("lockHandlerEvent"));
+    controller.addCommand<KickHandlerCommand>(QStringLiteral("kickHandlerEvent"));
+    controller.addCommand<RoomEditHandlerCommand>(QStringLiteral("sysLockHandlerEvent"));
+    controller.addCommand<LoadRoomDataHanderCommand>(QStringLiteral("loadRoomDataHandlerEvent"));
+
+    // An assistant's lock and a participant's removal of another user, before the list.
+    notify("lockHandlerEvent", stamped(record({{"operatorType", "isUser"}, {"lock", 1}}), QStringLiteral("a1")));
+    notify("kickHandlerEvent", stamped(record({{"operatorType", "isUser"}, {"userID", "u3"}}), QStringLiteral("u2")));
+    EXPECT_NE(model->currentRoom()->lock(), 1);
+    EXPECT_EQ(model->recordsAwaitingRoomData().size(), 2);
+    // An administrator is in no list: the role beside the name vouches for him at once.
+    notify("sysLockHandlerEvent", fromAdministrator(record({{"sysLock", 1}})));
+    EXPECT_EQ(model->currentRoom()->sysLock(), 1);
+    EXPECT_EQ(model->recordsAwaitingRoomData().size(), 2);
+
+    Value roomData = record({{"room", record({{"id", "42"}, {"lock", 0}})}, {"roomUserList", Value::array(roomUsers())}});
+    notify("loadRoomDataHandlerEvent", roomData);
+    EXPECT_EQ(model->currentRoom()->lock(), 1);
+    EXPECT_FALSE(listed(model, "u3").isUndefined());
+    EXPECT_EQ(model->recordsAwaitingRoomData().size(), 0);
+
+    // With the list in, a participant's notification is refused at once and waits no more.
+    notify("lockHandlerEvent", stamped(record({{"operatorType", "isUser"}, {"lock", 0}}), QStringLiteral("u2")));
+    EXPECT_EQ(model->currentRoom()->lock(), 1);
+    EXPECT_EQ(model->recordsAwaitingRoomData().size(), 0);
 }

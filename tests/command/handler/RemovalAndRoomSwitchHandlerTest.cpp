@@ -41,10 +41,8 @@ TEST_F(RoomLogicTest, OwnRemovalLocksOutAndStopsReconnectingBeforeDisconnecting)
                          }
                      });
 
-    model->userList()->append(userRecord(QStringLiteral("t1"), QStringLiteral("c0"), QStringLiteral("isServer")));
     runHandler<KickHandlerCommand>(QStringLiteral("kickHandlerEvent"),
-                                   stamped(record({{"operatorType", QStringLiteral("isServer")}, {"userID", QStringLiteral("u1")}}),
-                                           QStringLiteral("t1")));
+                                   record({{"operatorType", QStringLiteral("isServer")}, {"userID", QStringLiteral("u1")}}));
 
     EXPECT_FALSE(model->red5NetConnection());
     EXPECT_FALSE(reconnectAtDisconnect);
@@ -60,8 +58,8 @@ TEST_F(RoomLogicTest, AnothersRemovalOnlyDropsThatUser)
 {
     model->userList()->append(userRecord(QStringLiteral("u2"), QStringLiteral("c2")));
     model->userList()->append(userRecord(QStringLiteral("u3"), QStringLiteral("c3")));
-    runHandler<KickHandlerCommand>(QStringLiteral("kickHandlerEvent"), fromAdministrator(record({{"userID", QStringLiteral("")}})));
-    runHandler<KickHandlerCommand>(QStringLiteral("kickHandlerEvent"), fromAdministrator(record({{"userID", QStringLiteral("u2")}})));
+    runHandler<KickHandlerCommand>(QStringLiteral("kickHandlerEvent"), record({{"userID", QStringLiteral("")}}));
+    runHandler<KickHandlerCommand>(QStringLiteral("kickHandlerEvent"), record({{"userID", QStringLiteral("u2")}}));
     EXPECT_EQ(listedConnections(model->userList()), QStringList{QStringLiteral("u3/c3")});
     EXPECT_TRUE(model->reconnectFlag());
     EXPECT_FALSE(ShareObjUtil::getLocalShareObj(model->kickLocalSOName()).isObject());
@@ -90,13 +88,11 @@ TEST_F(RoomLogicTest, DissolutionEndsEveryStayButAnAdministrators)
 
 TEST_F(RoomLogicTest, LockChangePostsOneNotice)
 {
-    model->userList()->append(assistantRecord(QStringLiteral("a1"), QStringLiteral("ca")));
-    runHandler<LockHandlerCommand>(QStringLiteral("lockHandlerEvent"),
-                                   stamped(record({{"operatorType", QStringLiteral("isUser")}, {"lock", 1}}), QStringLiteral("a1")));
+    runHandler<LockHandlerCommand>(QStringLiteral("lockHandlerEvent"), record({{"operatorType", QStringLiteral("isUser")}, {"lock", 1}}));
     EXPECT_EQ(room->lock(), 1);
     ASSERT_EQ(chat->lineCount(), 1);
     EXPECT_TRUE(chatLines().first().startsWith(QStringLiteral("<Public_System><Public_ManagerTitle><LockHandlerCommand_Lock> (")));
-    runHandler<LockHandlerCommand>(QStringLiteral("lockHandlerEvent"), fromAdministrator(record({{"lock", 0}})));
+    runHandler<LockHandlerCommand>(QStringLiteral("lockHandlerEvent"), record({{"operatorType", QStringLiteral("isAdmin")}, {"lock", 0}}));
     EXPECT_TRUE(lastLine(chatLines()).startsWith(QStringLiteral("<Public_System><Public_AdminTitle><LockHandlerCommand_Unlock> (")));
 }
 
@@ -157,7 +153,7 @@ TEST_F(RoomLogicTest, CallsAndOnDemandSwitchesPostNotices)
 TEST_F(RoomLogicTest, LockOutRecordOfAnOddRoomNumberStaysInTheStoreFolder)
 {
     model->setRoomID(QStringLiteral("../../outside"));
-    runHandler<KickHandlerCommand>(QStringLiteral("kickHandlerEvent"), fromAdministrator(record({{"userID", QStringLiteral("u1")}})));
+    runHandler<KickHandlerCommand>(QStringLiteral("kickHandlerEvent"), record({{"userID", QStringLiteral("u1")}}));
     EXPECT_EQ(ShareObjUtil::getLocalShareObj(model->kickLocalSOName()).get(QStringLiteral("userID")).toString(), QStringLiteral("u1"));
     QDir parent(dir.path());
     ASSERT_TRUE(parent.cdUp());

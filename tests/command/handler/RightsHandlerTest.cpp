@@ -34,19 +34,17 @@ protected:
         RoomViewsTest::TearDown();
     }
 
-    // A room-wide ban names its operator as `userID`; one participant's is the presenter's, or
-    // an assistant's (u2 made one) when the operator's role is "isUser".
+    // Bans as the room settings relay them: a room-wide ban names its operator as `userID`,
+    // one participant's names the participant.
     void limitMessage(const char *type, const char *userID, double limit, const char *operatorType = "isServer")
     {
-        const bool roomWide = QLatin1String(type) == QLatin1String("limitAllMessageHandlerEvent");
-        const QString operatorID = QString::fromLatin1(roomWide ? userID : QLatin1String(operatorType) == QLatin1String("isUser") ? "u2" : "p");
-        runHandler<LimitMessageHandlerCommand>(
-            QString::fromLatin1(type), stamped(record({{"userID", userID}, {"operatorType", operatorType}, {"limit", limit}}), operatorID));
+        runHandler<LimitMessageHandlerCommand>(QString::fromLatin1(type),
+                                               record({{"userID", userID}, {"operatorType", operatorType}, {"limit", limit}}));
     }
     void limitManage(const char *userID, double limit)
     {
         runHandler<LimitManageHandlerCommand>(QStringLiteral("limitManageHandlerEvent"),
-                                              fromAdministrator(record({{"userID", userID}, {"limit", limit}})));
+                                              record({{"userID", userID}, {"operatorType", "isAdmin"}, {"limit", limit}}));
     }
     void makeAssistant(const char *id)
     {
@@ -137,7 +135,6 @@ TEST_F(RightsTest, OneParticipantsChatBan)
     EXPECT_EQ(cellRecord(*stage, 1)->limitMessageFlag(), 1);
     EXPECT_NE(cellRecord(*wall, 1)->limitMessageFlag(), 1);
 
-    makeAssistant("u2");
     limitMessage("limitMessageHandlerEvent", "u1", 1, "isUser");
     EXPECT_TRUE(lastLine().contains(QStringLiteral("<LimitMessageHandlerCommand_YouBanMessage><Public_ManagerTitle>")));
     EXPECT_EQ(self->limitMessageFlag(), 1);
@@ -197,7 +194,7 @@ TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic
     // limit changes nothing here, and nothing is posted for it.
     const Value before = listed("u2");
     for (const char *type : {"limitVideoHandlerEvent", "limitAudioHandlerEvent"})
-        runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(type), stamped(record({{"userID", "u2"}, {"limit", 1}}), "p"));
+        runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(type), record({{"userID", "u2"}, {"limit", 1}}));
     EXPECT_EQ(room->limitAllVideoFlag(), 0);
     EXPECT_EQ(room->limitAllAudioFlag(), 0);
     EXPECT_EQ(chat->lineCount(), 0);
@@ -217,8 +214,7 @@ TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic
         SCOPED_TRACE(ban.notice.toStdString());
         const int lines = chat->lineCount();
         runHandler<LimitDeviceHandlerCommand>(QString::fromLatin1(ban.type),
-                                              stamped(record({{"userID", ban.operatorID}, {"operatorType", "isServer"}, {"limit", ban.limit}}),
-                                                      QString::fromLatin1(ban.operatorID)));
+                                              record({{"userID", ban.operatorID}, {"operatorType", "isServer"}, {"limit", ban.limit}}));
         EXPECT_EQ((room.get()->*ban.flag)(), ban.limit);
         EXPECT_EQ(chat->lineCount(), lines + 1);
         EXPECT_TRUE(lastLine().contains(ban.notice)) << lastLine().toStdString();
@@ -230,7 +226,7 @@ TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic
                           Case{Value(), QStringLiteral("<ForbidPrivateChatHandlerCommand_AllowPrivateChat>")}}) {
         model->setPrivateChatFlag(true);
         runHandler<ForbidPrivateChatHandlerCommand>(QStringLiteral("forbidPrivateChatHandlerEvent"),
-                                                    stamped(record({{"operatorType", "isServer"}, {"forbidPrivateChat", c.flag}}), "p"));
+                                                    record({{"operatorType", "isServer"}, {"forbidPrivateChat", c.flag}}));
         EXPECT_FALSE(model->privateChatFlag());
         EXPECT_TRUE(lastLine().contains(QStringLiteral("<Public_ServerTitle>"))) << lastLine().toStdString();
         EXPECT_TRUE(lastLine().contains(c.text)) << lastLine().toStdString();
@@ -248,5 +244,36 @@ TEST_F(RightsTest, RoomWideDeviceBansAreKeptInTheRoomAndPrivateChatTurnsToPublic
                                                           QString::fromLatin1(ban.operatorID)));
         QCoreApplication::processEvents();
         testsupport::savePicture(chat.get(), QStringLiteral("chat_device_ban_notices_%1").arg(language));
+    }
+}
+
+TEST_F(RightsTest, ARoomWideBanSpeaksForTheOperatorItWasCheckedFor)
+{
+    makeAssistant("u1");
+    struct Case { const char *what; Value ban; double applied; QString notice; };
+    const Case cases[] = {
+        // The presenter's ban with this user's identifier put in `userID`: the stamped operator
+        // is the presenter, so this client does not claim the ban as its own.
+        {"stamped operator beside another userID", stamped(record({{"userID", "u1"}, {"operatorType", "isServer"}, {"limit", 1}}), "p"), 1,
+         QStringLiteral("<LimitDeviceHandlerCommand_BanAllVideo><Public_ServerTitle>")},
+        // As the room settings send it and a server relays it: `userID` is the operator.
+        {"own ban as relayed", record({{"userID", "u1"}, {"operatorType", "isUser"}, {"limit", 0}}), 0,
+         QStringLiteral("<LimitDeviceHandlerCommand_YouAllowAllVideo>")},
+        {"stamped own ban", stamped(record({{"userID", "u1"}, {"operatorType", "isUser"}, {"limit", 1}}), "u1"), 1,
+         QStringLiteral("<LimitDeviceHandlerCommand_YouBanAllVideo>")},
+        // A participant named as the operator, in either field, changes nothing and says nothing.
+        {"participant in userID", record({{"userID", "u2"}, {"operatorType", "isServer"}, {"limit", 0}}), 1, QString()},
+        {"participant stamped", stamped(record({{"userID", "p"}, {"operatorType", "isServer"}, {"limit", 0}}), "u2"), 1, QString()},
+    };
+    model->setLoadRoomDataFlag(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int lines = chat->lineCount();
+        runHandler<LimitDeviceHandlerCommand>(QStringLiteral("limitAllVideoHandlerEvent"), c.ban);
+        EXPECT_EQ(room->limitAllVideoFlag(), c.applied);
+        EXPECT_EQ(chat->lineCount(), lines + (c.notice.isEmpty() ? 0 : 1));
+        if (!c.notice.isEmpty()) {
+            EXPECT_TRUE(lastLine().contains(c.notice)) << lastLine().toStdString();
+        }
     }
 }

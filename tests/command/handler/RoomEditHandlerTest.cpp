@@ -14,7 +14,7 @@ class RoomEditHandlerTest : public RoomLogicTest
 protected:
     void edit(const char *type, const platform::Value &notification)
     {
-        runHandler<RoomEditHandlerCommand>(QString::fromLatin1(type), fromAdministrator(notification));
+        runHandler<RoomEditHandlerCommand>(QString::fromLatin1(type), notification);
     }
 };
 
