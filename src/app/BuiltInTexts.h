@@ -3,18 +3,19 @@
 #include <QString>
 #include <QStringList>
 
-// English texts built into the program for what the start-up road and the message box must be
-// able to say before, or without, any language file: a missing, unreachable or broken language
-// file, an unknown language code or a configuration that did not load still ends in a message
-// the user can read. They stand in only where the language tables have no text.
+// Texts built into the program, in English and in Chinese, for the keys that a deployment's own
+// language files cannot be expected to hold: the keys this program added to the shipped files,
+// and what the start-up road and the message box must say before, or without, any language
+// file. The language tables fall back on them wherever the loaded table lacks the key (or no
+// table is loaded), so such a text never shows as an empty line or an empty box.
 class BuiltInTexts
 {
 public:
     BuiltInTexts() = delete;
 
-    // The built-in text of `key` with "{0}", "{1}", ... replaced by `args`; empty for a key
-    // that has none.
-    static QString text(const QString &key, const QStringList &args = {});
+    // The built-in text of `key` in the language `code`: the Chinese text for "zh_CN", the
+    // English one for every other code. A null QString for a key that has none.
+    static QString text(const QString &key, const QString &code);
     // Every key with a built-in text.
     static QStringList keys();
 };

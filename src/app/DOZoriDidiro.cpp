@@ -3,7 +3,6 @@
 
 #include "app/AppPlatform.h"
 #include "app/AppWindow.h"
-#include "app/BuiltInTexts.h"
 #include "app/DesktopLanguage.h"
 #include "app/DesktopShell.h"
 #include "app/Lang.h"
@@ -39,15 +38,14 @@ QString configText(const QString &key)
     return WebConfig::exists() ? WebConfig::getInstance()->key(key) : QString();
 }
 
-// The language tables' text, or the built-in English one where the tables have none (a
-// language file that did not load must not leave a message box without words).
+// The language tables' text; where the tables have none, their built-in text (a language file
+// that did not load must not leave a message box without words).
 QString uiText(const QString &key, const QStringList &args)
 {
     QList<platform::Value> values;
     for (const QString &arg : args)
         values.append(platform::Value(arg));
-    const QString text = Lang::getInstance()->getStrings(key, values);
-    return text.isEmpty() ? BuiltInTexts::text(key, args) : text;
+    return Lang::getInstance()->getStrings(key, values);
 }
 
 // Hands key presses to the Back-key rule; a cancelled key goes no further.

@@ -1,5 +1,7 @@
 #include "app/Lang.h"
 
+#include "app/BuiltInTexts.h"
+
 #include "common/StringUtil.h"
 #include "framework/BaseModelLocator.h"
 
@@ -54,12 +56,15 @@ bool Lang::addLang(const QByteArray &fileBytes, QString *error)
 QString Lang::getString(const QString &key) const
 {
     const auto table = m_allLangRes.constFind(m_currentLang);
-    if (table == m_allLangRes.cend())
-        return QLatin1String("");
-    const auto index = table->firstIndex.constFind(key);
-    if (index == table->firstIndex.cend())
-        return QLatin1String("");
-    return table->entries.at(*index).value;
+    if (table != m_allLangRes.cend()) {
+        const auto index = table->firstIndex.constFind(key);
+        if (index != table->firstIndex.cend())
+            return table->entries.at(*index).value;
+    }
+    // A deployment's own language files know only the keys it was given: a key this program
+    // added still has words.
+    const QString builtIn = BuiltInTexts::text(key, m_currentLang);
+    return builtIn.isNull() ? QString(QLatin1String("")) : builtIn;
 }
 
 QString Lang::getStrings(const QString &key, const QList<platform::Value> &args) const

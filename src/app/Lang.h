@@ -32,8 +32,9 @@ public:
     bool addLang(const QByteArray &fileBytes, QString *error = nullptr);
 
     // The key's text in the current language (the first entry of the key when it occurs more
-    // than once); empty text when the current language has no table or the table lacks the key,
-    // and a null QString when the file gives the key no value attribute.
+    // than once). Where the current language has no table or the table lacks the key: the
+    // built-in text of the key (BuiltInTexts) when it has one, else empty text. A null QString
+    // when the file gives the key no value attribute.
     QString getString(const QString &key) const;
     // getString with "{0}", "{1}", ... replaced by the arguments; a single argument that is an
     // array supplies its elements. Placeholders without an argument stay as written.

@@ -1,3 +1,4 @@
+#include "app/BuiltInTexts.h"
 #include "app/Lang.h"
 #include "app/LangLoader.h"
 #include "app/ProgramLocation.h"
@@ -7,6 +8,7 @@
 #include "platform/device/Clock.h"
 #include "platform/device/FakeClock.h"
 #include "platform/http/HttpClient.h"
+#include "support/SourceTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,45 @@ TEST_F(LangTest, ChangingTheLanguageAnnouncesItAndSwitchesEveryText)
     lang().changeLan("fr");
     EXPECT_EQ(changed.size(), 2);
     EXPECT_EQ(lang().getString("UILogin_RoomID"), "");
+}
+
+// A deployment keeps its own language files outside the program, and they hold only the keys it
+// was given: every key this program added still reads as in the shipped files, in the file's
+// language, while the deployment's own text of such a key wins.
+TEST_F(LangTest, KeysTheProgramAddedKeepTheirShippedTextsWhereADeploymentsFileLacksThem)
+{
+    for (const QString &code : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        QFile shipped(testsupport::assetsDir() + QStringLiteral("/lang/%1/%1.xml").arg(code));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(lang().addLang(shipped.readAll()));
+        QHash<QString, QString> shippedTexts;
+        for (const QString &key : BuiltInTexts::keys()) {
+            shippedTexts.insert(key, lang().getString(key));
+            EXPECT_FALSE(shippedTexts.value(key).isEmpty()) << qPrintable(code) << " lacks " << qPrintable(key);
+        }
+        lang().clearForTesting();
+
+        const QByteArray deployment = "<lang value=\"" + code.toLatin1() + "\">"
+                                      "<node key=\"UILogin_RoomID\" value=\"Room\"/>"
+                                      "<node key=\"UIMessage_NotSent\" value=\"Own words\"/></lang>";
+        ASSERT_TRUE(lang().addLang(deployment));
+        for (const QString &key : BuiltInTexts::keys()) {
+            if (key != QLatin1String("UIMessage_NotSent")) {
+                EXPECT_EQ(lang().getString(key), shippedTexts.value(key)) << qPrintable(code) << " " << qPrintable(key);
+            }
+        }
+        EXPECT_EQ(lang().getString("UIMessage_NotSent"), "Own words");
+        EXPECT_EQ(lang().getString("Missing"), "") << "a key the program did not add stays without words";
+        EXPECT_EQ(lang().getStrings("LimitDeviceHandlerCommand_BanAllVideo", "X"),
+                  shippedTexts.value("LimitDeviceHandlerCommand_BanAllVideo").replace("{0}", "X"));
+        lang().clearForTesting();
+    }
+    // Before any file, and in a language the program has no texts of, the English texts speak.
+    EXPECT_EQ(lang().getString("UIMessage_NotSent"), BuiltInTexts::text("UIMessage_NotSent", "en_US"));
+    ASSERT_TRUE(lang().addLang(QByteArray("<lang value=\"fr\"><node key=\"UILogin_RoomID\" value=\"Salle\"/></lang>")));
+    EXPECT_EQ(lang().getString("UIMessage_NotSent"), BuiltInTexts::text("UIMessage_NotSent", "en_US"));
+    lang().init("zh_CN");
+    EXPECT_EQ(lang().getString("UIMessage_NotSent"), BuiltInTexts::text("UIMessage_NotSent", "zh_CN"));
 }
 
 TEST_F(LangTest, BrokenFilesChangeNothing)

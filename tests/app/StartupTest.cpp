@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/AppWindow.h"
+#include "app/BuiltInTexts.h"
 #include "app/DOZoriDidiro.h"
 #include "app/DesktopShell.h"
 #include "app/Lang.h"
@@ -193,17 +194,19 @@ TEST_F(StartupTest, AFailedConfigurationSpeaksTheLaunchLanguageAndOffersRetry)
     EXPECT_EQ(platform.exits, 0);
 }
 
-// Without any language file the failure still speaks, in the built-in English; quitting ends
-// the program.
-TEST_F(StartupTest, AFailedConfigurationWithoutLanguageFilesSpeaksEnglishAndQuits)
+// Without any language file the failure still speaks, in the built-in texts of the start-up
+// language; quitting ends the program.
+TEST_F(StartupTest, AFailedConfigurationWithoutLanguageFilesSpeaksFromTheBuiltInTextsAndQuits)
 {
     SampleSite site("", {});
     QFile::remove(site.path() + "/webConfig.xml");
     DOZoriDidiro &a = make();
     a.start();
     ASSERT_TRUE(waitFor([] { return UIAlert::isShowing(); }));
-    EXPECT_TRUE(UIAlert::win()->message()->text().contains("could not be loaded"));
-    EXPECT_EQ(UIAlert::yesLabel(), "Retry");
+    const QString language = Lang::getInstance()->currentLang();
+    EXPECT_EQ(UIAlert::win()->message()->text(), BuiltInTexts::text("Public_WebConfigFault", language));
+    EXPECT_FALSE(UIAlert::win()->message()->text().isEmpty());
+    EXPECT_EQ(UIAlert::yesLabel(), BuiltInTexts::text("Public_Retry", language));
     UIAlert::close();
     EXPECT_EQ(platform.exits, 1);
     EXPECT_EQ(a.configRetries(), 0);
@@ -231,7 +234,9 @@ TEST_F(StartupTest, AnUnknownLanguageOrABrokenFileIsReported)
         a.start();
         ASSERT_TRUE(finished.wait(5000));
         ASSERT_TRUE(UIAlert::isShowing());
-        EXPECT_EQ(UIAlert::win()->message()->text(), "Some language files could not be loaded.");
+        // The texts of the language that failed are built in.
+        EXPECT_EQ(UIAlert::win()->message()->text(),
+                  *broken ? QString::fromUtf8("部分语言文件加载失败。") : QStringLiteral("Some language files could not be loaded."));
     }
 }
 
