@@ -34,8 +34,17 @@ quint32 TextUtil::write(const QString &text, QWidget *container, int indent, con
     field->setWordWrap(true);
     field->setTextInteractionFlags(Qt::NoTextInteraction);
     field->setFont(format.font());
+    // The line's own colour and size go into its own style sheet: the application's style sheet
+    // gives every label its size when the label is polished, which would paint the text in
+    // another size than the one asked for and than the one its height is measured in below.
+    QStringList style;
     if (format.hasProperty(QTextFormat::ForegroundBrush))
-        field->setStyleSheet(QStringLiteral("color: %1;").arg(format.foreground().color().name()));
+        style << QStringLiteral("color: %1;").arg(format.foreground().color().name());
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+        style << QStringLiteral("font-size: %1px;").arg(int(format.fontPointSize()));
+    if (!style.isEmpty())
+        field->setStyleSheet(style.join(QLatin1Char(' ')));
+    field->ensurePolished();
     field->setText(QStringLiteral("<p style=\"margin:0; text-indent:%1px; line-height:%2%;\">%3</p>")
                        .arg(indent)
                        .arg(100 + (pictureSize > 0 ? leading * 100 / pictureSize : 0))

@@ -129,6 +129,30 @@ TEST_F(LangTest, KeysTheProgramAddedKeepTheirShippedTextsWhereADeploymentsFileLa
     EXPECT_EQ(lang().getString("UIMessage_NotSent"), BuiltInTexts::text("UIMessage_NotSent", "zh_CN"));
 }
 
+// The room's notices put the operator's title, and the system title, directly before a text:
+// in English the words need a space between them, in Chinese none.
+TEST_F(LangTest, ShippedTextsJoinedDirectlyToATitleReadAsOneSentence)
+{
+    const char *const joinedAfterATitle[] = {
+        "LockHandlerCommand_Lock", "LockHandlerCommand_Unlock", "ListenHandlerCommand_OpenListen",
+        "ListenHandlerCommand_CloseListen", "CallHandlerCommand_OpenCall", "CallHandlerCommand_CloseCall",
+        "DibblingHandlerCommand_OpenDibbling", "DibblingHandlerCommand_CloseDibbling",
+        "ForbidPrivateChatHandlerCommand_ForbidPrivateChat", "ForbidPrivateChatHandlerCommand_AllowPrivateChat",
+    };
+    for (const QString &code : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        QFile shipped(testsupport::assetsDir() + QStringLiteral("/lang/%1/%1.xml").arg(code));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(lang().addLang(shipped.readAll()));
+        const bool english = code == QLatin1String("en_US");
+        for (const char *key : joinedAfterATitle) {
+            const QString text = lang().getString(QString::fromLatin1(key));
+            ASSERT_FALSE(text.trimmed().isEmpty()) << key;
+            EXPECT_EQ(text.front().isSpace(), english) << qPrintable(code) << " " << key;
+        }
+        EXPECT_EQ(lang().getString("Public_System").back().isSpace(), english) << qPrintable(code);
+    }
+}
+
 TEST_F(LangTest, BrokenFilesChangeNothing)
 {
     ASSERT_TRUE(lang().addLang(kChinese));

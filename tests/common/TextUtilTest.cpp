@@ -1,6 +1,7 @@
 #include "common/TextUtil.h"
 #include "model/QvliveModelLocator.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -35,6 +36,32 @@ TEST(TextUtil, WritesEmoticonsAsPicturesAndLeavesTheRestAsText)
         EXPECT_EQ(bottom, quint32(writer.lastField()->height() + (c.extra ? 4 : 0))) << c.text;
         EXPECT_FALSE(writer.lastField()->text().contains("<b>bold")) << c.text;   // escaped
     }
+    QvliveModelLocator::destroyInstanceForTesting();
+}
+
+// The application's style sheet sizes every label when it is polished: a line measured before
+// that wraps in one size and paints in another, and leaves empty lines under its text.
+TEST(TextUtil, ALineIsAsHighAsItsTextInTheSizeItPaints)
+{
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("QLabel { font-size: 14px; }"));
+    const QString text = QStringLiteral("[System] Presenter switched the room to Teach mode. (10:00:00)");
+    for (double size : {0.0, 12.0, 16.0, 24.0}) {
+        QWidget container;
+        container.resize(302, 10);
+        QTextCharFormat format;
+        format.setForeground(QColor(Qt::red));
+        if (size > 0)
+            format.setFontPointSize(size);
+        TextUtil writer;
+        writer.write(text, &container, 0, format);
+        container.show();
+        QLabel *field = writer.lastField();
+        EXPECT_EQ(field->font().pixelSize(), size > 0 ? int(size) : 14) << size;
+        EXPECT_EQ(field->height(), field->heightForWidth(302)) << size;
+        EXPECT_EQ(field->palette().color(QPalette::WindowText), QColor(Qt::red)) << size;
+    }
+    qApp->setStyleSheet(before);
     QvliveModelLocator::destroyInstanceForTesting();
 }
 

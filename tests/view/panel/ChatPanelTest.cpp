@@ -470,27 +470,44 @@ TEST_F(ChatLineTest, HeaderFollowsLanguageAndFontSizeTheTextKeepsItsLayout)
     EXPECT_TRUE(item->lineText().startsWith(QStringLiteral("Bob dit") + QChar(0xFF1A) + QStringLiteral("hello")));
 }
 
+// In each shipped language: notices with the operator's title before their text (each as high
+// as its words), a participant's, a private, an administrator's and the user's own line.
 TEST_F(ChatLineTest, PictureOfTheChatWithSystemAndEmoticonLines)
 {
     model->userList()->append(entry(QStringLiteral("u2"), QStringLiteral("Bob")));
-    chat->resize(322, 420);
-    chat->setMessageHeight(420);
+    chat->resize(322, 560);
+    chat->setMessageHeight(560);
     chat->show();
-    model->setSystemItemRenderer(QStringLiteral("Bob entered the room."));
-    model->setMessageItemRenderer(incoming(QStringLiteral("Good morning (:|1) everybody (:|14)")));
-    Message priv = incoming(QStringLiteral("Could you share the slides? <b>please</b>"));
-    priv.acceptUserID = QStringLiteral("u1");
-    priv.messageType = QStringLiteral("private");
-    model->setMessageItemRenderer(priv);
-    Message admin = incoming(QStringLiteral("Class starts in five minutes."), QStringLiteral("a1"), QStringLiteral("Admin"));
-    admin.sendUserType = QStringLiteral("isAdmin");
-    model->setMessageItemRenderer(admin);
-    room->setApprovalChatFlag(1);
-    chat->content()->setText(QStringLiteral("Sure, one moment (:|3)"));
-    chat->sendMessage();
-    chat->content()->setText(QStringLiteral("typing…"));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(testsupport::savePicture(chat.get(), QStringLiteral("UIMessage_lines")));
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        chat->clearChatContent();
+        const QString presenter = model->getOperatorTitle(QStringLiteral("isServer"), 1, 0);
+        model->setSystemItemRenderer(QStringLiteral("Bob entered the room."));
+        model->setSystemItemRenderer(Lang::getInstance()->getStrings(QStringLiteral("ChangeModeHandlerCommand_ChangeMode"),
+                                                                     presenter, text(QStringLiteral("Public_ModeTitle0"))));
+        model->setSystemItemRenderer(presenter + text(QStringLiteral("DibblingHandlerCommand_OpenDibbling")));
+        model->setMessageItemRenderer(incoming(QStringLiteral("Good morning (:|1) everybody (:|14)")));
+        Message priv = incoming(QStringLiteral("Could you share the slides? <b>please</b>"));
+        priv.acceptUserID = QStringLiteral("u1");
+        priv.messageType = QStringLiteral("private");
+        model->setMessageItemRenderer(priv);
+        Message admin = incoming(QStringLiteral("Class starts in five minutes."), QStringLiteral("a1"), QStringLiteral("Admin"));
+        admin.sendUserType = QStringLiteral("isAdmin");
+        model->setMessageItemRenderer(admin);
+        room->setApprovalChatFlag(1);
+        chat->content()->setText(QStringLiteral("Sure, one moment (:|3)"));
+        chat->sendMessage();
+        chat->content()->setText(QStringLiteral("typing…"));
+        QCoreApplication::processEvents();
+        // A notice is as high as its words: no empty line under it.
+        for (int i = 0; i < 3; ++i) {
+            auto *field = chat->lineAt(i)->findChild<QLabel *>();
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->height(), field->heightForWidth(field->width())) << i;
+            EXPECT_LE(chat->lineAt(i)->height(), field->height()) << i;
+        }
+        EXPECT_TRUE(testsupport::savePicture(chat.get(), QStringLiteral("UIMessage_lines_%1").arg(language)));
+    }
 }
 
 } // namespace
