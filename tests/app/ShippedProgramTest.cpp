@@ -119,11 +119,17 @@ TEST(ShippedLanguageFiles, HoldEveryKeyTheProgramAsksFor)
     for (int i = 1; i <= tipSize; ++i)
         keys.insert(QStringLiteral("Tip%1").arg(i));
 
+    // English chat headers end with the colon alone: "You says" reads wrong, "You say" would
+    // not fit the other senders.
+    const QSet<QString> emptyOnPurpose = {QStringLiteral("en_US/Public_Say")};
     for (const QString &code : kShippedLanguages) {
         const QHash<QString, QString> entries = shippedEntries(code);
         ASSERT_FALSE(entries.isEmpty()) << code.toStdString();
-        for (const QString &key : keys)
-            EXPECT_FALSE(entries.value(key).isEmpty()) << code.toStdString() << " has no text for " << key.toStdString();
+        for (const QString &key : keys) {
+            EXPECT_TRUE(entries.contains(key)) << code.toStdString() << " has no entry for " << key.toStdString();
+            EXPECT_TRUE(!entries.value(key).isEmpty() || emptyOnPurpose.contains(code + QLatin1Char('/') + key))
+                << code.toStdString() << " has no text for " << key.toStdString();
+        }
     }
     // The languages offer the same texts: a key added to one file is added to the other too.
     const auto keySet = [](const QString &code) {
