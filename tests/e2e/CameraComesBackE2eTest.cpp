@@ -82,7 +82,7 @@ bool showsNewPictures(ClientProcess &client, const QString &account)
 
 } // namespace
 
-class CameraComesBackE2eTest : public ProcessHarness
+class CameraComesBackE2eTest : public InBothRelays<ProcessHarness>
 {
 protected:
     // The demo rooms and accounts, room 1001 in discussion mode with four cells.
@@ -139,7 +139,9 @@ protected:
     QList<ClientProcess *> m_everyone;
 };
 
-TEST_F(CameraComesBackE2eTest, AParticipantsCameraStopsAndComesBackInHerCellOnEveryClient)
+INSTANTIATE_IN_BOTH_RELAYS(CameraComesBackE2eTest);
+
+TEST_P(CameraComesBackE2eTest, AParticipantsCameraStopsAndComesBackInHerCellOnEveryClient)
 {
     const QString rooms = discussionRooms();
     ASSERT_FALSE(rooms.isEmpty());

@@ -184,9 +184,10 @@ TEST_F(ChatTest, ChatLinesAreRelayedWithReceiptsAndTheServerNamesTheSender)
     EXPECT_EQ(shown->message().content, QStringLiteral("class is cancelled"));
 }
 
-using ManagementTest = ClassroomFixture;
+using ManagementTest = InBothRelays<ClassroomFixture>;
+INSTANTIATE_IN_BOTH_RELAYS(ManagementTest);
 
-TEST_F(ManagementTest, RemovalNeedsTheRightAndEndsTheRemovedStay)
+TEST_P(ManagementTest, RemovalNeedsTheRightAndEndsTheRemovedStay)
 {
     ASSERT_TRUE(enter(kRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass")));
     ASSERT_TRUE(pump([&] { return inRoom(); }));
@@ -203,13 +204,16 @@ TEST_F(ManagementTest, RemovalNeedsTheRightAndEndsTheRemovedStay)
 
     admin->send(record({{"red5Type", "kickEvent"}, {"operatorType", "isUser"}, {"userID", "11"}}));
     ASSERT_TRUE(pump([&] { return alice->lastStatus() == QLatin1String("NetConnection.Connect.Closed"); }));
+    // The server vouches for the operator, or relays the removal as the administrator sent it.
     const Value kick = alice->receivedOf(QStringLiteral("kickEvent")).value(0);
-    EXPECT_EQ(kick.get(QStringLiteral("operatorType")).toString(), QStringLiteral("isAdmin"));
+    EXPECT_EQ(kick.get(QStringLiteral("operatorType")).toString(),
+              relay == ManagementRelay::Stamped ? QStringLiteral("isAdmin") : QStringLiteral("isUser"));
+    EXPECT_EQ(kick.has(QStringLiteral("operatorID")), relay == ManagementRelay::Stamped);
     ASSERT_TRUE(pump([&] { return !listedIds().contains(QStringLiteral("11")); }));
     EXPECT_TRUE(model->chatConnectOK());
 }
 
-TEST_F(ManagementTest, DissolutionEndsEveryStayButTheAdministratorsAndLocksTheRoom)
+TEST_P(ManagementTest, DissolutionEndsEveryStayButTheAdministratorsAndLocksTheRoom)
 {
     ASSERT_TRUE(enter(kRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass")));
     ASSERT_TRUE(pump([&] { return inRoom(); }));

@@ -6,6 +6,7 @@
 // polling) run as they would, and a test can jump ahead.
 
 #include "ScriptedPeer.h"
+#include "ManagementRelay.h"
 
 #include "DevServer.h"
 #include "DevWebApplication.h"
@@ -50,6 +51,7 @@ protected:
         QString error;
         ASSERT_TRUE(server.loadDirectory(testsupport::assetsDir() + QStringLiteral("/devserver.json"), &error)) << qPrintable(error);
         server.setTunnel(tunnel);
+        server.setRelayAsSent(relay == ManagementRelay::AsSent);
         ASSERT_TRUE(server.start(0, 0, &error)) << qPrintable(error);
         prepareClient();
     }
@@ -196,6 +198,8 @@ protected:
         return connection;
     }
 
+    // How the server relays management events (InBothRelays sets it).
+    ManagementRelay relay = ManagementRelay::Stamped;
     QTemporaryDir stores;
     platform::device::FakeClock clock;
     platform::device::ClockScope clockScope{&clock};

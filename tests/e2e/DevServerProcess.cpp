@@ -44,6 +44,8 @@ bool DevServerProcess::start(int timeoutMs)
                           QDir(m_stateDir).filePath(QStringLiteral("state"))};
     if (!m_roomsFile.isEmpty())
         arguments << QStringLiteral("--rooms") << m_roomsFile;
+    if (m_relayAsSent)
+        arguments << QStringLiteral("--relay-as-sent");
     m_process.setArguments(arguments);
     m_process.start();
     if (!m_process.waitForStarted(timeoutMs))

@@ -30,10 +30,13 @@ public:
     QByteArray log() const;
     // The rooms and accounts file of the next start (empty: the shipped one).
     void setRoomsFile(const QString &path) { m_roomsFile = path; }
+    // Whether the next start relays management events as the clients send them (--relay-as-sent).
+    void setRelayAsSent(bool asSent) { m_relayAsSent = asSent; }
 
 private:
     QString m_stateDir;
     QString m_roomsFile;
+    bool m_relayAsSent = false;
     QProcess m_process;
     QString m_webUrl;
     QString m_mediaUrl;

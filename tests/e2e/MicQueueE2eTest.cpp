@@ -38,7 +38,7 @@ bool clickRowIcon(ClientProcess &process, const QString &name, const char *icon)
 
 } // namespace
 
-class MicQueueE2eTest : public ProcessHarness
+class MicQueueFixture : public ProcessHarness
 {
 protected:
     void TearDown() override
@@ -119,19 +119,26 @@ protected:
     QString m_language = QStringLiteral("en_US");
 };
 
+using MicQueueE2eTest = InBothRelays<MicQueueFixture>;
+INSTANTIATE_IN_BOTH_RELAYS(MicQueueE2eTest);
+
 // The same in each shipped language, for the pictures.
-class MicQueueLanguagesE2eTest : public MicQueueE2eTest, public ::testing::WithParamInterface<const char *>
+class MicQueueLanguagesE2eTest : public MicQueueFixture,
+                                 public ::testing::WithParamInterface<std::tuple<const char *, ManagementRelay>>
 {
 protected:
     void SetUp() override
     {
-        MicQueueE2eTest::SetUp();
-        m_language = QString::fromLatin1(GetParam());
+        relay = std::get<1>(GetParam());
+        MicQueueFixture::SetUp();
+        m_language = QString::fromLatin1(std::get<0>(GetParam()));
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Languages, MicQueueLanguagesE2eTest, ::testing::Values("en_US", "zh_CN"),
-                         [](const auto &info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, MicQueueLanguagesE2eTest, ::testing::Combine(::testing::Values("en_US", "zh_CN"), bothRelays()),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param)) + "_" + relayName(std::get<1>(info.param));
+                         });
 
 TEST_P(MicQueueLanguagesE2eTest, ThePresenterGivesARaisedHandTheFloorAndTakesItBack)
 {
@@ -164,7 +171,7 @@ TEST_P(MicQueueLanguagesE2eTest, ThePresenterGivesARaisedHandTheFloorAndTakesItB
     EXPECT_TRUE(handSays(carol, "UIRoom_Hands"));
 }
 
-TEST_F(MicQueueE2eTest, InAutomaticModeTheFirstRaisedHandSpeaksAndTheNextFollows)
+TEST_P(MicQueueE2eTest, InAutomaticModeTheFirstRaisedHandSpeaksAndTheNextFollows)
 {
     ASSERT_NO_FATAL_FAILURE(enterAll());
     ClientProcess &teacher = client(QStringLiteral("teacher"));

@@ -25,6 +25,7 @@
 // (the default preset does); without it the tests skip.
 #include "ClientProcess.h"
 #include "DevServerProcess.h"
+#include "ManagementRelay.h"
 #include "TestPattern.h"
 #include "support/Pictures.h"
 #include "support/WaitUntil.h"
@@ -66,6 +67,7 @@ protected:
         if (!m_server)
             m_server = std::make_unique<DevServerProcess>(QDir(m_folder.path()).filePath(QStringLiteral("server")));
         m_server->setRoomsFile(roomsFile);
+        m_server->setRelayAsSent(relay == ManagementRelay::AsSent);
         return m_server->start();
     }
     DevServerProcess &server() { return *m_server; }
@@ -167,6 +169,9 @@ protected:
                                              << (moving ? " the moving" : " the") << " test pattern (last grab: "
                                              << qPrintable(name) << ")";
     }
+
+    // How the server relays management events (InBothRelays sets it).
+    ManagementRelay relay = ManagementRelay::Stamped;
 
 private:
     QTemporaryDir m_folder;

@@ -18,14 +18,15 @@ namespace {
 
 const QString kLayoutRoom = QStringLiteral("1001");
 
-Value layoutRequest(const QString &type, const QString &layout, double mode = std::nan(""))
+// A layout or mode request as the client of `sender` sends it, naming him as its operator.
+Value layoutRequest(const QString &type, const QString &layout, const ScriptedPeer &sender, double mode = std::nan(""))
 {
     Value record = Value::object();
     record.set(QStringLiteral("type"), type);
     record.set(QStringLiteral("red5Type"), type);
     record.set(QStringLiteral("layout"), layout);
-    record.set(QStringLiteral("operatorID"), QStringLiteral(""));
-    record.set(QStringLiteral("operatorType"), QStringLiteral(""));
+    record.set(QStringLiteral("operatorID"), sender.userRecord().get(QStringLiteral("id")));
+    record.set(QStringLiteral("operatorType"), sender.userRecord().get(QStringLiteral("userType")));
     if (!std::isnan(mode))
         record.set(QStringLiteral("roomMode"), mode);
     return record;
@@ -33,11 +34,12 @@ Value layoutRequest(const QString &type, const QString &layout, double mode = st
 
 } // namespace
 
-using VideoLayoutE2eTest = ClassroomFixture;
+using VideoLayoutE2eTest = InBothRelays<ClassroomFixture>;
+INSTANTIATE_IN_BOTH_RELAYS(VideoLayoutE2eTest);
 
 // An assistant's client (Bob) with the stage and the wall, the presenter and Alice as scripted
 // clients: layout requests go through the server and every client follows its broadcast.
-TEST_F(VideoLayoutE2eTest, EveryClientsStageFollowsTheBroadcastLayout)
+TEST_P(VideoLayoutE2eTest, EveryClientsStageFollowsTheBroadcastLayout)
 {
     ASSERT_TRUE(enter(kLayoutRoom, QStringLiteral("bob"), QStringLiteral("bob-pass")));
     ASSERT_TRUE(pump([&] { return inRoom(); }));
@@ -67,8 +69,8 @@ TEST_F(VideoLayoutE2eTest, EveryClientsStageFollowsTheBroadcastLayout)
               QStringLiteral("12"));
 
     // The presenter's request reaches this client's stage too; a participant's is refused.
-    alice->send(layoutRequest(QStringLiteral("changeLayoutEvent"), QStringLiteral("1")));
-    teacher->send(layoutRequest(QStringLiteral("changeLayoutEvent"), QStringLiteral("4")));
+    alice->send(layoutRequest(QStringLiteral("changeLayoutEvent"), QStringLiteral("1"), *alice));
+    teacher->send(layoutRequest(QStringLiteral("changeLayoutEvent"), QStringLiteral("4"), *teacher));
     ASSERT_TRUE(pump([&] { return stage->cellCount() == 4; }));
     EXPECT_EQ(model->currentRoom()->roomLayout(), QStringLiteral("4"));
     EXPECT_TRUE(std::none_of(alice->received().cbegin(), alice->received().cend(), [](const Value &n) {
@@ -79,7 +81,7 @@ TEST_F(VideoLayoutE2eTest, EveryClientsStageFollowsTheBroadcastLayout)
 
 // The presenter holds this client's user onto the wall: the server relays it, the user stands in
 // the cell his record names and the cell shows his camera from the media engine.
-TEST_F(VideoLayoutE2eTest, AUserHeldOntoTheWallStandsInHisCellWithVideo)
+TEST_P(VideoLayoutE2eTest, AUserHeldOntoTheWallStandsInHisCellWithVideo)
 {
     platform::media::MediaDevices::setSyntheticDevices({QStringLiteral("Synthetic camera")},
                                                        {QStringLiteral("Synthetic microphone")});
@@ -92,7 +94,7 @@ TEST_F(VideoLayoutE2eTest, AUserHeldOntoTheWallStandsInHisCellWithVideo)
     wall->show();
     auto teacher = joinedPeer(kLayoutRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
     // The server gives cells on the wall only while the room shows it.
-    teacher->send(layoutRequest(QStringLiteral("changeModeEvent"), QStringLiteral("9"), 2));
+    teacher->send(layoutRequest(QStringLiteral("changeModeEvent"), QStringLiteral("9"), *teacher, 2));
     ASSERT_TRUE(pump([&] { return model->currentRoom()->roomMode() == 2 && model->currentRoom()->videosLayout() == QLatin1String("9"); }));
 
     Value held = model->currentUser()->toEventValue();

@@ -88,6 +88,7 @@ bool DevServer::startMedia(quint16 port)
     m_rooms->setMediaAddress(mediaAddress());
     m_rooms->setRoomAddresses(m_web->roomAddresses());
     m_rooms->setFiles(&m_web->files());
+    m_rooms->setRelayAsSent(m_relayAsSent);
     m_rooms->attach(*m_media);
     m_streams = std::make_unique<serverlib::StreamRelay>();
     m_streams->setPublishPolicy([this](serverlib::TestServerConnection &connection, const QString &name) {
@@ -155,6 +156,13 @@ void DevServer::setTunnel(bool tunnel)
     if (m_rooms)
         m_rooms->setMediaAddress(mediaAddress());
     m_web->setMediaAddress(mediaAddress());
+}
+
+void DevServer::setRelayAsSent(bool asSent)
+{
+    m_relayAsSent = asSent;
+    if (m_rooms)
+        m_rooms->setRelayAsSent(asSent);
 }
 
 } // namespace devserver

@@ -50,6 +50,9 @@ public:
     // "rtmpt://" after setTunnel(true). The port serves both.
     QString mediaAddress() const;
     void setTunnel(bool tunnel);
+    // Management events go to the room as the clients sent them, without operator fields
+    // (RoomApplication::setRelayAsSent); the default stamps them.
+    void setRelayAsSent(bool asSent);
     // The stream-name prefix every published name starts with (the configuration's `name`).
     QString streamPrefix() const { return m_streamPrefix; }
 
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<serverlib::StreamRelay> m_streams;
     quint16 m_mediaPort = 0;
     bool m_tunnel = false;
+    bool m_relayAsSent = false;
 };
 
 } // namespace devserver

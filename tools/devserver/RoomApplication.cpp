@@ -517,14 +517,18 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
     if (type == QLatin1String("forbidPrivateChatEvent") && !record.has(QStringLiteral("forbidPrivateChat")))
         record.set(QStringLiteral("forbidPrivateChat"), record.get(QStringLiteral("forbidPrivateChatFlag")));
     // A management event always names its operator, so that the clients can check the right
-    // themselves; other records keep the operator fields they carry, stamped all the same.
+    // themselves; other records keep the operator fields they carry, stamped all the same. A room
+    // that relays management events as sent checks the right and leaves their fields alone.
     const bool management = managementEvents().contains(type);
-    if (management || record.has(QStringLiteral("operatorType")))
-        record.set(QStringLiteral("operatorType"), account->userType);
-    if (management || record.has(QStringLiteral("operatorID")))
-        record.set(QStringLiteral("operatorID"), account->id);
-    if (management || record.has(QStringLiteral("operatorName")))
-        record.set(QStringLiteral("operatorName"), account->name);
+    const auto stampOperator = [&](bool always) {
+        if (management && m_relayAsSent)
+            return;
+        for (const auto &[field, value] : {std::pair{"operatorType", account->userType}, std::pair{"operatorID", account->id},
+                                           std::pair{"operatorName", account->name}})
+            if (always || record.has(QString::fromLatin1(field)))
+                record.set(QString::fromLatin1(field), value);
+    };
+    stampOperator(management);
     // Synchronised operations and remote settings name their sender in a field of their own:
     // it is the connection's account, and its role goes beside it, since administrators are in
     // no user list that the receivers could look them up in.
@@ -575,9 +579,7 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
     }
     if (const QString field = senderFields.value(type); !field.isEmpty()) {
         record.set(field, account->id);
-        record.set(QStringLiteral("operatorID"), account->id);
-        record.set(QStringLiteral("operatorType"), account->userType);
-        record.set(QStringLiteral("operatorName"), account->name);
+        stampOperator(true);
     }
     RoomState &room = roomState(sender.roomId);
     // A private file's news goes to its owner and the administrators only.

@@ -33,7 +33,8 @@ namespace devserver {
 // - Events: "onAs3EventListener" records are relayed to the room as "onRed5EventListener"
 //   calls. The server vouches for the sender: operator and chat sender fields are stamped from
 //   the connection's account, management events from users without the right are dropped and
-//   the others always go out naming their operator, and no password ever leaves the server.
+//   the others always go out naming their operator (unless the room relays them as sent:
+//   setRelayAsSent), and no password ever leaves the server.
 // - The management right: presenters and administrators always have it; anybody else as the
 //   room has it now (DevDirectory::mayManage), the accounts file's until a manager gives or
 //   takes it ("limitManageEvent"), as every client's user list follows it. Every check of the
@@ -80,6 +81,10 @@ public:
     void setFiles(const DevFileStore *files) { m_files = files; }
     // Fields the web application names in every room (its addresses), handed out with the room data.
     void setRoomAddresses(const platform::Value &addresses) { m_roomAddresses = addresses; }
+    // Relays management events as their senders sent them: the right is checked all the same,
+    // but no operator field is stamped or rewritten (the clients must know the operator
+    // without the server's help).
+    void setRelayAsSent(bool asSent) { m_relayAsSent = asSent; }
 
     // The account a connection authenticated as (null when none).
     const DevAccount *accountOf(const serverlib::TestServerConnection &connection) const;
@@ -170,6 +175,7 @@ private:
     platform::Value m_roomAddresses = platform::Value::object();
     int m_nextClient = 0;
     int m_nextMessage = 0;
+    bool m_relayAsSent = false;
 };
 
 } // namespace devserver

@@ -34,7 +34,10 @@ int main(int argc, char **argv)
                                    QStringLiteral("Folder of what outlives a restart: the session-key secret."),
                                    QStringLiteral("dir"),
                                    QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
-    parser.addOptions({assets, rooms, httpPort, mediaPort, tunnel, configOut, state});
+    const QCommandLineOption relayAsSent(QStringLiteral("relay-as-sent"),
+                                         QStringLiteral("Relay management events as the clients send them: the sender's "
+                                                        "right is checked, but no operator fields are stamped."));
+    parser.addOptions({assets, rooms, httpPort, mediaPort, tunnel, configOut, state, relayAsSent});
     parser.process(app);
 
     const QString assetsDir = parser.value(assets);
@@ -50,6 +53,7 @@ int main(int argc, char **argv)
         return 2;
     }
     server.setTunnel(parser.isSet(tunnel));
+    server.setRelayAsSent(parser.isSet(relayAsSent));
     if (!server.start(quint16(parser.value(httpPort).toUInt()), quint16(parser.value(mediaPort).toUInt()), &error)) {
         QTextStream(stderr) << "classroom-devserver: " << error << '\n';
         return 1;
