@@ -17,6 +17,7 @@
 #include "viewkit/ModelWatch.h"
 #include "viewkit/PlainLabel.h"
 #include "view/right/UIRight.h"
+#include "view/userlist/UIUserList.h"
 #include "vo/Message.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -127,9 +128,9 @@ void UIMessage::buildBody()
     m_lines->setSpacing(0);
     m_lines->setAlignment(Qt::AlignTop);
     m_msgScroller->setWidget(m_msgBox);
-    auto *scrollerLayout = new QVBoxLayout(m_chatContentBox);
-    scrollerLayout->setContentsMargins(0, 0, 0, 0);
-    scrollerLayout->addWidget(m_msgScroller);
+    m_scrollerLayout = new QVBoxLayout(m_chatContentBox);
+    m_scrollerLayout->setContentsMargins(0, UIUserList::kArrowHeight, 0, 0);
+    m_scrollerLayout->addWidget(m_msgScroller);
     // Whatever grows the list (a new line, a picture a line adds) brings its end into view.
     connect(m_msgScroller->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this](int, int max) { m_msgScroller->verticalScrollBar()->setValue(max); });
@@ -171,6 +172,8 @@ void UIMessage::bindModel()
                        {QStringLiteral("roomMaxUsers")}, this, [this] { refreshUserNumber(); });
     for (const char *name : {"currentFontSize", "fontColor", "fontFamily", "fontWeight", "fontItalic", "fontUnderline"})
         platform::binding::bind(model, QString::fromLatin1(name), this, std::function<void()>([this] { refreshInputFont(); }));
+    platform::binding::bind(model, QStringLiteral("userListFlag"), this,
+                            std::function<void()>([this] { fitLinesToUserList(); }));
     platform::binding::bind(model, QStringLiteral("messageMaxChars"), this, std::function<void()>([this, model] {
              // 0 puts no limit on the input.
              const int max = model->messageMaxChars();
@@ -253,8 +256,59 @@ QWidget *UIMessage::lineAt(int index) const
     return item ? item->widget() : nullptr;
 }
 
+namespace {
+// The width a line was made for, before the open user list took its part.
+constexpr const char *kFullWidth = "fullLineWidth";
+} // namespace
+
+void UIMessage::fitLinesToUserList()
+{
+    const int inset = QvliveModelLocator::getInstance()->userListFlag() ? UIUserList::listWidth() : 0;
+    if (inset == m_lineInset)
+        return;
+    m_lineInset = inset;
+    // The lines stay under the show arrow's band, and left of the open list.
+    m_scrollerLayout->setContentsMargins(0, UIUserList::kArrowHeight, inset, 0);
+    for (int i = 0; i < lineCount(); ++i)
+        if (QWidget *line = lineAt(i))
+            fitLine(line);
+    m_msgBox->adjustSize();
+}
+
+void UIMessage::fitLine(QWidget *line)
+{
+    const int width = std::max(1, line->property(kFullWidth).toInt() - m_lineInset);
+    if (auto *item = qobject_cast<UIMessageItem *>(line)) {
+        item->setLineWidth(width);
+        return;
+    }
+    // A system line: its word-wrapping fields, top to bottom, wrap again, and those below a
+    // field that grew or shrank move with it.
+    int shift = 0;
+    for (QLabel *field : line->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (!field->wordWrap())
+            continue;
+        field->move(field->x(), field->y() + shift);
+        // A label measures no smaller than its fixed size: it is freed before it is measured.
+        field->setMinimumSize(0, 0);
+        field->setFixedWidth(width);
+        const int height = field->heightForWidth(width);
+        if (height > 0) {
+            shift += height - field->height();
+            field->setFixedHeight(height);
+        }
+    }
+    line->setFixedHeight(std::max(0, line->height() + shift));
+}
+
 void UIMessage::appendLine(QWidget *line)
 {
+    // A line made elsewhere (a system line) is made for the whole width.
+    if (!line->property(kFullWidth).isValid()) {
+        line->setProperty(kFullWidth, line->width());
+        if (m_lineInset > 0)
+            fitLine(line);
+    }
     m_lines->addWidget(line);
     line->show();
     m_msgBox->adjustSize();
@@ -389,7 +443,8 @@ void UIMessage::appendMessageLine(const Message &message, const QTextCharFormat 
     line->setApprovalFlag(message.approvalFlag);
     line->setMessage(message);
     line->setFormat(format);
-    line->setMessageWidth(width);
+    line->setProperty(kFullWidth, width);
+    line->setMessageWidth(std::max(1, width - m_lineInset));
     line->resize(line->width(), 150);
     line->initialize();
     appendLine(line);

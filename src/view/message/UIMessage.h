@@ -16,7 +16,8 @@ class UIButton;
 // of participants, the list of chat lines (`msgBox`, oldest first) that the room model fills,
 // and the input bar that sends a line to everybody. It registers itself as the model's
 // `uiMessage`. Its height is `messageHeight`: 30 for the title bar, 50 for the input bar and
-// the rest for the list.
+// the rest for the list. The user list lies over the list's right half: the lines keep clear of
+// its show arrow, and while it is open they wrap in the half it leaves free.
 class UIMessage : public QWidget, public ChatView
 {
     Q_OBJECT
@@ -79,6 +80,9 @@ private:
     void refreshUserNumber();
     void refreshInputFont();
     void layoutBody();
+    // The room the user list leaves the lines: under its arrow, and left of it while open.
+    void fitLinesToUserList();
+    void fitLine(QWidget *line);
 
     double m_messageHeight = 0;
     QFrame *m_headBar = nullptr;
@@ -90,6 +94,9 @@ private:
     QScrollArea *m_msgScroller = nullptr;
     QWidget *m_msgBox = nullptr;
     QVBoxLayout *m_lines = nullptr;
+    QVBoxLayout *m_scrollerLayout = nullptr;
+    // The width the open user list takes from every line (0 while it is closed).
+    int m_lineInset = 0;
     QWidget *m_toolBox = nullptr;
     QLineEdit *m_content = nullptr;
     UIButton *m_btnSend = nullptr;

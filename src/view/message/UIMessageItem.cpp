@@ -155,6 +155,15 @@ void UIMessageItem::initialize()
     render();
 }
 
+void UIMessageItem::setLineWidth(int width)
+{
+    m_messageWidth = width;
+    if (!m_initialised)
+        return;
+    setFixedWidth(width);
+    render();
+}
+
 void UIMessageItem::render()
 {
     if (!m_initialised)

@@ -32,6 +32,8 @@ public:
     // Lays the message text out once; the chat list calls it when it adds the line. The header
     // follows the language, the font size and the user from then on.
     void initialize();
+    // Lays the laid-out line out again at another width (the chat's room for its lines changed).
+    void setLineWidth(int width);
 
     // The header words as the line shows them.
     struct Header {

@@ -17,13 +17,6 @@
 
 namespace {
 
-constexpr int kArrowHeight = 17;
-
-int halfRightWidth()
-{
-    return int(QvliveModelLocator::DEFAULT_RIGHT_WIDTH() * 0.5);
-}
-
 QLabel *arrowImage(const AssetImage &image, QWidget *parent)
 {
     auto *arrow = new QLabel(parent);
@@ -45,6 +38,11 @@ QWidget *arrowBox(QLabel *arrow, QWidget *parent)
 }
 
 } // namespace
+
+int UIUserList::listWidth()
+{
+    return int(QvliveModelLocator::DEFAULT_RIGHT_WIDTH() * 0.5);
+}
 
 UIUserList::UIUserList(QWidget *parent) : QWidget(parent)
 {
@@ -192,7 +190,7 @@ void UIUserList::resizeEvent(QResizeEvent *event)
 
 void UIUserList::layoutChildren()
 {
-    const int half = halfRightWidth();
+    const int half = listWidth();
     const int h = int(m_userListHeight);
     m_upperBox->setGeometry(30, 0, half, kArrowHeight);
     m_userListBox->setGeometry(0, 0, half, std::max(0, h));

@@ -17,6 +17,11 @@ class UIUserList : public QWidget
 {
     Q_OBJECT
 public:
+    // The height of the arrow boxes, and the list's width (half the panel's default width): the
+    // chat keeps its lines clear of both.
+    static constexpr int kArrowHeight = 17;
+    static int listWidth();
+
     explicit UIUserList(QWidget *parent = nullptr);
 
     double userListHeight() const { return m_userListHeight; }

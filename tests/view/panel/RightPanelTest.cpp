@@ -20,6 +20,7 @@
 #include "view/picker/UIUsersListWin.h"
 #include "view/right/PanelBindings.h"
 #include "view/right/PanelToolButton.h"
+#include "vo/Message.h"
 #include "view/setting/UISettingWin.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideoLayoutMenu.h"
@@ -31,6 +32,8 @@
 
 #include <QHelpEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 namespace {
@@ -737,6 +740,69 @@ TEST_F(RightPanelTest, PicturesOfEachMode)
 }
 
 } // namespace
+
+// The user list lies over the chat's right half: the chat's lines keep clear of its show arrow
+// however far the chat has scrolled, and while the list is open they wrap in the half it leaves.
+TEST_F(RightPanelTest, ChatLinesStayClearOfTheUserListAndItsArrow)
+{
+    self->setRoomAdmin(1);
+    model->userList()->append(entry("u1", "Ann", "isServer"));
+    model->userList()->append(entry("u2", "Bob", "isUser"));
+    model->setSystemItemRenderer("Bob raised a hand and asks whether the homework is due on Friday.");
+    Message message;
+    message.sendUserID = QStringLiteral("u2");
+    message.sendUserName = QStringLiteral("Bob");
+    message.sendUserType = QStringLiteral("isUser");
+    message.acceptUserID = QStringLiteral("0");
+    message.time = QStringLiteral("10:00:00");
+    for (int i = 1; i <= 12; ++i) {
+        message.content = QStringLiteral("Line %1 of the lesson notes, long enough to need a second row.").arg(i);
+        model->setMessageItemRenderer(message);
+    }
+    panel->show();
+    UIMessage *chat = panel->uiMessage();
+    UIUserList *list = panel->uiUserList();
+    const auto top = [this](const QWidget *w) { return w->mapTo(panel.get(), QPoint(0, 0)).y(); };
+    const auto heights = [chat] {
+        QList<int> out;
+        for (int i = 0; i < chat->lineCount(); ++i)
+            out << chat->lineAt(i)->height();
+        return out;
+    };
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        testsupport::settleLayouts();
+        ASSERT_GT(chat->msgScroller()->verticalScrollBar()->value(), 0) << "the chat has scrolled";
+        // Closed: the lines scroll under the arrow's band, never under the arrow.
+        EXPECT_GE(top(chat->msgScroller()->viewport()), top(list->upperArrowBox()) + list->upperArrowBox()->height());
+        testsupport::savePicture(panel.get(), QStringLiteral("UIRight_chat_scrolled_%1").arg(QLatin1String(language)));
+        const QList<int> closed = heights();
+
+        model->setUserListFlag(true);
+        testsupport::settleLayouts();
+        const int listLeft = list->userListBox()->mapTo(panel.get(), QPoint(0, 0)).x();
+        for (int i = 0; i < chat->lineCount(); ++i) {
+            QWidget *line = chat->lineAt(i);
+            EXPECT_LE(line->mapTo(panel.get(), QPoint(line->width(), 0)).x(), listLeft) << i;
+            EXPECT_GE(line->height(), closed[i]) << i;
+        }
+        EXPECT_GT(heights().last(), closed.last()) << language << ": a long line wraps again, into more rows";
+        EXPECT_LE(chat->msgScroller()->mapTo(panel.get(), QPoint(chat->msgScroller()->width(), 0)).x(), listLeft);
+        testsupport::savePicture(panel.get(), QStringLiteral("UIRight_chat_list_open_%1").arg(QLatin1String(language)));
+
+        // A line that comes while the list is open wraps in the free half too.
+        model->setSystemItemRenderer("Alice joined the room just now and greets everybody.");
+        QWidget *newest = chat->lineAt(chat->lineCount() - 1);
+        EXPECT_LE(newest->findChild<QLabel *>()->width(), listLeft);
+
+        model->setUserListFlag(false);
+        testsupport::settleLayouts();
+        // Closing gives the lines their whole width back (a system line is measured anew).
+        const QList<int> again = heights();
+        EXPECT_EQ(again.mid(1, closed.size() - 1), closed.mid(1)) << language;
+        EXPECT_LE(again[0], closed[0]) << language;
+    }
+}
 
 // The mode row, the hide picture and the tool buttons act on a left click alone: a press on the
 // teaching-mode box dragged away and let go switches nobody's room.
