@@ -83,6 +83,10 @@ UITop::UITop(QWidget *parent) : QWidget(parent)
     m_tiRoomName = new QLineEdit(m_roomNameBox);
     m_tiRoomName->setObjectName(QStringLiteral("tiRoomName"));
     m_tiRoomName->setAlignment(Qt::AlignCenter);
+    // The name takes the keyboard from a click alone: as the first field of the window it would
+    // otherwise take it whenever the window comes to the front, and keys typed then would
+    // rename the room.
+    m_tiRoomName->setFocusPolicy(Qt::ClickFocus);
     m_tiRoomName->setFrame(false);
     StyleClass::set(m_tiRoomName, QStringLiteral("topWordColor roomNameField"));
     nameRow->addWidget(m_tiRoomName, 1);

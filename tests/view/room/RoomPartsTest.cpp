@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QTest>
+#include <QWindow>
 #include "skins/QVHSlider.h"
 #include "skins/SkinButton.h"
 #include "skins/SliderSkinBase.h"
@@ -241,6 +243,31 @@ TEST_F(RoomFrameTest, TopBarRenameRule)
         QCoreApplication::sendEvent(top->roomNameBox(), &leave);
         EXPECT_FALSE(top->btnSaveRoomName()->isVisibleTo(top));
     }
+}
+
+// When the room's window comes to the front no field of the room takes the keyboard but the
+// chat input: keys typed before any click never rename the room. A click on the name gives it
+// the keyboard.
+TEST_F(RoomFrameTest, TheRoomNameTakesTheKeyboardOnlyFromAClick)
+{
+    model->setCurrentPlatform(QStringLiteral("1"));
+    self->setRoomAdmin(1);
+    makeView();
+    UITop *top = view->uiTop();
+    ASSERT_FALSE(top->tiRoomName()->isReadOnly());
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QWidget *focused = QApplication::focusWidget();
+    const auto *roomChat = view->findChild<UIMessage *>();
+    EXPECT_TRUE(!qobject_cast<QLineEdit *>(focused) || (roomChat && focused == roomChat->content()))
+        << "the keyboard went to " << (focused ? qPrintable(focused->objectName()) : "nothing");
+    QTest::keyClick(view->windowHandle(), Qt::Key_A);
+    QTest::keyClick(view->windowHandle(), Qt::Key_B);
+    EXPECT_EQ(top->tiRoomName()->text(), QStringLiteral("Physics"));
+
+    QLineEdit *name = top->tiRoomName();
+    QTest::mouseClick(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, name->mapTo(view.get(), name->rect().center()));
+    EXPECT_EQ(QApplication::focusWidget(), name);
 }
 
 TEST_F(RoomFrameTest, TopBarSendsARenameOnlyForAnotherName)
