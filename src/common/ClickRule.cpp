@@ -1,5 +1,6 @@
 #include "common/ClickRule.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -15,14 +16,31 @@ ClickRule *ClickRule::on(QWidget *control)
     return new ClickRule(control);
 }
 
+bool ClickRule::takesDoubleClicks() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ClickRule::doubleClicked));
+}
+
 bool ClickRule::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_control)
         return false;
     switch (event->type()) {
-    // The second press of a double click comes as a double-click event: it starts a click too.
-    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        if (takesDoubleClicks()) {
+            m_pressed = false;
+            if (!m_control->isEnabled())
+                return false;
+            event->accept();
+            Q_EMIT doubleClicked();
+            return true;
+        }
+        // Nobody takes the double click: the second press starts a click like the first.
+        m_pressed = m_control->isEnabled();
+        return false;
+    case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             m_pressed = m_control->isEnabled();
         return false;

@@ -9,6 +9,10 @@ class QWidget;
 // dragged off the control and let go elsewhere, and a release whose press began on another
 // control do nothing. The rule watches its control's events and says `clicked` once per click;
 // the release that makes a click is the control's and goes no further up.
+// A double click is the left button's second press in quick succession on the enabled control
+// (`doubleClicked`); other buttons make none. On a control whose double clicks are taken (the
+// signal has a receiver) that press is the double click alone: it goes no further up and its
+// release makes no second click. Elsewhere it starts a click like any press.
 class ClickRule : public QObject
 {
     Q_OBJECT
@@ -18,12 +22,14 @@ public:
 
 Q_SIGNALS:
     void clicked();
+    void doubleClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit ClickRule(QWidget *control);
+    bool takesDoubleClicks() const;
 
     QWidget *m_control;
     // The left button went down on the control and has not come up yet.

@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/ElidedLabel.h"
 #include "common/OnOffPictures.h"
 #include "common/VideoImageButton.h"
@@ -22,6 +23,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -160,9 +162,10 @@ void UIVideo::buildChildren()
     m_boxStack->addWidget(buttonPage);
     m_boxStack->setCurrentIndex(0);
 
-    // The name lies above the right-aligned meter and buttons, so its tool tip stays reachable.
+    // The name lies above the right-aligned meter and buttons, so its tool tip stays reachable;
+    // it ends where the first of them begins (fitNameBox), so it covers none of them.
     m_nameBox = new QWidget(m_toolbarRow);
-    m_nameBox->setFixedWidth(62);
+    m_nameBox->setFixedWidth(kNameWidth);
     auto *nameRow = new QHBoxLayout(m_nameBox);
     nameRow->setContentsMargins(0, 0, 0, 0);
     // A name wider than its box ends in an ellipsis; the tip shows it whole.
@@ -175,7 +178,7 @@ void UIVideo::buildChildren()
     ToolTipHost::install(m_lblName, ToolTipHost::textTip(120));
 
     m_boxMe = new QWidget(m_overlayBox);
-    m_boxMe->installEventFilter(this);
+    connect(ClickRule::on(m_boxMe), &ClickRule::doubleClicked, this, &UIVideo::doubleClickVideo);
     overlay->addWidget(m_boxMe, 1);
 
     // The buttons' tips open to the left of the pointer, towards the inside of the panel.
@@ -301,6 +304,22 @@ void UIVideo::refresh()
     m_imgSound->showSwitch(OnOffPictures::speaker, m_isOpenSound);
     m_imgHide->setVisible(m_user && m_isHideButton);
     m_imgHide->setToolTip(langText("VideoView_HideVideo"));
+    fitNameBox();
+}
+
+void UIVideo::fitNameBox()
+{
+    // On the small speaker picture the buttons reach into the name's 62 pixels: the name gives
+    // way, so that each button takes the pointer over its whole picture.
+    QWidget *page = m_boxStack->currentWidget();
+    page->layout()->activate();
+    const QRect controls = page->childrenRect();
+    const int firstControl = controls.isEmpty() ? m_toolbarRow->width() : m_boxStack->x() + page->x() + controls.left();
+    const int width = std::clamp(firstControl, 0, kNameWidth);
+    if (m_nameBox->width() != width || m_nameBox->height() != m_toolbarRow->height()) {
+        m_nameBox->setFixedWidth(width);
+        m_nameBox->setGeometry(0, 0, width, m_toolbarRow->height());
+    }
 }
 
 void UIVideo::refreshLevel()
@@ -424,16 +443,13 @@ void UIVideo::resizeEvent(QResizeEvent *)
 bool UIVideo::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_videoCanvas) {
-        if (event->type() == QEvent::Enter)
-            m_boxStack->setCurrentIndex(1);
-        else if (event->type() == QEvent::Leave)
-            m_boxStack->setCurrentIndex(0);
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            m_boxStack->setCurrentIndex(event->type() == QEvent::Enter ? 1 : 0);
+            fitNameBox();
+        }
     } else if (watched == m_toolbarRow && event->type() == QEvent::Resize) {
         m_boxStack->setGeometry(m_toolbarRow->rect());
-        m_nameBox->setGeometry(0, 0, 62, m_toolbarRow->height());
-    } else if (watched == m_boxMe && event->type() == QEvent::MouseButtonDblClick) {
-        doubleClickVideo();
-        return true;
+        fitNameBox();
     }
     return QWidget::eventFilter(watched, event);
 }

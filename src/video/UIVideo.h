@@ -82,9 +82,13 @@ private:
     // Applies every binding of the panel: pages, pictures, sizes, texts and button states.
     void refresh();
     void refreshLevel();
+    // Fits the name box to the room the row's shown controls leave it.
+    void fitNameBox();
     void watchRecords();
     bool isOwnPanel() const;
     int videoPage() const;
+
+    static constexpr int kNameWidth = 62;
 
     qvlive::UserPtr m_user;
     QString m_videoType;

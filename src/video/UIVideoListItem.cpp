@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/ElidedLabel.h"
 #include "common/OnOffPictures.h"
 #include "common/ShadowLabel.h"
@@ -179,7 +180,7 @@ void UIVideoListItem::buildChildren()
     m_bgVideoStack->addWidget(imagePage);
 
     m_boxUser = new QWidget(m_cellBox);
-    m_boxUser->installEventFilter(this);
+    connect(ClickRule::on(m_boxUser), &ClickRule::doubleClicked, this, &UIVideoListItem::doubleClickVideo);
     ToolTipHost::install(m_boxUser, ToolTipHost::textTip(0));
     m_userRowBox = new QWidget(m_boxUser);
     m_nameAreaBox = new QWidget(m_userRowBox);
@@ -557,13 +558,6 @@ void UIVideoListItem::enterEvent(QEnterEvent *)
 void UIVideoListItem::leaveEvent(QEvent *)
 {
     m_boxStack->setCurrentIndex(0);
-}
-
-bool UIVideoListItem::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_boxUser && event->type() == QEvent::MouseButtonDblClick)
-        doubleClickVideo();
-    return false;
 }
 
 void UIVideoListItem::setUserListener()

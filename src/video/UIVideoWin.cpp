@@ -2,6 +2,7 @@
 
 #include "app/LoaderSwf.h"
 #include "assets/EmbedUtil.h"
+#include "common/ClickRule.h"
 #include "common/PopUpManager.h"
 #include "common/VideoImageButton.h"
 #include "common/WindowTitleBar.h"
@@ -83,7 +84,7 @@ void UIVideoWin::buildChildren()
     bgRow->addWidget(m_bgImage, 0, Qt::AlignCenter);
     m_videoStack->addWidget(m_bgBox);
     m_boxUser = new QWidget(m_videoArea);
-    m_boxUser->installEventFilter(this);
+    connect(ClickRule::on(m_boxUser), &ClickRule::doubleClicked, this, [] { UIVideoWin::close(); });
 
     connect(m_imgReset, &VideoImageButton::clicked, this, [this] { resetWin(m_winMode != 0 ? 0 : 1); });
     connect(m_imgClose, &VideoImageButton::clicked, this, [] { UIVideoWin::close(); });
@@ -290,13 +291,4 @@ void UIVideoWin::mouseReleaseEvent(QMouseEvent *event)
     if (!m_drag.release())
         return QFrame::mouseReleaseEvent(event);
     setGraphicsEffect(nullptr);
-}
-
-bool UIVideoWin::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_boxUser && event->type() == QEvent::MouseButtonDblClick) {
-        UIVideoWin::close();
-        return true;
-    }
-    return QFrame::eventFilter(watched, event);
 }

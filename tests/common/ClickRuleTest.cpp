@@ -62,6 +62,38 @@ TEST(ClickRuleTest, EachPressMakesAtMostOneClickAndADoubleClickMakesTwo)
     EXPECT_EQ(counted.clicks, 2);
 }
 
+// On a control that takes double clicks, the left button's second press is the double click
+// alone: the first click, then the double click, and no second click. The right button and a
+// disabled control make no double click; nor does a control nobody takes them on (its second
+// press is a click, as above).
+TEST(ClickRuleTest, ADoubleClickTakenIsTheLeftButtonsSecondPressAlone)
+{
+    struct Case
+    {
+        const char *name;
+        Qt::MouseButton button;
+        bool enabled;
+        int clicks;
+        int doubleClicks;
+    };
+    for (const Case &c : {Case{"left", Qt::LeftButton, true, 1, 1}, Case{"right", Qt::RightButton, true, 0, 0},
+                          Case{"disabled", Qt::LeftButton, false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        QWidget control;
+        control.resize(40, 20);
+        control.setEnabled(c.enabled);
+        Counted counted(&control);
+        int doubleClicks = 0;
+        QObject::connect(ClickRule::on(&control), &ClickRule::doubleClicked, &control, [&] { ++doubleClicks; });
+        const QPoint middle(20, 10);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                        QEvent::MouseButtonRelease})
+            testsupport::sendMouse(&control, &control, type, middle, c.button);
+        EXPECT_EQ(counted.clicks, c.clicks);
+        EXPECT_EQ(doubleClicks, c.doubleClicks);
+    }
+}
+
 // A control inside another control: the click is the inner one's alone.
 TEST(ClickRuleTest, AClickOnAControlInsideAnotherIsTheInnerOnesAlone)
 {

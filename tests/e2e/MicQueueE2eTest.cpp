@@ -100,6 +100,22 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Every client's speaker panel is shown without the speaker's camera.
+    ::testing::AssertionResult speakerCamerasOff()
+    {
+        for (ClientProcess *each : all()) {
+            const bool off = testsupport::waitUntil([&] {
+                const QImage panel = each->grab(QStringLiteral("UIVideo"), 1);
+                return !panel.isNull() && !showsTestPattern(panel);
+            }, kWaitMs);
+            if (!off)
+                return ::testing::AssertionFailure()
+                       << qPrintable(each->state().value(QStringLiteral("account")).toString())
+                       << "'s speaker panel still shows the speaker's camera";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     void savePicture(ClientProcess &process, const QString &widget, const QString &state)
     {
         process.grab(widget).save(testsupport::picturesDir()
@@ -162,6 +178,13 @@ TEST_P(MicQueueLanguagesE2eTest, ThePresenterGivesARaisedHandTheFloorAndTakesItB
     EXPECT_TRUE(handSays(carol, "UIRoom_Mute"));
     savePicture(teacher, QStringLiteral("UIRight"), QStringLiteral("speaking"));
     savePicture(carol, QStringLiteral("UIRight"), QStringLiteral("speaking-speaker"));
+
+    // Her pointer over her small speaker picture shows its buttons; a click in the middle of her
+    // own camera switch turns her camera off: the speaker panels show her without it.
+    ASSERT_TRUE(carol.hover(QStringLiteral("UIVideo"), 1));
+    savePicture(carol, QStringLiteral("UIRight"), QStringLiteral("speaking-speaker-buttons"));
+    ASSERT_TRUE(carol.click(QStringLiteral("UIVideo"), 1, QStringLiteral("imgPublishVideo")));
+    EXPECT_TRUE(speakerCamerasOff());
 
     // He stops the speech: every client is idle again.
     stopSpeech(QStringLiteral("Carol"));

@@ -5,6 +5,7 @@
 #include "common/VideoImageButton.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
+#include "support/ClickGestures.h"
 #include "support/Pictures.h"
 #include "support/SourceTree.h"
 #include "video/CameraVideo.h"
@@ -18,6 +19,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
 
 using testsupport::waitUntil;
 
@@ -130,9 +135,9 @@ TEST_F(UIVideoTest, OwnPanelSwitchesPublishingOtherPanelsTheViewersChoices)
     EXPECT_EQ(self->publishAudioFlag(), 0);
     // A double click switches between exactly two cameras.
     platform::media::MediaDevices::setSyntheticDevices({"Front", "Back"}, {"Synthetic microphone"});
-    QMouseEvent ownDoubleClick(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                               Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel->boxMe(), &ownDoubleClick);
+    testsupport::sendMouse(panel->boxMe(), panel->boxMe(), QEvent::MouseButtonDblClick, {5, 5}, Qt::RightButton);
+    EXPECT_EQ(model->camIndex(), 0) << "the right button's double click switches nothing";
+    testsupport::sendMouse(panel->boxMe(), panel->boxMe(), QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton);
     EXPECT_EQ(model->camIndex(), 1);
     model->setLocalMicActivityLevel(50);                   // fills past the 48-pixel track
     EXPECT_EQ(panel->micLevelBar()->width(), 50);
@@ -270,3 +275,54 @@ TEST_F(UIVideoTest, PicturesOfTheOwnAndARemotePanel)
 }
 
 } // namespace
+
+// Every control of the small speaker picture (120 by 90 in the right-hand panel, with its hide
+// button) takes a click anywhere in its picture: the pointer comes over the panel, which shows
+// the controls, and presses the centre and each corner 1 pixel in, through the window as a user
+// does. The name label ends where the first control begins.
+TEST_F(UIVideoTest, EachControlOfTheSmallPictureTakesClicksOverItsWholeArea)
+{
+    QWidget holder;
+    holder.resize(120, 90);
+    auto *small = new UIVideo(&holder);
+    small->setGeometry(0, 0, 120, 90);
+    small->setIsHideButton(true);
+    holder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+    QWindow *window = holder.windowHandle();
+
+    struct ControlCase
+    {
+        const char *name;
+        bool ownPanel;
+        VideoImageButton *(UIVideo::*control)() const;
+        std::function<bool()> state;       // what the click switches
+    };
+    const ControlCase cases[] = {
+        {"own camera", true, &UIVideo::imgPublishVideo, [&] { return self->publishVideoFlag() == 0; }},
+        {"own microphone", true, &UIVideo::imgPublishAudio, [&] { return self->publishAudioFlag() == 0; }},
+        {"own hide", true, &UIVideo::imgHide, [&] { return model->minVideoFlag(); }},
+        {"remote video", false, &UIVideo::imgVideo, [&] { return small->isOpenVideo(); }},
+        {"remote sound", false, &UIVideo::imgSound, [&] { return small->isOpenSound(); }},
+        {"remote hide", false, &UIVideo::imgHide, [&] { return model->minVideoFlag(); }},
+    };
+    for (const ControlCase &c : cases) {
+        small->setUser(c.ownPanel ? self : other);
+        QTest::mouseMove(window, QPoint(60, 60));          // over the panel: the controls show
+        ASSERT_EQ(small->boxStack()->currentIndex(), 1) << c.name;
+        QWidget *control = (small->*c.control)();
+        ASSERT_TRUE(control->isVisible()) << c.name;
+        const QRect area(control->mapTo(&holder, QPoint(0, 0)), control->size());
+        EXPECT_LE(small->lblName()->mapTo(&holder, QPoint(small->lblName()->width(), 0)).x(), area.left()) << c.name;
+        for (const QPoint &point : {area.center(), area.topLeft() + QPoint(1, 1), area.topRight() + QPoint(-1, 1),
+                                    area.bottomLeft() + QPoint(1, -1), area.bottomRight() + QPoint(-1, -1)}) {
+            model->setMinVideoFlag(true);
+            const bool before = c.state();
+            QTest::mouseMove(window, point);
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+            EXPECT_NE(c.state(), before) << c.name << " at " << point.x() << "," << point.y() << " (the press lands on "
+                                         << holder.childAt(point)->metaObject()->className() << ")";
+        }
+    }
+    testsupport::savePicture(&holder, "UIVideo_small_remote_buttons");
+}

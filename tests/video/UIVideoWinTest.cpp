@@ -7,6 +7,7 @@
 #include "event/SynchOperateEvent.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/VideoSurface.h"
+#include "support/ClickGestures.h"
 #include "support/Pictures.h"
 #include "video/CameraVideo.h"
 #include "video/UIVideoWin.h"
@@ -149,6 +150,9 @@ TEST_F(UIVideoWinTest, ClosingTellsTheOpenerAndTheOtherClients)
     click(unheard->closeBox());
     EXPECT_FALSE(unheard->isVisible());
     UIVideoWin *doubleClicked = UIVideoWin::show(other);
+    testsupport::sendMouse(doubleClicked->boxUser(), doubleClicked->boxUser(), QEvent::MouseButtonDblClick, {20, 20},
+                           Qt::RightButton);
+    EXPECT_EQ(doubleClicked->user(), other) << "a right double click closes nothing";
     press(doubleClicked->boxUser(), QEvent::MouseButtonDblClick, {20, 20});
     EXPECT_EQ(doubleClicked->user(), nullptr);
     EXPECT_FALSE(doubleClicked->isVisible());

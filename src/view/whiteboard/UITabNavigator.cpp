@@ -23,9 +23,9 @@
 #include "whiteboard/UIWhiteBoard.h"
 #include "whiteboard/WhiteBoardRights.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -270,7 +270,6 @@ void UITabNavigator::buildTabRow()
         // A head too narrow for its title keeps the board's number.
         title->setElideMode(Qt::ElideLeft);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
-        head->installEventFilter(this);
         m_tabHeads << head;
         m_tabTitles << title;
     }
@@ -757,13 +756,6 @@ void UITabNavigator::fitHeaderRows()
 bool UITabNavigator::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
-    // A double click on a tab head closes its board.
-    if (type == QEvent::MouseButtonDblClick && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (const int head = int(m_tabHeads.indexOf(qobject_cast<QWidget *>(watched))); head >= 0) {
-            dispatchDeleteTabEvent(head);
-            return true;
-        }
-    }
     // The text-style toggles light up under the pointer.
     if (const int toggle = int(m_styleToggles.indexOf(qobject_cast<QWidget *>(watched))); toggle >= 0) {
         if (type == QEvent::Enter)
@@ -781,6 +773,9 @@ void UITabNavigator::takeClicks()
              << m_shareScreenLink;
     for (QWidget *control : std::as_const(controls))
         connect(ClickRule::on(control), &ClickRule::clicked, this, [this, control] { clickControl(control); });
+    // A double click on a tab head closes its board; its first click alone selects the board.
+    for (int head = 0; head < int(m_tabHeads.size()); ++head)
+        connect(ClickRule::on(m_tabHeads[head]), &ClickRule::doubleClicked, this, [this, head] { dispatchDeleteTabEvent(head); });
 }
 
 void UITabNavigator::clickControl(QWidget *control)

@@ -5,6 +5,7 @@
 #include "common/VideoImageButton.h"
 #include "video/UIVideo.h"
 #include "video/VideoView.h"
+#include "support/ClickGestures.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
 #include "view/picker/UIUsersListWin.h"
@@ -310,7 +311,10 @@ TEST_F(VideoLayoutTest, ADoubleClickOnAnEmptyCellOpensTheFamilysPicker)
     stage.doubleClickVideo();
     EXPECT_FALSE(UIUserListWin::isShown());
     model->setCurrentPlatform(QStringLiteral("1"));
-    wall.doubleClickVideo();
+    // Only the left button's double click on the cell counts.
+    testsupport::sendMouse(wall.boxUser(), wall.boxUser(), QEvent::MouseButtonDblClick, {5, 5}, Qt::RightButton);
+    EXPECT_FALSE(UIUsersListWin::isShown());
+    testsupport::sendMouse(wall.boxUser(), wall.boxUser(), QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton);
     EXPECT_FALSE(UIUserListWin::isShown());
     EXPECT_TRUE(UIUsersListWin::isShown());
     stage.doubleClickVideo();

@@ -10,6 +10,7 @@
 #include "event/WhiteBoardTabEvent.h"
 #include "skins/AppStyleSheet.h"
 #include "skins/StyleClass.h"
+#include "support/ClickGestures.h"
 #include "support/Pictures.h"
 #include "support/TextFit.h"
 #include "platform/media/MediaDevices.h"
@@ -209,6 +210,25 @@ TEST_F(WorkspaceTest, TabsAreAddedDeletedAndSelectedThroughTheServer)
     UIAlert::ok();
     ASSERT_EQ(deletes->size(), 1);
     EXPECT_EQ(std::static_pointer_cast<WhiteBoardTabEvent>(deletes->first())->wbCurrentTab, 2);
+}
+
+// A double click on the current board's tab head: its first click selects the board, its second
+// press asks whether to delete it, and letting go selects nothing more.
+TEST_F(WorkspaceTest, ADoubleClickOnATabHeadSelectsOnceAndAsksToDelete)
+{
+    bePresenter();
+    const auto selects = capture(WhiteBoardTabEvent::SELECT_TAB_EVENT);
+    workspace->addWhiteBoard(QStringLiteral("1"));
+    room->setWbCurrentTab(1);
+    QWidget *head = workspace->tabHead(1);
+    const QPoint middle = head->rect().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease})
+        testsupport::sendMouse(head, head, type, middle, Qt::LeftButton);
+    ASSERT_EQ(selects->size(), 1);
+    EXPECT_EQ(std::static_pointer_cast<WhiteBoardTabEvent>(selects->first())->wbCurrentTab, 1);
+    ASSERT_TRUE(UIAlert::isShowing());
+    EXPECT_EQ(UIAlert::win()->message()->text(), QStringLiteral("<UIRoom_SureDeleteWhiteBoard>"));
 }
 
 TEST_F(WorkspaceTest, PagingGuardAndPageAddresses)
