@@ -18,6 +18,7 @@
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
 #include "common/UIText.h"
+#include "common/UserFolder.h"
 #include "model/QvliveConfigIntake.h"
 #include "model/QvliveModelLocator.h"
 
@@ -63,13 +64,6 @@ public:
 private:
     std::function<bool(int)> m_rule;
 };
-
-// The user's downloads folder, or the home folder where there is none.
-QString downloadsFolder()
-{
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    return !downloads.isEmpty() && QDir(downloads).exists() ? downloads : QDir::homePath();
-}
 
 bool finitePositive(double v)
 {
@@ -439,7 +433,8 @@ void DOZoriDidiro::downloadFile(const QString &url, const QString &fileName)
         return;
     // The user's downloads folder, where people look for what they saved, not the folder the
     // program was started from.
-    auto *dialog = new QFileDialog(m_window, QString(), QDir(downloadsFolder()).filePath(fileName));
+    const QString proposed = QDir(UserFolder::of(QStandardPaths::DownloadLocation)).filePath(fileName);
+    auto *dialog = new QFileDialog(m_window, QString(), proposed);
     dialog->setObjectName(QStringLiteral("downloadDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/EnvironmentScope.h"
 #include "support/Pictures.h"
 #include "LoopbackHttpServer.h"
 
@@ -264,28 +265,6 @@ TEST_F(DesktopShellTest, DownloadsAreSavedWholeAndOnlyFromTheWeb)
     EXPECT_FALSE(QFile::exists(local));
 }
 
-// Sets an environment variable for its lifetime.
-class EnvironmentScope
-{
-public:
-    EnvironmentScope(const char *name, const QString &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value.toUtf8());
-    }
-    ~EnvironmentScope()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
-};
-
 // The save question starts in the user's downloads folder (the home folder where there is
 // none), never in the folder the program was started from; the answer is saved there.
 TEST_F(DesktopShellTest, TheSaveQuestionStartsInTheDownloadsFolder)
@@ -294,8 +273,8 @@ TEST_F(DesktopShellTest, TheSaveQuestionStartsInTheDownloadsFolder)
     ASSERT_TRUE(server.listen());
     server.respond("/files/sheet.xls", 200, "sheet");
     QTemporaryDir user;
-    const EnvironmentScope home("HOME", user.path());
-    const EnvironmentScope config("XDG_CONFIG_HOME", user.filePath("config"));   // no folder names of its own
+    const testsupport::EnvironmentScope home("HOME", user.path());
+    const testsupport::EnvironmentScope config("XDG_CONFIG_HOME", user.filePath("config"));   // no folder names of its own
     for (const bool downloadsExist : {false, true}) {
         SCOPED_TRACE(downloadsExist);
         if (downloadsExist) {

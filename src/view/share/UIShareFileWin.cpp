@@ -4,6 +4,7 @@
 #include "common/ClickRule.h"
 #include "common/RequestUtil.h"
 #include "common/UIAlert.h"
+#include "common/UserFolder.h"
 #include "common/UIButton.h"
 #include "event/ShareFileEvent.h"
 #include "model/WebReply.h"
@@ -225,7 +226,8 @@ void UIShareFileWin::browse()
     if (m_uploader->running())
         return;
     // Not the system's own dialog: it stays inside the program and opens without a blocking loop.
-    auto *dialog = new QFileDialog(this);
+    // It starts in the user's pictures, where the photos people share are.
+    auto *dialog = new QFileDialog(this, QString(), UserFolder::of(QStandardPaths::PicturesLocation));
     dialog->setObjectName(QStringLiteral("shareFileDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -1,4 +1,5 @@
 #include "votes/ToolWindowFixture.h"
+#include "support/EnvironmentScope.h"
 #include "support/Pictures.h"
 #include "support/PictureRoom.h"
 #include "support/ShippedLanguage.h"
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrlQuery>
 
@@ -437,6 +440,29 @@ TEST_F(ShareFileWinTest, TheFileDialogsColumnHeaderIsLight)
         const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
         EXPECT_GT(middle.lightness(), 200) << middle.name().toStdString();
         dialog->close();
+    }
+}
+
+// The file picker starts in the user's pictures folder (the home folder where there is none),
+// never in the folder the program was started from.
+TEST_F(ShareFileWinTest, TheFilePickerStartsInThePicturesFolder)
+{
+    QTemporaryDir user;
+    const testsupport::EnvironmentScope home("HOME", user.path());
+    const testsupport::EnvironmentScope config("XDG_CONFIG_HOME", user.filePath("config"));   // no folder names of its own
+    UIShareFileWin *window = UIShareFileWin::show();
+    for (const bool picturesExist : {false, true}) {
+        SCOPED_TRACE(picturesExist);
+        if (picturesExist) {
+            ASSERT_TRUE(QDir(user.path()).mkpath("Pictures"));
+        }
+        window->browse();
+        auto *dialog = window->findChild<QFileDialog *>(QStringLiteral("shareFileDialog"));
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(picturesExist ? user.filePath("Pictures") : user.path()).canonicalPath());
+        testsupport::savePicture(dialog, QStringLiteral("share_file_dialog_%1").arg(picturesExist ? "pictures" : "home"));
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
