@@ -253,6 +253,10 @@ void UICamPhotoWin::closeCP()
     if (!window || !window->m_videoCP)
         return;
     window->m_videoCP->detach();
+    // A photo on its way keeps the last picture of the preview: closing the window or choosing
+    // another camera in the half second before the picture is taken does not cancel the photo.
+    if (model()->photographingFlag() && !window->m_still->latest().isNull())
+        window->m_lastPicture = window->m_still->latest();
     window->m_still->follow(nullptr);
     QvliveModelLocator *m = model();
     if (const auto camera = m->currentCam()) {
@@ -298,7 +302,10 @@ void UICamPhotoWin::draw(const PictureUpload::Order &order)
 {
     // The camera's own picture, captured at the photo size while the window is open. A grab of
     // the preview would store the window's white around a preview smaller than the photo.
-    m_upload->uploadPicture(m_still->latest(), order);
+    // The camera's picture, or the preview's last one when it stopped or changed cameras since.
+    const QImage picture = m_still->latest().isNull() ? m_lastPicture : m_still->latest();
+    m_lastPicture = QImage();
+    m_upload->uploadPicture(picture, order);
 }
 
 void UICamPhotoWin::pictureAnswered(const PictureUpload::Outcome &outcome)

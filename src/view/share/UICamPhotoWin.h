@@ -4,6 +4,8 @@
 #include "model/PictureUpload.h"
 #include "viewkit/ToolWindow.h"
 
+#include <QImage>
+
 #include <memory>
 
 class CameraChoice;
@@ -86,4 +88,5 @@ private:
     QWidget *m_loading;
     PictureUpload *m_upload;
     platform::media::CameraStill *m_still;      // the camera's picture a photo takes
+    QImage m_lastPicture;       // the stopped preview's last picture, for the photo on its way
 };

@@ -189,6 +189,36 @@ TEST_F(CamPhotoWinTest, EveryFailureFreesTheButtonAndIsSaid)
     EXPECT_EQ(requestsTo("/app").size(), 2);                     // only accepted pictures are registered
 }
 
+// Closing the window or choosing the other camera in the half second before the picture is
+// taken does not cancel the photo: it is the preview's last picture, stored and announced.
+TEST_F(CamPhotoWinTest, APhotoOnItsWaySurvivesClosingOrSwitchingTheCamera)
+{
+    const auto announced = capture(ShareFileEvent::SHARE_FILE_ADD_EVENT);
+    answerPhotoWith();
+    server.respond("/app", 200, "<root><result>Success</result><resultInfo/><id>88</id></root>");
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        {"closed", [] { UICamPhotoWin::close(); }},
+        {"other camera", [this] { UICamPhotoWin::win()->chooseCamera(model->camIndex() == 0 ? 1 : 0); }},
+    };
+    for (const auto &[what, interrupt] : cases) {
+        SCOPED_TRACE(what);
+        UIAlert::destroyForTesting();
+        const qsizetype photosBefore = requestsTo("/photo").size();
+        UICamPhotoWin *window = openWithPicture();
+        window->tiName()->setText(QStringLiteral("Board"));
+        window->btnDefault()->clicked();
+        interrupt();
+        clock.advance(UICamPhotoWin::kDrawDelayMs);
+        ASSERT_TRUE(waitUntil([&] { return alertText() == QStringLiteral("<UICamPhotoWin_SavePhotographSuccess>"); }))
+            << qPrintable(alertText());
+        ASSERT_EQ(requestsTo("/photo").size(), photosBefore + 1);
+        EXPECT_EQ(QImage::fromData(requestsTo("/photo").last().body, "JPEG").size(), QSize(320, 240));
+        EXPECT_TRUE(window->isHidden());
+        EXPECT_FALSE(model->photographingFlag());
+    }
+    EXPECT_EQ(announced->size(), 2);
+}
+
 // Nothing is sent without a name, without a camera, or from the screen-capture camera.
 TEST_F(CamPhotoWinTest, APhotoNeedsANameAndARealCamera)
 {
