@@ -6,11 +6,19 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
+#include <vector>
+
 namespace platform::media {
 
 // Decoded video frames to 32-bit RGB pictures at the size the display wants, with the scaler
 // kept between frames of the same shape and the pictures' memory used again. Every video decoder of the engine hands its frames
 // through one of these, on its decoding thread, so the interface thread only paints.
+//
+// Planar 4:2:0 frames, what every camera codec here decodes to, are scaled as planes and then
+// converted at the target size with libyuv (SIMD row functions for exactly these two steps,
+// measured faster than libswscale's general path at every cell size); other pixel formats go
+// through libswscale.
 class PictureScaler
 {
 public:
@@ -27,7 +35,11 @@ public:
     QSize sourceSize() const { return m_sourceSize; }
 
 private:
+    bool convertPlanar(const AVFrame *frame, QSize target, bool smooth, QImage &image);
+
     SwsPtr m_sws;
+    // The 4:2:0 planes scaled to the target size, kept between frames.
+    std::vector<uint8_t> m_scaled;
     PicturePool m_pictures;
     QSize m_sourceSize;
     int m_sourceFormat = -1;
