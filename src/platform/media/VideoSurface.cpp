@@ -1,6 +1,7 @@
 #include "platform/media/VideoSurface.h"
 
 #include "platform/media/Camera.h"
+#include "platform/media/RepaintPacer.h"
 #include "platform/media/StreamPlayer.h"
 
 #include <QPainter>
@@ -106,8 +107,15 @@ void VideoSurface::showPicture(const QImage &picture)
     ++m_pictures;
     // A picture without transparency covers the whole surface: what lies beneath (the view's
     // frame, placeholder and backgrounds) need not be painted again under every new picture.
-    setOpaque(!m_keepShape && !picture.isNull() && !picture.hasAlphaChannel());
-    update();
+    const bool opaque = !m_keepShape && !picture.isNull() && !picture.hasAlphaChannel();
+    if (opaque != isOpaque()) {
+        // What shows through changes: at once.
+        setOpaque(opaque);
+        update();
+        return;
+    }
+    // Shown on the window's next painting beat, with the other cells' new pictures.
+    RepaintPacer::instance().request(this);
 }
 
 void VideoSurface::setOpaque(bool opaque)
