@@ -148,7 +148,8 @@ void VideoView::refreshOverlay()
     m_bgVideo->setFixedSize(large ? QSize(200, 200) : QSize(80, 80));
     const bool bigPicture = size.width() > 200 && size.height() > 200;
     m_bgVideo->setPixmap((bigPicture ? EmbedUtil::maxVideoBgImage : EmbedUtil::minVideoBgImage).pixmap());
-    m_menuBox->setVisible(m_user != nullptr);
+    // Left empty, the overlay would be painted again over every picture for nothing.
+    m_menuBox->setVisible(m_user != nullptr && (m_hasOpearButton || !m_nameBox->isHidden()));
     m_btnBox->setVisible(m_hasOpearButton);
     m_micBackBox->showLevelOf(*this);
     m_lblName->setText(m_user ? m_user->name() : QString());
@@ -544,6 +545,7 @@ void VideoView::openZoomVideoView(const QString &size, VideoView *source, QWidge
     }
     win->m_nameBox->show();
     win->m_soundBox->show();
+    win->refreshOverlay();
     QWidget *stage = parent ? parent->window() : nullptr;
     if (size == QLatin1String("1.5")) {
         win->hasMiddleButton = false;
