@@ -2,6 +2,7 @@
 
 #include <libyuv/convert_argb.h>
 #include <libyuv/scale.h>
+#include <libyuv/scale_argb.h>
 
 namespace platform::media {
 
@@ -16,6 +17,23 @@ void PictureScaler::limitDecoder(AVCodecContext *context)
     context->thread_count = 1;
     // A publisher or a shared file cannot make viewers allocate more than this per picture.
     context->max_pixels = kMaxPixels;
+}
+
+QImage PictureScaler::scaled(const QImage &picture, QSize target, bool smooth)
+{
+    const QImage::Format format = picture.format();
+    // Premultiplied or opaque: blending neighbours' words is right for them.
+    const bool words = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    if (words && withinLimits(picture.size()) && withinLimits(target)) {
+        QImage out(target, format);
+        if (!out.isNull()
+            && libyuv::ARGBScale(picture.constBits(), int(picture.bytesPerLine()), picture.width(), picture.height(),
+                                 out.bits(), int(out.bytesPerLine()), target.width(), target.height(),
+                                 smooth ? libyuv::kFilterBilinear : libyuv::kFilterNone)
+                == 0)
+            return out;
+    }
+    return picture.scaled(target, Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
 }
 
 QImage PictureScaler::convert(const AVFrame *frame, QSize target, bool smooth)

@@ -29,6 +29,10 @@ public:
     // Caps what a decoder may allocate for one picture of outside input.
     static void limitDecoder(AVCodecContext *context);
 
+    // A 32-bit picture (a camera's) at `target`, scaled as the frames are; other formats, and
+    // sizes beyond the limits, through QImage.
+    static QImage scaled(const QImage &picture, QSize target, bool smooth);
+
     // `target` empty or beyond the limits: the frame's own size. Null on a frame beyond the
     // limits or when memory runs out.
     QImage convert(const AVFrame *frame, QSize target, bool smooth);

@@ -1,6 +1,7 @@
 #include "platform/media/VideoSurface.h"
 
 #include "platform/media/Camera.h"
+#include "platform/media/PictureScaler.h"
 #include "platform/media/RepaintPacer.h"
 #include "platform/media/StreamPlayer.h"
 
@@ -54,8 +55,7 @@ void VideoSurface::attachCamera(const std::shared_ptr<Camera> &camera)
                                const QSize size(target->width.load(), target->height.load());
                                QImage scaled = size.isEmpty() || size == picture.size()
                                    ? picture
-                                   : picture.scaled(size, Qt::IgnoreAspectRatio,
-                                                    target->smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+                                   : PictureScaler::scaled(picture, size, target->smooth);
                                if (!target->pending.put({std::move(scaled), quint32(capturedMs)}))
                                    return;
                                QMetaObject::invokeMethod(self, [self, target] {
