@@ -9,9 +9,10 @@
 //   bench_idle_room [--display :N] [--mode discussion|videos] [seconds, default 30] [windows, default 3]
 //
 // Offscreen by default; with --display the clients draw on that X display. The room stays in
-// teaching mode unless --mode has the presenter pick the 4-cell stage (discussion) or the 1-cell
-// video wall from his panel's mode menus first. The presenter also encodes and sends its camera
-// and microphone, the participant decodes them.
+// teaching mode unless --mode has the presenter pick the 4-cell stage (discussion) or the 4-cell
+// video wall (videos) from his panel's mode menus first; on the wall he then invites the
+// participant from the wall's picker, so that her camera plays in a cell of both walls. The
+// presenter also encodes and sends its camera and microphone, the participant decodes them.
 
 #include "BenchSupport.h"
 #include "ClientProcess.h"
@@ -114,7 +115,7 @@ int main(int argc, char **argv)
         int roomMode;
     };
     const std::map<QString, ModePick> picks = {{QStringLiteral("discussion"), {"dmButton", "vl4Box", 1}},
-                                               {QStringLiteral("videos"), {"vmBox", "vl1Box", 2}}};
+                                               {QStringLiteral("videos"), {"vmBox", "vl4Box", 2}}};
     const int seconds = arguments.value(0, QStringLiteral("30")).toInt();
     const int windows = arguments.value(1, QStringLiteral("3")).toInt();
     if (seconds <= 0 || windows <= 0 || (mode != QLatin1String("teaching") && !picks.count(mode))) {
@@ -164,6 +165,24 @@ int main(int argc, char **argv)
             presenter.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QString::fromLatin1(pick->second.row));
         if (!picked || !presenter.waitFor(inMode) || !clients.back()->waitFor(inMode)) {
             std::fprintf(stderr, "the room never entered %s mode\n", qPrintable(mode));
+            return 1;
+        }
+    }
+    if (mode == QLatin1String("videos")) {
+        // The participant (id 11) on the wall, ticked in the wall's picker.
+        ClientProcess &presenter = *clients.front();
+        const bool invited = presenter.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxInvite"))
+            && presenter.waitFor([&](const QJsonObject &) {
+                   return bool(presenter.click(QStringLiteral("UIUsersListWin"), 0, QStringLiteral("usersWinItem_11/cbID")));
+               })
+            && presenter.click(QStringLiteral("UIUsersListWin"), 0, QStringLiteral("closeBox"));
+        // Her cell is the wall's first.
+        const auto playsOnWall = [](ClientProcess &client) {
+            return bench::spinUntil(
+                [&] { return e2e::showsTestPattern(client.grab(QStringLiteral("UIVideoListItem"), 0)); }, 60000, 200);
+        };
+        if (!invited || !playsOnWall(presenter) || !playsOnWall(*clients.back())) {
+            std::fprintf(stderr, "the participant's camera never played on the wall\n");
             return 1;
         }
     }
