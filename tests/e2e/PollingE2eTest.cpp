@@ -5,7 +5,8 @@
 
 #include "support/Pictures.h"
 
-using PollingE2eTest = ProcessHarness;
+using PollingE2eTest = InBothRelays<ProcessHarness>;
+INSTANTIATE_IN_BOTH_RELAYS(PollingE2eTest);
 
 namespace {
 
@@ -28,7 +29,7 @@ QString firstCell(const QJsonObject &state)
 
 } // namespace
 
-TEST_F(PollingE2eTest, ThePresentersStartAndEndReachTheOtherClient)
+TEST_P(PollingE2eTest, ThePresentersStartAndEndReachTheOtherClient)
 {
     ASSERT_TRUE(startTeacherAndAlice());
     ClientProcess &teacher = client(QStringLiteral("teacher"));
@@ -52,7 +53,7 @@ TEST_F(PollingE2eTest, ThePresentersStartAndEndReachTheOtherClient)
     EXPECT_TRUE(alice.waitFor(polling(0)));
 }
 
-TEST_F(PollingE2eTest, PollingOnTheWallExchangesTheCellOnBothClients)
+TEST_P(PollingE2eTest, PollingOnTheWallExchangesTheCellOnBothClients)
 {
     ASSERT_TRUE(startTeacherAndAlice());
     ClientProcess &teacher = client(QStringLiteral("teacher"));

@@ -6,7 +6,8 @@
 
 #include "support/Pictures.h"
 
-using RoomModesE2eTest = ProcessHarness;
+using RoomModesE2eTest = InBothRelays<ProcessHarness>;
+INSTANTIATE_IN_BOTH_RELAYS(RoomModesE2eTest);
 
 namespace {
 
@@ -22,7 +23,7 @@ std::function<bool(const QJsonObject &)> inMode(int mode, int cells = -1)
 
 } // namespace
 
-TEST_F(RoomModesE2eTest, ThePresenterChoosesEachModeFromTheModeRowAndTheParticipantsRoomFollows)
+TEST_P(RoomModesE2eTest, ThePresenterChoosesEachModeFromTheModeRowAndTheParticipantsRoomFollows)
 {
     ASSERT_TRUE(startServer());
     ClientProcess &teacher = startClient(QStringLiteral("teacher"), QStringLiteral("1001"), {QStringLiteral("--lang"), QStringLiteral("en_US")});

@@ -7,9 +7,10 @@
 #include "support/Pictures.h"
 #include "support/WaitUntil.h"
 
-using RoomSettingsE2eTest = ProcessHarness;
+using RoomSettingsE2eTest = InBothRelays<ProcessHarness>;
+INSTANTIATE_IN_BOTH_RELAYS(RoomSettingsE2eTest);
 
-TEST_F(RoomSettingsE2eTest, APresentersSwitchInTheSettingsWindowReachesTheOtherClientsRoom)
+TEST_P(RoomSettingsE2eTest, APresentersSwitchInTheSettingsWindowReachesTheOtherClientsRoom)
 {
     ASSERT_TRUE(startTeacherAndAlice());
     ClientProcess &teacher = client(QStringLiteral("teacher"));
@@ -39,7 +40,7 @@ TEST_F(RoomSettingsE2eTest, APresentersSwitchInTheSettingsWindowReachesTheOtherC
 
 // Room 1002 has a room password: the presenter's settings window shows it (masked), so his OK
 // beside it keeps it, and a participant without it is still asked for it.
-TEST_F(RoomSettingsE2eTest, AManagersBareOkKeepsTheRoomClosedToAParticipantWithoutThePassword)
+TEST_P(RoomSettingsE2eTest, AManagersBareOkKeepsTheRoomClosedToAParticipantWithoutThePassword)
 {
     const QString room = QStringLiteral("1002");
     const QString entry = QStringLiteral("UIRoomPassword");
@@ -71,7 +72,7 @@ TEST_F(RoomSettingsE2eTest, AManagersBareOkKeepsTheRoomClosedToAParticipantWitho
 
 // The presenter ticks "No videos": the participant's camera stops, and her own switch cannot
 // start it again; unticked, it comes back.
-TEST_F(RoomSettingsE2eTest, TheNoVideosBoxStopsAParticipantsCameraUntilItIsUnticked)
+TEST_P(RoomSettingsE2eTest, TheNoVideosBoxStopsAParticipantsCameraUntilItIsUnticked)
 {
     ASSERT_TRUE(startTeacherAndAlice());
     ClientProcess &teacher = client(QStringLiteral("teacher"));
