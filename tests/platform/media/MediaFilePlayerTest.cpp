@@ -200,7 +200,9 @@ QByteArray encoded(const QImage &image, const char *format)
 // steady one, each picture shows in order and not before its time, scaled to fit the element's
 // box with its shape kept; a pause stops them, a seek shows the new place at once even while
 // paused, and the end shows the last one. How many pictures a busy machine gets to see on the
-// way is its own: a late picture gives way to the newest one due.
+// way is its own (a late picture gives way to the newest one due), but the pictures go through
+// the clip: every second played shows at least one of its own, never the first and then a
+// jump to a later second.
 TEST(MediaFilePlayerTest, ShowsAVideosPicturesInTheirTimeThroughPauseSeekAndEnd)
 {
     for (const bool sound : {false, true}) {
@@ -216,7 +218,7 @@ TEST(MediaFilePlayerTest, ShowsAVideosPicturesInTheirTimeThroughPauseSeekAndEnd)
         QSignalSpy errors(&player, &MediaPlayback::mediaError);
         QSignalSpy states(&player, &MediaPlayback::stateChanged);
         player.setMediaElement(videoAt(server.url("/files/clip.mp4")));
-        ASSERT_TRUE(waitUntil([&] { return log.last() >= 8; }, 15000)) << player.state().toStdString() << log.last();
+        ASSERT_TRUE(waitUntil([&] { return log.last() >= 18; }, 15000)) << player.state().toStdString() << log.last();
         EXPECT_TRUE(states.contains(QVariantList{QStringLiteral("playing")}));
         EXPECT_NEAR(player.duration(), 3, 0.15);
         EXPECT_EQ(log.size, QSize(320, 240));
@@ -228,6 +230,11 @@ TEST(MediaFilePlayerTest, ShowsAVideosPicturesInTheirTimeThroughPauseSeekAndEnd)
         // it is decoded, half a second ahead; the times up to the pause have all arrived now.
         for (qsizetype i = 1; i < log.indices.size(); ++i)
             EXPECT_LE(log.early(i), 0.001) << "picture " << log.indices[i];
+        for (int second = 0; second <= 1; ++second) {
+            EXPECT_TRUE(std::any_of(log.indices.begin(), log.indices.end(),
+                                    [second](int index) { return index / 10 == second; }))
+                << "no picture of second " << second << " in " << log.indices.size();
+        }
         QSignalSpy pictures(&player, &MediaPlayback::pictureChanged);
         EXPECT_FALSE(pictures.wait(400)) << "a picture while paused";
 
