@@ -1,6 +1,7 @@
 #include "testhook/PointerTarget.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWindow>
 
 namespace {
@@ -30,6 +31,20 @@ const QWidget *blockerOf(const QWidget *window)
     for (const QWidget *front : {QApplication::activePopupWidget(), QApplication::activeModalWidget()})
         if (front && front != window && !front->isAncestorOf(window))
             return front;
+    return nullptr;
+}
+
+// The program's window that a press at `global` lands on, as the window system hands a press to
+// the frontmost window there; a tip or a window that lets input through takes no press.
+const QWidget *frontWindowAt(const QPoint &global)
+{
+    const QWindow *front = QGuiApplication::topLevelAt(global);
+    if (!front || front->flags().testFlag(Qt::WindowTransparentForInput) || front->type() == Qt::ToolTip)
+        return nullptr;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (const QWidget *w : windows)
+        if (w->windowHandle() == front)
+            return w;
     return nullptr;
 }
 
@@ -88,11 +103,25 @@ PointerTarget PointerTarget::of(QWidget *widget)
             return target;
         }
     }
+    // The screen cuts away what lies past its edges: no pointer goes there.
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    const QRect screen = window->screen() ? window->screen()->geometry() : QRect();
+    shown = (shown.translated(origin) & screen).translated(-origin);
+    if (shown.isEmpty()) {
+        target.m_refusal = QStringLiteral("outside screen");
+        return target;
+    }
     if (const QWidget *blocker = blockerOf(window)) {
         target.m_refusal = QStringLiteral("blocked by %1").arg(nameOf(blocker));
         return target;
     }
     target.m_point = shown.center();
+    // Another window of the program over that point takes the press itself.
+    const QWidget *front = frontWindowAt(origin + target.m_point);
+    if (front && front != window) {
+        target.m_refusal = QStringLiteral("covered by window %1").arg(nameOf(front));
+        return target;
+    }
     // What the window hands a press at that point to: the innermost widget there that takes
     // the pointer (hidden ones, masked-out parts and those transparent for it do not).
     QWidget *hit = window->childAt(target.m_point);

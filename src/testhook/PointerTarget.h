@@ -9,19 +9,20 @@ class QWindow;
 
 // Where a user's pointer would press a widget, or why no user could press it. A user reaches a
 // widget only when it and every widget around it is shown and enabled, some part of it lies
-// inside its window (and inside each widget around it), no modal window or open pop-up takes the
-// pointer first, and the widget the window finds under that point is this one or lies inside it
-// (not a widget over it, nor the one under it where it lets the pointer through).
+// inside its window (and inside each widget around it) and on the screen, no modal window or open
+// pop-up takes the pointer first, no other window of the program lies over that point, and the
+// widget the window finds under that point is this one or lies inside it (not a widget over it,
+// nor the one under it where it lets the pointer through).
 class PointerTarget
 {
 public:
-    // The point is the middle of the part of `widget` its window shows.
+    // The point is the middle of the part of `widget` its window shows on the screen.
     static PointerTarget of(QWidget *widget);
 
     bool reachable() const { return m_refusal.isEmpty(); }
     // Which rule failed: "no such widget", "hidden (name)", "disabled (name)", "outside window",
-    // "outside name", "blocked by name", "covered by name", "transparent for the pointer (…)";
-    // empty when reachable.
+    // "outside name", "outside screen", "blocked by name", "covered by window name", "covered by
+    // name", "transparent for the pointer (…)"; empty when reachable.
     QString refusal() const { return m_refusal; }
     QWidget *widget() const { return m_widget; }
     // The window that takes the pointer's events, and the point in it.

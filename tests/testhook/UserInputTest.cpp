@@ -107,8 +107,23 @@ protected:
         input->setGeometry(10, 240, 150, 24);
         menu = new MenuAsker(&window);
         menu->setGeometry(300, 240, 60, 40);
+        button("underAnotherWindow", {200, 100, 80, 30});
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // Another window of the program that reaches 50 pixels past the screen's right edge: a
+        // button there takes no pointer, one half on the screen does.
+        edge.setObjectName(QStringLiteral("edge"));
+        button("pastTheScreen", {160, 10, 30, 30}, &edge);
+        button("halfOnTheScreen", {100, 50, 80, 30}, &edge);
+        const QRect screen = window.screen()->geometry();
+        edge.setGeometry(screen.right() + 1 - 150, screen.top() + 400, 200, 100);
+        edge.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&edge));
+        // A window in front of the room over one of its buttons.
+        note.setObjectName(QStringLiteral("note"));
+        note.setGeometry(QRect(window.mapToGlobal(QPoint(190, 95)), QSize(100, 40)));
+        note.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&note));
     }
 
     QPushButton *button(const char *name, QRect geometry, QWidget *parent = nullptr)
@@ -125,9 +140,15 @@ protected:
         made->setGeometry(geometry);
         return made;
     }
-    QWidget *named(const char *name) { return window.findChild<QWidget *>(QString::fromLatin1(name)); }
+    QWidget *named(const char *name)
+    {
+        QWidget *inRoom = window.findChild<QWidget *>(QString::fromLatin1(name));
+        return inRoom ? inRoom : edge.findChild<QWidget *>(QString::fromLatin1(name));
+    }
 
     QWidget window;
+    QWidget edge;
+    QWidget note;
     HoverBox *hover = nullptr;
     QLineEdit *input = nullptr;
     MenuAsker *menu = nullptr;
@@ -150,6 +171,9 @@ TEST_F(UserInputTest, RefusesWhatNoUserCouldPressAndSaysWhichRuleFailed)
         {"seeThrough", "transparent for the pointer (a press there lands on holder)"},
         {"underUnnamed", "covered by QWidget in room"},
         {"zeroSize", "hidden (zeroSize has no size)"},
+        {"pastTheScreen", "outside screen"},
+        {"halfOnTheScreen", ""},
+        {"underAnotherWindow", "covered by window note"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target);
@@ -172,9 +196,13 @@ TEST_F(UserInputTest, AClickArrivesThroughTheWindowAtTheShownPartOfTheTarget)
         ASSERT_EQ(UserInput::click(target), QString());
         EXPECT_EQ(clicked.size(), 1);
     }
-    // The press lands in the part of the half-shown button that the viewport shows.
+    // The press lands in the part of the half-shown button that the viewport shows, and in the
+    // part of a button that the screen shows.
     const PointerTarget half = PointerTarget::of(named("halfShown"));
     EXPECT_TRUE(named("viewport")->geometry().contains(half.point()));
+    const PointerTarget halfOnScreen = PointerTarget::of(named("halfOnTheScreen"));
+    EXPECT_TRUE(edge.screen()->geometry().contains(edge.mapToGlobal(halfOnScreen.point())));
+    EXPECT_TRUE(named("halfOnTheScreen")->geometry().contains(halfOnScreen.point()));
 }
 
 TEST_F(UserInputTest, NothingUnderACoverOrBehindAModalWindowIsPressed)
