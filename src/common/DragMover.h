@@ -5,8 +5,9 @@
 class QWidget;
 
 // Drag-to-move of a floating child view (the zoom pop-up, the zoom window): the view follows
-// the pointer, may leave its parent while dragged, and is put back inside the parent when the
-// drag ends. The view forwards its own mouse events here.
+// the pointer, may leave its parent while dragged (a view of the pop-up layer is held inside by
+// the layer), and is put back inside the parent when the drag ends. The view forwards its own
+// mouse events here.
 class DragMover
 {
 public:

@@ -1,12 +1,26 @@
 #include "common/PopUpManager.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 QPointer<QWidget> PopUpManager::s_application;
 
 namespace {
 constexpr const char *kBlocker = "classroomModalBlocker";
 constexpr const char *kIsPopUp = "classroomIsPopUp";
+constexpr const char *kEscapeAction = "classroomEscapeAction";
+constexpr const char *kKeeper = "classroomPopUpKeeper";
+
+// The helper object of `kind` that `owner` holds, or null (the helpers have no meta-object of
+// their own, so they are found by name).
+template <typename T>
+T *helperOf(const QObject *owner, const char *kind)
+{
+    return dynamic_cast<T *>(owner->findChild<QObject *>(QLatin1String(kind), Qt::FindDirectChildrenOnly));
+}
 
 // Keeps a modal blocker the size of the view it covers.
 class BlockerSizer : public QObject
@@ -22,6 +36,71 @@ public:
 
 private:
     QWidget *m_blocker;
+};
+
+// What Escape does to one pop-up; a child of the pop-up, so that it dies with it.
+class EscapeAction : public QObject
+{
+public:
+    EscapeAction(QWidget *popup, std::function<void()> close) : QObject(popup), m_close(std::move(close))
+    {
+        setObjectName(QLatin1String(kEscapeAction));
+    }
+    void run() const { m_close(); }
+
+private:
+    std::function<void()> m_close;
+};
+
+// One per host: keeps the host's pop-ups reachable when they open, move or grow and when the
+// host shrinks or moves, and hands Escape to the front-most pop-up. Only pop-ups that are out
+// of place are moved, so a quiet room sends no layout work through here.
+class PopUpKeeper : public QObject
+{
+public:
+    static void watch(QWidget *popup, QWidget *host)
+    {
+        auto *keeper = helperOf<PopUpKeeper>(host, kKeeper);
+        if (!keeper)
+            keeper = new PopUpKeeper(host);
+        popup->removeEventFilter(keeper);
+        popup->installEventFilter(keeper);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == parent()) {
+            if (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show)
+                keepAllReachable(static_cast<QWidget *>(watched));
+            else if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+                     && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier
+                     && PopUpManager::escapeFrontMost(static_cast<QWidget *>(watched))) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        if (type == QEvent::Show || type == QEvent::Resize || type == QEvent::Move)
+            PopUpManager::keepReachable(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    explicit PopUpKeeper(QWidget *host) : QObject(host)
+    {
+        setObjectName(QLatin1String(kKeeper));
+        host->installEventFilter(this);
+    }
+
+    static void keepAllReachable(QWidget *host)
+    {
+        for (QObject *child : host->children()) {
+            auto *popup = qobject_cast<QWidget *>(child);
+            if (PopUpManager::isPopUp(popup))
+                PopUpManager::keepReachable(popup);
+        }
+    }
 };
 } // namespace
 
@@ -57,8 +136,10 @@ void PopUpManager::addPopUp(QWidget *popup, QWidget *parent, bool modal)
         popup->setProperty(kBlocker, QVariant::fromValue<QObject *>(blocker));
     }
     popup->setParent(host);
+    PopUpKeeper::watch(popup, host);
     popup->show();
     popup->raise();
+    keepReachable(popup);
 }
 
 void PopUpManager::removePopUp(QWidget *popup)
@@ -92,4 +173,70 @@ void PopUpManager::centerPopUp(QWidget *popup)
 bool PopUpManager::isPopUp(const QWidget *popup)
 {
     return popup && popup->property(kIsPopUp).toBool();
+}
+
+QRect PopUpManager::reachableArea(const QWidget *host)
+{
+    if (!host)
+        return {};
+    QRect area = host->rect();
+    if (const QScreen *screen = host->screen()) {
+        const QRect available = screen->availableGeometry();
+        area &= QRect(host->mapFromGlobal(available.topLeft()), available.size());
+    }
+    return area;
+}
+
+QPoint PopUpManager::reachablePlace(const QRect &popup, const QRect &area)
+{
+    // A side that does not fit keeps its right edge (the close box) and its top (the title bar).
+    const int x = popup.width() > area.width()
+                      ? area.x() + area.width() - popup.width()
+                      : std::clamp(popup.x(), area.x(), area.x() + area.width() - popup.width());
+    const int y = popup.height() > area.height()
+                      ? area.y()
+                      : std::clamp(popup.y(), area.y(), area.y() + area.height() - popup.height());
+    return {x, y};
+}
+
+void PopUpManager::keepReachable(QWidget *popup)
+{
+    QWidget *host = popup ? popup->parentWidget() : nullptr;
+    if (!host || popup->isHidden() || !isPopUp(popup))
+        return;
+    if (popup->geometry().contains(host->rect()))
+        return;
+    const QRect area = reachableArea(host);
+    if (area.isEmpty())
+        return;
+    const QPoint place = reachablePlace(popup->geometry(), area);
+    if (place != popup->pos())
+        popup->move(place);
+}
+
+void PopUpManager::closeOnEscape(QWidget *popup, std::function<void()> close)
+{
+    if (!popup)
+        return;
+    delete helperOf<EscapeAction>(popup, kEscapeAction);
+    if (close)
+        new EscapeAction(popup, std::move(close));
+}
+
+bool PopUpManager::escapeFrontMost(QWidget *host)
+{
+    if (!host)
+        return false;
+    // The children's order is their stacking order: the last one is in front.
+    const QObjectList children = host->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto *popup = qobject_cast<QWidget *>(*it);
+        if (!isPopUp(popup) || popup->isHidden())
+            continue;
+        if (const auto *action = helperOf<EscapeAction>(popup, kEscapeAction)) {
+            action->run();
+            return true;
+        }
+    }
+    return false;
 }

@@ -1,11 +1,19 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+
+#include <functional>
 
 // The pop-up layer: pop-ups are children of the application's top-level view, drawn above its
 // content, and follow it. A modal pop-up puts a transparent blocker under itself that takes
 // every press meant for what lies beneath.
+//
+// Every pop-up stays whole and reachable: wherever its opener puts it, and whenever the host
+// shrinks or moves on the screen, it is moved the least distance that brings it inside the
+// host and inside the part of the screen the desktop leaves to windows. Escape pressed in the
+// host closes the front-most shown pop-up that has an escape action.
 class PopUpManager
 {
 public:
@@ -19,6 +27,22 @@ public:
     static void bringToFront(QWidget *popup);
     static void centerPopUp(QWidget *popup);
     static bool isPopUp(const QWidget *popup);
+
+    // Where a pop-up of `host` may lie, in the host's coordinates: the host's rectangle less
+    // what lies outside its screen's available area (a window partly off the screen).
+    static QRect reachableArea(const QWidget *host);
+    // The top-left corner nearest `popup`'s own that puts it whole inside `area`. A pop-up
+    // larger than the area keeps its top and its right edge inside: its title bar and its
+    // close box stay on screen.
+    static QPoint reachablePlace(const QRect &popup, const QRect &area);
+    // Moves a pop-up that is not hidden to its reachable place. A pop-up as large as its whole
+    // host is a layer over it (the full-screen canvas, the maximised zoom) and stays put.
+    static void keepReachable(QWidget *popup);
+    // `close` runs when Escape is pressed in the host while `popup` is the front-most shown
+    // pop-up with an escape action; a later call replaces the action.
+    static void closeOnEscape(QWidget *popup, std::function<void()> close);
+    // Runs the escape action of `host`'s front-most shown pop-up that has one; false when none has.
+    static bool escapeFrontMost(QWidget *host);
 
 private:
     static QPointer<QWidget> s_application;

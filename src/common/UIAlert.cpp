@@ -48,6 +48,14 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     m_closeArea->setSizePolicy(keepRoom);
     m_imgClose = titleBar->closeImage();
     connect(titleBar, &WindowTitleBar::closeClicked, this, [] { UIAlert::close(); });
+    // Escape is the close area where the box has one (no answer, as its click), else the
+    // second button; a box with neither keeps Escape from what lies beneath.
+    PopUpManager::closeOnEscape(this, [this] {
+        if (!m_closeArea->isHidden())
+            UIAlert::close();
+        else if (!m_btnClose->isHidden())
+            UIAlert::no();
+    });
     column->addWidget(titleBar);
 
     auto *body = new QWidget(this);

@@ -88,6 +88,7 @@ void UIVideoWin::buildChildren()
 
     connect(m_imgReset, &VideoImageButton::clicked, this, [this] { resetWin(m_winMode != 0 ? 0 : 1); });
     connect(m_imgClose, &VideoImageButton::clicked, this, [] { UIVideoWin::close(); });
+    PopUpManager::closeOnEscape(this, [] { UIVideoWin::close(); });
 }
 
 void UIVideoWin::bindModel()

@@ -1,5 +1,7 @@
 #include "viewkit/PressOutside.h"
 
+#include "common/PopUpManager.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -7,6 +9,8 @@ PressOutside::PressOutside(QWidget *menu, std::function<void()> onPress)
     : QObject(menu), m_menu(menu), m_onPress(std::move(onPress))
 {
     qApp->installEventFilter(this);
+    // A menu that closes on a press outside closes on Escape too.
+    PopUpManager::closeOnEscape(menu, m_onPress);
 }
 
 bool PressOutside::eventFilter(QObject *watched, QEvent *event)

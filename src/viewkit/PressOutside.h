@@ -7,7 +7,8 @@
 #include <functional>
 
 // Tells a drop-down menu that the pointer went down outside it while it is shown, as the pop-up
-// layer does for its pop-ups. The press itself goes on to whatever lies beneath.
+// layer does for its pop-ups. The press itself goes on to whatever lies beneath. Escape pressed
+// while the menu is the front-most pop-up does the same.
 class PressOutside : public QObject
 {
 public:

@@ -50,6 +50,7 @@ ToolWindow::ToolWindow(const QString &titleKey, int width, QWidget *parent, Top 
     m_closeBox = title->addCloseBox();
     m_imgClose = title->closeImage();
     connect(title, &WindowTitleBar::closeClicked, this, [this] { closeBoxClicked(); });
+    PopUpManager::closeOnEscape(this, [this] { closeBoxClicked(); });
     title->setFixedWidth(width - 2);
     column->addWidget(title);
 

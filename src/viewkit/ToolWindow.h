@@ -16,7 +16,8 @@ class WindowTitleBar;
 // rounded outlined background, the 38-pixel title bar with its title and a close box, and the
 // window's own body below. A window class derives from it and from SingleWindow<itself>; the
 // first opening adds it to the pop-up layer over the room, places it once and lets the user drag
-// it by its title (never resize it). Later openings keep the place it was hidden at.
+// it by its title (never resize it). Later openings keep the place it was hidden at; the pop-up
+// layer moves it only as far as it must to be whole on screen. Escape works its close box.
 class ToolWindow : public QFrame
 {
     Q_OBJECT

@@ -15,13 +15,12 @@
 #include "video/layout/UIVideosLayoutArea.h"
 #include "vo/Room.h"
 #include "vo/User.h"
+#include "viewkit/PressOutside.h"
 #include "viewkit/ToolTipHost.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -62,13 +61,10 @@ UIVideoLayoutMenu::UIVideoLayoutMenu(VideoLayoutFamily family, QWidget *parent)
     buildRows();
     followModel();
     refresh();
-    qApp->installEventFilter(this);
+    new PressOutside(this, [this] { close(); });
 }
 
-UIVideoLayoutMenu::~UIVideoLayoutMenu()
-{
-    qApp->removeEventFilter(this);
-}
+UIVideoLayoutMenu::~UIVideoLayoutMenu() = default;
 
 void UIVideoLayoutMenu::buildRows()
 {
@@ -238,17 +234,6 @@ void UIVideoLayoutMenu::close()
         menu->setFixedWidth(0);
         menu->setVisible(false);
     }
-}
-
-bool UIVideoLayoutMenu::eventFilter(QObject *watched, QEvent *event)
-{
-    // A press anywhere outside the open menu closes it.
-    if (event->type() == QEvent::MouseButtonPress && isVisible() && watched->isWidgetType()) {
-        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        if (!rect().contains(mapFromGlobal(global)))
-            close();
-    }
-    return false;
 }
 
 void UIVideoLayoutMenu::clickRow(const QString &layout)

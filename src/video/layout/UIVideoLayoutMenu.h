@@ -51,9 +51,6 @@ public:
     bool isRowSelected(int row) const;
     QScrollArea *menuScroller() const { return m_menuScroller; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     struct Row {
         QString layout;
