@@ -15,6 +15,16 @@ class AppWindow : public QWidget
 public:
     explicit AppWindow(QWidget *parent = nullptr);
 
+    // The smallest window at which every control of the room is whole and in reach: the
+    // navigation shows its five entries only where its part is wider than 560 pixels, beside
+    // the 322-pixel right-hand panel; 560 pixels of height hold the whiteboard's tool column
+    // above the notice bar, four lines of chat above its input, and the tallest tool window
+    // (the camera picture, 525 high).
+    static constexpr QSize kSmallestSize{883, 560};
+    // Keeps the window at least kSmallestSize, or the size it starts with where the screen
+    // leaves less: a window larger than its screen would put controls out of reach.
+    void keepSmallestSize(QSize startSize) { setMinimumSize(kSmallestSize.boundedTo(startSize)); }
+
     // The application object decides what a close does; without a handler the window closes.
     void setClosingHandler(std::function<void()> handler) { m_closing = std::move(handler); }
     // Closes for good (the program is ending), without asking the closing handler.

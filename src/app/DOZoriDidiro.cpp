@@ -140,6 +140,7 @@ void DOZoriDidiro::initializeOtherHandler()
     if (QWidget *native = m_platform.nativeWindow()) {
         native->resize(int(m_model->roomWidth()), int(m_model->roomHeight()));
         if (auto *window = qobject_cast<AppWindow *>(native)) {
+            window->keepSmallestSize(native->size());
             // The start-up sizes the hidden window from the room; from the first showing on the
             // room follows the window (a window manager may fit it to the screen, or maximise it).
             connect(window, &AppWindow::resized, this, [this, window] {

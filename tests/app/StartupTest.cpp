@@ -646,6 +646,31 @@ TEST_F(StartupTest, ShowingTheWindowKeepsTheRoomSizeTheStartUpGaveIt)
     EXPECT_EQ(model()->roomHeight(), 600);
 }
 
+TEST_F(StartupTest, TheWindowIsNeverSmallerThanTheRoomNeedsNorThanItsScreenAllows)
+{
+    struct Case {
+        QRect visible;
+        QSize smallest;
+    } const cases[] = {
+        {QRect(0, 0, 1920, 1040), AppWindow::kSmallestSize},
+        {QRect(0, 0, 800, 600), QSize(792, 560)},       // a small screen: the start-up width
+        {QRect(0, 0, 1024, 560), QSize(883, 540)},      // a low one: the start-up height
+    };
+    for (const Case &c : cases) {
+        AppWindow nativeWindow;
+        platform.window = &nativeWindow;
+        platform.visible = c.visible;
+        DOZoriDidiro &a = make();
+        a.initializeOtherHandler();
+        nativeWindow.show();
+        nativeWindow.resize(400, 300);
+        EXPECT_EQ(nativeWindow.size(), c.smallest) << c.visible.width();
+        EXPECT_EQ(model()->roomWidth(), c.smallest.width());
+        EXPECT_EQ(model()->roomHeight(), c.smallest.height());
+        platform.window = nullptr;
+    }
+}
+
 TEST_F(StartupTest, ServicesDependOnThePlatform)
 {
     DOZoriDidiro &a = make();

@@ -1,0 +1,323 @@
+// Every pop-up opens whole inside the room and the screen, whatever the room's size and its
+// place on the screen, stays whole when the room shrinks, and Escape closes the front-most
+// tool window, question or menu.
+
+#include "support/Pictures.h"
+#include "support/ServicesFixture.h"
+#include "support/ShippedLanguage.h"
+
+#include "common/DropDownOpener.h"
+#include "common/PopUpManager.h"
+#include "common/UIAlert.h"
+#include "common/UIText.h"
+#include "skins/AppStyleSheet.h"
+#include "view/manageroom/UIManageRoomWin.h"
+#include "view/setting/UISettingWin.h"
+#include "view/share/UIShareFileListItem.h"
+#include "view/share/UIShareFileMenu.h"
+#include "view/share/UIShareFileWin.h"
+#include "viewkit/ViewSupport.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The part of the screen left to windows, as the pop-up layer reads it.
+QRect screenArea(const QWidget *host)
+{
+    return host->screen()->availableGeometry();
+}
+
+// A pop-up's frame in screen coordinates.
+QRect onScreen(const QWidget *popup)
+{
+    return {popup->mapToGlobal(QPoint(0, 0)), popup->size()};
+}
+
+// Whole inside `area`; one larger than the area has its top and its right edge (title bar and
+// close box) inside.
+::testing::AssertionResult reachable(const QWidget *popup, const QRect &area)
+{
+    const QRect frame = onScreen(popup);
+    const bool across = frame.width() <= area.width() ? frame.left() >= area.left() && frame.right() <= area.right()
+                                                       : frame.right() == area.right();
+    const bool down = frame.height() <= area.height() ? frame.top() >= area.top() && frame.bottom() <= area.bottom()
+                                                       : frame.top() == area.top();
+    if (across && down)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << popup->objectName().toStdString() << " at " << frame.x() << "," << frame.y()
+                                         << " " << frame.width() << "x" << frame.height() << " outside " << area.x() << ","
+                                         << area.y() << " " << area.width() << "x" << area.height();
+}
+
+platform::Value ownFile()
+{
+    platform::Value v = platform::Value::object();
+    v.set(QStringLiteral("id"), QStringLiteral("1"));
+    v.set(QStringLiteral("userID"), QStringLiteral("u1"));
+    v.set(QStringLiteral("publicFile"), 0);
+    v.set(QStringLiteral("fileType"), QStringLiteral("pdf"));
+    v.set(QStringLiteral("fileName"), QStringLiteral("Lesson 3 slides"));
+    v.set(QStringLiteral("url"), QStringLiteral("http://files.example/doc/1.pdf"));
+    return v;
+}
+
+enum class Edge { Left, Right };
+
+// A presenter's room as the application's top-level view, shown on the screen.
+class PopUpPlacementTest : public ServicesTest
+{
+protected:
+    static constexpr int kRoomHeight = 560;
+
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        AppStyleSheet::registerOnce(*qApp);
+        stage = std::make_unique<QWidget>();
+        stage->setObjectName(QString::fromLatin1(AppStyleSheet::kApplicationRoot));
+        PopUpManager::setApplication(stage.get());
+        room = std::make_shared<Room>();
+        room->setId(QStringLiteral("42"));
+        model->setCurrentRoom(room);
+        self = std::make_shared<User>();
+        self->setId(QStringLiteral("u1"));
+        self->setName(QStringLiteral("Ann"));
+        self->setUserType(QStringLiteral("isServer"));
+        self->setRoomAdmin(1);
+        self->setPurviewFlag(1);
+        model->setCurrentUser(self);
+        model->setCurrentPlatform(QStringLiteral("1"));
+        model->shareFileList()->append(ownFile());
+        // The question's buttons read the language tables as the program has them read.
+        UIText::setLookup([](const QString &key, const QStringList &) { return ViewSupport::text(key); });
+    }
+    void TearDown() override
+    {
+        delete UIManageRoomWin::win();
+        delete UISettingWin::win();
+        delete UIShareFileWin::win();
+        delete model->uiShareFileMenu();
+        delete model->uiResolutionMenu().data();
+        UIAlert::destroyForTesting();
+        UIText::setLookup({});
+        PopUpManager::setApplication(nullptr);
+        stage.reset();
+        ServicesTest::TearDown();
+    }
+
+    // The room `width` wide against the left or the right edge of the screen's free area, its
+    // top at the area's top.
+    void placeRoom(int width, Edge edge)
+    {
+        const QRect screen = screenArea(stage.get());
+        const int x = edge == Edge::Left ? screen.left() : screen.right() + 1 - width;
+        stage->setGeometry(x, screen.top(), width, kRoomHeight);
+        stage->show();
+        QApplication::processEvents();
+        model->setRoomWidth(width);
+        model->setRoomHeight(kRoomHeight);
+    }
+    // Where the room's pop-ups may lie, in screen coordinates.
+    QRect reach() const { return onScreen(stage.get()) & screenArea(stage.get()); }
+
+    // The file menu of the presenter's own file, beside its row in the shared-file window.
+    static QWidget *openFileMenu()
+    {
+        UIShareFileWin *files = UIShareFileWin::show();
+        const auto rows = files->rows(UIShareFileWin::MyFiles);
+        return rows.isEmpty() ? nullptr : UIShareFileMenu::showBeside(rows.first());
+    }
+
+    struct Kind {
+        const char *name;
+        std::function<QWidget *()> open;
+    };
+    // The room's pop-ups with their real openings: the tool windows centre themselves on the
+    // room, the question centres itself with its own offset, the file menu hangs 23 pixels to
+    // the right of its row.
+    const QList<Kind> kinds = {
+        {"room settings", [] { return static_cast<QWidget *>(UIManageRoomWin::show()); }},
+        {"device settings", [] { return static_cast<QWidget *>(UISettingWin::show()); }},
+        {"shared files", [] { return static_cast<QWidget *>(UIShareFileWin::show()); }},
+        {"leave question", [] {
+             UIAlert::showYesAndNo(QStringLiteral("Leave the classroom?"));
+             return static_cast<QWidget *>(UIAlert::win());
+         }},
+        {"file menu", [] { return openFileMenu(); }},
+    };
+    void closeAll()
+    {
+        UIManageRoomWin::close();
+        UISettingWin::close();
+        UIShareFileWin::close();
+        UIAlert::close();
+        if (auto *menu = UIShareFileMenu::held())
+            menu->close();
+    }
+
+    std::unique_ptr<QWidget> stage;
+    qvlive::RoomPtr room;
+    qvlive::UserPtr self;
+};
+
+} // namespace
+
+// The rule alone: a pop-up that fits keeps its place or moves the least distance that brings it
+// inside; one larger than the area keeps its right edge and its top inside.
+TEST(PopUpPlace, MovesOnlyAsFarAsItMustAndKeepsTheCloseBoxAndTitleOfAnOversizedOne)
+{
+    const QRect area(100, 50, 500, 400);
+    struct Case {
+        QRect popup;
+        QPoint place;
+    } const cases[] = {
+        {{150, 80, 200, 100}, {150, 80}},       // inside: stays
+        {{450, 80, 200, 100}, {400, 80}},       // off the right: its right edge at the area's
+        {{20, 80, 200, 100}, {100, 80}},        // off the left
+        {{150, 400, 200, 100}, {150, 350}},     // off the bottom
+        {{150, -30, 200, 100}, {150, 50}},      // off the top
+        {{-500, 900, 200, 100}, {100, 350}},    // off two sides at once
+        {{300, 80, 600, 100}, {0, 80}},         // wider than the area: right edge inside
+        {{150, 80, 200, 450}, {150, 50}},       // taller than the area: top inside
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PopUpManager::reachablePlace(c.popup, area), c.place) << c.popup.x() << "," << c.popup.y();
+}
+
+// Each pop-up opened in rooms from 400 to 1600 pixels wide, against either edge of the screen
+// (the widest room reaches past the screen on the other side): whole on the part of the room
+// that is on the screen, or with its title and close box there where it is wider than that part.
+TEST_F(PopUpPlacementTest, EveryPopUpOpensWholeInsideTheRoomAndTheScreen)
+{
+    for (const int width : {400, 533, 800, 1600}) {
+        for (const Edge edge : {Edge::Left, Edge::Right}) {
+            placeRoom(width, edge);
+            for (const Kind &kind : kinds) {
+                QWidget *popup = kind.open();
+                ASSERT_NE(popup, nullptr) << kind.name;
+                QApplication::processEvents();
+                EXPECT_TRUE(reachable(popup, reach())) << kind.name << " in a room " << width << " wide at the "
+                                                       << (edge == Edge::Left ? "left" : "right");
+                closeAll();
+            }
+        }
+    }
+}
+
+// Opened in a wide room, then the room shrinks (and moves, as a window dragged to the other
+// edge does): each shown pop-up follows into what is left. Widened again, a pop-up reopens
+// whole where it was kept.
+TEST_F(PopUpPlacementTest, ShownPopUpsFollowTheRoomAsItShrinksOrMovesAndReopenWhole)
+{
+    for (const Kind &kind : kinds) {
+        placeRoom(1600, Edge::Left);
+        QWidget *popup = kind.open();
+        ASSERT_NE(popup, nullptr) << kind.name;
+        for (const int width : {800, 533, 400}) {
+            for (const Edge edge : {Edge::Right, Edge::Left}) {
+                placeRoom(width, edge);
+                EXPECT_TRUE(reachable(popup, reach())) << kind.name << " after the room went " << width << " wide";
+            }
+        }
+        closeAll();
+        placeRoom(1600, Edge::Left);
+        popup = kind.open();
+        EXPECT_TRUE(reachable(popup, reach())) << kind.name << " reopened";
+        closeAll();
+    }
+}
+
+// A drop-down placed at fixed coordinates keeps them where it fits and moves only as far as it
+// must where it would stick out.
+TEST_F(PopUpPlacementTest, ADropDownKeepsItsPlaceWhereItFits)
+{
+    placeRoom(800, Edge::Left);
+    auto *anchor = new QWidget(stage.get());
+    anchor->setGeometry(100, 100, 50, 20);
+    anchor->show();
+    QWidget *menu = DropDownOpener::instance(nullptr, [] {
+        auto *made = new QWidget;
+        made->setFixedSize(114, 90);
+        return made;
+    }, anchor);
+    DropDownOpener::openAt(menu, anchor, QPoint(0, anchor->height()));
+    EXPECT_EQ(menu->pos(), QPoint(100, 120));
+    anchor->move(760, 500);
+    menu->hide();
+    DropDownOpener::openAt(menu, anchor, QPoint(0, anchor->height()));
+    const QPoint reachEnd = stage->mapFromGlobal(reach().bottomRight());
+    EXPECT_EQ(menu->pos(), QPoint(reachEnd.x() + 1 - 114, reachEnd.y() + 1 - 90));
+    delete menu;
+}
+
+// Escape closes the front-most pop-up only: a question by its close area (no answer), then the
+// tool window beneath it; a question without a close area by its "No"; a menu that closes on a
+// press outside; a box with neither a close area nor a "No" keeps Escape from what lies beneath.
+TEST_F(PopUpPlacementTest, EscapeClosesTheFrontMostToolWindowQuestionOrMenu)
+{
+    placeRoom(1000, Edge::Left);
+    const auto escape = [](QWidget *at) { QTest::keyClick(at, Qt::Key_Escape); };
+
+    UIManageRoomWin *settings = UIManageRoomWin::show();
+    int no = 0, answeredNo = 0;
+    UIAlert::showYesAndNo(QStringLiteral("Leave the classroom?"), QString(), {}, [&] {
+        ++no;
+        answeredNo += UIAlert::answered() ? 1 : 0;
+    });
+    escape(UIAlert::win());
+    EXPECT_FALSE(UIAlert::isShowing());
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(answeredNo, 0);
+    EXPECT_TRUE(UIManageRoomWin::isShown());
+    escape(settings);
+    EXPECT_FALSE(UIManageRoomWin::isShown());
+
+    UIAlert::showYesAndNo(QStringLiteral("Leave the classroom?"), QString(), {}, [&] {
+        ++no;
+        answeredNo += UIAlert::answered() ? 1 : 0;
+    }, 0, false);
+    escape(stage.get());
+    EXPECT_FALSE(UIAlert::isShowing());
+    EXPECT_EQ(answeredNo, 1);
+
+    QWidget *menu = openFileMenu();
+    ASSERT_NE(menu, nullptr);
+    escape(menu);
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_TRUE(UIShareFileWin::win()->isVisible());
+    escape(stage.get());
+    EXPECT_FALSE(UIShareFileWin::win()->isVisible());
+
+    UIManageRoomWin::show();
+    UIAlert::show(QStringLiteral("Saved"), QString(), {}, {}, nullptr, 0, QString(), QString(), false, false);
+    escape(stage.get());
+    EXPECT_TRUE(UIAlert::isShowing());
+    EXPECT_TRUE(UIManageRoomWin::isShown());
+}
+
+// Pictures of the room with each pop-up, in the narrow room at the left of the screen and in the
+// room that reaches past the screen's right edge.
+TEST_F(PopUpPlacementTest, PicturesOfThePopUpsInANarrowAndAnOverhangingRoom)
+{
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        for (const int width : {533, 1600}) {
+            placeRoom(width, width == 1600 ? Edge::Right : Edge::Left);
+            for (const Kind &kind : kinds) {
+                ASSERT_NE(kind.open(), nullptr);
+                const QString name = QString::fromLatin1(kind.name).replace(QLatin1Char(' '), QLatin1Char('_'));
+                EXPECT_TRUE(testsupport::savePicture(stage.get(),
+                                                     QStringLiteral("popup_%1_room%2_%3").arg(name).arg(width).arg(language)));
+                closeAll();
+            }
+        }
+    }
+}
