@@ -6,6 +6,7 @@
 #include "support/ServicesFixture.h"
 #include "support/ShippedLanguage.h"
 
+#include "app/Lang.h"
 #include "common/DropDownOpener.h"
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
@@ -148,7 +149,7 @@ protected:
         {"device settings", [] { return static_cast<QWidget *>(UISettingWin::show()); }},
         {"shared files", [] { return static_cast<QWidget *>(UIShareFileWin::show()); }},
         {"leave question", [] {
-             UIAlert::showYesAndNo(QStringLiteral("Leave the classroom?"));
+             UIAlert::showYesAndNo(Lang::getInstance()->getString(QStringLiteral("DOZoriDidiro_QuitQuestion")));
              return static_cast<QWidget *>(UIAlert::win());
          }},
         {"file menu", [] { return openFileMenu(); }},
