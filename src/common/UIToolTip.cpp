@@ -3,7 +3,6 @@
 #include "skins/StyleClass.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 UIToolTip::UIToolTip(QWidget *parent) : QFrame(parent)
@@ -17,9 +16,7 @@ UIToolTip::UIToolTip(QWidget *parent) : QFrame(parent)
     StyleClass::set(m_box, QStringLiteral("bgGradient tipBox"));
     auto *inner = new QVBoxLayout(m_box);
     inner->setContentsMargins(0, 0, 0, 0);
-    m_label = new QLabel(m_box);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
+    m_label = new UIToolTipText(m_box);
     StyleClass::set(m_label, QStringLiteral("toolTipText"));
     inner->addWidget(m_label, 0, Qt::AlignVCenter);
     outer->addWidget(m_box);
@@ -45,15 +42,14 @@ int UIToolTip::maxTextWidth() const
 
 void UIToolTip::relayout()
 {
+    // Measured in the font the tip paints in: the style sheet gives it only when it polishes the
+    // tip, which otherwise happens as it shows, after this size is fixed.
+    ensurePolished();
     m_label->setText(m_text);
-    const int natural = m_label->fontMetrics().horizontalAdvance(m_text);
-    m_label->setFixedWidth(qMax(0, qMin(natural, maxTextWidth())));
-    m_label->setFixedHeight(m_label->heightForWidth(m_label->width()) > 0 ? m_label->heightForWidth(m_label->width())
-                                                                          : m_label->sizeHint().height());
+    m_label->setFixedSize(m_label->fittedSize(maxTextWidth()));
     // Hidden widgets keep their cached size hints: refresh them up the chain.
     m_box->layout()->invalidate();
     m_box->updateGeometry();
     layout()->invalidate();
     adjustSize();
 }
-

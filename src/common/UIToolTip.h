@@ -1,14 +1,13 @@
 #pragma once
 
+#include "common/UIToolTipText.h"
+
 #include <QFrame>
-
-
-class QLabel;
 
 // The application's own tooltip: a small box with a light gradient and one wrapping text. The
 // text takes its natural one-line width up to the maximum width `mw` (0 or less: 500) and wraps
-// beyond it; the tooltip adds 1 pixel on every side and is at least 24 pixels high. The text is
-// shown as plain text.
+// beyond it (a word longer than that breaks anywhere); the tooltip adds 1 pixel on every side and
+// is at least 24 pixels high. The text is shown as plain text.
 class UIToolTip : public QFrame
 {
     Q_OBJECT
@@ -28,5 +27,5 @@ private:
     QString m_text;
     double m_mw = 0;
     QFrame *m_box;
-    QLabel *m_label;
+    UIToolTipText *m_label;
 };

@@ -307,6 +307,9 @@ QString AppStyleSheet::qtStyleSheet()
         sheet += QStringLiteral("*[styleClass~=\"bgGradient\"][styleClass~=\"%1\"] { %2; }\n")
                      .arg(r.className(), decls.join(QStringLiteral("; ")));
     }
+    // The application's tooltip is a window of its own, outside the application root: it takes
+    // the root's fonts by name.
+    sheet += QStringLiteral("UIToolTip { font-family: %1; }\n").arg(fontFamilies());
     // "bgGradient coteBox borderBox": the border class, registered later, keeps its border.
     sheet += QStringLiteral("*[styleClass~=\"bgGradient\"][styleClass~=\"borderBox\"] { border: 1px solid #088ccd; }\n");
     // The room name field lights up while it is edited (a state the rule table has no word for).
