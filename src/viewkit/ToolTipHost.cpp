@@ -4,6 +4,7 @@
 #include "common/UIToolTip.h"
 #include "model/QvliveModelLocator.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -86,6 +87,8 @@ QWidget *ToolTipHost::showAt(const QPoint &globalPos)
     if (tip->frameGeometry().size() != measured)
         placeTip();
     m_tip = tip;
+    m_pointer = globalPos;
+    m_shownToolTip = m_target->toolTip();
     return tip;
 }
 
@@ -131,6 +134,13 @@ bool ToolTipHost::eventFilter(QObject *watched, QEvent *event)
             // Qt's own tip never shows for a hosted widget; with nothing to show here another
             // host of the widget may answer.
             return showAt(static_cast<QHelpEvent *>(event)->globalPos()) || !m_target->toolTip().isEmpty();
+        }
+        if (event->type() == QEvent::ToolTipChange && m_tip && m_target->toolTip() != m_shownToolTip) {
+            // Asked again where the pointer rests, so that whichever host answers the new text
+            // does (none, when the widget has no tip any more).
+            hideTip();
+            QHelpEvent again(QEvent::ToolTip, m_target->mapFromGlobal(m_pointer), m_pointer);
+            QCoreApplication::sendEvent(m_target, &again);
         }
         if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
             hideTip();

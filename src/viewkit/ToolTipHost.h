@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
@@ -17,9 +18,10 @@ class QWidget;
 // where tooltips go by default, moved only when aligned right), then kept on the screen: a tip
 // that would pass the screen's right or bottom edge opens left of or above the pointer (an
 // anchored one moves in from the edge). Tips placed left or above by design are left there. A placement may depend on the moment the tip shows.
-// The tip closes when the pointer leaves the widget. A widget may carry several hosts: one with
-// nothing to show while the widget has no tooltip text of its own leaves the request to the
-// others.
+// The tip closes when the pointer leaves the widget, and follows the widget's tooltip text while
+// it shows (a switch's tip names what the next click does at once). A widget may carry several
+// hosts: one with nothing to show while the widget has no tooltip text of its own leaves the
+// request to the others.
 class ToolTipHost : public QObject
 {
     Q_OBJECT
@@ -61,4 +63,7 @@ private:
     Factory m_factory;
     PlacementFn m_placement;
     QPointer<QWidget> m_tip;
+    // Where the pointer rested and the widget's tooltip text when the tip was made.
+    QPoint m_pointer;
+    QString m_shownToolTip;
 };

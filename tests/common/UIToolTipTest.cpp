@@ -1,4 +1,5 @@
 #include "app/Lang.h"
+#include "common/ElidedLabel.h"
 #include "common/UIToolTip.h"
 #include "skins/AppStyleSheet.h"
 #include "support/Pictures.h"
@@ -74,6 +75,45 @@ TEST(UIToolTip, ShowsItsWholeTextOnOneLineWhereItFits)
         }
     }
     testsupport::useShippedLanguage(QStringLiteral("en_US"));
+}
+
+// A tip that shows while its widget's tooltip changes (a switch that was just clicked) reads the
+// new text at once, from whichever host of the widget answers it, and goes when the text does.
+TEST(ToolTipHost, AShownTipFollowsItsWidgetsText)
+{
+    const auto shownText = [](ToolTipHost *host) {
+        auto *tip = qobject_cast<UIToolTip *>(host->tip());
+        return tip && tip->isVisible() ? tip->text() : QString();
+    };
+    QWidget target;
+    target.resize(100, 20);
+    target.setToolTip(QStringLiteral("Mute my microphone"));
+    ToolTipHost *host = ToolTipHost::install(&target, ToolTipHost::textTip(0));
+    const QPoint pointer(300, 200);
+    host->showAt(pointer);
+    target.setToolTip(QStringLiteral("Unmute my microphone"));
+    EXPECT_EQ(shownText(host), QStringLiteral("Unmute my microphone"));
+    EXPECT_EQ(host->tip()->pos(), pointer + QPoint(12, 16));
+    // The same text again leaves the tip as it is.
+    const QWidget *same = host->tip();
+    target.setToolTip(QStringLiteral("Unmute my microphone"));
+    EXPECT_EQ(host->tip(), same);
+    target.setToolTip(QString());
+    EXPECT_TRUE(shownText(host).isEmpty());
+
+    // A cut name's whole text gives way to the widget's own tip when it gets one.
+    QWidget button;
+    auto *name = new ElidedLabel(&button);
+    name->setFixedWidth(30);
+    name->setText(QStringLiteral("A name much longer than its label"));
+    ToolTipHost *whole = ToolTipHost::install(&button, ToolTipHost::wholeTextTip(name));
+    ToolTipHost *own = ToolTipHost::install(&button, ToolTipHost::textTip(0));
+    ASSERT_TRUE(name->isElided());
+    whole->showAt(pointer);
+    EXPECT_EQ(shownText(whole), name->text());
+    button.setToolTip(QStringLiteral("Invite"));
+    EXPECT_TRUE(shownText(whole).isEmpty());
+    EXPECT_EQ(shownText(own), QStringLiteral("Invite"));
 }
 
 } // namespace

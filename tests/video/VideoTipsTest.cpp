@@ -1,4 +1,5 @@
 #include "VideoTestFixture.h"
+#include "support/ShippedLanguage.h"
 
 #include "common/UIToolTip.h"
 #include "common/VideoImageButton.h"
@@ -55,6 +56,29 @@ TEST_F(VideoTipsTest, ButtonsAndNamesShowTheApplicationsTipInTheirPlace)
         EXPECT_EQ(tip->pos(), c.toLeft ? QPoint(usual.x() + c.dx - tip->width(), usual.y()) : usual);
         host->hideTip();
     }
+}
+
+// The microphone switch's tip names what the next click does as soon as the switch turns, while
+// the pointer still rests on it.
+TEST_F(VideoTipsTest, TheMicrophoneSwitchsShownTipFollowsTheSwitch)
+{
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("en_US")));
+    UIVideoListItem cell;
+    self->setPublishAudioFlag(0);
+    cell.setUser(self);
+    VideoImageButton *mic = cell.micPublishAudio();
+    const QString muteTip = mic->toolTip();
+    ASSERT_FALSE(muteTip.isEmpty());
+    auto *host = mic->findChild<ToolTipHost *>();
+    ASSERT_TRUE(host);
+    host->showAt(QPoint(300, 200));
+    self->setPublishAudioFlag(1);
+    ASSERT_NE(mic->toolTip(), muteTip);
+    auto *tip = qobject_cast<UIToolTip *>(host->tip());
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->text(), mic->toolTip());
+    host->hideTip();
 }
 
 } // namespace
