@@ -114,7 +114,8 @@ QJsonObject state()
     answer.insert(QStringLiteral("room"), room);
     // The accounts the cells of the stage or the wall show, by the room's mode (empty: none).
     // With each, what its picture shows: whether the live video shows (not the camera-off
-    // picture) and how many decoded pictures its video surface has shown so far.
+    // picture) and how many decoded pictures its video surface has shown so far; and how wide
+    // its microphone level bar is.
     QJsonArray cells;
     QJsonArray cellVideo;
     const bool wall = model->currentRoom() && model->currentRoom()->roomMode() == QvliveModelLocator::ROOM_MODE_2();
@@ -126,7 +127,8 @@ QJsonObject state()
             const platform::media::VideoSurface *surface = player ? player->videoSurface() : nullptr;
             const bool live = surface && player->isVisible() && surface->isVisible() && surface->hasSource();
             cellVideo.append(QJsonObject{{QStringLiteral("live"), live},
-                                         {QStringLiteral("pictures"), surface ? surface->picturesShown() : 0}});
+                                         {QStringLiteral("pictures"), surface ? surface->picturesShown() : 0},
+                                         {QStringLiteral("level"), cell ? cell->micLevelBar()->width() : 0}});
         }
     answer.insert(QStringLiteral("cells"), cells);
     answer.insert(QStringLiteral("cellVideo"), cellVideo);

@@ -155,9 +155,13 @@ void CameraVideo::stopPublishStream()
 void CameraVideo::activityStep()
 {
     auto *m = publisherModel();
-    const auto mic = m->currentMic();
-    m->setLocalMicActivityLevel(mic ? mic->activityLevel() * 0.5 : 0);
     updateFlags();
+    // A microphone switched off by the participant or the room reads 0, in her own cell and in
+    // every player: on the wall it stays open (a switch there publishes nothing again), and its
+    // level would tell everyone she is heard.
+    const auto mic = m->currentMic();
+    const bool heard = mic && m_message.get(QStringLiteral("hasMic")).toBool();
+    m->setLocalMicActivityLevel(heard ? mic->activityLevel() * 0.5 : 0);
     if (!m_outStream || !m_user)
         return;
     m_message.set(QStringLiteral("micActivityLevel"), m->localMicActivityLevel());

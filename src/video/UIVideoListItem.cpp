@@ -220,6 +220,11 @@ void UIVideoListItem::buildChildren()
     };
     makeButtons(m_imgPublishVideo, m_imgPublishAudio);
     makeButtons(m_imgVideo, m_imgSound);
+    // Named as the video panel's switches, for the end-to-end tests that press them.
+    m_imgPublishVideo->setObjectName(QStringLiteral("imgPublishVideo"));
+    m_imgPublishAudio->setObjectName(QStringLiteral("imgPublishAudio"));
+    m_imgVideo->setObjectName(QStringLiteral("imgVideo"));
+    m_imgSound->setObjectName(QStringLiteral("imgSound"));
     buttonRow->addWidget(m_vsStack);
     m_imgHide = cellButton(buttonPage);
     m_imgHide->setFixedSize(24, 24);

@@ -138,6 +138,10 @@ void VideoView::bindModel()
     });
     if (Lang *lang = Lang::getInstance())
         connect(lang, &Lang::langChange, this, [this] { refreshOverlay(); });
+    connect(&m_micLevel, &StreamMicLevel::levelChanged, this, [this] {
+        refreshOverlay();
+        emit micActivityLevelChanged();
+    });
     refreshOverlay();
 }
 
@@ -268,6 +272,7 @@ void VideoView::playVideo(bool first)
         return;
     auto *stream = new platform::net::NetStream(m_netConnection.get(), this);
     m_inStream = stream;
+    m_micLevel.watch(stream);
     m_player = PlayedStream::wire(
         stream, this, [this](const platform::Value &info) { netStatusHandler(info); },
         [this](const platform::Value &info) { onMetaDataHandler(info); });
@@ -367,12 +372,7 @@ void VideoView::netStatusHandler(const platform::Value &info)
 
 void VideoView::onMetaDataHandler(const platform::Value &info)
 {
-    const int level = StreamName::levelFrom(info, m_micActivityLevel);
-    if (level == m_micActivityLevel)
-        return;
-    m_micActivityLevel = level;
-    refreshOverlay();
-    emit micActivityLevelChanged();
+    m_micLevel.report(info);
 }
 
 void VideoView::closeStream()
@@ -384,6 +384,7 @@ void VideoView::closeStream()
         m_inStream->close();
         m_inStream->deleteLater();
         m_inStream = nullptr;
+        m_micLevel.watch(nullptr);
     }
     m_player.reset();
 }

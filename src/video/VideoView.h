@@ -4,6 +4,7 @@
 #include "model/QvliveModelTypes.h"
 #include "model/TaskObject.h"
 #include "platform/net/NetStream.h"
+#include "video/StreamMicLevel.h"
 #include "viewkit/RecordWatch.h"
 
 #include <QPointer>
@@ -76,7 +77,7 @@ public:
     void executeTask() override {}
 
     bool firstFlag() const { return m_firstFlag; }
-    int micActivityLevel() const { return m_micActivityLevel; }
+    int micActivityLevel() const { return m_micLevel.level(); }
     void onMetaDataHandler(const platform::Value &info);
     void netStatusHandler(const platform::Value &info);
     int showTipInsufficientBW() const { return m_showTipInsufficientBW; }
@@ -110,7 +111,7 @@ public:
     static void destroyZoomForTesting();
 
 signals:
-    // The participant's microphone level, from the stream's level messages, changed.
+    // The participant's microphone level changed: a level message, or her sound stopped or came.
     void micActivityLevelChanged();
 
 protected:
@@ -154,7 +155,7 @@ private:
     bool m_showAudio = true;
     bool m_hasOpearButton = true;
     bool m_firstFlag = false;
-    int m_micActivityLevel = 0;
+    StreamMicLevel m_micLevel;
     int m_showTipInsufficientBW = 0;
     double m_bufferTime = 0;
     int m_playCount = 0;

@@ -5,6 +5,9 @@
 #include "platform/media/Microphone.h"
 #include "platform/net/NetStream.h"
 #include "video/CameraVideo.h"
+#include "video/UIVideoListItem.h"
+
+#include <functional>
 
 using testsupport::waitUntil;
 
@@ -87,6 +90,38 @@ TEST_F(CameraVideoTest, PublishesUnderItsNameAndSendsTheLevelEveryTick)
     const double kept = model->localMicActivityLevel();
     publisher.executeTask();
     EXPECT_EQ(model->localMicActivityLevel(), kept);    // idle keeps the last value
+}
+
+// A switch on the wall publishes nothing again, so the microphone stays open; still, while she
+// or the room has it off, her level reads 0 in her own cell and in the level message.
+TEST_F(CameraVideoTest, AMicrophoneSwitchedOffReadsZeroWhereItStaysOpen)
+{
+    model->currentRoom()->setRoomMode(2);
+    UIVideoListItem cell(VideoCellKind::Wall);
+    cell.setUser(self);
+    publisher.setNetConnection(connect());
+    publisher.publishStream();
+    ASSERT_TRUE(waitUntil([&] { return model->currentMic()->activityLevel() > 0; }, 10000));
+    const struct {
+        const char *what;
+        std::function<void(double)> set;
+    } switches[] = {
+        {"her own switch or the room's ban", [&](double flag) { self->setPublishAudioFlag(flag); }},
+        {"the presenter's limit", [&](double flag) { self->setLimitAudioFlag(flag); }},
+    };
+    for (const auto &s : switches) {
+        SCOPED_TRACE(s.what);
+        s.set(1);
+        publisher.executeTask();
+        EXPECT_NE(publisher.engine()->microphone(), nullptr);
+        EXPECT_EQ(model->localMicActivityLevel(), 0);
+        EXPECT_EQ(publisher.levelMessage().get("micActivityLevel").toNumber(), 0);
+        EXPECT_EQ(cell.micLevelBar()->width(), 0);
+        s.set(0);
+        publisher.executeTask();
+        EXPECT_GT(model->localMicActivityLevel(), 0);
+        EXPECT_GT(cell.micLevelBar()->width(), 0);
+    }
 }
 
 TEST_F(CameraVideoTest, RefusedNameRepublishesAfterEightThenEverySixSeconds)

@@ -11,6 +11,8 @@
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "video/CameraVideo.h"
+#include "video/StreamMicLevel.h"
+#include "video/UIVideoListItem.h"
 #include "video/VideoView.h"
 
 #include <QKeyEvent>
@@ -325,6 +327,58 @@ TEST_F(VideoViewTest, PlaysAPublishedStreamWithPictureAndLevel)
         return players.size() == 1 && players.first().videoFps == 1;
     }, 10000));
     publisher.stopPublishStream();
+}
+
+// Her level messages may go on while her sound no longer reaches this client (a switched-off
+// microphone that stays open, a server that holds her sound back, a stream that stopped): her
+// wall cell reads 0 half a second after her last sound, and her level again when sound comes.
+TEST_F(VideoViewTest, ARemoteLevelFallsToZeroHalfASecondAfterHerLastSound)
+{
+    model->currentRoom()->setRoomMode(2);
+    model->setVideoNetConnection(connect());
+    UIVideoListItem cell(VideoCellKind::Wall);
+    cell.setUser(other);
+    VideoView *player = cell.minVideo();
+    clock.advance(1000);                        // the stream starts
+    ASSERT_NE(player->inStream(), nullptr);
+    ASSERT_TRUE(player->inStream()->receivesAudio());
+    const auto sound = [&] { emit player->inStream()->audioReceived(0, QByteArray()); };
+    const auto say = [&](double level) { player->onMetaDataHandler(platform::Value::object().set("micActivityLevel", level)); };
+
+    sound();
+    say(30);
+    EXPECT_EQ(cell.micLevelBar()->width(), 30);
+    clock.advance(400);
+    sound();
+    clock.advance(499);
+    EXPECT_EQ(cell.micLevelBar()->width(), 30);
+    clock.advance(1);
+    EXPECT_EQ(cell.micLevelBar()->width(), 0);
+    say(41);                                    // messages alone change nothing
+    EXPECT_EQ(cell.micLevelBar()->width(), 0);
+    sound();
+    EXPECT_EQ(cell.micLevelBar()->width(), 41);
+
+    // A stopped stream brings no more sound.
+    player->stopVideo();
+    clock.advance(StreamMicLevel::kSilenceMs);
+    EXPECT_EQ(cell.micLevelBar()->width(), 0);
+}
+
+// A player that does not take the stream's sound (switched off before the start) hears nothing
+// of her: there her messages alone give her level.
+TEST_F(VideoViewTest, APlayerWithoutTheStreamsSoundShowsTheLevelOfHerMessages)
+{
+    view.setNetConnection(connect());
+    view.setUser(other);
+    view.setShowAudio(false);
+    view.playVideo(false);
+    clock.advance(1000);
+    ASSERT_NE(view.inStream(), nullptr);
+    ASSERT_FALSE(view.inStream()->receivesAudio());
+    view.onMetaDataHandler(platform::Value::object().set("micActivityLevel", 30));
+    clock.advance(5000);
+    EXPECT_EQ(view.micActivityLevel(), 30);
 }
 
 TEST_F(VideoViewTest, TheOverlayFollowsTheRecordAndTheHostsSetUp)

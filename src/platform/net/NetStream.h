@@ -60,6 +60,7 @@ public:
     double bufferTime() const { return m_bufferTime; }
     // Whether the server sends this player audio / video at all.
     void receiveAudio(bool on);
+    bool receivesAudio() const { return m_audioOn; }
     void receiveVideo(bool on);
     // Asks for at most `fps` video frames per second (0 stops the video).
     void receiveVideoFps(double fps);
