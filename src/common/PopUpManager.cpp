@@ -227,16 +227,18 @@ bool PopUpManager::escapeFrontMost(QWidget *host)
 {
     if (!host)
         return false;
-    // The children's order is their stacking order: the last one is in front.
+    // Escape belongs to the pop-up a user sees in front (the children's order is their stacking
+    // order: the last one is in front). One without an escape action keeps Escape from those
+    // it covers; a hidden one, such as the connection tip, is not seen and takes nothing.
     const QObjectList children = host->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         auto *popup = qobject_cast<QWidget *>(*it);
         if (!isPopUp(popup) || popup->isHidden())
             continue;
-        if (const auto *action = helperOf<EscapeAction>(popup, kEscapeAction)) {
+        const auto *action = helperOf<EscapeAction>(popup, kEscapeAction);
+        if (action)
             action->run();
-            return true;
-        }
+        return action != nullptr;
     }
     return false;
 }

@@ -13,7 +13,7 @@
 // Every pop-up stays whole and reachable: wherever its opener puts it, and whenever the host
 // shrinks or moves on the screen, it is moved the least distance that brings it inside the
 // host and inside the part of the screen the desktop leaves to windows. Escape pressed in the
-// host closes the front-most shown pop-up that has an escape action.
+// host acts on the front-most shown pop-up.
 class PopUpManager
 {
 public:
@@ -39,9 +39,11 @@ public:
     // host is a layer over it (the full-screen canvas, the maximised zoom) and stays put.
     static void keepReachable(QWidget *popup);
     // `close` runs when Escape is pressed in the host while `popup` is the front-most shown
-    // pop-up with an escape action; a later call replaces the action.
+    // pop-up; a later call replaces the action.
     static void closeOnEscape(QWidget *popup, std::function<void()> close);
-    // Runs the escape action of `host`'s front-most shown pop-up that has one; false when none has.
+    // Runs the escape action of `host`'s front-most shown pop-up; false when there is no shown
+    // pop-up or the front-most one has no escape action (Escape then does nothing to the
+    // pop-ups it covers).
     static bool escapeFrontMost(QWidget *host);
 
 private:

@@ -1,6 +1,6 @@
 // Every pop-up opens whole inside the room and the screen, whatever the room's size and its
-// place on the screen, stays whole when the room shrinks, and Escape closes the front-most
-// tool window, question or menu.
+// place on the screen, stays whole when the room shrinks, and Escape acts on the front-most
+// pop-up.
 
 #include "support/Pictures.h"
 #include "support/ServicesFixture.h"
@@ -10,6 +10,7 @@
 #include "common/DropDownOpener.h"
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
+#include "common/UITips.h"
 #include "common/UIText.h"
 #include "skins/AppStyleSheet.h"
 #include "view/manageroom/UIManageRoomWin.h"
@@ -302,6 +303,26 @@ TEST_F(PopUpPlacementTest, EscapeClosesTheFrontMostToolWindowQuestionOrMenu)
     escape(stage.get());
     EXPECT_TRUE(UIAlert::isShowing());
     EXPECT_TRUE(UIManageRoomWin::isShown());
+    UIAlert::close();
+}
+
+// The connection tip has no Escape of its own. The program keeps it hidden, so a user sees the
+// tool window as the front-most pop-up and Escape closes it; a tip that did show in front would
+// keep Escape from the window it covers.
+TEST_F(PopUpPlacementTest, EscapeActsOnlyOnThePopUpAUserSeesInFront)
+{
+    placeRoom(1000, Edge::Left);
+    for (const bool tipShown : {false, true}) {
+        SCOPED_TRACE(tipShown ? "tip shown" : "tip hidden");
+        UIManageRoomWin::show();
+        UITips::show(QStringLiteral("Loading the room"), false)->setVisible(tipShown);
+        QTest::keyClick(stage.get(), Qt::Key_Escape);
+        EXPECT_EQ(UIManageRoomWin::isShown(), tipShown);
+        ASSERT_NE(UITips::win(), nullptr);
+        EXPECT_EQ(UITips::win()->isVisible(), tipShown);
+        UITips::close();
+        UIManageRoomWin::close();
+    }
 }
 
 // Pictures of the room with each pop-up, in the narrow room at the left of the screen and in the
