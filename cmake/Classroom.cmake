@@ -144,3 +144,16 @@ function(classroom_add_folders)
     endif()
   endforeach()
 endfunction()
+
+# Runs the tests of `target` that match `filter` once more on the screens that the offscreen
+# platform reads from `screens` (a JSON file with a "screens" list), named "<prefix>.<test>": for
+# what only shows where a window lies over several monitors.
+function(classroom_test_on_screens target prefix screens filter)
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${prefix}."
+    TEST_FILTER "${filter}"
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${screens}"
+               ENVIRONMENT_MODIFICATION "CLASSROOM_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}" TIMEOUT 120)
+endfunction()

@@ -1,6 +1,9 @@
 #include "common/PopUpManager.h"
 
+#include "platform/device/ScreenReach.h"
+
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -20,6 +23,63 @@ template <typename T>
 T *helperOf(const QObject *owner, const char *kind)
 {
     return dynamic_cast<T *>(owner->findChild<QObject *>(QLatin1String(kind), Qt::FindDirectChildrenOnly));
+}
+
+// The top-left corner nearest `popup`'s own that puts it whole inside `area`; a side that does
+// not fit keeps its right edge (the close box) and its top (the title bar) inside.
+QPoint placeInside(const QRect &popup, const QRect &area)
+{
+    const int x = popup.width() > area.width()
+                      ? area.x() + area.width() - popup.width()
+                      : std::clamp(popup.x(), area.x(), area.x() + area.width() - popup.width());
+    const int y = popup.height() > area.height()
+                      ? area.y()
+                      : std::clamp(popup.y(), area.y(), area.y() + area.height() - popup.height());
+    return {x, y};
+}
+
+// The rectangles that every rectangle inside `area` lies within: each run of touching bands of
+// the region (a region keeps its rectangles in bands of one top and height), cut to the spans
+// that all of them share.
+QList<QRect> enclosingRectangles(const QRegion &area)
+{
+    using Spans = QList<std::pair<int, int>>;          // [left, right) of each rectangle of a band
+    struct Band {
+        int top, bottom;                                 // bottom is the first row below the band
+        Spans spans;
+    };
+    QList<Band> bands;
+    for (const QRect &r : area) {
+        if (bands.isEmpty() || bands.last().top != r.top())
+            bands.append({r.top(), r.top() + r.height(), {}});
+        bands.last().spans.append({r.left(), r.left() + r.width()});
+    }
+    const auto shared = [](const Spans &a, const Spans &b) {
+        Spans both;
+        for (auto i = a.cbegin(), j = b.cbegin(); i != a.cend() && j != b.cend();) {
+            const int left = std::max(i->first, j->first), right = std::min(i->second, j->second);
+            if (left < right)
+                both.append({left, right});
+            (i->second < j->second ? i : j)++;
+        }
+        return both;
+    };
+    QList<QRect> rectangles;
+    for (qsizetype first = 0; first < bands.size(); ++first) {
+        Spans spans = bands[first].spans;
+        for (qsizetype last = first; last < bands.size(); ++last) {
+            if (last > first) {
+                if (bands[last].top != bands[last - 1].bottom)
+                    break;
+                spans = shared(spans, bands[last].spans);
+                if (spans.isEmpty())
+                    break;
+            }
+            for (const auto &[left, right] : spans)
+                rectangles.append(QRect(left, bands[first].top, right - left, bands[last].bottom - bands[first].top));
+        }
+    }
+    return rectangles;
 }
 
 // Keeps a modal blocker the size of the view it covers.
@@ -91,6 +151,16 @@ private:
     {
         setObjectName(QLatin1String(kKeeper));
         host->installEventFilter(this);
+        // A monitor unplugged or a panel that grows can leave a pop-up off the screens while
+        // the host stays where it is. (A removed screen leaves the desktop after the signal.)
+        const auto recheck = [host] { keepAllReachable(host); };
+        const auto follow = [this, recheck](QScreen *screen) {
+            connect(screen, &QScreen::availableGeometryChanged, this, recheck);
+        };
+        for (QScreen *screen : QGuiApplication::screens())
+            follow(screen);
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, follow);
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, recheck, Qt::QueuedConnection);
     }
 
     static void keepAllReachable(QWidget *host)
@@ -175,28 +245,33 @@ bool PopUpManager::isPopUp(const QWidget *popup)
     return popup && popup->property(kIsPopUp).toBool();
 }
 
-QRect PopUpManager::reachableArea(const QWidget *host)
+QRegion PopUpManager::reachableArea(const QWidget *host)
 {
     if (!host)
         return {};
-    QRect area = host->rect();
-    if (const QScreen *screen = host->screen()) {
-        const QRect available = screen->availableGeometry();
-        area &= QRect(host->mapFromGlobal(available.topLeft()), available.size());
-    }
-    return area;
+    const QPoint origin = host->mapToGlobal(QPoint(0, 0));
+    return platform::device::ScreenReach::of(QRect(origin, host->size()), host->screen()).translated(-origin);
 }
 
-QPoint PopUpManager::reachablePlace(const QRect &popup, const QRect &area)
+QPoint PopUpManager::reachablePlace(const QRect &popup, const QRegion &area)
 {
-    // A side that does not fit keeps its right edge (the close box) and its top (the title bar).
-    const int x = popup.width() > area.width()
-                      ? area.x() + area.width() - popup.width()
-                      : std::clamp(popup.x(), area.x(), area.x() + area.width() - popup.width());
-    const int y = popup.height() > area.height()
-                      ? area.y()
-                      : std::clamp(popup.y(), area.y(), area.y() + area.height() - popup.height());
-    return {x, y};
+    // The nearest place where the pop-up lies whole; where it fits nowhere, the nearest where
+    // its title bar and close box lie inside, in a rectangle that it fits one way if any.
+    QPoint best = popup.topLeft();
+    int bestMisfits = 3;
+    qint64 bestDistance = 0;
+    for (const QRect &inside : enclosingRectangles(area)) {
+        const QPoint place = placeInside(popup, inside);
+        const int misfits = int(popup.width() > inside.width()) + int(popup.height() > inside.height());
+        const QPoint move = place - popup.topLeft();
+        const qint64 distance = qint64(move.x()) * move.x() + qint64(move.y()) * move.y();
+        if (misfits < bestMisfits || (misfits == bestMisfits && distance < bestDistance)) {
+            best = place;
+            bestMisfits = misfits;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 void PopUpManager::keepReachable(QWidget *popup)
@@ -206,8 +281,8 @@ void PopUpManager::keepReachable(QWidget *popup)
         return;
     if (popup->geometry().contains(host->rect()))
         return;
-    const QRect area = reachableArea(host);
-    if (area.isEmpty())
+    const QRegion area = reachableArea(host);
+    if (area.isEmpty() || (QRegion(popup->geometry()) - area).isEmpty())
         return;
     const QPoint place = reachablePlace(popup->geometry(), area);
     if (place != popup->pos())

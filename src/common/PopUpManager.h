@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -12,7 +13,7 @@
 //
 // Every pop-up stays whole and reachable: wherever its opener puts it, and whenever the host
 // shrinks or moves on the screen, it is moved the least distance that brings it inside the
-// host and inside the part of the screen the desktop leaves to windows. Escape pressed in the
+// host and inside the part of the screens the desktop leaves to windows. Escape pressed in the
 // host acts on the front-most shown pop-up.
 class PopUpManager
 {
@@ -29,12 +30,13 @@ public:
     static bool isPopUp(const QWidget *popup);
 
     // Where a pop-up of `host` may lie, in the host's coordinates: the host's rectangle less
-    // what lies outside its screen's available area (a window partly off the screen).
-    static QRect reachableArea(const QWidget *host);
+    // what lies outside the available areas of the screens it covers (a window partly off the
+    // screens, or spread over monitors of different sizes).
+    static QRegion reachableArea(const QWidget *host);
     // The top-left corner nearest `popup`'s own that puts it whole inside `area`. A pop-up
     // larger than the area keeps its top and its right edge inside: its title bar and its
     // close box stay on screen.
-    static QPoint reachablePlace(const QRect &popup, const QRect &area);
+    static QPoint reachablePlace(const QRect &popup, const QRegion &area);
     // Moves a pop-up that is not hidden to its reachable place. A pop-up as large as its whole
     // host is a layer over it (the full-screen canvas, the maximised zoom) and stays put.
     static void keepReachable(QWidget *popup);

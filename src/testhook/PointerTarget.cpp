@@ -1,8 +1,11 @@
 #include "testhook/PointerTarget.h"
 
+#include "platform/device/ScreenReach.h"
+
 #include <QApplication>
-#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -103,14 +106,17 @@ PointerTarget PointerTarget::of(QWidget *widget)
             return target;
         }
     }
-    // The screen cuts away what lies past its edges: no pointer goes there.
+    // The screens cut away what lies past their edges or under the desktop's panels: no
+    // pointer presses there. Of what is left, the press goes into the largest piece.
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-    const QRect screen = window->screen() ? window->screen()->geometry() : QRect();
-    shown = (shown.translated(origin) & screen).translated(-origin);
-    if (shown.isEmpty()) {
+    const QRegion onScreens = platform::device::ScreenReach::of(shown.translated(origin), window->screen());
+    if (onScreens.isEmpty()) {
         target.m_refusal = QStringLiteral("outside screen");
         return target;
     }
+    shown = std::max_element(onScreens.begin(), onScreens.end(), [](const QRect &a, const QRect &b) {
+                return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
+            })->translated(-origin);
     if (const QWidget *blocker = blockerOf(window)) {
         target.m_refusal = QStringLiteral("blocked by %1").arg(nameOf(blocker));
         return target;

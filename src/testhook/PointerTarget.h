@@ -9,14 +9,15 @@ class QWindow;
 
 // Where a user's pointer would press a widget, or why no user could press it. A user reaches a
 // widget only when it and every widget around it is shown and enabled, some part of it lies
-// inside its window (and inside each widget around it) and on the screen, no modal window or open
+// inside its window (and inside each widget around it) and on a screen, no modal window or open
 // pop-up takes the pointer first, no other window of the program lies over that point, and the
 // widget the window finds under that point is this one or lies inside it (not a widget over it,
 // nor the one under it where it lets the pointer through).
 class PointerTarget
 {
 public:
-    // The point is the middle of the part of `widget` its window shows on the screen.
+    // The point is the middle of the part of `widget` its window shows on the screens (of the
+    // largest piece, where monitors of different sizes cut it into several).
     static PointerTarget of(QWidget *widget);
 
     bool reachable() const { return m_refusal.isEmpty(); }

@@ -1,11 +1,13 @@
 // The test hook's pointer and keyboard: it refuses what no user could reach and says why, and
-// what it does arrives as a user's input arrives, through the window.
+// what it does arrives as a user's input arrives, through the window. Run a second time on two
+// monitors side by side, the second one shorter (TwoScreens.*).
 #include "testhook/PointerTarget.h"
 #include "testhook/UserInput.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QFileDialog>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,8 +112,9 @@ protected:
         button("underAnotherWindow", {200, 100, 80, 30});
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        // Another window of the program that reaches 50 pixels past the screen's right edge: a
-        // button there takes no pointer, one half on the screen does.
+        // Another window of the program that reaches 50 pixels past the first screen's right
+        // edge: a button there takes no pointer where nothing lies beside that screen, one half
+        // on the screen does. A second one lies lower, past the bottom of a shorter screen beside.
         edge.setObjectName(QStringLiteral("edge"));
         button("pastTheScreen", {160, 10, 30, 30}, &edge);
         button("halfOnTheScreen", {100, 50, 80, 30}, &edge);
@@ -119,6 +122,12 @@ protected:
         edge.setGeometry(screen.right() + 1 - 150, screen.top() + 400, 200, 100);
         edge.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&edge));
+        low.setObjectName(QStringLiteral("low"));
+        button("lowOnTheScreen", {20, 10, 30, 30}, &low);
+        button("lowPastTheScreen", {120, 10, 30, 30}, &low);
+        low.setGeometry(screen.right() + 1 - 100, screen.top() + 650, 200, 50);
+        low.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&low));
         // A window in front of the room over one of its buttons.
         note.setObjectName(QStringLiteral("note"));
         note.setGeometry(QRect(window.mapToGlobal(QPoint(190, 95)), QSize(100, 40)));
@@ -142,12 +151,15 @@ protected:
     }
     QWidget *named(const char *name)
     {
-        QWidget *inRoom = window.findChild<QWidget *>(QString::fromLatin1(name));
-        return inRoom ? inRoom : edge.findChild<QWidget *>(QString::fromLatin1(name));
+        for (QWidget *top : {&window, &edge, &low})
+            if (QWidget *found = top->findChild<QWidget *>(QString::fromLatin1(name)))
+                return found;
+        return nullptr;
     }
 
     QWidget window;
     QWidget edge;
+    QWidget low;
     QWidget note;
     HoverBox *hover = nullptr;
     QLineEdit *input = nullptr;
@@ -156,7 +168,10 @@ protected:
 
 TEST_F(UserInputTest, RefusesWhatNoUserCouldPressAndSaysWhichRuleFailed)
 {
-    const struct { const char *target; const char *refusal; } cases[] = {
+    // Where a second screen lies beside the first (800 pixels square, the second 600 high), a
+    // few answers differ.
+    const bool twoScreens = QGuiApplication::screens().size() > 1;
+    const struct { const char *target; const char *refusal; const char *onTwoScreens = nullptr; } cases[] = {
         {"open", ""},
         {"hidden", "hidden (hidden)"},
         {"inHiddenBox", "hidden (hiddenBox)"},
@@ -171,18 +186,21 @@ TEST_F(UserInputTest, RefusesWhatNoUserCouldPressAndSaysWhichRuleFailed)
         {"seeThrough", "transparent for the pointer (a press there lands on holder)"},
         {"underUnnamed", "covered by QWidget in room"},
         {"zeroSize", "hidden (zeroSize has no size)"},
-        {"pastTheScreen", "outside screen"},
+        {"pastTheScreen", "outside screen", ""},
         {"halfOnTheScreen", ""},
+        {"lowOnTheScreen", ""},
+        {"lowPastTheScreen", "outside screen"},
         {"underAnotherWindow", "covered by window note"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target);
         QWidget *target = named(c.target);
         ASSERT_NE(target, nullptr);
-        EXPECT_EQ(PointerTarget::of(target).refusal().toStdString(), c.refusal);
+        const char *refusal = twoScreens && c.onTwoScreens ? c.onTwoScreens : c.refusal;
+        EXPECT_EQ(PointerTarget::of(target).refusal().toStdString(), refusal);
         const PressCounter onTarget(target);
-        EXPECT_EQ(UserInput::click(target).toStdString(), c.refusal);
-        EXPECT_EQ(onTarget.presses, *c.refusal ? 0 : 1);
+        EXPECT_EQ(UserInput::click(target).toStdString(), refusal);
+        EXPECT_EQ(onTarget.presses, *refusal ? 0 : 1);
     }
     EXPECT_EQ(UserInput::click(nullptr), QStringLiteral("no such widget"));
 }

@@ -1,6 +1,6 @@
-// Every pop-up opens whole inside the room and the screen, whatever the room's size and its
-// place on the screen, stays whole when the room shrinks, and Escape acts on the front-most
-// pop-up.
+// Every pop-up opens whole inside the room and the screens, whatever the room's size and its
+// place on them, stays whole when the room shrinks, and Escape acts on the front-most pop-up.
+// Run a second time on two monitors side by side (TwoScreens.*).
 
 #include "support/Pictures.h"
 #include "support/ServicesFixture.h"
@@ -23,6 +23,7 @@
 #include "vo/User.h"
 
 #include <QApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QTest>
 
@@ -31,10 +32,19 @@
 
 namespace {
 
-// The part of the screen left to windows, as the pop-up layer reads it.
-QRect screenArea(const QWidget *host)
+// The part of the first screen left to windows.
+QRect screenArea()
 {
-    return host->screen()->availableGeometry();
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The parts of all screens left to windows.
+QRegion screensArea()
+{
+    QRegion area;
+    for (const QScreen *screen : QGuiApplication::screens())
+        area += screen->availableGeometry();
+    return area;
 }
 
 // A pop-up's frame in screen coordinates.
@@ -43,20 +53,26 @@ QRect onScreen(const QWidget *popup)
     return {popup->mapToGlobal(QPoint(0, 0)), popup->size()};
 }
 
-// Whole inside `area`; one larger than the area has its top and its right edge (title bar and
-// close box) inside.
-::testing::AssertionResult reachable(const QWidget *popup, const QRect &area)
+// Whole inside `reach`; one larger than a rectangular reach has its top and its right edge
+// (title bar and close box) inside.
+::testing::AssertionResult reachable(const QWidget *popup, const QRegion &reach)
 {
     const QRect frame = onScreen(popup);
-    const bool across = frame.width() <= area.width() ? frame.left() >= area.left() && frame.right() <= area.right()
-                                                       : frame.right() == area.right();
-    const bool down = frame.height() <= area.height() ? frame.top() >= area.top() && frame.bottom() <= area.bottom()
-                                                       : frame.top() == area.top();
-    if (across && down)
+    const QRect area = reach.boundingRect();
+    bool inside = (QRegion(frame) - reach).isEmpty();
+    if (reach.rectCount() == 1) {
+        const bool across = frame.width() <= area.width() ? frame.left() >= area.left() && frame.right() <= area.right()
+                                                           : frame.right() == area.right();
+        const bool down = frame.height() <= area.height() ? frame.top() >= area.top() && frame.bottom() <= area.bottom()
+                                                           : frame.top() == area.top();
+        inside = across && down;
+    }
+    if (inside)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << popup->objectName().toStdString() << " at " << frame.x() << "," << frame.y()
                                          << " " << frame.width() << "x" << frame.height() << " outside " << area.x() << ","
-                                         << area.y() << " " << area.width() << "x" << area.height();
+                                         << area.y() << " " << area.width() << "x" << area.height() << " ("
+                                         << reach.rectCount() << " rectangles)";
 }
 
 platform::Value ownFile()
@@ -71,7 +87,22 @@ platform::Value ownFile()
     return v;
 }
 
-enum class Edge { Left, Right };
+// Where the room lies: against the left or the right edge of the first screen, or across the
+// edge between the first and the second screen.
+enum class Edge { Left, Right, AcrossScreens };
+
+const char *nameOf(Edge edge)
+{
+    return edge == Edge::Left ? "left" : edge == Edge::Right ? "right" : "across two screens";
+}
+
+// The room's places that the screens offer.
+QList<Edge> edges()
+{
+    if (QGuiApplication::screens().size() > 1)
+        return {Edge::Left, Edge::Right, Edge::AcrossScreens};
+    return {Edge::Left, Edge::Right};
+}
 
 // A presenter's room as the application's top-level view, shown on the screen.
 class PopUpPlacementTest : public ServicesTest
@@ -115,20 +146,21 @@ protected:
         ServicesTest::TearDown();
     }
 
-    // The room `width` wide against the left or the right edge of the screen's free area, its
-    // top at the area's top.
-    void placeRoom(int width, Edge edge)
+    // The room `width` wide against the left or the right edge of the first screen's free area
+    // or across its right edge, its top `top` below the area's top.
+    void placeRoom(int width, Edge edge, int top = 0)
     {
-        const QRect screen = screenArea(stage.get());
-        const int x = edge == Edge::Left ? screen.left() : screen.right() + 1 - width;
-        stage->setGeometry(x, screen.top(), width, kRoomHeight);
+        const QRect screen = screenArea();
+        const int x = edge == Edge::Left ? screen.left() : edge == Edge::Right ? screen.right() + 1 - width
+                                                                                : screen.right() + 1 - width / 2;
+        stage->setGeometry(x, screen.top() + top, width, kRoomHeight);
         stage->show();
         QApplication::processEvents();
         model->setRoomWidth(width);
         model->setRoomHeight(kRoomHeight);
     }
     // Where the room's pop-ups may lie, in screen coordinates.
-    QRect reach() const { return onScreen(stage.get()) & screenArea(stage.get()); }
+    QRegion reach() const { return screensArea() & onScreen(stage.get()); }
 
     // The file menu of the presenter's own file, beside its row in the shared-file window.
     static QWidget *openFileMenu()
@@ -192,6 +224,21 @@ TEST(PopUpPlace, MovesOnlyAsFarAsItMustAndKeepsTheCloseBoxAndTitleOfAnOversizedO
     };
     for (const Case &c : cases)
         EXPECT_EQ(PopUpManager::reachablePlace(c.popup, area), c.place) << c.popup.x() << "," << c.popup.y();
+
+    // Two monitors side by side, the right one shorter: the pop-up may lie anywhere on either
+    // or across both, and goes the shorter way where it sticks out below the shorter one.
+    const QRegion twoScreens = QRegion(0, 0, 800, 800) + QRegion(800, 0, 800, 600);
+    const Case acrossScreens[] = {
+        {{900, 200, 200, 100}, {900, 200}},     // on the second monitor: stays
+        {{700, 200, 200, 100}, {700, 200}},     // across both: stays
+        {{700, 650, 200, 100}, {600, 650}},     // below the shorter one: 100 left, not 150 up
+        {{750, 560, 200, 100}, {750, 500}},     // a little below it: 60 up, not 150 left
+        {{1500, 700, 200, 100}, {1400, 500}},   // off its bottom right corner
+        {{1000, 100, 200, 700}, {600, 100}},    // taller than the shorter one: onto the taller
+        {{1000, 100, 200, 900}, {1000, 0}},     // taller than both: top inside, nearest
+    };
+    for (const Case &c : acrossScreens)
+        EXPECT_EQ(PopUpManager::reachablePlace(c.popup, twoScreens), c.place) << c.popup.x() << "," << c.popup.y();
 }
 
 // Each pop-up opened in rooms from 400 to 1600 pixels wide, against either edge of the screen
@@ -200,14 +247,14 @@ TEST(PopUpPlace, MovesOnlyAsFarAsItMustAndKeepsTheCloseBoxAndTitleOfAnOversizedO
 TEST_F(PopUpPlacementTest, EveryPopUpOpensWholeInsideTheRoomAndTheScreen)
 {
     for (const int width : {400, 533, 800, 1600}) {
-        for (const Edge edge : {Edge::Left, Edge::Right}) {
+        for (const Edge edge : edges()) {
             placeRoom(width, edge);
             for (const Kind &kind : kinds) {
                 QWidget *popup = kind.open();
                 ASSERT_NE(popup, nullptr) << kind.name;
                 QApplication::processEvents();
                 EXPECT_TRUE(reachable(popup, reach())) << kind.name << " in a room " << width << " wide at the "
-                                                       << (edge == Edge::Left ? "left" : "right");
+                                                       << nameOf(edge);
                 closeAll();
             }
         }
@@ -237,6 +284,41 @@ TEST_F(PopUpPlacementTest, ShownPopUpsFollowTheRoomAsItShrinksOrMovesAndReopenWh
     }
 }
 
+// The room across two monitors, the second one shorter: each pop-up dragged onto the room's part
+// on the second monitor stays where it was put, and one on the first monitor's part stays when
+// the room moves so far that the window's own screen changes. Lowered past the shorter monitor's
+// bottom, the room's part there is shorter: a pop-up low on it moves up just enough, or, taller
+// than that part, across onto the first monitor.
+TEST_F(PopUpPlacementTest, APopUpStaysOnTheRoomsPartOnEitherScreen)
+{
+    if (QGuiApplication::screens().size() < 2)
+        GTEST_SKIP() << "needs two screens: run as TwoScreens.PopUpPlacementTest.*";
+    const QRect second = QGuiApplication::screens().at(1)->availableGeometry();
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        placeRoom(1600, Edge::Left);
+        QWidget *popup = kind.open();
+        ASSERT_NE(popup, nullptr);
+        const QPoint onSecond = stage->mapFromGlobal(second.topLeft() + QPoint(20, 20));
+        popup->move(onSecond);
+        EXPECT_EQ(popup->pos(), onSecond);
+        popup->move(20, 20);
+        stage->move(second.left() - stage->width() / 2 + 100, stage->y());
+        QApplication::processEvents();
+        ASSERT_EQ(stage->screen(), QGuiApplication::screens().at(1));
+        EXPECT_EQ(popup->pos(), QPoint(20, 20));
+
+        placeRoom(1600, Edge::Left, second.bottom() + 1 - kRoomHeight + 100);
+        const QPoint low(stage->mapFromGlobal(second.topLeft()).x() + 20, kRoomHeight - popup->height());
+        popup->move(low);
+        EXPECT_TRUE(reachable(popup, reach()));
+        const QPoint secondEnd = stage->mapFromGlobal(second.bottomLeft());
+        EXPECT_EQ(popup->pos(), popup->height() <= secondEnd.y() + 1 ? QPoint(low.x(), secondEnd.y() + 1 - popup->height())
+                                                                     : QPoint(secondEnd.x() - popup->width(), low.y()));
+        closeAll();
+    }
+}
+
 // A drop-down placed at fixed coordinates keeps them where it fits and moves only as far as it
 // must where it would stick out.
 TEST_F(PopUpPlacementTest, ADropDownKeepsItsPlaceWhereItFits)
@@ -255,7 +337,7 @@ TEST_F(PopUpPlacementTest, ADropDownKeepsItsPlaceWhereItFits)
     anchor->move(760, 500);
     menu->hide();
     DropDownOpener::openAt(menu, anchor, QPoint(0, anchor->height()));
-    const QPoint reachEnd = stage->mapFromGlobal(reach().bottomRight());
+    const QPoint reachEnd = stage->mapFromGlobal(reach().boundingRect().bottomRight());
     EXPECT_EQ(menu->pos(), QPoint(reachEnd.x() + 1 - 114, reachEnd.y() + 1 - 90));
     delete menu;
 }
