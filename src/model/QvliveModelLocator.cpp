@@ -35,11 +35,14 @@ QvliveModelLocator::QvliveModelLocator(const SingletonEnforcer *enforcer)
     createTimers();
     // Clearing the reconnect flag (another login, removal, dissolution, the end of listening)
     // ends every reconnection at once: no tick is left to ask the web application or the
-    // server again.
+    // server again. Losing the chat connection, by any of these or by the network, ends what
+    // waited for its room data: the next connection brings room data of its own.
     connect(this, &platform::binding::ObservableObject::propertyChange, this,
             [this](const platform::binding::PropertyChangeEvent &event) {
                 if (event.property == QLatin1String("reconnectFlag") && !reconnectFlag())
                     stopReconnecting();
+                else if (event.property == QLatin1String("chatConnectOK") && !chatConnectOK())
+                    m_recordsAwaitingRoomData.connectionLost();
             });
     setReduceVideosWidth(DEFAULT_RIGHT_WIDTH());
     setReduceVideosHeight(DEFAULT_ROOM_TITLE_HEIGHT() + DEFAULT_ROOM_NOTE_HEIGHT());

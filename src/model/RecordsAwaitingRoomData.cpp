@@ -1,7 +1,5 @@
 #include "model/RecordsAwaitingRoomData.h"
 
-#include <utility>
-
 void RecordsAwaitingRoomData::hold(const platform::events::EventPtr &notification)
 {
     if (m_held.size() >= kLimit)
@@ -9,7 +7,13 @@ void RecordsAwaitingRoomData::hold(const platform::events::EventPtr &notificatio
     m_held.append(notification);
 }
 
-QList<platform::events::EventPtr> RecordsAwaitingRoomData::takeAll()
+void RecordsAwaitingRoomData::connectionLost()
 {
-    return std::exchange(m_held, {});
+    m_held.clear();
+    m_connectionLost = true;
+}
+
+platform::events::EventPtr RecordsAwaitingRoomData::takeOldest()
+{
+    return m_held.isEmpty() ? nullptr : m_held.takeFirst();
 }

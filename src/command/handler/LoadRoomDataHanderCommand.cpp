@@ -100,6 +100,8 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
 
     // Management notifications that came before the user list are judged against it now, in
     // their order of arrival, as the controller runs every notification.
-    for (const platform::events::EventPtr &held : m_model->recordsAwaitingRoomData().takeAll())
+    RecordsAwaitingRoomData &waiting = m_model->recordsAwaitingRoomData();
+    waiting.roomDataLoaded();
+    while (const platform::events::EventPtr held = waiting.takeOldest())
         platform::events::EventDispatcher::instance().dispatchEvent(held);
 }

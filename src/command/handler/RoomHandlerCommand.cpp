@@ -83,12 +83,18 @@ QString RoomHandlerCommand::operatorOf(const platform::Value &record, const QStr
 
 bool RoomHandlerCommand::fromManager(const platform::events::EventPtr &event, const QString &operatorField) const
 {
+    RecordsAwaitingRoomData &waiting = m_model->recordsAwaitingRoomData();
+    const bool beforeRoomData = waiting.isOpen(m_model->loadRoomDataFlag());
+    if (beforeRoomData && waiting.size() > 0) {
+        waiting.hold(event);
+        return false;
+    }
     const platform::Value data = record(event);
     const QString operatorID = operatorOf(data, operatorField);
     if (operatorID.isEmpty() || manages(knownUser(data, operatorID, true)))
         return true;
-    if (!m_model->loadRoomDataFlag())
-        m_model->recordsAwaitingRoomData().hold(event);
+    if (beforeRoomData)
+        waiting.hold(event);
     return false;
 }
 

@@ -46,9 +46,11 @@ protected:
     // a removal) may be applied. One that names no operator is the server's word and is
     // applied. One that names an operator is applied only when this client's user list gives
     // that user the management right; an administrator, who is in no list, is vouched for by
-    // the role "isAdmin" beside the name. Before the room data there is no list to judge by: a
-    // notification whose operator is not known to manage then waits for it and runs again once
-    // the room data is in; after it, one from anybody else changes nothing.
+    // the role "isAdmin" beside the name. Before the room data of the connection there is no
+    // list to judge by: a notification whose operator is not known to manage then waits for it,
+    // every management notification after it waits behind it, and they run again in their order
+    // once the room data is in (RecordsAwaitingRoomData); after it, one from anybody else
+    // changes nothing.
     bool fromManager(const platform::events::EventPtr &event, const QString &operatorField = QString()) const;
     // The title of the notification's operator, for notices.
     QString operatorTitle(const platform::Value &record) const;

@@ -1,11 +1,12 @@
 // Management notifications and the operator they name. One that names no operator is the
 // server's word and is applied; one that names an operator is applied only when this client's
 // user list gives that user the management right (an administrator, in no list, is vouched for
-// by the role beside the name). Before the room data brings the list, such a notification waits
-// for it.
+// by the role beside the name). Before the room data of a connection brings the list, such a
+// notification waits for it, and every management notification after it waits behind it.
 
 #include "command/handler/HandlerTestSupport.h"
 
+#include "command/DisconnectHandlerCommand.h"
 #include "command/handler/ChangeLayoutHandlerCommand.h"
 #include "command/handler/ChangeModeHandlerCommand.h"
 #include "command/handler/ForbidPrivateChatHandlerCommand.h"
@@ -79,6 +80,35 @@ void notify(const char *type, const Value &record)
 {
     platform::events::EventDispatcher::instance().dispatchEvent(std::make_shared<BaseRed5Event>(QString::fromLatin1(type), record));
 }
+
+// Room data for a room in discussion mode with the given user list.
+Value roomDataInDiscussion(const QList<Value> &users)
+{
+    return record({{"room", record({{"id", "42"}, {"roomMode", 1}})}, {"roomUserList", Value::array(users)}});
+}
+
+// The records of the mode changes as their senders fill them in: the way into the wall names its
+// sender, the way back to teaching mode names nobody.
+Value intoTheWallBy(const char *sender)
+{
+    return record({{"roomMode", 2}, {"layout", "6"}, {"operatorID", sender}, {"operatorType", "isUser"}, {"users", Value::array({})}});
+}
+
+Value backToTeaching()
+{
+    return record({{"operatorType", "isUser"}, {"roomMode", 0}, {"users", Value::array({})}});
+}
+
+// The room's notifications of the mode and the room data, run as the controller runs them.
+struct ModeAndRoomDataController : platform::events::FrontController
+{
+    ModeAndRoomDataController()
+    {
+        addCommand<ChangeModeHandlerCommand>(QStringLiteral("changeModeHandlerEvent"));
+        addCommand<LoadRoomDataHanderCommand>(QStringLiteral("loadRoomDataHandlerEvent"));
+        addCommand<DisconnectHandlerCommand>(QStringLiteral("disconnectHandlerEvent"));
+    }
+};
 
 } // namespace
 
@@ -165,14 +195,14 @@ TEST_F(OperatorRightsHandlerTest, AnOperatorNamedBeforeTheRoomDataIsJudgedByItsU
     controller.addCommand<RoomEditHandlerCommand>(QStringLiteral("sysLockHandlerEvent"));
     controller.addCommand<LoadRoomDataHanderCommand>(QStringLiteral("loadRoomDataHandlerEvent"));
 
+    // An administrator is in no list: the role beside the name vouches for him at once.
+    notify("sysLockHandlerEvent", fromAdministrator(record({{"sysLock", 1}})));
+    EXPECT_EQ(model->currentRoom()->sysLock(), 1);
+    EXPECT_EQ(model->recordsAwaitingRoomData().size(), 0);
     // An assistant's lock and a participant's removal of another user, before the list.
     notify("lockHandlerEvent", stamped(record({{"operatorType", "isUser"}, {"lock", 1}}), QStringLiteral("a1")));
     notify("kickHandlerEvent", stamped(record({{"operatorType", "isUser"}, {"userID", "u3"}}), QStringLiteral("u2")));
     EXPECT_NE(model->currentRoom()->lock(), 1);
-    EXPECT_EQ(model->recordsAwaitingRoomData().size(), 2);
-    // An administrator is in no list: the role beside the name vouches for him at once.
-    notify("sysLockHandlerEvent", fromAdministrator(record({{"sysLock", 1}})));
-    EXPECT_EQ(model->currentRoom()->sysLock(), 1);
     EXPECT_EQ(model->recordsAwaitingRoomData().size(), 2);
 
     Value roomData = record({{"room", record({{"id", "42"}, {"lock", 0}})}, {"roomUserList", Value::array(roomUsers())}});
@@ -185,4 +215,67 @@ TEST_F(OperatorRightsHandlerTest, AnOperatorNamedBeforeTheRoomDataIsJudgedByItsU
     notify("lockHandlerEvent", stamped(record({{"operatorType", "isUser"}, {"lock", 0}}), QStringLiteral("u2")));
     EXPECT_EQ(model->currentRoom()->lock(), 1);
     EXPECT_EQ(model->recordsAwaitingRoomData().size(), 0);
+}
+
+TEST_F(OperatorRightsHandlerTest, RecordsBeforeTheRoomDataAreAppliedInTheirOrderOfArrival)
+{
+    ModeAndRoomDataController controller;
+    // The assistant a1 is not in a list yet: his way into the wall waits, and so does the
+    // later way back to teaching mode, which names nobody.
+    notify("changeModeHandlerEvent", intoTheWallBy("a1"));
+    notify("changeModeHandlerEvent", backToTeaching());
+    EXPECT_EQ(model->recordsAwaitingRoomData().size(), 2);
+
+    notify("loadRoomDataHandlerEvent", roomDataInDiscussion(roomUsers()));
+    EXPECT_EQ(model->currentRoom()->roomMode(), 0);
+    EXPECT_EQ(model->recordsAwaitingRoomData().size(), 0);
+}
+
+TEST_F(OperatorRightsHandlerTest, AfterAReconnectionARecordWaitsForTheNewRoomData)
+{
+    ModeAndRoomDataController controller;
+    model->setChatConnectOK(true);
+    notify("loadRoomDataHandlerEvent", roomDataInDiscussion(roomUsers()));
+    model->setChatConnectOK(false);
+    model->setChatConnectOK(true);
+
+    // While this client was away the participant u2 became an assistant: the old list cannot
+    // judge his record, the new room data can.
+    notify("changeModeHandlerEvent", intoTheWallBy("u2"));
+    EXPECT_EQ(model->currentRoom()->roomMode(), 1);
+    QList<Value> users = roomUsers();
+    users.append(assistantRecord(QStringLiteral("u2"), QStringLiteral("c6")));
+    users.removeAt(3);
+    notify("loadRoomDataHandlerEvent", roomDataInDiscussion(users));
+    EXPECT_EQ(model->currentRoom()->roomMode(), 2);
+    EXPECT_EQ(model->recordsAwaitingRoomData().size(), 0);
+}
+
+TEST_F(OperatorRightsHandlerTest, ALostConnectionDropsTheRecordsItHeld)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void(QvliveModelLocator *)> disconnect;
+    } losses[] = {
+        {"the network", [](QvliveModelLocator *m) { m->setChatConnectOK(false); }},
+        {"the server's removal", [](QvliveModelLocator *) { notify("disconnectHandlerEvent", record({{"errorClass", "killUser"}})); }},
+    };
+    ModeAndRoomDataController controller;
+    for (const auto &loss : losses) {
+        SCOPED_TRACE(loss.how);
+        // A new connection, before its room data; nobody listed yet.
+        model->setChatConnectOK(false);
+        model->setChatConnectOK(true);
+        model->userList()->setItems({});
+        notify("changeModeHandlerEvent", intoTheWallBy("a1"));
+        EXPECT_EQ(model->recordsAwaitingRoomData().size(), 1);
+
+        loss.disconnect(model);
+        EXPECT_EQ(model->recordsAwaitingRoomData().size(), 0);
+        // The room data of the next connection tells the room as it is now.
+        model->setChatConnectOK(true);
+        notify("loadRoomDataHandlerEvent", roomDataInDiscussion(roomUsers()));
+        EXPECT_EQ(model->currentRoom()->roomMode(), 1);
+    }
 }
