@@ -1,5 +1,7 @@
 #include "skins/AppSkinStyle.h"
 
+#include "assets/DisabledPicture.h"
+#include "skins/AppStyleSheet.h"
 #include "skins/FrameShadow.h"
 #include "skins/QVBackgroundGradientSkin.h"
 #include "skins/QVBackgroundPositionSkin.h"
@@ -207,4 +209,15 @@ int AppSkinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, co
     if (metric == PM_ScrollBarSliderMin)
         return QVScrollBarSkin::vertical().thumbLength();
     return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+QPixmap AppSkinStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap, const QStyleOption *option) const
+{
+    // The base style's disabled icon stays nearly as dark as the live one beside a caption that
+    // has gone pale, so a disabled control would still look usable by its icon.
+    if (mode != QIcon::Disabled || pixmap.isNull())
+        return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+    QPixmap grey = QPixmap::fromImage(DisabledPicture::of(pixmap.toImage(), AppStyleSheet::disabledInk()));
+    grey.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return grey;
 }

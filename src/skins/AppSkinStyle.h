@@ -9,7 +9,8 @@ class QAbstractButton;
 // skins, and check boxes and radio buttons whose "skinClass" property names QVCheckBoxSkin or
 // QVRadioButtonSkin wear that skin, containers whose styles name a "borderSkin" get that
 // background and border skin, and boxes whose styles turn "dropShadowEnabled" on get a
-// FrameShadow. The application installs it once with its style sheet; `dress`
+// FrameShadow. The icons of disabled controls grey to the ink of a disabled caption. The
+// application installs it once with its style sheet; `dress`
 // puts a skin on one control (and this style on it, so that it works anywhere).
 class AppSkinStyle : public QProxyStyle
 {
@@ -38,6 +39,7 @@ public:
                                      const QWidget *widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
                     const QWidget *widget = nullptr) const override;
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap, const QStyleOption *option) const override;
 
 private:
     AppSkinStyle();

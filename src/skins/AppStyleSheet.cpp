@@ -321,15 +321,20 @@ QString AppStyleSheet::qtStyleSheet()
                             "border-right: 1px solid %3; border-bottom: 1px solid %4; padding: 2px 4px; }\n")
                  .arg(css(QStringLiteral("0xE9F8FF")), css(QStringLiteral("0x000000")), css(QStringLiteral("0xC4CCD1")),
                       css(QStringLiteral("0x088CCD")));
-    // A disabled entry looks disabled as a whole: its caption greys as its icon does (a
-    // picture label pales by itself while disabled), whatever colour its class gives it.
-    sheet += QStringLiteral("QLabel:disabled { color: %1; }\n").arg(css(QStringLiteral("0x9A9A9A")));
+    // A disabled entry looks disabled as a whole: its caption greys with its icon (the
+    // application's style greys pictures to this ink), whatever colour its class gives it.
+    sheet += QStringLiteral("QLabel:disabled { color: %1; }\n").arg(disabledInk().name());
     // The microphone level meter of every player: a pale holder at half opacity, a green bar.
     sheet += QStringLiteral("*[styleClass~=\"levelMeter\"] { background-color: %1; }\n")
                  .arg(css(QStringLiteral("0xD5E9F9"), QStringLiteral("0.5")));
     sheet += QStringLiteral("*[styleClass~=\"levelMeterBar\"] { background-color: %1; }\n")
                  .arg(css(QStringLiteral("0x2FC906")));
     return sheet;
+}
+
+QColor AppStyleSheet::disabledInk()
+{
+    return QColor(0x9A, 0x9A, 0x9A);
 }
 
 QString AppStyleSheet::fontFamilies()

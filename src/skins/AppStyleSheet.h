@@ -2,6 +2,7 @@
 
 #include "skins/StyleRule.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,8 @@ public:
 
     // The Qt style sheet text made from the rules.
     static QString qtStyleSheet();
+    // The ink of a disabled control's caption; the application's style greys icons to match.
+    static QColor disabledInk();
 
     // Registers the sheet with the application, once: later calls change nothing and return
     // false.

@@ -737,6 +737,20 @@ TEST_F(RightPanelTest, PicturesOfEachMode)
     const QColor enabledInk = panel->toolButton(QStringLiteral("boxSound"))->label()->palette().color(QPalette::Active, QPalette::WindowText);
     const QColor disabledInk = home->label()->palette().color(QPalette::Disabled, QPalette::WindowText);
     EXPECT_LT(disabledInk.lightness(), enabledInk.lightness() - 40) << "the caption greys with its icon";
+    // ... and the icon greys with it: its strongest ink is grey and no darker than the caption's.
+    const QImage shown = panel->grab().toImage();
+    const auto darkestInk = [&shown](QWidget *icon) {
+        const QRect area(icon->mapTo(icon->window(), QPoint(0, 0)), icon->size());
+        QColor darkest = Qt::white;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (const QColor c = shown.pixelColor(x, y); c.lightness() < darkest.lightness())
+                    darkest = c;
+        return darkest;
+    };
+    const QColor greyIcon = darkestInk(home->icon());
+    EXPECT_LT(greyIcon.hslSaturation(), 10) << greyIcon.name().toStdString();
+    EXPECT_GE(greyIcon.lightness(), disabledInk.lightness() - 10) << greyIcon.name().toStdString();
 }
 
 } // namespace
