@@ -14,7 +14,7 @@
 
 WindowTitleBar::WindowTitleBar(QWidget *parent) : QWidget(parent)
 {
-    setFixedHeight(38);
+    setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

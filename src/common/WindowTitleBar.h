@@ -14,6 +14,8 @@ class WindowTitleBar : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kHeight = 38;
+
     explicit WindowTitleBar(QWidget *parent = nullptr);
 
     QWidget *headBox() const { return m_headBox; }

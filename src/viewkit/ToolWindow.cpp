@@ -130,6 +130,25 @@ void ToolWindow::addMinimiseBox(std::function<QSize()> normalSize)
     strip->insertWidget(strip->indexOf(m_closeBox), m_resetBox);
     connect(m_resetBox, &VideoImageButton::clicked, this, [this] { resetWin(m_winMode != 0 ? 0 : 1); });
     m_resetBox->setPictures(EmbedUtil::BTN_MIN, EmbedUtil::BTN_MIN_HOVER);
+    ViewBinding::onModel(this, {QStringLiteral("roomHeight")}, [this] { followRoomCorner(); });
+}
+
+QPoint ToolWindow::barCorner()
+{
+    const double roomHeight = ViewSupport::model()->roomHeight();
+    const int noteHeight = int(QvliveModelLocator::DEFAULT_ROOM_NOTE_HEIGHT());
+    return {0, std::isfinite(roomHeight) ? int(std::trunc(roomHeight - noteHeight)) : 0};
+}
+
+void ToolWindow::followRoomCorner()
+{
+    // The pop-up layer may already have pulled the bar up into a room that shrank: that is the
+    // new corner too.
+    const QPoint corner = barCorner();
+    if (m_winMode != 0 || isHidden() || (pos() != m_barPlace && pos() != corner))
+        return;
+    m_barPlace = corner;
+    move(corner);
 }
 
 void ToolWindow::resetWin(int mode)
@@ -137,15 +156,17 @@ void ToolWindow::resetWin(int mode)
     const QSize normal = m_normalSize ? m_normalSize() : size();
     const int noteHeight = int(QvliveModelLocator::DEFAULT_ROOM_NOTE_HEIGHT());
     if (mode == 1) {
-        m_titleBar->setFixedWidth(std::max(0, normal.width() - 2));
+        m_titleBar->setFixedSize(std::max(0, normal.width() - 2), WindowTitleBar::kHeight);
         setFixedSize(normal);
         move(m_keptPlace);
     } else {
         m_keptPlace = pos();
-        m_titleBar->setFixedWidth(kBarWidth - 2);
+        // The title bar is as high as the bar inside its outline, so that its title and boxes
+        // sit whole in the middle of the bar instead of hanging below the room's edge.
+        m_titleBar->setFixedSize(kBarWidth - 2, noteHeight - 2);
         setFixedSize(kBarWidth, noteHeight);
-        const double roomHeight = ViewSupport::model()->roomHeight();
-        move(0, std::isfinite(roomHeight) ? int(std::trunc(roomHeight - noteHeight)) : 0);
+        m_barPlace = barCorner();
+        move(m_barPlace);
     }
     m_body->parentWidget()->setVisible(mode == 1);
     m_winMode = mode;

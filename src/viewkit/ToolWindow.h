@@ -54,7 +54,8 @@ public:
 
     // Windows with a minimise box (addMinimiseBox): 1 gives the normal size back at the kept
     // place; anything else keeps the current place and shrinks the window to a 180-wide bar at
-    // the room's bottom-left corner in which only the title bar shows.
+    // the room's bottom-left corner in which only the title bar shows, whole. The bar keeps
+    // that corner when the room changes size, unless the user has moved it away.
     void resetWin(int mode);
     int winMode() const { return m_winMode; }
     VideoImageButton *resetBox() const { return m_resetBox; }
@@ -78,6 +79,9 @@ protected:
 
 private:
     void placeOnStage(Top top);
+    // The bar's place at the room's bottom-left corner for the room's current height.
+    static QPoint barCorner();
+    void followRoomCorner();
 
     Top m_top;
     WindowTitleBar *m_titleBar = nullptr;
@@ -90,4 +94,6 @@ private:
     std::function<QSize()> m_normalSize;
     int m_winMode = 1;
     QPoint m_keptPlace;
+    // Where the bar was put last; a bar found elsewhere has been moved by the user.
+    QPoint m_barPlace;
 };

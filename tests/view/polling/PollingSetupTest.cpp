@@ -269,6 +269,23 @@ TEST_F(PollingSetupTest, MinimisesToABarAtTheRoomsBottomLeftAndComesBack)
         EXPECT_LE(title->mapTo(window, QPoint(title->width(), 0)).x(), window->resetBox()->mapTo(window, QPoint(0, 0)).x());
         testsupport::savePicture(window, QStringLiteral("polling_bar_") + language);
     }
+    // The title bar lies whole inside the bar, its title in the middle of it.
+    const QRect head(window->headBox()->mapTo(window, QPoint(0, 0)), window->headBox()->size());
+    EXPECT_TRUE(window->rect().contains(head)) << head.y() << "+" << head.height();
+    const QLabel *title = window->ssLabel();
+    EXPECT_NEAR(title->mapTo(window, title->rect().center()).y(), window->height() / 2, 1);
+    // The bar keeps the room's corner as the room shrinks and grows (the pop-up layer follows
+    // the window first, the room's size comes after), but not once the user has moved it away.
+    for (const int height : {600, 800}) {
+        stage->resize(1025, height);
+        model->setRoomHeight(height);
+        EXPECT_EQ(window->geometry(), QRect(0, height - 31, 180, 31)) << height;
+    }
+    window->move(40, 300);
+    stage->resize(1025, 700);
+    model->setRoomHeight(700);
+    EXPECT_EQ(window->pos(), QPoint(40, 300));
+    window->move(0, 700 - 31);
     QTest::mouseClick(window->resetBox(), Qt::LeftButton);
     EXPECT_EQ(window->geometry(), QRect(100, 50, 285, 300));
 
