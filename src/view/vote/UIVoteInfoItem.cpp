@@ -29,12 +29,17 @@ UIVoteInfoItem::UIVoteInfoItem(QWidget *parent) : QWidget(parent)
     row->setSpacing(2);
     m_number = rowLabel(this);
     row->addWidget(m_number);
-    // 236 rather than 250 wide: the English delete link then fits beside it, scroll bar and all.
-    m_tiVoteOption = FramedInput::make(this, 236, row);
+    // The input is 250 wide where the row has room for it and its link, and narrower where the
+    // list's scroll bar takes part of the row: the delete link stays whole in every language.
+    m_tiVoteOption = FramedInput::make(this, 250, row);
     m_tiVoteOption->setObjectName(QStringLiteral("tiVoteOption"));
+    QWidget *inputFrame = m_tiVoteOption->parentWidget();
+    inputFrame->setMinimumWidth(kLeastInputWidth);
+    inputFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->setStretchFactor(inputFrame, 1);
     m_delete = new ClickLabel(QStringLiteral("deleteLink"), this);
     row->addWidget(m_delete);
-    row->addStretch(1);
+    row->addStretch(0);
     connect(static_cast<ClickLabel *>(m_delete), &ClickLabel::clicked, this, &UIVoteInfoItem::deleteOptions);
     ViewBinding::onLang(this, [this] {
         m_delete->setText(ViewSupport::text(QStringLiteral("Public_Delete")));

@@ -23,6 +23,7 @@ public:
     void setItem(const std::shared_ptr<VoteOption> &item);
     QLineEdit *tiVoteOption() const { return m_tiVoteOption; }
     QLabel *numberLabel() const { return m_number; }
+    QLabel *deleteLink() const { return m_delete; }
 
     // Takes this row out of the setup window and numbers the rest again.
     void deleteOptions();
@@ -33,6 +34,8 @@ public:
     static QLabel *rowLabel(QWidget *parent);
 
 private:
+    static constexpr int kLeastInputWidth = 150;
+
     std::shared_ptr<VoteOption> m_item;
     QLabel *m_number;
     QLineEdit *m_tiVoteOption;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -115,9 +116,27 @@ TEST_F(VoteSetupTest, DeletingARowNumbersTheRestAgainAndKeepsTheirText)
 
 TEST_F(VoteSetupTest, OptionsPastTheBoxHeightScrollInsteadOfGrowingTheWindow)
 {
-    UIVoteInfoWin *window = withOptions({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
-    EXPECT_EQ(window->optionArea()->height(), 330);
-    EXPECT_GT(window->optionArea()->widget()->sizeHint().height(), 330);
+    stage->show();
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        UIVoteInfoWin *window = withOptions({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
+        QCoreApplication::processEvents();      // new rows of a shown window show on the next turn
+        EXPECT_EQ(window->optionArea()->height(), 330);
+        EXPECT_GT(window->optionArea()->widget()->sizeHint().height(), 330);
+        // The scroll bar takes its width from the rows: every delete link stays whole beside it.
+        const QWidget *viewport = window->optionArea()->viewport();
+        ASSERT_TRUE(window->optionArea()->verticalScrollBar()->isVisible());
+        for (UIVoteInfoItem *row : window->rows()) {
+            const QLabel *link = row->deleteLink();
+            EXPECT_GE(link->width(), link->fontMetrics().horizontalAdvance(link->text()));
+            EXPECT_LE(link->mapTo(viewport, QPoint(link->width(), 0)).x(), viewport->width());
+        }
+        testsupport::savePicture(window, QStringLiteral("vote_setup_scrolling_%1").arg(language));
+        window->optionArea()->verticalScrollBar()->setValue(window->optionArea()->verticalScrollBar()->maximum());
+        testsupport::savePicture(window, QStringLiteral("vote_setup_scrolled_%1").arg(language));
+        UIVoteInfoWin::close();
+    }
 }
 
 TEST_F(VoteSetupTest, ARunningVoteIsShownWithEndAndResultsAndEndingSendsNothingElse)
