@@ -16,6 +16,11 @@ ClickRule *ClickRule::on(QWidget *control)
     return new ClickRule(control);
 }
 
+bool ClickRule::takesClicks() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ClickRule::clicked));
+}
+
 bool ClickRule::takesDoubleClicks() const
 {
     return isSignalConnected(QMetaMethod::fromSignal(&ClickRule::doubleClicked));
@@ -51,7 +56,9 @@ bool ClickRule::eventFilter(QObject *watched, QEvent *event)
         const bool click = m_pressed && m_control->isEnabled()
             && m_control->rect().contains(mouse->position().toPoint());
         m_pressed = false;
-        if (!click)
+        // A click nobody takes is no act of the control: the release goes on to the views below,
+        // where a window dragged by its picture ends its drag.
+        if (!click || !takesClicks())
             return false;
         event->accept();
         Q_EMIT clicked();

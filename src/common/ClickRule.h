@@ -8,7 +8,8 @@ class QWidget;
 // control and let go inside it while the control is enabled. A right or middle click, a press
 // dragged off the control and let go elsewhere, and a release whose press began on another
 // control do nothing. The rule watches its control's events and says `clicked` once per click;
-// the release that makes a click is the control's and goes no further up.
+// the release that makes a click is the control's and goes no further up. A control nobody takes
+// clicks on (it takes only double clicks) keeps no release: it goes on to the views below it.
 // A double click is the left button's second press in quick succession on the enabled control
 // (`doubleClicked`); other buttons make none. On a control whose double clicks are taken (the
 // signal has a receiver) that press is the double click alone: it goes no further up and its
@@ -29,6 +30,7 @@ protected:
 
 private:
     explicit ClickRule(QWidget *control);
+    bool takesClicks() const;
     bool takesDoubleClicks() const;
 
     QWidget *m_control;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMouseEvent>
+
+#include <optional>
 
 namespace {
 
@@ -106,6 +109,34 @@ TEST(ClickRuleTest, AClickOnAControlInsideAnotherIsTheInnerOnesAlone)
     testsupport::leftClick(inner);
     EXPECT_EQ(innerClicks.clicks, 1);
     EXPECT_EQ(outerClicks.clicks, 0);
+}
+
+// A release the rule makes no click of for anybody is not the control's: a control that takes
+// only double clicks, over a view dragged by its presses, leaves the release to that view.
+TEST(ClickRuleTest, AReleaseNobodyTakesAsAClickReachesTheViewsBelow)
+{
+    struct ReleaseWatch : QWidget
+    {
+        int releases = 0;
+        void mousePressEvent(QMouseEvent *) override {}
+        void mouseReleaseEvent(QMouseEvent *) override { ++releases; }
+    };
+    for (const bool takesClicks : {false, true}) {
+        SCOPED_TRACE(takesClicks ? "takes clicks" : "takes double clicks only");
+        ReleaseWatch view;
+        view.resize(100, 40);
+        auto *picture = new QWidget(&view);
+        picture->setGeometry(30, 10, 40, 20);
+        int doubleClicks = 0;
+        QObject::connect(ClickRule::on(picture), &ClickRule::doubleClicked, picture, [&] { ++doubleClicks; });
+        std::optional<Counted> counted;
+        if (takesClicks)
+            counted.emplace(picture);
+        testsupport::leftClick(picture);
+        EXPECT_EQ(view.releases, takesClicks ? 0 : 1);
+        EXPECT_EQ(counted ? counted->clicks : 0, takesClicks ? 1 : 0);
+        EXPECT_EQ(doubleClicks, 0);
+    }
 }
 
 } // namespace

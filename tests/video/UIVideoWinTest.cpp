@@ -182,6 +182,24 @@ TEST_F(UIVideoWinTest, MinimisedBarRestoresToItsPlaceAtTheCurrentRoomSize)
     EXPECT_EQ(window->geometry(), QRect(192, 144, 333, 250));
 }
 
+// The picture is part of the drag handle: a drag begun on it ends when the button comes up
+// there, its shadow goes and the window comes back inside the application.
+TEST_F(UIVideoWinTest, ADragBegunOnThePictureEndsWhereTheButtonComesUp)
+{
+    UIVideoWin *window = UIVideoWin::show(other);
+    QWidget *picture = window->boxUser();
+    const QPoint start = window->geometry().topLeft();
+    press(picture, QEvent::MouseButtonPress, {20, 20});
+    ASSERT_TRUE(window->isDragging());
+    EXPECT_TRUE(window->graphicsEffect());
+    // The picture follows the pointer, so the button comes up over the point it went down on.
+    press(picture, QEvent::MouseMove, {-1000, 20});
+    press(picture, QEvent::MouseButtonRelease, {20, 20});
+    EXPECT_FALSE(window->isDragging());
+    EXPECT_FALSE(window->graphicsEffect()) << "the drop shadow goes with the drag";
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(0, start.y()));
+}
+
 TEST_F(UIVideoWinTest, BackgroundPictureFollowsTheWindowHeight)
 {
     UIVideoWin *window = UIVideoWin::show(other);
