@@ -76,11 +76,16 @@ QString Lang::getStrings(const QString &key, const QList<platform::Value> &args)
     return StringUtil::substitute(text, args);
 }
 
-void Lang::init(const QString &code) { m_currentLang = code; }
+void Lang::init(const QString &code)
+{
+    m_currentLang = code;
+    m_qtTranslations.use(code);
+}
 
 void Lang::changeLan(const QString &code)
 {
     m_currentLang = code;
+    m_qtTranslations.use(code);
     BaseModelLocator::getInstance()->setCurrentLang(code);
     Q_EMIT langChange();
 }
@@ -89,4 +94,5 @@ void Lang::clearForTesting()
 {
     m_allLangRes.clear();
     m_currentLang.clear();
+    m_qtTranslations.use(QString());
 }

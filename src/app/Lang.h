@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/QtTranslations.h"
 #include "vo/LangFile.h"
 #include "platform/value/Value.h"
 
@@ -45,7 +46,8 @@ public:
         return getStrings(key, QList<platform::Value>{platform::Value(args)...});
     }
 
-    // Makes `code` current without announcing it (start-up, before any view exists).
+    // Makes `code` current without announcing it (start-up, before any view exists). Qt's own
+    // texts (file dialogs, standard buttons) follow the current language here and in changeLan.
     void init(const QString &code);
     // Makes `code` current, copies it into the base model's current language and announces it.
     void changeLan(const QString &code);
@@ -55,7 +57,8 @@ public:
     // The entries of one language in file order; empty for an unknown code.
     QList<LangFile> entries(const QString &code) const { return m_allLangRes.value(code).entries; }
 
-    // Empties the tables so that a test starts afresh; never called by the application.
+    // Empties the tables and gives Qt its own English back, so that a test starts afresh; never
+    // called by the application.
     void clearForTesting();
 
 Q_SIGNALS:
@@ -72,4 +75,5 @@ private:
 
     QHash<QString, Table> m_allLangRes;
     QString m_currentLang;
+    QtTranslations m_qtTranslations;
 };

@@ -2,6 +2,7 @@
 #include "app/Lang.h"
 #include "app/LangLoader.h"
 #include "app/ProgramLocation.h"
+#include "app/QtTranslations.h"
 #include "framework/BaseModelLocator.h"
 
 #include "LoopbackHttpServer.h"
@@ -10,6 +11,7 @@
 #include "platform/http/HttpClient.h"
 #include "support/SourceTree.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -88,6 +90,33 @@ TEST_F(LangTest, ChangingTheLanguageAnnouncesItAndSwitchesEveryText)
     lang().changeLan("fr");
     EXPECT_EQ(changed.size(), 2);
     EXPECT_EQ(lang().getString("UILogin_RoomID"), "");
+}
+
+// Qt's own words (a file dialog's buttons) follow the current language, at start-up and on every
+// change; where Qt's translations are missing, Qt keeps its English and nothing fails.
+TEST_F(LangTest, QtsOwnWordsFollowTheCurrentLanguageWhereTheirFilesAre)
+{
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    ASSERT_TRUE(QFile::exists(QtTranslations::defaultFolder() + "/qtbase_zh_CN.qm")) << "scripts/setup installs them";
+    lang().init("zh_CN");
+    EXPECT_EQ(cancel(), QString::fromUtf8("取消"));
+    lang().changeLan("en_US");
+    EXPECT_EQ(cancel(), "Cancel");
+    lang().changeLan("zh_CN");
+    EXPECT_EQ(cancel(), QString::fromUtf8("取消"));
+    lang().clearForTesting();
+    EXPECT_EQ(cancel(), "Cancel");
+
+    QTemporaryDir withoutTranslations;
+    struct Case { QString folder; QString code; };
+    for (const Case &c : {Case{withoutTranslations.path(), "zh_CN"}, Case{QtTranslations::defaultFolder(), "xx_YY"},
+                          Case{QtTranslations::defaultFolder(), ""}}) {
+        SCOPED_TRACE(qPrintable(c.folder + " " + c.code));
+        QtTranslations qt(c.folder);
+        qt.use(c.code);
+        EXPECT_EQ(qt.language(), "");
+        EXPECT_EQ(cancel(), "Cancel");
+    }
 }
 
 // A deployment keeps its own language files outside the program, and they hold only the keys it

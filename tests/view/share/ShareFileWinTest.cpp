@@ -20,13 +20,16 @@
 #include "vo/Room.h"
 #include "vo/User.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QDir>
 #include <QTemporaryDir>
@@ -441,6 +444,39 @@ TEST_F(ShareFileWinTest, TheFileDialogsColumnHeaderIsLight)
         EXPECT_GT(middle.lightness(), 200) << middle.name().toStdString();
         dialog->close();
     }
+}
+
+// Qt's own words in the upload dialog (its buttons and labels) speak the program's language and
+// follow it when it changes while the dialog is open.
+TEST_F(ShareFileWinTest, TheUploadDialogSpeaksTheProgramsLanguage)
+{
+    // Without their keyboard mnemonics, which Qt drops when it words an open dialog again.
+    const auto words = [](const QFileDialog *dialog) {
+        QStringList shown;
+        for (const QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
+            shown << button->text();
+        for (const char *label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+            shown << dialog->findChild<QLabel *>(QLatin1String(label))->text();
+        return shown.replaceInStrings(QRegularExpression(QStringLiteral("\\(&.\\)|&")), QString());
+    };
+    const QStringList english{QStringLiteral("Open"), QStringLiteral("Cancel"), QStringLiteral("Look in:"),
+                              QStringLiteral("File name:"), QStringLiteral("Files of type:")};
+    const QStringList chinese{QString::fromUtf8("打开"), QString::fromUtf8("取消"), QString::fromUtf8("查找范围："),
+                              QString::fromUtf8("文件名称："), QString::fromUtf8("文件类型：")};
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("zh_CN")));
+    UIShareFileWin *window = UIShareFileWin::show();
+    window->browse();
+    auto *dialog = window->findChild<QFileDialog *>(QStringLiteral("shareFileDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(words(dialog), chinese);
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(words(dialog), language == QLatin1String("en_US") ? english : chinese);
+        testsupport::savePicture(dialog, QStringLiteral("share_file_dialog_") + language);
+    }
+    dialog->close();
 }
 
 // The file picker starts in the user's pictures folder (the home folder where there is none),
