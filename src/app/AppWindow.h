@@ -17,10 +17,12 @@ public:
 
     // The smallest window at which every control of the room is whole and in reach: the
     // navigation shows its five entries only where its part is wider than 560 pixels, beside
-    // the 322-pixel right-hand panel; 560 pixels of height hold the whiteboard's tool column
-    // above the notice bar, four lines of chat above its input, and the tallest tool window
-    // (the camera picture, 525 high).
-    static constexpr QSize kSmallestSize{883, 560};
+    // the 322-pixel right-hand panel. The height holds the whiteboard's tool column above the
+    // notice bar, the tallest tool window (the camera picture, 525 high), and four whole lines
+    // of chat (19 pixels each) in teaching mode: under the title (35) the presenter's video and
+    // its tool buttons (287 + 49), the chat's head (30), the user list's arrow band (17), the
+    // four lines, the chat's input row (50) and the notice bar (31).
+    static constexpr QSize kSmallestSize{883, 575};
     // Keeps the window at least kSmallestSize, or the size it starts with where the screen
     // leaves less: a window larger than its screen would put controls out of reach.
     void keepSmallestSize(QSize startSize) { setMinimumSize(kSmallestSize.boundedTo(startSize)); }

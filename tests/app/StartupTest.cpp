@@ -653,7 +653,7 @@ TEST_F(StartupTest, TheWindowIsNeverSmallerThanTheRoomNeedsNorThanItsScreenAllow
         QSize smallest;
     } const cases[] = {
         {QRect(0, 0, 1920, 1040), AppWindow::kSmallestSize},
-        {QRect(0, 0, 800, 600), QSize(792, 560)},       // a small screen: the start-up width
+        {QRect(0, 0, 800, 600), QSize(792, 575)},       // a small screen: the start-up width
         {QRect(0, 0, 1024, 560), QSize(883, 540)},      // a low one: the start-up height
     };
     for (const Case &c : cases) {

@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "app/AppWindow.h"
 #include "support/ClickGestures.h"
 #include "support/ShippedLanguage.h"
 
@@ -78,6 +79,18 @@ protected:
             list->clear();
     }
     bool enabled(const char *id) const { return panel->toolButton(QString::fromLatin1(id))->isEnabled(); }
+    // A chat line from the participant Bob (u2) to everybody.
+    static Message fromBob(const QString &content)
+    {
+        Message message;
+        message.sendUserID = QStringLiteral("u2");
+        message.sendUserName = QStringLiteral("Bob");
+        message.sendUserType = QStringLiteral("isUser");
+        message.acceptUserID = QStringLiteral("0");
+        message.time = QStringLiteral("10:00:00");
+        message.content = content;
+        return message;
+    }
 
     QHash<QString, std::shared_ptr<QList<platform::events::EventPtr>>> seen;
     std::unique_ptr<UIRight> panel;
@@ -763,16 +776,8 @@ TEST_F(RightPanelTest, ChatLinesStayClearOfTheUserListAndItsArrow)
     model->userList()->append(entry("u1", "Ann", "isServer"));
     model->userList()->append(entry("u2", "Bob", "isUser"));
     model->setSystemItemRenderer("Bob raised a hand and asks whether the homework is due on Friday.");
-    Message message;
-    message.sendUserID = QStringLiteral("u2");
-    message.sendUserName = QStringLiteral("Bob");
-    message.sendUserType = QStringLiteral("isUser");
-    message.acceptUserID = QStringLiteral("0");
-    message.time = QStringLiteral("10:00:00");
-    for (int i = 1; i <= 12; ++i) {
-        message.content = QStringLiteral("Line %1 of the lesson notes, long enough to need a second row.").arg(i);
-        model->setMessageItemRenderer(message);
-    }
+    for (int i = 1; i <= 12; ++i)
+        model->setMessageItemRenderer(fromBob(QStringLiteral("Line %1 of the lesson notes, long enough to need a second row.").arg(i)));
     panel->show();
     UIMessage *chat = panel->uiMessage();
     UIUserList *list = panel->uiUserList();
@@ -815,6 +820,38 @@ TEST_F(RightPanelTest, ChatLinesStayClearOfTheUserListAndItsArrow)
         const QList<int> again = heights();
         EXPECT_EQ(again.mid(1, closed.size() - 1), closed.mid(1)) << language;
         EXPECT_LE(again[0], closed[0]) << language;
+    }
+}
+
+// The smallest window still shows four whole lines of chat above its input in teaching mode
+// (where the presenter's video takes most of the panel; discussion mode leaves the chat as
+// much), in either language.
+TEST_F(RightPanelTest, TheSmallestWindowShowsFourWholeChatLines)
+{
+    model->setRoomSize(AppWindow::kSmallestSize.width(), AppWindow::kSmallestSize.height());
+    panel->resize(322, int(model->roomMainHeight()));
+    room->setRoomMode(0);
+    model->userList()->append(entry("u2", "Bob", "isUser"));
+    panel->show();
+    UIMessage *chat = panel->uiMessage();
+    for (const char *language : {"en_US", "zh_CN"}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        chat->clearChatContent();
+        // Notices and participants' lines, one row each.
+        for (int i = 1; i <= 3; ++i) {
+            model->setSystemItemRenderer(text(QStringLiteral("Public_Version")) + QStringLiteral(":1.0"));
+            model->setMessageItemRenderer(fromBob(
+                (QLatin1String(language) == QLatin1String("zh_CN") ? QString::fromUtf8("第%1行") : QStringLiteral("Line %1")).arg(i)));
+        }
+        testsupport::settleLayouts();
+        const QWidget *viewport = chat->msgScroller()->viewport();
+        int whole = 0;
+        for (int i = 0; i < chat->lineCount(); ++i) {
+            const QWidget *line = chat->lineAt(i);
+            whole += viewport->rect().contains(QRect(line->mapTo(viewport, QPoint(0, 0)), line->size())) ? 1 : 0;
+        }
+        EXPECT_GE(whole, 4) << language;
+        testsupport::savePicture(panel.get(), QStringLiteral("UIRight_smallest_window_%1").arg(QLatin1String(language)));
     }
 }
 
