@@ -4,6 +4,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/H264Settings.h"
 #include "platform/media/MediaPublisher.h"
+#include "platform/binding/Binding.h"
 #include "platform/media/Microphone.h"
 #include "platform/net/NetStream.h"
 #include "video/StreamName.h"
@@ -27,6 +28,10 @@ CameraVideo::CameraVideo(QWidget *parent)
     // The first publisher stays the room's one.
     if (!LocalVideoPublisher::current())
         LocalVideoPublisher::setCurrent(this);
+    platform::binding::bind(publisherModel(), QStringLiteral("currentUser"), this, std::function<void()>([this] {
+        m_selfWatch.follow(publisherModel()->currentUser().get());
+        followCameraFlags();
+    }));
 }
 
 CameraVideo::~CameraVideo()
@@ -109,10 +114,9 @@ void CameraVideo::publishStream()
         stopPublishStream();
     auto *stream = new platform::net::NetStream(m_netConnection.get(), this);
     m_outStream = stream;
-    const auto self = m->currentUser();
-    m_cameraAttached = showVideo && m->currentCam() && self && self->limitVideoFlag() == 0
-        && self->publishVideoFlag() == 0;
+    m_cameraAttached = cameraWanted();
     // A muted or presenter-muted participant sends no sound at all, not only a flag saying so.
+    const auto self = m->currentUser();
     m_microphoneAttached = m->currentMic() && self && self->limitAudioFlag() == 0 && self->publishAudioFlag() == 0;
     m_engine->attachCamera(m_cameraAttached ? m->currentCam() : nullptr);
     if (m->currentMic())
@@ -132,6 +136,25 @@ void CameraVideo::publishStream()
     m_adaptive.publishStarted();
     m_oddEven = 0;
     m_isExecute = true;
+}
+
+bool CameraVideo::cameraWanted() const
+{
+    auto *m = publisherModel();
+    const auto self = m->currentUser();
+    return showVideo && m->currentCam() && self && self->limitVideoFlag() == 0 && self->publishVideoFlag() == 0;
+}
+
+// Not every pause publishes the stream again (on the wall nobody does): a paused camera sends
+// nothing from now on, and one that comes back starts its pictures with a key frame, so that
+// players need not wait for the encoder's next one.
+void CameraVideo::followCameraFlags()
+{
+    if (!m_outStream || !m_engine->isRunning() || cameraWanted() == m_cameraAttached)
+        return;
+    m_cameraAttached = !m_cameraAttached;
+    m_engine->attachCamera(m_cameraAttached ? publisherModel()->currentCam() : nullptr);
+    updateFlags();
 }
 
 void CameraVideo::stopPublishStream()

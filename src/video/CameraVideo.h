@@ -6,6 +6,7 @@
 #include "platform/net/NetStream.h"
 #include "platform/value/Value.h"
 #include "video/AdaptiveSender.h"
+#include "viewkit/RecordWatch.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +20,9 @@ class MediaPublisher;
 // The one publisher of the client: opens the local camera and microphone and publishes them as
 // the participant's live stream, sends the microphone level into the stream every 500 ms, lets
 // the adaptive sender adjust the camera every second, and republishes by itself after the server
-// refused the stream's name. Shows nothing (the room view holds it at 0 x 0). It is the room's
+// refused the stream's name. A camera that the signed-in user pauses (or that is limited) while
+// the stream runs leaves the stream at once and comes back into it with a key frame, also where
+// the room's mode publishes nothing again. Shows nothing (the room view holds it at 0 x 0). It is the room's
 // `LocalVideoPublisher` while it exists.
 class CameraVideo : public QWidget, public TaskObject, public LocalVideoPublisher
 {
@@ -66,6 +69,8 @@ public:
 private:
     void activityStep();
     void updateFlags();
+    bool cameraWanted() const;
+    void followCameraFlags();
     static bool deviceUsable(bool present, bool muted, double limitFlag, double publishFlag);
 
     qvlive::UserPtr m_user;
@@ -81,4 +86,6 @@ private:
     bool m_microphoneAttached = false;
     AdaptiveSender m_adaptive;
     std::function<double()> m_fpsForTesting;
+    RecordWatch m_selfWatch{this, {QStringLiteral("publishVideoFlag"), QStringLiteral("limitVideoFlag")},
+                            [this](const QString &) { followCameraFlags(); }};
 };

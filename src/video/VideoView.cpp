@@ -281,9 +281,8 @@ void VideoView::playVideo(bool first)
     if (picture) {
         ensureSurface();
         m_surface->attachStream(m_player.get());
-    } else if (m_surface) {
-        m_surface->hide();
-        followSurfaceCover();
+    } else {
+        showNoVideo();
     }
     stream->setBufferTime(0);
     m_player->setBufferTime(0);
@@ -403,10 +402,15 @@ void VideoView::stopVideo()
     m_loadingSWF->hide();
 }
 
+// The last picture goes with the surface: once the view shows none, a later start (a camera
+// that comes back) shows the background until its stream's first picture, never one from
+// before the pause.
 void VideoView::showNoVideo()
 {
-    if (m_surface)
+    if (m_surface) {
         m_surface->hide();
+        m_surface->clear();
+    }
     followSurfaceCover();
 }
 
@@ -423,10 +427,12 @@ void VideoView::switchVideo(bool on)
     if (!m_inStream)
         return;
     if (m_surface) {
-        if (on)
+        if (on) {
             m_surface->attachStream(m_player.get());
-        else
+        } else {
             m_surface->detach();
+            m_surface->clear();     // switched on again, it shows the new pictures only
+        }
     }
     m_inStream->receiveVideo(on);
     m_player->receiveVideo(on);

@@ -1,29 +1,35 @@
 // A participant on the stage of discussion mode, seen by the presenter, by another participant
 // and by herself: the presenter's "No videos" turns her cell to the camera-off picture on every
 // client and its lift brings her picture back; so do her own camera switch off and on. "Her
-// picture" is her cell's live video with newly decoded pictures, not a kept last one.
+// picture" is her cell's live video with newly decoded pictures, not a kept last one: until the
+// first picture of her stream that comes back, her cell shows none from before the switch-off.
 #include "ProcessHarness.h"
+#include "TestPattern.h"
 
 #include "support/Pictures.h"
 #include "support/SourceTree.h"
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cstdio>
 #include <optional>
 
 namespace {
 
 // How long a camera that comes back may take to show on a client: the stream starts again on
-// the room's notice, a second after it, and waits for the next key frame.
+// the room's notice, a second after it, with the newest key frame the server keeps (about 1.1 s
+// from the click on a quiet machine).
 constexpr int kComesBackMs = 15000;
 
 struct CellPicture
 {
     bool live = false;      // the live video, not the camera-off picture
     int pictures = 0;       // decoded pictures its surface has shown
+    int index = 0;          // among the shown cells
 };
 
 // What the client's stage cell of that account shows; none while no cell shows the account.
@@ -35,7 +41,7 @@ std::optional<CellPicture> cellOf(const QJsonObject &state, const QString &accou
         if (cells.at(i).toString() != account)
             continue;
         const QJsonObject shown = video.at(i).toObject();
-        return CellPicture{shown.value(QStringLiteral("live")).toBool(), shown.value(QStringLiteral("pictures")).toInt()};
+        return CellPicture{shown.value(QStringLiteral("live")).toBool(), shown.value(QStringLiteral("pictures")).toInt(), int(i)};
     }
     return std::nullopt;
 }
@@ -64,6 +70,59 @@ bool showsNewPictures(ClientProcess &client, const QString &account)
             seen = cell->pictures;
         return cell->pictures >= *seen + 3;
     }, kComesBackMs);
+}
+
+// The pictures the cell of `account` has shown on `client` (-1 when no cell shows the account).
+int picturesOf(ClientProcess &client, const QString &account)
+{
+    const auto cell = cellOf(client.state(), account);
+    return cell ? cell->pictures : -1;
+}
+
+// After the camera of `account` came back, `since` the click: on every client her cell shows
+// no picture until the first of her new stream (a grab of her cell taken meanwhile, while it is
+// live and its count of pictures stands at `before`, shows no colour bars, which a picture kept
+// from before the switch-off would), and that one comes. Prints when it came.
+::testing::AssertionResult firstPictureIsNew(const QList<ClientProcess *> &clients, const QList<int> &before,
+                                             const QString &account, const QElapsedTimer &since)
+{
+    QList<qint64> cameMs(clients.size(), -1);
+    QStringList oldPicture;
+    testsupport::waitUntil([&] {
+        for (qsizetype i = 0; i < clients.size(); ++i) {
+            ClientProcess &client = *clients[i];
+            const auto noNewPicture = [&](const std::optional<CellPicture> &cell) {
+                return cell && (cell->pictures == before[i] || cell->pictures == 0);
+            };
+            const auto cell = cellOf(client.state(), account);
+            if (cameMs[i] >= 0 || !cell)
+                continue;
+            if (!noNewPicture(cell)) {
+                cameMs[i] = since.elapsed();
+                continue;
+            }
+            if (!cell->live)
+                continue;
+            const QImage picture = client.grab(QStringLiteral("UIVideoListItem"), cell->index);
+            const auto after = cellOf(client.state(), account);
+            if (after && after->live && noNewPicture(after) && e2e::showsTestPattern(picture)) {
+                const QString name = client.state().value(QStringLiteral("account")).toString();
+                picture.save(testsupport::picturesDir() + QStringLiteral("/CameraComesBack-old-picture-%1.png").arg(name));
+                if (!oldPicture.contains(name))
+                    oldPicture << name;
+            }
+        }
+        return !cameMs.contains(-1);
+    }, kComesBackMs);
+    QStringList came;
+    for (qsizetype i = 0; i < clients.size(); ++i)
+        came << QStringLiteral("%1 %2 ms").arg(clients[i]->state().value(QStringLiteral("account")).toString()).arg(cameMs[i]);
+    std::printf("camera back to its first new picture: %s\n", qPrintable(came.join(QStringLiteral(", "))));
+    if (!oldPicture.isEmpty())
+        return ::testing::AssertionFailure() << "a picture from before the switch-off on " << qPrintable(oldPicture.join(QStringLiteral(", ")));
+    if (cameMs.contains(-1))
+        return ::testing::AssertionFailure() << "no new picture: " << qPrintable(came.join(QStringLiteral(", ")));
+    return ::testing::AssertionSuccess();
 }
 
 // Whether the cell of `account` comes to show what `shows` waits for on every client; the
@@ -110,33 +169,57 @@ protected:
         return path;
     }
 
-    // Saves grabs of the presenter's stage (English) and the other participant's (Chinese) as
-    // pictures named after `state`.
+    // Saves grabs of the presenter's stage or wall (English) and the other participant's
+    // (Chinese) as pictures named after `state`.
     void saveStages(const QString &state)
     {
         for (const auto &[account, language] : {std::pair{"teacher", "en"}, std::pair{"carol", "zh"}})
             client(QString::fromLatin1(account))
-                .grab(QStringLiteral("UIVideoLayoutArea"))
+                .grab(m_area)
                 .save(testsupport::picturesDir() + QStringLiteral("/CameraComesBack-%1-%2.png").arg(QLatin1String(language), state));
     }
 
     // Alice's camera through a box of `window` on `client`: one click turns it off (her cell
     // shows the camera-off picture on every client), the next turns it back on (her picture
-    // comes back everywhere). Each click waits until the box shows the state it changes.
+    // comes back everywhere, new from its first). Each click waits until the box shows the
+    // state it changes.
     void turnOffAndOn(ClientProcess &client, const QString &window, const QString &box, bool tickedIsOff, const QString &name)
     {
         for (const bool off : {true, false}) {
             const bool before = off ? !tickedIsOff : tickedIsOff;
             ASSERT_TRUE(testsupport::waitUntil([&] { return client.checked(window, box) == before; }, 10000))
                 << qPrintable(name) << (off ? " off" : " on") << "\n" << server().log().constData();
+            QList<int> counts;
+            for (ClientProcess *each : m_everyone)
+                counts << picturesOf(*each, QStringLiteral("alice"));
+            QElapsedTimer since;
+            since.start();
             ASSERT_TRUE(client.click(window, 0, box));
+            if (!off) {
+                EXPECT_TRUE(firstPictureIsNew(m_everyone, counts, QStringLiteral("alice"), since)) << qPrintable(name);
+            }
             EXPECT_TRUE(onEveryClient(m_everyone, QStringLiteral("alice"), off ? showsCameraOff : showsNewPictures))
                 << qPrintable(name) << (off ? " off" : " on") << "\n" << server().log().constData();
             saveStages(name + (off ? QStringLiteral("-off") : QStringLiteral("-on")));
         }
     }
 
+    // The presenter, Alice and Carol in room 1001 (the presenter in English, Carol in Chinese).
+    void enterRoom(const QString &rooms = QString())
+    {
+        ASSERT_TRUE(startServer(rooms));
+        const QString room = QStringLiteral("1001");
+        ClientProcess &teacher = startClient(QStringLiteral("teacher"), room, {QStringLiteral("--lang"), QStringLiteral("en_US")});
+        ClientProcess &alice = startClient(QStringLiteral("alice"), room);
+        ClientProcess &carol = startClient(QStringLiteral("carol"), room, {QStringLiteral("--lang"), QStringLiteral("zh_CN")});
+        for (ClientProcess *c : {&teacher, &alice, &carol})
+            ASSERT_TRUE(c->waitInRoom()) << c->output().constData();
+        ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return accounts(state).size() == 3; }))
+            << server().log().constData();
+    }
+
     QList<ClientProcess *> m_everyone;
+    QString m_area = QStringLiteral("UIVideoLayoutArea");     // the stage, or the wall
 };
 
 INSTANTIATE_IN_BOTH_RELAYS(CameraComesBackE2eTest);
@@ -145,15 +228,12 @@ TEST_P(CameraComesBackE2eTest, AParticipantsCameraStopsAndComesBackInHerCellOnEv
 {
     const QString rooms = discussionRooms();
     ASSERT_FALSE(rooms.isEmpty());
-    ASSERT_TRUE(startServer(rooms));
-    const QString room = QStringLiteral("1001");
-    ClientProcess &teacher = startClient(QStringLiteral("teacher"), room, {QStringLiteral("--lang"), QStringLiteral("en_US")});
-    ClientProcess &alice = startClient(QStringLiteral("alice"), room);
-    ClientProcess &carol = startClient(QStringLiteral("carol"), room, {QStringLiteral("--lang"), QStringLiteral("zh_CN")});
-    for (ClientProcess *c : {&teacher, &alice, &carol})
-        ASSERT_TRUE(c->waitInRoom()) << c->output().constData();
+    ASSERT_NO_FATAL_FAILURE(enterRoom(rooms));
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    ClientProcess &carol = client(QStringLiteral("carol"));
     ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) {
-        return accounts(state).size() == 3 && state.value(QStringLiteral("cells")).toArray().size() == 4;
+        return state.value(QStringLiteral("cells")).toArray().size() == 4;
     })) << server().log().constData();
 
     // The presenter puts Alice (id 11) on the stage from his stage picker.
@@ -175,4 +255,35 @@ TEST_P(CameraComesBackE2eTest, AParticipantsCameraStopsAndComesBackInHerCellOnEv
     ASSERT_TRUE(alice.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxSettings")));
     ASSERT_NO_FATAL_FAILURE(turnOffAndOn(alice, QStringLiteral("UISettingWin"), QStringLiteral("pVideo"), false,
                                          QStringLiteral("own-switch")));
+}
+
+// On the video wall nobody publishes again when a camera is switched: her stream runs on while
+// her camera is off (sending no pictures) and her camera comes back into it.
+TEST_P(CameraComesBackE2eTest, AParticipantsCameraComesBackOnTheWallWithANewPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(enterRoom());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    m_everyone = {&teacher, &alice, &client(QStringLiteral("carol"))};
+    m_area = QStringLiteral("UIVideosLayoutArea");
+
+    // The presenter shows the 4-cell wall from his panel's mode menu and puts Alice (id 11) on
+    // it from the wall's picker.
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox")));
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl4Box")));
+    for (ClientProcess *c : m_everyone)
+        ASSERT_TRUE(c->waitFor([](const QJsonObject &state) { return state.value(QStringLiteral("roomMode")).toInt() == 2; }))
+            << server().log().constData();
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxInvite")));
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) {
+        return bool(teacher.click(QStringLiteral("UIUsersListWin"), 0, QStringLiteral("usersWinItem_11/cbID")));
+    }));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIUsersListWin"), 0, QStringLiteral("closeBox")));
+    ASSERT_TRUE(onEveryClient(m_everyone, QStringLiteral("alice"), showsNewPictures)) << server().log().constData();
+    saveStages(QStringLiteral("wall"));
+
+    // Her own camera switch in her media settings, opened from the wall's panel.
+    ASSERT_TRUE(alice.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxVSettings")));
+    ASSERT_NO_FATAL_FAILURE(turnOffAndOn(alice, QStringLiteral("UISettingWin"), QStringLiteral("pVideo"), false,
+                                         QStringLiteral("wall-own-switch")));
 }

@@ -67,6 +67,28 @@ TEST_F(CameraVideoTest, UserFlagsDecideWhatIsAttachedAndWhatTheMessageSays)
     EXPECT_EQ(self->hasMic(), 1);
 }
 
+// Where no mode publishes the stream again (the wall), a camera paused or limited while the
+// stream runs leaves it at once and comes back into the same stream.
+TEST_F(CameraVideoTest, ACameraPausedWhileTheStreamRunsLeavesItAndComesBack)
+{
+    CameraVideo publisher;      // made on this test's room model, as the room view makes it
+    publisher.setUser(self);
+    publisher.setNetConnection(connect());
+    publisher.publishStream();
+    platform::net::NetStream *stream = publisher.outStream();
+    for (const auto pause : {&User::setPublishVideoFlag, &User::setLimitVideoFlag}) {
+        ((*self).*pause)(1);
+        EXPECT_FALSE(publisher.cameraAttached());
+        EXPECT_EQ(publisher.engine()->camera(), nullptr);
+        EXPECT_EQ(publisher.levelMessage().get("hasCamera"), platform::Value(false));
+        ((*self).*pause)(0);
+        EXPECT_TRUE(publisher.cameraAttached());
+        EXPECT_EQ(publisher.engine()->camera(), model->currentCam());
+        EXPECT_EQ(publisher.levelMessage().get("hasCamera"), platform::Value(true));
+        EXPECT_EQ(publisher.outStream(), stream);
+    }
+}
+
 TEST_F(CameraVideoTest, PublishesUnderItsNameAndSendsTheLevelEveryTick)
 {
     model->setMicCodec("SPEEX");

@@ -135,6 +135,44 @@ TEST_F(VideoViewTest, APictureTheRoomHeldBackShowsAgainAtTheNextStart)
     EXPECT_FALSE(view.showVideo());
 }
 
+// A restart of a stream on screen keeps its picture until the new one comes; a picture that
+// went off (her camera paused, so the cell played sound only, or the host's switch) never shows
+// again: the next start shows the background until its stream's first picture.
+TEST_F(VideoViewTest, APictureThatComesBackShowsNothingFromBeforeItWentOff)
+{
+    CameraVideo publisher;
+    ASSERT_NO_FATAL_FAILURE(publishAs(publisher, other));
+    view.setNetConnection(connect());
+    view.setUser(other);
+    view.playVideo(true);
+    const auto newPicture = [&] {
+        const int shown = view.videoSurface()->picturesShown();
+        clock.advance(1000);
+        return waitUntil([&] { return view.videoSurface()->picturesShown() > shown; }, 15000);
+    };
+    ASSERT_TRUE(newPicture());
+    view.playVideo(false);
+    EXPECT_FALSE(view.videoSurface()->picture().isNull());
+
+    struct Case { const char *name; std::function<void(bool)> off; };
+    const Case cases[] = {
+        {"paused camera", [&](bool off) { other->setPublishVideoFlag(off ? 1 : 0); view.playVideo(false); }},
+        {"host's switch", [&](bool off) { view.switchVideo(!off); }},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(newPicture()) << c.name;
+        c.off(true);
+        c.off(false);
+        ASSERT_NE(view.videoSurface(), nullptr) << c.name;
+        EXPECT_TRUE(view.videoSurface()->isVisibleTo(&view)) << c.name;
+        EXPECT_TRUE(view.videoSurface()->picture().isNull()) << c.name;
+        EXPECT_FALSE(view.videoUI()->testAttribute(Qt::WA_OpaquePaintEvent)) << c.name;
+        testsupport::savePicture(&view, "VideoView_cameraBack");
+        EXPECT_TRUE(newPicture()) << c.name;
+    }
+    publisher.stopPublishStream();
+}
+
 TEST_F(VideoViewTest, OneStartPerViewAfterTheDelayAndStatusCodes)
 {
     view.setNetConnection(connect());

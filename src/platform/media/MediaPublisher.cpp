@@ -41,6 +41,12 @@ void MediaPublisher::attachCamera(const std::shared_ptr<Camera> &camera)
     if (!m_camera)
         return;
     PublishWorker *worker = m_pictureWorker;
+    // A camera that comes into a running stream starts its pictures with the sequence header and
+    // a key frame, queued before its first picture: a player that joins on it, or that the server
+    // held back while there was none, shows it at once instead of waiting for the encoder's
+    // next key frame.
+    if (m_running)
+        QMetaObject::invokeMethod(worker, [worker] { worker->restartVideo(); }, Qt::QueuedConnection);
     // Runs on the capture thread: queue the picture unless the encoder is still busy.
     m_cameraFrames = connect(m_camera.get(), &Camera::frameCaptured, worker,
                              [worker](const QImage &picture, qint64 capturedMs) {

@@ -20,7 +20,8 @@ class PublishWorker;
 // pictures never holds up the microphone) with the camera's and the microphone's settings and
 // hands FLV bodies back on the user-interface thread through `videoTag` and `audioTag`
 // (stamped from 0 at `start`). The owner sends them into its stream. A camera setting that
-// changes re-opens the video encoder, which starts again with a sequence header.
+// changes re-opens the video encoder, which starts again with a sequence header; so does a
+// camera attached while the stream runs.
 class MediaPublisher : public QObject
 {
     Q_OBJECT

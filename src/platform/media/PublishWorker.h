@@ -28,6 +28,8 @@ public:
     // way are told apart from the next run's.
     void begin(qint64 startMs, quint64 run);
     void end();
+    // The next picture opens the video encoder again: sequence header, then a key frame.
+    void restartVideo() { m_videoDirty = true; }
     void encodePicture(const QImage &picture, qint64 capturedMs);
     void encodeSamples(const QByteArray &pcm, qint64 capturedMs);
 

@@ -147,6 +147,33 @@ TEST_F(MediaPipeline, ARestartedPublisherSendsNothingOfTheRunBefore)
     publisher.stop();
 }
 
+// A camera that comes back into a running stream (paused, then resumed) starts again with the
+// sequence header and a key frame: players that join then need not wait for the encoder's next
+// key frame, here ten seconds away.
+TEST_F(MediaPipeline, ACameraAttachedToARunningStreamStartsWithAKeyFrame)
+{
+    const auto camera = MediaDevices::camera(0);
+    camera->setMode(160, 120, 30);
+    camera->setKeyFrameInterval(300);
+    MediaPublisher publisher;
+    publisher.attachCamera(camera);
+    QList<FlvVideoTag> video;
+    QObject::connect(&publisher, &MediaPublisher::videoTag,
+                     [&](quint32, const QByteArray &body) { video.append(*FlvVideoTag::unpack(body)); });
+    publisher.start();
+    ASSERT_TRUE(waitUntil([&] { return video.size() > 5; }, 5000));
+    publisher.attachCamera(nullptr);
+    publisher.attachCamera(camera);
+    // Pictures of the camera before the pause may still be on their way; the header comes after them.
+    video.clear();
+    const auto header = [&] {
+        return std::find_if(video.cbegin(), video.cend(), [](const FlvVideoTag &tag) { return tag.isAvcSequenceHeader(); });
+    };
+    ASSERT_TRUE(waitUntil([&] { return header() != video.cend() && header() + 1 != video.cend(); }, 5000));
+    EXPECT_TRUE((header() + 1)->isKeyFrame());
+    publisher.stop();
+}
+
 // The microphone's sound is encoded and handed on while every picture thread is held (a long
 // picture decode or encode): pictures and sound do not share threads.
 TEST_F(MediaPipeline, TheMicrophoneIsPublishedWhilePictureThreadsAreHeld)

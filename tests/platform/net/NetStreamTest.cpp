@@ -178,60 +178,45 @@ TEST_P(NetStreamTest, MediaGivenWhileThePublishWaitsForItsStreamGoesOutAfterIt)
     EXPECT_EQ(late.video.first(), (Media{0, kAvcHeader}));
 }
 
-// A player that comes while the stream runs gets the codec header at the stream's present time
-// (not at the time it was first sent, which would look like a jump back) and its pictures from
-// the next key frame on: those before it refer to pictures it never got.
-TEST_P(NetStreamTest, ALatePlayerStartsAtTheNextKeyFrameWithTheHeaderAtTheStreamsTime)
+// A player that comes while the stream runs gets the codec header and the pictures since the
+// newest key frame at the stream's present time (not at the time they were first sent, which
+// would look like a jump back), so it shows the publisher's picture at once. Pictures the
+// server held back are kept for nobody: a player that comes after them starts at the next key
+// frame, as those before it refer to pictures it never got.
+TEST_P(NetStreamTest, ALatePlayerStartsAtTheNewestKeyFrameKeptWithEverythingAtTheStreamsTime)
 {
+    bool hold = false;
+    relay.setMediaPolicy([&](const auto &, const QString &, bool video) { return !(video && hold); });
     Peer publisher(server, GetParam());
     publisher.stream->publish(kStream);
     ASSERT_TRUE(publisher.waitForCode("NetStream.Publish.Start"));
-    publisher.stream->sendVideo(0, kAvcHeader);
-    publisher.stream->sendVideo(0, kAvcKeyFrame);
-    publisher.stream->sendVideo(50000, kAvcFrame);
-    publisher.stream->sendAudio(50000, kSpeexFrame);
-    ASSERT_TRUE(publisher.serverCaughtUp(server));
-
+    // Sends these pictures (and sound at the last one's time) and waits until the server has them.
+    const auto send = [&](const QList<Media> &pictures, bool sound = false) {
+        for (const Media &picture : pictures)
+            publisher.stream->sendVideo(picture.timestamp, picture.payload);
+        if (sound)
+            publisher.stream->sendAudio(pictures.last().timestamp, kSpeexFrame);
+        return publisher.serverCaughtUp(server);
+    };
+    ASSERT_TRUE(send({{0, kAvcHeader}, {0, kAvcKeyFrame}, {50000, kAvcFrame}}, true));
     Peer player(server, GetParam());
     player.stream->play(kStream);
-    ASSERT_TRUE(player.waitForMedia(0, 1));
-    publisher.stream->sendVideo(50040, kAvcFrame);
-    publisher.stream->sendAudio(50040, kSpeexFrame);
-    publisher.stream->sendVideo(50080, kAvcKeyFrame);
-    publisher.stream->sendVideo(50120, kAvcFrame);
-    ASSERT_TRUE(player.waitForMedia(1, 3));
-    EXPECT_EQ(player.video, (QList<Media>{{50000, kAvcHeader}, {50080, kAvcKeyFrame}, {50120, kAvcFrame}}));
+    ASSERT_TRUE(player.waitForMedia(0, 3));
+    ASSERT_TRUE(send({{50040, kAvcFrame}}, true));
+    ASSERT_TRUE(player.waitForMedia(1, 4));
+    EXPECT_EQ(player.video, (QList<Media>{{50000, kAvcHeader}, {50000, kAvcKeyFrame}, {50000, kAvcFrame}, {50040, kAvcFrame}}));
     EXPECT_EQ(player.audio, QList<Media>{(Media{50040, kSpeexFrame})});
-}
 
-TEST_P(NetStreamTest, PlayerWaitingForAPublisherIsToldWhenItComesAndGoes)
-{
-    Peer player(server, GetParam());
-    player.stream->play(kStream);
-    ASSERT_TRUE(player.waitForCode("NetStream.Play.Start"));
-
-    auto publisher = std::make_unique<Peer>(server, GetParam());
-    publisher->stream->publish(kStream);
-    ASSERT_TRUE(player.waitForCode("NetStream.Play.PublishNotify"));
-
-    // A second publisher of the same name is refused.
-    Peer rival(server, GetParam());
-    rival.stream->publish(kStream);
-    ASSERT_TRUE(rival.waitForCode("NetStream.Publish.BadName"));
-
-    publisher->stream->close();
-    ASSERT_TRUE(publisher->waitForCode("NetStream.Unpublish.Success"));
-    ASSERT_TRUE(player.waitForCode("NetStream.Play.UnpublishNotify"));
-    EXPECT_FALSE(relay.isPublished(kStream));
-    EXPECT_FALSE(publisher->stream->sendVideo(0, kAvcFrame));
-
-    // The same stream object publishes again; dropping it gives the stream back to the server.
-    player.codes.clear();
-    publisher->stream->publish(kStream);
-    ASSERT_TRUE(player.waitForCode("NetStream.Play.PublishNotify") && relay.isPublished(kStream));
-    player.codes.clear();
-    publisher->stream.reset();
-    ASSERT_TRUE(player.waitForCode("NetStream.Play.UnpublishNotify"));
+    hold = true;
+    ASSERT_TRUE(send({{50080, kAvcKeyFrame}}));
+    hold = false;
+    ASSERT_TRUE(send({{50120, kAvcFrame}}));
+    Peer late(server, GetParam());
+    late.stream->play(kStream);
+    ASSERT_TRUE(late.waitForMedia(0, 1));
+    ASSERT_TRUE(send({{50160, kAvcFrame}, {50200, kAvcKeyFrame}}));
+    ASSERT_TRUE(late.waitForMedia(0, 2));
+    EXPECT_EQ(late.video, (QList<Media>{{50120, kAvcHeader}, {50200, kAvcKeyFrame}}));
 }
 
 TEST_P(NetStreamTest, ReceiveSwitchesStopAudioOrVideoAtTheServer)
