@@ -30,7 +30,7 @@ CameraVideo::CameraVideo(QWidget *parent)
         LocalVideoPublisher::setCurrent(this);
     platform::binding::bind(publisherModel(), QStringLiteral("currentUser"), this, std::function<void()>([this] {
         m_selfWatch.follow(publisherModel()->currentUser().get());
-        followCameraFlags();
+        followDeviceFlags();
     }));
 }
 
@@ -115,9 +115,7 @@ void CameraVideo::publishStream()
     auto *stream = new platform::net::NetStream(m_netConnection.get(), this);
     m_outStream = stream;
     m_cameraAttached = cameraWanted();
-    // A muted or presenter-muted participant sends no sound at all, not only a flag saying so.
-    const auto self = m->currentUser();
-    m_microphoneAttached = m->currentMic() && self && self->limitAudioFlag() == 0 && self->publishAudioFlag() == 0;
+    m_microphoneAttached = microphoneWanted();
     m_engine->attachCamera(m_cameraAttached ? m->currentCam() : nullptr);
     if (m->currentMic())
         m->currentMic()->setLoopBack(false);
@@ -145,15 +143,30 @@ bool CameraVideo::cameraWanted() const
     return showVideo && m->currentCam() && self && self->limitVideoFlag() == 0 && self->publishVideoFlag() == 0;
 }
 
-// Not every pause publishes the stream again (on the wall nobody does): a paused camera sends
-// nothing from now on, and one that comes back starts its pictures with a key frame, so that
-// players need not wait for the encoder's next one.
-void CameraVideo::followCameraFlags()
+// A muted or presenter-muted participant sends no sound at all, not only a flag saying so.
+bool CameraVideo::microphoneWanted() const
 {
-    if (!m_outStream || !m_engine->isRunning() || cameraWanted() == m_cameraAttached)
+    auto *m = publisherModel();
+    const auto self = m->currentUser();
+    return m->currentMic() && self && self->limitAudioFlag() == 0 && self->publishAudioFlag() == 0;
+}
+
+// Not every pause publishes the stream again (on the wall nobody does): a paused camera or
+// microphone sends nothing from now on, whatever the server relays, and a camera that comes back
+// starts its pictures with a key frame, so that players need not wait for the encoder's next one.
+void CameraVideo::followDeviceFlags()
+{
+    if (!m_outStream || !m_engine->isRunning())
         return;
-    m_cameraAttached = !m_cameraAttached;
-    m_engine->attachCamera(m_cameraAttached ? publisherModel()->currentCam() : nullptr);
+    auto *m = publisherModel();
+    if (cameraWanted() != m_cameraAttached) {
+        m_cameraAttached = !m_cameraAttached;
+        m_engine->attachCamera(m_cameraAttached ? m->currentCam() : nullptr);
+    }
+    if (microphoneWanted() != m_microphoneAttached) {
+        m_microphoneAttached = !m_microphoneAttached;
+        m_engine->attachMicrophone(m_microphoneAttached ? m->currentMic() : nullptr);
+    }
     updateFlags();
 }
 
@@ -180,8 +193,7 @@ void CameraVideo::activityStep()
     auto *m = publisherModel();
     updateFlags();
     // A microphone switched off by the participant or the room reads 0, in her own cell and in
-    // every player: on the wall it stays open (a switch there publishes nothing again), and its
-    // level would tell everyone she is heard.
+    // every player: its level would tell everyone she is heard.
     const auto mic = m->currentMic();
     const bool heard = mic && m_message.get(QStringLiteral("hasMic")).toBool();
     m->setLocalMicActivityLevel(heard ? mic->activityLevel() * 0.5 : 0);

@@ -70,7 +70,8 @@ private:
     void activityStep();
     void updateFlags();
     bool cameraWanted() const;
-    void followCameraFlags();
+    bool microphoneWanted() const;
+    void followDeviceFlags();
     static bool deviceUsable(bool present, bool muted, double limitFlag, double publishFlag);
 
     qvlive::UserPtr m_user;
@@ -86,6 +87,8 @@ private:
     bool m_microphoneAttached = false;
     AdaptiveSender m_adaptive;
     std::function<double()> m_fpsForTesting;
-    RecordWatch m_selfWatch{this, {QStringLiteral("publishVideoFlag"), QStringLiteral("limitVideoFlag")},
-                            [this](const QString &) { followCameraFlags(); }};
+    RecordWatch m_selfWatch{this,
+                            {QStringLiteral("publishVideoFlag"), QStringLiteral("limitVideoFlag"),
+                             QStringLiteral("publishAudioFlag"), QStringLiteral("limitAudioFlag")},
+                            [this](const QString &) { followDeviceFlags(); }};
 };

@@ -67,26 +67,38 @@ TEST_F(CameraVideoTest, UserFlagsDecideWhatIsAttachedAndWhatTheMessageSays)
     EXPECT_EQ(self->hasMic(), 1);
 }
 
-// Where no mode publishes the stream again (the wall), a camera paused or limited while the
-// stream runs leaves it at once and comes back into the same stream.
-TEST_F(CameraVideoTest, ACameraPausedWhileTheStreamRunsLeavesItAndComesBack)
+// Where no mode publishes the stream again (the wall), a camera or microphone paused or limited
+// while the stream runs leaves it at once and comes back into the same stream.
+TEST_F(CameraVideoTest, ADevicePausedWhileTheStreamRunsLeavesItAndComesBack)
 {
     CameraVideo publisher;      // made on this test's room model, as the room view makes it
     publisher.setUser(self);
     publisher.setNetConnection(connect());
     publisher.publishStream();
     platform::net::NetStream *stream = publisher.outStream();
-    for (const auto pause : {&User::setPublishVideoFlag, &User::setLimitVideoFlag}) {
-        ((*self).*pause)(1);
-        EXPECT_FALSE(publisher.cameraAttached());
-        EXPECT_EQ(publisher.engine()->camera(), nullptr);
-        EXPECT_EQ(publisher.levelMessage().get("hasCamera"), platform::Value(false));
-        ((*self).*pause)(0);
-        EXPECT_TRUE(publisher.cameraAttached());
-        EXPECT_EQ(publisher.engine()->camera(), model->currentCam());
-        EXPECT_EQ(publisher.levelMessage().get("hasCamera"), platform::Value(true));
+    const struct {
+        const char *what;
+        void (User::*pause)(const double &);
+        const char *messageField;
+        std::function<bool()> attached;
+    } pauses[] = {
+        {"camera switch", &User::setPublishVideoFlag, "hasCamera", [&] { return publisher.engine()->camera() == model->currentCam(); }},
+        {"camera limit", &User::setLimitVideoFlag, "hasCamera", [&] { return publisher.engine()->camera() == model->currentCam(); }},
+        {"microphone switch", &User::setPublishAudioFlag, "hasMic", [&] { return publisher.engine()->microphone() == model->currentMic(); }},
+        {"microphone limit", &User::setLimitAudioFlag, "hasMic", [&] { return publisher.engine()->microphone() == model->currentMic(); }},
+    };
+    for (const auto &p : pauses) {
+        SCOPED_TRACE(p.what);
+        ((*self).*p.pause)(1);
+        EXPECT_FALSE(p.attached());
+        EXPECT_EQ(publisher.levelMessage().get(p.messageField), platform::Value(false));
+        ((*self).*p.pause)(0);
+        EXPECT_TRUE(p.attached());
+        EXPECT_EQ(publisher.levelMessage().get(p.messageField), platform::Value(true));
         EXPECT_EQ(publisher.outStream(), stream);
     }
+    EXPECT_TRUE(publisher.cameraAttached());
+    EXPECT_TRUE(publisher.microphoneAttached());
 }
 
 TEST_F(CameraVideoTest, PublishesUnderItsNameAndSendsTheLevelEveryTick)
@@ -114,13 +126,15 @@ TEST_F(CameraVideoTest, PublishesUnderItsNameAndSendsTheLevelEveryTick)
     EXPECT_EQ(model->localMicActivityLevel(), kept);    // idle keeps the last value
 }
 
-// A switch on the wall publishes nothing again, so the microphone stays open; still, while she
-// or the room has it off, her level reads 0 in her own cell and in the level message.
-TEST_F(CameraVideoTest, AMicrophoneSwitchedOffReadsZeroWhereItStaysOpen)
+// A switch on the wall publishes nothing again: while she or the room has her microphone off,
+// it sends nothing and her level reads 0 in her own cell and in the level message.
+TEST_F(CameraVideoTest, AMicrophoneSwitchedOffOnTheWallSendsNothingAndReadsZero)
 {
     model->currentRoom()->setRoomMode(2);
     UIVideoListItem cell(VideoCellKind::Wall);
     cell.setUser(self);
+    CameraVideo publisher;      // made on this test's room model, as the room view makes it
+    publisher.setUser(self);
     publisher.setNetConnection(connect());
     publisher.publishStream();
     ASSERT_TRUE(waitUntil([&] { return model->currentMic()->activityLevel() > 0; }, 10000));
@@ -135,11 +149,12 @@ TEST_F(CameraVideoTest, AMicrophoneSwitchedOffReadsZeroWhereItStaysOpen)
         SCOPED_TRACE(s.what);
         s.set(1);
         publisher.executeTask();
-        EXPECT_NE(publisher.engine()->microphone(), nullptr);
+        EXPECT_EQ(publisher.engine()->microphone(), nullptr);
         EXPECT_EQ(model->localMicActivityLevel(), 0);
         EXPECT_EQ(publisher.levelMessage().get("micActivityLevel").toNumber(), 0);
         EXPECT_EQ(cell.micLevelBar()->width(), 0);
         s.set(0);
+        ASSERT_TRUE(waitUntil([&] { return model->currentMic()->activityLevel() > 0; }, 10000));
         publisher.executeTask();
         EXPECT_GT(model->localMicActivityLevel(), 0);
         EXPECT_GT(cell.micLevelBar()->width(), 0);
