@@ -219,6 +219,36 @@ TEST_P(NetStreamTest, ALatePlayerStartsAtTheNewestKeyFrameKeptWithEverythingAtTh
     EXPECT_EQ(late.video, (QList<Media>{{50120, kAvcHeader}, {50200, kAvcKeyFrame}}));
 }
 
+TEST_P(NetStreamTest, PlayerWaitingForAPublisherIsToldWhenItComesAndGoes)
+{
+    Peer player(server, GetParam());
+    player.stream->play(kStream);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.Start"));
+
+    auto publisher = std::make_unique<Peer>(server, GetParam());
+    publisher->stream->publish(kStream);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.PublishNotify"));
+
+    // A second publisher of the same name is refused.
+    Peer rival(server, GetParam());
+    rival.stream->publish(kStream);
+    ASSERT_TRUE(rival.waitForCode("NetStream.Publish.BadName"));
+
+    publisher->stream->close();
+    ASSERT_TRUE(publisher->waitForCode("NetStream.Unpublish.Success"));
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.UnpublishNotify"));
+    EXPECT_FALSE(relay.isPublished(kStream));
+    EXPECT_FALSE(publisher->stream->sendVideo(0, kAvcFrame));
+
+    // The same stream object publishes again; dropping it gives the stream back to the server.
+    player.codes.clear();
+    publisher->stream->publish(kStream);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.PublishNotify") && relay.isPublished(kStream));
+    player.codes.clear();
+    publisher->stream.reset();
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.UnpublishNotify"));
+}
+
 TEST_P(NetStreamTest, ReceiveSwitchesStopAudioOrVideoAtTheServer)
 {
     Peer publisher(server, GetParam());
