@@ -321,6 +321,15 @@ QString AppStyleSheet::qtStyleSheet()
                             "border-right: 1px solid %3; border-bottom: 1px solid %4; padding: 2px 4px; }\n")
                  .arg(css(QStringLiteral("0xE9F8FF")), css(QStringLiteral("0x000000")), css(QStringLiteral("0xC4CCD1")),
                       css(QStringLiteral("0x088CCD")));
+    // The file dialogs' push buttons ("Open", "Cancel"): the generic button rule gives them a
+    // corner radius, with which Qt's style sheet drops the native frame, so they would read as
+    // bare words; they wear the pale fill and the accent line of the header instead.
+    sheet += QStringLiteral("QFileDialog QPushButton { background-color: %1; border: 1px solid %2; border-radius: 2px; "
+                            "padding: 3px 12px; min-width: 56px; }\n"
+                            "QFileDialog QPushButton:hover { background-color: %3; }\n"
+                            "QFileDialog QPushButton:disabled { color: %4; border-color: %5; }\n")
+                 .arg(css(QStringLiteral("0xE9F8FF")), css(QStringLiteral("0x088CCD")), css(QStringLiteral("0xC4EAFF")),
+                      disabledInk().name(), css(QStringLiteral("0xC4CCD1")));
     // A disabled entry looks disabled as a whole: its caption greys with its icon (the
     // application's style greys pictures to this ink), whatever colour its class gives it.
     sheet += QStringLiteral("QLabel:disabled { color: %1; }\n").arg(disabledInk().name());

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -442,6 +443,15 @@ TEST_F(ShareFileWinTest, TheFileDialogsColumnHeaderIsLight)
         const QImage picture = header->grab().toImage();
         const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
         EXPECT_GT(middle.lightness(), 200) << middle.name().toStdString();
+        // Its buttons look like buttons, framed (in the accent line while they can be used), not
+        // bare words.
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (!button->isVisible())
+                continue;
+            const QImage face = button->grab().toImage();
+            const QColor line = button->isEnabled() ? QColor(0x08, 0x8C, 0xCD) : QColor(0xC4, 0xCC, 0xD1);
+            EXPECT_EQ(face.pixelColor(0, face.height() / 2), line) << button->text().toStdString();
+        }
         dialog->close();
     }
 }
