@@ -499,10 +499,18 @@ void PlayerWindowLayout::play()
                                              playing ? QStringLiteral("pausePlayer") : QStringLiteral("playPlayer"),
                                              platform::Value::object());
     }
+    followPlaying(!playing);
+}
+
+void PlayerWindowLayout::followPlaying(bool playing)
+{
+    MediaPlayback *player = media();
+    if (!player || !player->canPlay())
+        return;
     if (playing)
-        player->pause();
-    else
         player->play();
+    else
+        player->pause();
 }
 
 void PlayerWindowLayout::loop()

@@ -44,7 +44,11 @@ public:
     int stripHeight() const;
 
     // Controls
+    // The play button: pauses while playing, plays otherwise, and tells the room when it leads.
     Q_INVOKABLE void play();
+    // Plays or pauses as the room's leader did on his player (nothing while the media cannot
+    // play); nothing is sent on.
+    void followPlaying(bool playing);
     void loop();
     // Mutes or unmutes; a click on the loudspeaker picture does it.
     void changeMuted();

@@ -7,6 +7,7 @@
 #include "app/RingTones.h"
 #include "common/UIButton.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/media/MediaPlayback.h"
 #include "platform/media/VideoSurface.h"
 #include "video/UIVideoListItem.h"
 #include "video/VideoView.h"
@@ -151,6 +152,15 @@ QJsonObject state()
                                      {QStringLiteral("error"), ring.error}});
     }
     answer.insert(QStringLiteral("rings"), rings);
+    // The shared player's engine: whether it holds a file, its state as it last reported it
+    // ("playing", "paused", ...) and its play position in seconds.
+    QJsonObject player;
+    if (const auto *media = qobject_cast<platform::media::MediaPlayback *>(model->mediaPlayer().data())) {
+        player.insert(QStringLiteral("open"), media->mediaElement().has_value());
+        player.insert(QStringLiteral("state"), media->state());
+        player.insert(QStringLiteral("time"), media->currentTime());
+    }
+    answer.insert(QStringLiteral("player"), player);
     // Where the keys a user types would go.
     answer.insert(QStringLiteral("focus"), QApplication::focusWidget() ? PointerTarget::nameOf(QApplication::focusWidget()) : QString());
     return answer;

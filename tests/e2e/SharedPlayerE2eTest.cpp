@@ -1,37 +1,78 @@
 // The shared player between two client processes: the presenter opens the room's sound file from
 // the shared-file window and the participant's player page plays it, its time moving, from the
-// file the development server serves.
+// file the development server serves; his pause, play and close reach the participant's player.
+#include "ManagementRelay.h"
 #include "ProcessHarness.h"
 
 #include "support/Pictures.h"
 #include "support/WaitUntil.h"
 
-using SharedPlayerE2eTest = ProcessHarness;
+namespace {
 
-TEST_F(SharedPlayerE2eTest, ThePresenterOpensASoundFileAndTheParticipantHearsItPlay)
+// The presenter opens the room's sound file from the shared-file window; true once his own
+// player shows the file's length.
+::testing::AssertionResult openSoundFile(ClientProcess &teacher)
 {
-    ASSERT_TRUE(startTeacherAndAlice());
-    ClientProcess &teacher = client(QStringLiteral("teacher"));
-    ClientProcess &alice = client(QStringLiteral("alice"));
-    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) {
-        return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
-    }));
-
     // The right-hand panel shows once the room has laid itself out.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000));
+    if (!testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000))
+        return ::testing::AssertionFailure() << "no shared-file button";
     // The room's public files: open their section, then the sound file (once the opened section
     // has laid its row out: clicked until the presenter's own player shows the file's length).
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("publicHeader")));
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        return teacher.text(QStringLiteral("UIShareFileWin"), QStringLiteral("fileName")).contains(QStringLiteral("listening-exercise"));
-    }, 30000)) << teacher.output().constData();
-    bool opened = false;
-    for (int attempt = 0; attempt < 10 && !opened; ++attempt)
-        opened = teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("fileName"))
+    if (!teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("publicHeader")))
+        return ::testing::AssertionFailure() << "no public section";
+    if (!testsupport::waitUntil([&] {
+            return teacher.text(QStringLiteral("UIShareFileWin"), QStringLiteral("fileName")).contains(QStringLiteral("listening-exercise"));
+        }, 30000))
+        return ::testing::AssertionFailure() << "the sound file is not listed";
+    for (int attempt = 0; attempt < 10; ++attempt)
+        if (teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("fileName"))
             && testsupport::waitUntil([&] {
                    return teacher.text(QStringLiteral("UIPlayer"), QStringLiteral("totalTimeLabel")) == QLatin1String("00:24");
-               }, 3000);
-    ASSERT_TRUE(opened) << teacher.output().constData();
+               }, 3000))
+            // The window goes, as a user closes it to reach the player under it.
+            return teacher.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("closeBox"))
+                       ? ::testing::AssertionSuccess()
+                       : ::testing::AssertionFailure() << "the shared-file window stays";
+    return ::testing::AssertionFailure() << "the player did not open it";
+}
+
+// The client's shared player: whether its engine holds a file, and in which state.
+QJsonObject player(const QJsonObject &state)
+{
+    return state.value(QStringLiteral("player")).toObject();
+}
+
+bool playerIn(const QJsonObject &state, const QString &engineState)
+{
+    return player(state).value(QStringLiteral("open")).toBool() && player(state).value(QStringLiteral("state")).toString() == engineState;
+}
+
+} // namespace
+
+// The pause, play and close of the presenter change the room for the others: both ways of relaying.
+class SharedPlayerE2eTest : public InBothRelays<ProcessHarness>
+{
+protected:
+    // The presenter and the participant in the room, and the presenter's player open on the
+    // room's sound file.
+    ::testing::AssertionResult enterAndOpenTheSoundFile()
+    {
+        if (auto entered = startTeacherAndAlice(); !entered)
+            return entered;
+        if (!client(QStringLiteral("teacher")).waitFor([](const QJsonObject &state) {
+                return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
+            }))
+            return ::testing::AssertionFailure() << "the presenter does not list the participant";
+        return openSoundFile(client(QStringLiteral("teacher")));
+    }
+};
+INSTANTIATE_IN_BOTH_RELAYS(SharedPlayerE2eTest);
+
+TEST_P(SharedPlayerE2eTest, ThePresenterOpensASoundFileAndTheParticipantHearsItPlay)
+{
+    ASSERT_TRUE(enterAndOpenTheSoundFile());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
 
     // The participant's player counts the time up from 00:00 as the sound plays.
     const auto playedPast = [&](ClientProcess &process, const QString &time) {
@@ -45,4 +86,34 @@ TEST_F(SharedPlayerE2eTest, ThePresenterOpensASoundFileAndTheParticipantHearsItP
     EXPECT_EQ(alice.text(QStringLiteral("UIPlayer"), QStringLiteral("totalTimeLabel")), QStringLiteral("00:24"));
     EXPECT_TRUE(playedPast(teacher, QStringLiteral("00:01")));
     alice.grab(QStringLiteral("UIPlayer")).save(testsupport::picturesDir() + QStringLiteral("/SharedPlayer-alice.png"));
+}
+
+// With the presenter leading (his synchronised operations on, as they are when he enters), the
+// participant's player pauses and plays again with his, and closes with his: the engine lets the
+// file go, so its sound stops.
+TEST_P(SharedPlayerE2eTest, TheParticipantsPlayerPausesPlaysAndClosesWithThePresenters)
+{
+    ASSERT_TRUE(enterAndOpenTheSoundFile());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    const auto playing = [](const QJsonObject &state) { return playerIn(state, QStringLiteral("playing")); };
+    const auto paused = [](const QJsonObject &state) { return playerIn(state, QStringLiteral("paused")); };
+    ASSERT_TRUE(alice.waitFor(playing)) << alice.output().constData();
+    ASSERT_TRUE(teacher.waitFor(playing));
+
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("pp")));
+    ASSERT_TRUE(teacher.waitFor(paused));
+    EXPECT_TRUE(alice.waitFor(paused)) << alice.output().constData() << server().log().constData();
+    alice.grab(QStringLiteral("UIPlayer")).save(testsupport::picturesDir() + QStringLiteral("/SharedPlayer-alice-paused.png"));
+
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("pp")));
+    ASSERT_TRUE(teacher.waitFor(playing));
+    EXPECT_TRUE(alice.waitFor(playing)) << alice.output().constData();
+
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("cl")));
+    const auto closed = [](const QJsonObject &state) { return !player(state).value(QStringLiteral("open")).toBool(true); };
+    EXPECT_TRUE(teacher.waitFor(closed));
+    EXPECT_TRUE(alice.waitFor(closed)) << alice.output().constData() << server().log().constData();
+    // Her player page shows no player any more.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return alice.text(QStringLiteral("UIPlayer"), QStringLiteral("totalTimeLabel")).isNull(); }, 30000));
 }

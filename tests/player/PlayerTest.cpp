@@ -3,6 +3,8 @@
 // the model, and the one report of an unreadable file. Pictures in English and Chinese.
 
 #include "app/Lang.h"
+#include "command/handler/SynchOperateHandlerCommand.h"
+#include "event/BaseRed5Event.h"
 #include "common/VideoImageButton.h"
 #include "model/ChatView.h"
 #include "model/ModelNeighbours.h"
@@ -19,6 +21,7 @@
 #include "viewkit/ClickLabel.h"
 #include "view/player/UIDibblingWin.h"
 #include "view/player/UIPlayer.h"
+#include "vo/Room.h"
 #include "vo/ShareFile.h"
 #include "vo/User.h"
 
@@ -284,6 +287,60 @@ TEST_F(PlayerTest, SeekStepsPlayAndLoopActOnTheEngineOnlyWhenItCan)
     EXPECT_TRUE(model->loopPlay());
     EXPECT_TRUE(media->looping);
     EXPECT_EQ(window->myDataTipFormatter(3725.4), QStringLiteral("62:05"));
+}
+
+// The presenter's pause and play, as the room relays them with his synchronisation on, reach the
+// player of a client that follows him; a participant's do not, nor anybody's while the room does
+// not follow, and none is sent on.
+TEST_F(PlayerTest, ThePlayerPausesAndPlaysWithTheRoomsLeaderOnly)
+{
+    makeWindow();
+    self->setUserType(QStringLiteral("isUser"));
+    self->setRoomAdmin(0);
+    auto room = std::make_shared<Room>();
+    room->setSynch(1);
+    model->setCurrentRoom(room);
+    for (const auto &[id, type] : {std::pair{"t1", "isServer"}, std::pair{"u2", "isUser"}}) {
+        platform::Value user = platform::Value::object();
+        user.set(QStringLiteral("id"), QString::fromLatin1(id));
+        user.set(QStringLiteral("userType"), QString::fromLatin1(type));
+        model->userList()->append(user);
+    }
+    model->setCbSynchOperate(true);
+    const auto sent = capture(QStringLiteral("synchOperateEvent"));
+    const auto receive = [](const char *sender, const char *code) {
+        platform::Value operation = platform::Value::object();
+        operation.set(QStringLiteral("operateUserID"), QString::fromLatin1(sender));
+        operation.set(QStringLiteral("operateCode"), QString::fromLatin1(code));
+        operation.set(QStringLiteral("operateObj"), platform::Value::object());
+        SynchOperateHandlerCommand().execute(std::make_shared<BaseRed5Event>(QStringLiteral("synchOperateHandlerEvent"), operation));
+    };
+    const struct {
+        const char *sender;
+        const char *code;
+        double synch;
+        const char *call;
+    } cases[] = {
+        {"t1", "pausePlayer", 1, "pause"},
+        {"t1", "playPlayer", 1, "play"},
+        {"u2", "pausePlayer", 1, nullptr},
+        {"nobody", "pausePlayer", 1, nullptr},
+        {"t1", "pausePlayer", 0, nullptr},
+        {"u1", "pausePlayer", 1, nullptr},   // the own echo
+    };
+    for (const auto &c : cases) {
+        room->setSynch(c.synch);
+        media->calls.clear();
+        receive(c.sender, c.code);
+        EXPECT_EQ(media->calls, c.call ? QStringList{QString::fromLatin1(c.call)} : QStringList()) << c.sender << " " << c.code;
+    }
+    EXPECT_TRUE(sent->isEmpty());
+    // A file that cannot play yet is left alone.
+    room->setSynch(1);
+    media->playable = false;
+    media->calls.clear();
+    receive("t1", "playPlayer");
+    EXPECT_TRUE(media->calls.isEmpty());
 }
 
 TEST_F(PlayerTest, TheWindowShowsTheModel)

@@ -2,6 +2,7 @@
 
 #include "framework/LocalVideoPublisher.h"
 #include "model/QvliveModelLocator.h"
+#include "player/PlayerWindowLayout.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
 #include "view/right/UIRight.h"
@@ -14,6 +15,11 @@ namespace HandlerViews {
 UIRoom *room()
 {
     return qobject_cast<UIRoom *>(QvliveModelLocator::getInstance()->uiRoom().data());
+}
+
+PlayerWindowLayout *player()
+{
+    return qobject_cast<PlayerWindowLayout *>(QvliveModelLocator::getInstance()->playerWindowLayout().data());
 }
 
 UIRight *right()

@@ -1,6 +1,7 @@
 #pragma once
 
 class LocalVideoPublisher;
+class PlayerWindowLayout;
 class UIRight;
 class UIRoom;
 class UITabNavigator;
@@ -24,5 +25,7 @@ LocalVideoPublisher *localVideo();
 // The whiteboard tabs, and the whiteboard on the tab page named by a tab's number.
 UITabNavigator *workspace();
 UIWhiteBoard *tabWhiteBoard(double tab);
+// The room's shared-media player window.
+PlayerWindowLayout *player();
 
 } // namespace HandlerViews

@@ -18,6 +18,15 @@ bool ShareFileHandlerCommand::maySee(const ShareFile &file) const
 
 void ShareFileHandlerCommand::execute(const platform::events::EventPtr &event)
 {
+    const QString type = event->type();
+    // The room has no current file any more: the record names none (its file is null, as the
+    // closing client sends it), and every client leaves the player.
+    if (type == ShareFileHandlerEvent::SHARE_FILE_REMOVE_CURRENT_HANDLEREVENT) {
+        m_model->setCurrentShareFile(nullptr);
+        if (UIRoom *view = HandlerViews::room())
+            view->selectPanel(UIRoom::Panel::WhiteBoard);
+        return;
+    }
     const platform::Value entry = record(event).get(QStringLiteral("shareFile"));
     if (!isPresent(entry))
         return;
@@ -26,7 +35,6 @@ void ShareFileHandlerCommand::execute(const platform::events::EventPtr &event)
     const int listed = list->indexWhere([&file](const platform::Value &v) { return idOf(v) == file->id(); });
     const auto self = m_model->currentUser();
     const bool own = self && file->userID() == self->id();
-    const QString type = event->type();
     // A record that lists a file comes from another participant: only files on the room's own
     // hosts, of a type the room lists, are taken.
     const auto room = m_model->currentRoom();
@@ -85,9 +93,5 @@ void ShareFileHandlerCommand::execute(const platform::events::EventPtr &event)
         UIRoom *view = HandlerViews::room();
         if (view && m_model->SUFFIX_PLAYER_SHARE_FILE().contains(file->fileType()))
             view->selectPanel(UIRoom::Panel::Player);
-    } else if (type == ShareFileHandlerEvent::SHARE_FILE_REMOVE_CURRENT_HANDLEREVENT) {
-        m_model->setCurrentShareFile(nullptr);
-        if (UIRoom *view = HandlerViews::room())
-            view->selectPanel(UIRoom::Panel::WhiteBoard);
     }
 }

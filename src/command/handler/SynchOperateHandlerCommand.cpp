@@ -3,6 +3,7 @@
 #include "command/handler/HandlerViews.h"
 #include "model/QvliveModelLocator.h"
 #include "model/SynchOperateScope.h"
+#include "player/PlayerWindowLayout.h"
 #include "view/right/UIRight.h"
 #include "view/room/UIRoom.h"
 #include "vo/Room.h"
@@ -88,6 +89,10 @@ void SynchOperateHandlerCommand::apply(const QString &code, const platform::Valu
         const int mode = tile.toInt() == 1 ? 1 : 0;
         room->setVideosTile(mode);
         m_model->setVideoDisplayModeHandle(mode);
+    } else if (code == QLatin1String("pausePlayer") || code == QLatin1String("playPlayer")) {
+        // The class hears what the presenter hears: his pause and play reach the shared player.
+        if (PlayerWindowLayout *player = HandlerViews::player())
+            player->followPlaying(code == QLatin1String("playPlayer"));
     } else if (code == QLatin1String("setSwitchVideo")) {
         const platform::Value flag = operand(operation, "switchVideoFlag");
         if (flag.isUndefined())

@@ -238,6 +238,16 @@ TEST_F(ShareFileFlowTest, TheCurrentFileShowsThePlayerForSound)
     notify("removeCurrentShareFileHandlerEvent", file("f1", "0", 1, "mp3"));
     EXPECT_FALSE(model->currentShareFile());
     EXPECT_EQ(view.shownPanel(), UIRoom::Panel::WhiteBoard);
+
+    // The record a closing client sends names no file: null, or no field at all.
+    for (const platform::Value &none : {platform::Value::null(), platform::Value()}) {
+        notify("addCurrentShareFileHandlerEvent", file("f1", "0", 1, "mp3"));
+        ASSERT_EQ(view.shownPanel(), UIRoom::Panel::Player);
+        runHandler<ShareFileHandlerCommand>(QStringLiteral("removeCurrentShareFileHandlerEvent"),
+                                            none.isNull() ? record({{"shareFile", none}}) : record({}));
+        EXPECT_FALSE(model->currentShareFile());
+        EXPECT_EQ(view.shownPanel(), UIRoom::Panel::WhiteBoard);
+    }
 }
 
 TEST_F(ShareFileFlowTest, PageAndPlayerAddresses)
