@@ -1,6 +1,5 @@
 #include "model/ShareFileAdmission.h"
 
-#include "common/FileTypeIcon.h"
 #include "platform/http/WebUrl.h"
 #include "vo/Room.h"
 #include "vo/ShareFile.h"
@@ -41,12 +40,15 @@ QString ShareFileAdmission::plainName(const QString &name)
     return out;
 }
 
+bool ShareFileAdmission::visibleTo(const QString &owner, double publicFile, const std::optional<QString> &selfId, bool admin)
+{
+    return publicFile == 1 || owner == QLatin1String("0") || (selfId && owner == *selfId) || admin;
+}
+
 bool ShareFileAdmission::admit(ShareFile &file, const Room &room)
 {
     const QUrl url(file.url());
     if (!platform::http::isWebUrl(url) || !fileHosts(room).contains(url.host().toLower()))
-        return false;
-    if (!FileTypeIcon::isKnown(file.fileType()))
         return false;
     file.setCount(bounded(file.count(), 0));
     file.setCurrentCount(bounded(file.currentCount(), 1));

@@ -10,6 +10,7 @@
 #include "support/WaitUntil.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QUrlQuery>
 
@@ -48,15 +49,11 @@ bool covers(const QImage &picture, const QColor &colour)
     return near > 4000;
 }
 
-// The presenter uploads a red picture named `name` through the shared-file window's file
-// dialog; true once his own section lists it.
-::testing::AssertionResult uploadPicture(ClientProcess &teacher, const QString &name)
+// The presenter uploads the file `name` of his profile folder through the shared-file window's file
+// dialog; true once his own section lists it under its name.
+::testing::AssertionResult uploadFile(ClientProcess &teacher, const QString &name)
 {
     const QString path = QDir(teacher.profileDir()).filePath(name);
-    QImage picture(160, 120, QImage::Format_RGB32);
-    picture.fill(kRed);
-    if (!picture.save(path))
-        return ::testing::AssertionFailure() << "the picture was not saved";
     // The right-hand panel shows once the room has laid itself out.
     HookAnswer step = HookAnswer::done();
     if (!testsupport::waitUntil([&] { return step = teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000)
@@ -71,6 +68,16 @@ bool covers(const QImage &picture, const QColor &colour)
     if (!lists(teacher, name))
         return ::testing::AssertionFailure() << "not listed";
     return ::testing::AssertionSuccess();
+}
+
+// The presenter uploads a red picture named `name` the same way.
+::testing::AssertionResult uploadPicture(ClientProcess &teacher, const QString &name)
+{
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(kRed);
+    if (!picture.save(QDir(teacher.profileDir()).filePath(name)))
+        return ::testing::AssertionFailure() << "the picture was not saved";
+    return uploadFile(teacher, name);
 }
 
 // Polls grabs of the client's shown whiteboard until it shows the red page; the last grab goes
@@ -117,6 +124,28 @@ TEST_F(ShareFileE2eTest, APictureThePresenterUploadsIsListedForTheParticipantAnd
         << teacher.output().constData();
     EXPECT_TRUE(boardShowsRed(alice, QStringLiteral("ShareFile-alice-whiteboard.png")))
         << alice.output().constData() << server().log().constData();
+}
+
+// A file of a type without an icon (a text file) is listed at once, without an icon, for the
+// presenter who uploads it and for the participant whose window is already open.
+TEST_F(ShareFileE2eTest, ATextFileThePresenterUploadsIsListedAtOnceForHimAndTheParticipant)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) {
+        return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
+    }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alice.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000));
+    ASSERT_TRUE(alice.click(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("publicHeader")));
+
+    const QString name = QStringLiteral("reading-notes.txt");
+    QFile notes(QDir(teacher.profileDir()).filePath(name));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("Read chapter 3.\n") > 0);
+    notes.close();
+    ASSERT_TRUE(uploadFile(teacher, name)) << teacher.output().constData() << server().log().constData();
+    EXPECT_TRUE(lists(alice, name)) << alice.output().constData() << server().log().constData();
+    alice.grab(QStringLiteral("UIShareFileWin")).save(testsupport::picturesDir() + QStringLiteral("/ShareFile-alice-text.png"));
 }
 
 // A whiteboard tab the presenter adds during the lesson, with the picture he opens on it, is

@@ -12,8 +12,8 @@
 bool ShareFileHandlerCommand::maySee(const ShareFile &file) const
 {
     const auto self = m_model->currentUser();
-    return file.publicFile() == 1 || file.userID() == QLatin1String("0") || (self && file.userID() == self->id())
-           || (self && self->userType() == QLatin1String("isAdmin"));
+    return ShareFileAdmission::visibleTo(file.userID(), file.publicFile(), self ? std::optional(self->id()) : std::nullopt,
+                                         self && self->userType() == QLatin1String("isAdmin"));
 }
 
 void ShareFileHandlerCommand::execute(const platform::events::EventPtr &event)

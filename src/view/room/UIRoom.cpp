@@ -14,6 +14,7 @@
 #include "model/ModelNeighbours.h"
 #include "model/QvliveListSorts.h"
 #include "model/QvliveModelLocator.h"
+#include "model/ShareFileAdmission.h"
 #include "platform/device/Clock.h"
 #include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
@@ -503,7 +504,7 @@ bool UIRoom::applyShareFileList(const QString &reply, const std::optional<QStrin
     for (pugi::xml_node file = files.child("uploadFile"); file; file = file.next_sibling("uploadFile")) {
         const QString owner = QString::fromUtf8(file.child("userID").text().get());
         const double publicFile = platform::Value(QString::fromUtf8(file.child("publicFile").text().get())).toNumber();
-        if (!(publicFile == 1 || owner == QLatin1String("0") || (selfId && owner == *selfId) || admin))
+        if (!ShareFileAdmission::visibleTo(owner, publicFile, selfId, admin))
             continue;
         platform::Value entry = platform::Value::object();
         for (pugi::xml_node field = file.first_child(); field; field = field.next_sibling())

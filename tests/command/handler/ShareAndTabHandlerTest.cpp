@@ -162,8 +162,8 @@ TEST_F(ShareFileFlowTest, WhoSeesAnAddedFile)
 }
 
 // A record another participant sends is listed only when it points at the room's own file
-// hosts over the web and names a type the room lists; its page counts are bounded and its
-// name is one line.
+// hosts over the web; its page counts are bounded and its name is one line. Its type decides
+// nothing: a type without an icon is listed too, as the loaded list lists it.
 TEST_F(ShareFileFlowTest, PeerRecordsOnlyFromTheRoomsOwnHosts)
 {
     struct Case { const char *url; const char *type; double count; bool listed; double shownCount; };
@@ -175,8 +175,10 @@ TEST_F(ShareFileFlowTest, PeerRecordsOnlyFromTheRoomsOwnHosts)
         {"http://elsewhere.example/a.pdf", "pdf", 1, false, 0},
         {"file:///etc/passwd", "pdf", 1, false, 0},
         {"ftp://files.example/a.pdf", "pdf", 1, false, 0},
-        {"http://files.example/a.exe", "exe", 1, false, 0},
-        {"http://files.example/a.pdf", "", 1, false, 0},
+        {"http://files.example/notes.txt", "txt", 1, true, 1},
+        {"http://files.example/a.exe", "exe", 1, true, 1},
+        {"http://files.example/README", "", 1, true, 1},
+        {"http://elsewhere.example/notes.txt", "txt", 1, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url);

@@ -532,6 +532,8 @@ TEST_F(ShareFileWinTest, Pictures)
     model->shareFileList()->append(entry("2", "u7", 1, QStringLiteral("pdf"), QStringLiteral("Homework sheet with a long name that ends in an ellipsis")));
     model->shareFileList()->append(entry("3", "0", 1, QStringLiteral("jpg"), QStringLiteral("Blackboard photo")));
     model->shareFileList()->append(entry("4", "u7", 1, QStringLiteral("mp3"), QStringLiteral("listening-exercise.mp3")));
+    // A type without an icon: its row shows none.
+    model->shareFileList()->append(entry("5", "u1", 1, QStringLiteral("txt"), QStringLiteral("reading-notes.txt")));
     room->setDibbling(1);
     for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
