@@ -17,8 +17,10 @@ void DisconnectHandlerCommand::execute(const platform::events::EventPtr &event)
     if (repeatLogin)
         m_model->setReconnectFlag(false);
     ConnectionSupport::disconnect(m_model);
-    if (repeatLogin)
+    if (repeatLogin) {
         m_model->setRed5ConnectError(ConnectionSupport::langText(QStringLiteral("DisconnectHandlerCommand_AccountRepeatLogin")));
+        m_model->setRed5ConnectNotice(true);
+    }
     if (errorClass == QLatin1String("killUser"))
         return;
     ConnectionSupport::showConnectErrorView(m_model);

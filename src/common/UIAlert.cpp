@@ -15,11 +15,13 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 CLASSROOM_STATIC_PROPERTY_TABLE(UIAlert, UIALERT_PROPERTIES)
 
@@ -219,7 +221,7 @@ void UIAlert::close()
     if (!isShowing())
         return;     // a hidden box has been answered already
     s_win->m_autoClose->stop();
-    s_win->hide();
+    s_win->hideBox();
     // Hidden first: the callback may show the next message.
     Callback answer = std::move(s_noResult);
     s_noResult = {};
@@ -245,12 +247,45 @@ void UIAlert::ok()
     if (!isShowing())
         return;
     s_win->m_autoClose->stop();
-    s_win->hide();
+    s_win->hideBox();
     Callback answer = std::move(s_yesResult);
     s_yesResult = {};
     s_noResult = {};
     if (answer)
         answer();
+}
+
+void UIAlert::takeKeyboard()
+{
+    if (!isShowing())
+        return;
+    QWidget *holder = s_win->window()->focusWidget();
+    if (holder != s_win && !s_win->isAncestorOf(holder))
+        s_win->m_keyboardBefore = holder;
+    s_win->setFocusPolicy(Qt::StrongFocus);
+    s_win->setFocus(Qt::PopupFocusReason);
+}
+
+void UIAlert::hideBox()
+{
+    QWidget *holder = window()->focusWidget();
+    const bool holdsKeyboard = holder == this || isAncestorOf(holder);
+    hide();
+    setFocusPolicy(Qt::NoFocus);
+    const QPointer<QWidget> before = std::exchange(m_keyboardBefore, nullptr);
+    if (holdsKeyboard && before && before->isVisible() && before->isEnabled())
+        before->setFocus(Qt::PopupFocusReason);
+}
+
+void UIAlert::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        ok();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 bool UIAlert::autoClosePending() const

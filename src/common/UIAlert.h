@@ -54,6 +54,11 @@ public:
                              Callback noResult = {}, int autoCloseSeconds = 0, bool closeFlag = true, bool modal = false);
     static void close();
     static void ok();
+    // Gives the keyboard to the box on screen: Enter (or the keypad's Enter) answers it as its
+    // first button does, and goes no further, so the form beneath does not act on it too. When
+    // the box closes while it still holds the keyboard, the keyboard goes back where it was.
+    // Both moves give the focus with Qt::PopupFocusReason: the user has not left the field.
+    static void takeKeyboard();
     // The second button: closes like close(), but as an answer. While its `noResult` runs,
     // answered() is true; closing by the close area, the delayed close or close() is no answer.
     static void no();
@@ -77,6 +82,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -84,6 +90,8 @@ private:
     void bindViews();
     void place(QWidget *parentView);
     void fitMessage();
+    // Hides the box and gives the keyboard back where it held it.
+    void hideBox();
 
     static constexpr int kMessageMaxWidth = 400;
 
@@ -98,6 +106,7 @@ private:
     std::unique_ptr<platform::device::Timer> m_autoClose;
     QColor m_frameColour;
     QColor m_fillColour;
+    QPointer<QWidget> m_keyboardBefore;
 
     static QPointer<UIAlert> s_win;
     static Callback s_yesResult;

@@ -37,6 +37,8 @@
     P(qvlive::TimerPtr, rePublishHWStreamTimer, setRePublishHWStreamTimer, nullptr)                \
     P(bool, rePublishHWStreamOk, setRePublishHWStreamOk, false)                                    \
     P(QString, red5ConnectError, setRed5ConnectError, QStringLiteral(""))                          \
+    /* the ending is the room's own word (dissolved, locked, full, removed, ...), not a fault */    \
+    P(bool, red5ConnectNotice, setRed5ConnectNotice, false)                                        \
     P(int, red5ConnertErrorCount, setRed5ConnertErrorCount, 0)                                     \
     /* values copied from the web configuration */                                                 \
     P(QString, webName, setWebName, QStringLiteral(""))                                            \

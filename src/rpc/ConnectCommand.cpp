@@ -77,8 +77,12 @@ void ConnectCommand::onNCStatusHander(const Value &info)
         // Timers and views may still read the current user: every reader checks it for null.
         m_model->setCurrentUser(nullptr);
         const Value application = info.get(QStringLiteral("application"));
-        if (!application.isNullish())
-            m_model->setRed5ConnectError(ConnectionSupport::langText(rejectionKey(application)));
+        if (!application.isNullish()) {
+            const QString key = rejectionKey(application);
+            m_model->setRed5ConnectError(ConnectionSupport::langText(key));
+            // A full or locked room is the room's word; any other refusal a fault.
+            m_model->setRed5ConnectNotice(key != QLatin1String("ConnectCommand_ErrorConnectingReject"));
+        }
         ConnectionSupport::showConnectErrorView(m_model);
     } else if (code == StatusCodes::FAILED || code == StatusCodes::CLOSED) {
         if (m_rejected && code == StatusCodes::CLOSED) {

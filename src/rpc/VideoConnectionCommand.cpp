@@ -40,6 +40,7 @@ void VideoConnectionCommand::onNCStatusHander(const Value &info)
     } else if (code == StatusCodes::REJECTED) {
         m_rejected = true;
         m_model->setRed5ConnectError(ConnectionSupport::langText(QStringLiteral("ConnectCommand_ErrorConnectingReject")));
+        m_model->setRed5ConnectNotice(false);
         (m_model->*m_kind.setConnectOK)(false);
         // No retry for this connection, but the room is still entered without it.
         goOn();

@@ -246,6 +246,9 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
         // Chat lines are sent with Return.
         return acted(UserInput::type(input, text, enter || !request.contains(QStringLiteral("widget"))));
     }
+    if (op == QLatin1String("key"))
+        return acted(UserInput::press(request.value(QStringLiteral("key")).toString(),
+                                      request.value(QStringLiteral("ctrl")).toBool()));
     if (op == QLatin1String("click"))
         return acted(UserInput::click(target(request)));
     if (op == QLatin1String("secondaryClick"))

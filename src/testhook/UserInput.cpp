@@ -100,6 +100,23 @@ QString UserInput::type(QWidget *widget, const QString &text, bool pressReturn)
     return QString();
 }
 
+QString UserInput::press(const QString &key, bool ctrl)
+{
+    QWindow *window = QGuiApplication::focusWindow();
+    if (!window)
+        return QStringLiteral("no window has the keyboard");
+    const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    if (key == QLatin1String("Return"))
+        pressKey(window, Qt::Key_Return, QStringLiteral("\r"), modifiers);
+    else if (key == QLatin1String("Backspace"))
+        pressKey(window, Qt::Key_Backspace, QStringLiteral("\b"), modifiers);
+    else if (key.size() == 1 && key.at(0).isLetter())
+        pressKey(window, keyOf(key.at(0)), ctrl ? QString() : key, modifiers);
+    else
+        return QStringLiteral("no such key: %1").arg(key);
+    return QString();
+}
+
 QString UserInput::paste(QWidget *widget, const QString &text, bool pressReturn)
 {
     const QString refusal = focus(widget);

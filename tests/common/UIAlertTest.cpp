@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -186,6 +188,40 @@ TEST_F(UIAlertTest, MessageTakesItsOneLineWidthUpTo400AndWrapsBeyond)
     EXPECT_GE(message->heightForWidth(message->width()), 2 * QFontMetrics(larger).lineSpacing());
     EXPECT_TRUE(fitsInTheBox());
     EXPECT_LE(UIAlert::win()->width(), 600);
+}
+
+// A box that takes the keyboard answers Enter as OK and keeps the key from the field beneath;
+// the keyboard goes back to the field when the box closes, however it is answered.
+TEST_F(UIAlertTest, ABoxHoldingTheKeyboardAnswersEnterAndGivesTheKeyboardBack)
+{
+    QLineEdit field(&app);
+    int returnsInField = 0;
+    QObject::connect(&field, &QLineEdit::returnPressed, [&] { ++returnsInField; });
+    field.show();
+    app.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    field.setFocus();
+    ASSERT_TRUE(field.hasFocus());
+    for (const bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "OK");
+        int yes = 0;
+        UIAlert::show("Refused", QString(), [&] { ++yes; });
+        UIAlert::takeKeyboard();
+        ASSERT_TRUE(UIAlert::win()->hasFocus());
+        if (byEnter)
+            QTest::keyClick(UIAlert::win(), Qt::Key_Return);
+        else
+            testsupport::leftClick(UIAlert::win()->btnOk());
+        EXPECT_FALSE(UIAlert::isShowing());
+        EXPECT_EQ(yes, 1);
+        EXPECT_TRUE(field.hasFocus());
+    }
+    EXPECT_EQ(returnsInField, 0);
+    // A box that has not taken the keyboard leaves Enter to the field.
+    UIAlert::showAlert("Notice");
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(returnsInField, 1);
+    EXPECT_TRUE(UIAlert::isShowing());
 }
 
 TEST_F(UIAlertTest, CloseBeforeTheFirstShowingDoesNothing)

@@ -104,6 +104,11 @@ HookAnswer ClientTestSocket::act(const QJsonObject &request)
                                                        : HookAnswer::refused(answer.value(QStringLiteral("refused")).toString());
 }
 
+HookAnswer ClientTestSocket::press(const QString &key, bool ctrl)
+{
+    return act({{QStringLiteral("op"), QStringLiteral("key")}, {QStringLiteral("key"), key}, {QStringLiteral("ctrl"), ctrl}});
+}
+
 HookAnswer ClientTestSocket::typeChat(const QString &text)
 {
     return act({{QStringLiteral("op"), QStringLiteral("type")}, {QStringLiteral("text"), text}});

@@ -57,6 +57,9 @@ public:
     // Clicks into that input and types `text` key by key, then Return when asked.
     HookAnswer typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,
                         bool pressReturn = false);
+    // Presses one key ("Return", "Backspace", a letter; with Ctrl when asked) where the keyboard
+    // is, without a click first.
+    HookAnswer press(const QString &key, bool ctrl = false);
     // Clicks into that input and pastes `text` at once (Ctrl+V), then Return when asked.
     HookAnswer paste(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,
                      bool pressReturn = false);

@@ -44,6 +44,24 @@ TEST_F(DevWebApplicationTest, LoginHandsOutASessionKeyNeverThePassword)
     EXPECT_EQ(field(noRoom, "result"), QStringLiteral("Failure"));
 }
 
+TEST_F(DevWebApplicationTest, RefusalsSpeakTheLanguageTheRequestNames)
+{
+    ScriptedPeer anyone(server.webUrl());
+    const struct { const char *lang; const char *wrongLogin; const char *noRoom; } cases[] = {
+        {"en_US", "Wrong account or password.", "Room 9999 does not exist."},
+        {"zh_CN", "帐号或密码错误。", "房间 9999 不存在。"},
+        {"", "Wrong account or password.", "Room 9999 does not exist."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lang);
+        const QByteArray wrong = anyone.request(
+            form({{"action", "login"}, {"lang", c.lang}, {"roomID", "1001"}, {"account", "alice"}, {"password", "x"}}), true);
+        EXPECT_EQ(field(wrong, "resultInfo"), QString::fromUtf8(c.wrongLogin));
+        const QByteArray noRoom = anyone.request(form({{"action", "roomInfo"}, {"lang", c.lang}, {"roomID", "9999"}}), false);
+        EXPECT_EQ(field(noRoom, "resultInfo"), QString::fromUtf8(c.noRoom));
+    }
+}
+
 TEST_F(DevWebApplicationTest, RoomInformationNamesThisServerAndTheRoomPasswordNeed)
 {
     ScriptedPeer anyone(server.webUrl());

@@ -1,5 +1,6 @@
 #include "DevWebApplication.h"
 
+
 #include <QDir>
 #include <QFile>
 #include <QHttpServerRequest>
@@ -60,6 +61,11 @@ QUrlQuery formOf(QByteArray encoded)
 }
 
 } // namespace
+
+QString DevWebApplication::message(const Call &call, DevMessages::Key key, const QStringList &arguments)
+{
+    return DevMessages::text(key, call.value("lang"), arguments);
+}
 
 QString DevWebApplication::Call::value(const char *name) const
 {
@@ -269,7 +275,7 @@ QHttpServerResponse DevWebApplication::fileServer(const QHttpServerRequest &requ
     // The file is prepared at once: the first status answer reports it done.
     const auto prepared = m_files.prepared(call.value("jsessionid"));
     if (!prepared)
-        return reply(false, QStringLiteral("No such upload."), element("status", QStringLiteral("error")));
+        return reply(false, message(call, DevMessages::NoSuchUpload), element("status", QStringLiteral("error")));
     return reply(true, QString(),
                  element("status", QStringLiteral("done")) + element("fileName", prepared->fileName)
                      + element("fileType", prepared->fileType) + element("url", baseUrl() + prepared->path)
@@ -285,15 +291,14 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
     if (action == QLatin1String("queueCnt"))
         return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArrayLiteral("0|0"));
 
-    if (action == QLatin1String("roomInfo")) {
-        if (!room)
-            return reply(false, QStringLiteral("Room %1 does not exist.").arg(roomId));
-        return reply(true, QString(), roomElement(*room));
+    if ((action == QLatin1String("roomInfo") || action == QLatin1String("login")) && !room) {
+        qCInfo(lcWeb).noquote() << action << "of room" << roomId << "refused: no such room";
+        return reply(false, message(call, DevMessages::NoSuchRoom, {roomId}));
     }
+    if (action == QLatin1String("roomInfo"))
+        return reply(true, QString(), roomElement(*room));
 
     if (action == QLatin1String("login")) {
-        if (!room)
-            return reply(false, QStringLiteral("Room %1 does not exist.").arg(roomId));
         const QString accountName = call.value("account");
         const DevAccount *account = nullptr;
         if (accountName.isEmpty() && call.value("visitorFlag") == QLatin1String("1"))
@@ -302,7 +307,7 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
             account = caller(call);
         if (!account) {
             qCInfo(lcWeb).noquote() << "login of" << accountName << "to room" << roomId << "refused";
-            return reply(false, QStringLiteral("Wrong account or password."));
+            return reply(false, message(call, DevMessages::WrongLogin));
         }
         const QString key = m_directory.openSession(*account, roomId);
         qCInfo(lcWeb).noquote() << "login of" << account->account << "to room" << roomId << "accepted";
@@ -326,19 +331,19 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
     if (action == QLatin1String("checkSession")) {
         const auto session = m_directory.session(call.session);
         if (!session)
-            return reply(false, QStringLiteral("Not signed in."));
+            return reply(false, message(call, DevMessages::NotSignedIn));
         return reply(true, QString(), "<user>" + element("account", session->account) + element("password", call.session) + "</user>");
     }
 
     if (action == QLatin1String("checkRoomPassword")) {
         const auto session = m_directory.session(call.session);
         if (!room)
-            return reply(false, QStringLiteral("Room %1 does not exist.").arg(roomId));
+            return reply(false, message(call, DevMessages::NoSuchRoom, {roomId}));
         if (!session || session->roomId != roomId)
-            return reply(false, QStringLiteral("Please sign in to this room first."));
+            return reply(false, message(call, DevMessages::SignInToRoomFirst));
         if (room->roomPassword.isEmpty() || call.value("roomPassword") != room->roomPassword) {
             qCInfo(lcWeb).noquote() << "room password for room" << roomId << "refused";
-            return reply(false, QStringLiteral("Wrong room password."));
+            return reply(false, message(call, DevMessages::WrongRoomPassword));
         }
         m_directory.grantRoomPassword(call.session);
         qCInfo(lcWeb).noquote() << "room password for room" << roomId << "accepted";
@@ -361,7 +366,7 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
     const DevAccount *account = caller(call);
     if (!account) {
         qCInfo(lcWeb).noquote() << action << "refused: not signed in";
-        return reply(false, QStringLiteral("Please sign in first."));
+        return reply(false, message(call, DevMessages::SignInFirst));
     }
     if (action == QLatin1String("saveUploadFile")) {
         platform::Value fields = platform::Value::object();
@@ -376,21 +381,21 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
     if (action == QLatin1String("editFileName")) {
         const auto file = m_files.file(roomId, call.value("id"));
         if (!file)
-            return reply(false, QStringLiteral("No such file in this room."));
+            return reply(false, message(call, DevMessages::NoSuchFile));
         if (!DevFileStore::mayRename(*file, *account, m_directory)) {
             qCInfo(lcWeb).noquote() << "rename of file" << file->id << "by" << account->account << "refused: not the owner";
-            return reply(false, QStringLiteral("Only the file's owner and the room's managers may rename it."));
+            return reply(false, message(call, DevMessages::RenameNotAllowed));
         }
         if (!m_files.rename(roomId, file->id, call.value("fileName")))
-            return reply(false, QStringLiteral("A file needs a name."));
+            return reply(false, message(call, DevMessages::FileNeedsName));
         qCInfo(lcWeb).noquote() << "file" << file->id << "in room" << roomId << "renamed by" << account->account;
         return reply(true, QString());
     }
     if (!room)
-        return reply(false, QStringLiteral("Room %1 does not exist.").arg(roomId));
+        return reply(false, message(call, DevMessages::NoSuchRoom, {roomId}));
     if (!m_directory.mayManage(*account, roomId)) {
         qCInfo(lcWeb).noquote() << action << "by" << account->account << "refused: no management right";
-        return reply(false, QStringLiteral("Only the presenter and the room's managers may do this."));
+        return reply(false, message(call, DevMessages::ManagersOnly));
     }
     if (action == QLatin1String("getRoomPassword")) {
         // The room's password goes only to a manager signed in to this room, who asks with the
@@ -399,7 +404,7 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
         if (!call.post || !session || session->account != account->account || session->roomId != roomId) {
             qCInfo(lcWeb).noquote() << "room password of room" << roomId << "refused to" << account->account
                                     << (call.post ? "(no session of this room)" : "(not a POST)");
-            return reply(false, QStringLiteral("Please sign in to this room first."));
+            return reply(false, message(call, DevMessages::SignInToRoomFirst));
         }
         return reply(true, QString(), element("roomPassword", room->roomPassword));
     }
@@ -422,7 +427,7 @@ QHttpServerResponse DevWebApplication::answerAction(const Call &call)
         qCInfo(lcWeb).noquote() << "room" << roomId << "dissolved by" << account->account;
         return reply(true, QString());
     }
-    return reply(false, QStringLiteral("Unknown action %1.").arg(action));
+    return reply(false, message(call, DevMessages::UnknownAction, {action}));
 }
 
 } // namespace devserver

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevDirectory.h"
+#include "DevMessages.h"
 #include "DevFileStore.h"
 #include "RollcallBook.h"
 
@@ -19,7 +20,8 @@ namespace devserver {
 // - the actions, named by the "action" parameter of a GET query or a POST form: "roomInfo",
 //   "login", "checkSession", "checkRoomPassword", "getRoomPassword", "editRoom", "dissolveRoom",
 //   "listUploadFile", "saveUploadFile", "editFileName", "checkShareFileStatus", "queueCnt",
-//   answered in the XML the client reads (`result`, `resultInfo` and the action's elements);
+//   answered in the XML the client reads (`result`, `resultInfo` and the action's elements),
+//   a refusal's `resultInfo` in the language the request names (DevMessages);
 // - picture upload ("photograph.do", the JPEG bytes as the POST body, "prefix" in the query) and
 //   the pictures stored; the file server ("run/"): a POST of a file's bytes ("fileName" in the
 //   query) answers the session under which it is prepared, a GET with that session
@@ -68,6 +70,8 @@ private:
         bool post = false;      // a POST (its form's fields are among the parameters)
         QString value(const char *name) const;
     };
+    // A text for the caller, in the language the call names.
+    static QString message(const Call &call, DevMessages::Key key, const QStringList &arguments = {});
     QHttpServerResponse answerAction(const Call &call);
     QHttpServerResponse staticFile(const QString &relative) const;
     QHttpServerResponse rollcallSheet(const Call &call) const;

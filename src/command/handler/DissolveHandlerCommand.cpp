@@ -1,5 +1,7 @@
 #include "command/handler/DissolveHandlerCommand.h"
 
+#include "common/UIAlert.h"
+#include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -10,10 +12,16 @@ void DissolveHandlerCommand::execute(const platform::events::EventPtr &event)
     const double lock = number(data, QStringLiteral("lock"));
     const QString msg = text(data, QStringLiteral("msg"));
     const auto self = m_model->currentUser();
-    if ((!self || self->userType() != QLatin1String("isAdmin")) && lock == 1) {
+    const bool admin = self && self->userType() == QLatin1String("isAdmin");
+    if (!admin && lock == 1) {
         m_model->setReconnectFlag(false);
         m_model->disconnect(QString());
         showConnectError(msg);
+    } else if (lock == 1) {
+        // The administrator stays, in an empty room: he hears why it emptied.
+        const QString dissolved = ModelNeighbours::lang(QStringLiteral("DissolveHandlerCommand_Dissolved"));
+        notice(dissolved);
+        UIAlert::showAlert(dissolved, 0, true, false);
     }
     if (const auto room = m_model->currentRoom())
         room->setLock(lock);

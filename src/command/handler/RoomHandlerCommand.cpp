@@ -125,6 +125,7 @@ QString RoomHandlerCommand::selfId() const
 void RoomHandlerCommand::showConnectError(const QString &reason) const
 {
     m_model->setRed5ConnectError(reason);
+    m_model->setRed5ConnectNotice(true);
     RootViewStack::show(m_model->uiMain(), int(QvliveModelLocator::STATE_VIEW_CONNECTERROR()));
 }
 

@@ -95,6 +95,7 @@ void UIListeningWin::close(bool flag)
         model->setReconnectFlag(false);
         model->disconnect(QStringLiteral("UIListeningWin"));
         model->setRed5ConnectError(ViewSupport::text(QStringLiteral("UIListeningWin_Exit")));
+        model->setRed5ConnectNotice(true);
         RootViewStack::show(model->uiMain(), int(QvliveModelLocator::STATE_VIEW_CONNECTERROR()));
     }
     window->m_listenTimeInt->stop();

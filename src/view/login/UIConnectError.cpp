@@ -2,12 +2,14 @@
 
 #include "app/Lang.h"
 #include "assets/AssetCatalogue.h"
+#include "common/IcoTool.h"
 #include "common/UIButton.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
+#include "view/login/UIInitialize.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,10 +46,9 @@ UIConnectError::UIConnectError(QWidget *parent) : QWidget(parent)
     topRow->setFixedHeight(80);
     auto *top = new QHBoxLayout(topRow);
     top->setAlignment(Qt::AlignCenter);
-    auto *icon = new QLabel(topRow);
-    icon->setObjectName(QStringLiteral("connectErrorIco"));
-    icon->setPixmap(AssetCatalogue::views_connectErrorIco.pixmap());
-    top->addWidget(icon);
+    m_icon = new QLabel(topRow);
+    m_icon->setObjectName(QStringLiteral("connectErrorIco"));
+    top->addWidget(m_icon);
     auto *texts = new QWidget(topRow);
     texts->setFixedHeight(60);
     auto *textColumn = new QVBoxLayout(texts);
@@ -70,20 +71,39 @@ UIConnectError::UIConnectError(QWidget *parent) : QWidget(parent)
     auto *buttons = new QHBoxLayout(m_buttonRow);
     buttons->setContentsMargins(2, 0, 2, 0);
     buttons->setSpacing(8);
+    m_loginButton = new UIButton(m_buttonRow);
+    m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_closeButton = new UIButton(m_buttonRow);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    buttons->addWidget(m_closeButton, 0, Qt::AlignCenter);
+    buttons->addStretch(1);
+    buttons->addWidget(m_loginButton);
+    buttons->addWidget(m_closeButton);
+    buttons->addStretch(1);
     column->addWidget(m_buttonRow);
     connect(m_closeButton, &UIButton::clicked, this, &UIConnectError::closePage);
+    connect(m_loginButton, &UIButton::clicked, this, &UIConnectError::backToLogin);
 
     ViewBinding::onModel(this, {QStringLiteral("red5ConnectError")}, [this] {
         // Where the ending gave no reason of its own, the general one stands in.
         const QString reason = model()->red5ConnectError();
         m_reason->setText(reason.isEmpty() ? text(QStringLiteral("UIConnectError_Disconnected")) : reason);
     });
-    ViewBinding::onLang(this, [this] {
-        m_closing->setText(text(QStringLiteral("UIConnectError_ExitSystem")));
+    // The room's own word (dissolved, locked, ...) shows the notice's icon; a broken or refused
+    // connection the network's.
+    ViewBinding::onModel(this, {QStringLiteral("red5ConnectNotice")}, [this] {
+        m_icon->setPixmap(model()->red5ConnectNotice() ? IcoTool::ICO_INFO_ALERT().pixmap()
+                                                       : AssetCatalogue::views_connectErrorIco.pixmap());
+    });
+    // Only a user who was in the room has left it.
+    const auto closingLine = [this] {
+        m_closing->setText(text(model()->loadRoomDataFlag() ? QStringLiteral("UIConnectError_ExitSystem")
+                                                            : QStringLiteral("UIConnectError_NotEntered")));
+    };
+    ViewBinding::onModel(this, {QStringLiteral("loadRoomDataFlag")}, closingLine);
+    ViewBinding::onLang(this, [this, closingLine] {
+        closingLine();
         m_closeButton->setText(text(QStringLiteral("UIConnectError_ClosePage")));
+        m_loginButton->setText(text(QStringLiteral("UIConnectError_BackToLogin")));
         if (model()->red5ConnectError().isEmpty())
             m_reason->setText(text(QStringLiteral("UIConnectError_Disconnected")));
     });
@@ -103,6 +123,11 @@ void UIConnectError::init()
         return;
     m_initDone = true;
     model()->setUiConnectError(this);
+}
+
+void UIConnectError::backToLogin()
+{
+    UIInitialize::backToLogin();
 }
 
 void UIConnectError::closePage()

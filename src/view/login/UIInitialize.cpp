@@ -6,7 +6,6 @@
 #include "common/IcoTool.h"
 #include "common/RequestUtil.h"
 #include "common/ShareObjUtil.h"
-#include "common/UIAlert.h"
 #include "framework/BaseModelLocator.h"
 #include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
@@ -16,8 +15,10 @@
 #include "skins/StyleClass.h"
 #include "video/layout/VideoLayoutGrid.h"
 #include "viewkit/ViewSupport.h"
+#include "view/login/EntryAlert.h"
 #include "view/login/RememberedLogin.h"
 #include "view/login/UILogin.h"
+#include "view/login/UIRoomPassword.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -31,11 +32,6 @@ namespace {
 
 using ViewSupport::model;
 using ViewSupport::text;
-
-void entryAlert(const QString &message)
-{
-    UIAlert::showAlert(message, 0, true, false);
-}
 
 QString cleanChild(const pugi::xml_node &element, const char *name)
 {
@@ -126,6 +122,19 @@ void UIInitialize::showLogin()
     RootViewStack::show(model()->uiMain(), int(QvliveModelLocator::STATE_VIEW_LOGIN()));
 }
 
+void UIInitialize::backToLogin()
+{
+    QvliveModelLocator *m = model();
+    // The next entry starts afresh: no room data yet, no ending, a room password to type.
+    m->setLoadRoomDataFlag(false);
+    m->setRed5ConnectError(QString());
+    m->setRed5ConnectNotice(false);
+    if (auto *password = qobject_cast<UIRoomPassword *>(m->uiRoomPassword().data()))
+        password->reset();
+    showLogin();
+    enableLogin();
+}
+
 bool UIInitialize::isLatest(int serial)
 {
     if (serial == m_serial)
@@ -142,7 +151,7 @@ void UIInitialize::getRoomInfo(int checkSessionFlag, int reconnectFlag)
     // Any room text goes to the web application, which judges it; requests and store names
     // carry it encoded.
     if (m->roomID().isEmpty()) {
-        UIAlert::showAlert(text(QStringLiteral("UILogin_RoomIDNotEmpty")), 3, true, false);
+        EntryAlert::show(text(QStringLiteral("UILogin_RoomIDNotEmpty")), 3);
         enableLogin();
         return;
     }
@@ -165,7 +174,7 @@ void UIInitialize::onRoomInfoFault(int serial)
 {
     if (!isLatest(serial))
         return;
-    entryAlert(text(QStringLiteral("UIInitialize_LoadError")));
+    EntryAlert::show(text(QStringLiteral("UIInitialize_LoadError")));
     enableLogin();
 }
 
@@ -180,7 +189,7 @@ void UIInitialize::onRoomInfo(int serial, int checkSessionFlag, int reconnectFla
         return;
     }
     if (!reply.succeeded()) {
-        entryAlert(reply.resultInfo());
+        EntryAlert::show(reply.resultInfo());
         if (m->currentPlatform() != QLatin1String("0")) {
             showLogin();
             m->setShowRoomID(true);
@@ -236,7 +245,7 @@ void UIInitialize::onRoomInfo(int serial, int checkSessionFlag, int reconnectFla
             m->setIpaURL(QString());
             if (isMobilePlatform(m->currentPlatform())) {
                 showLogin();
-                entryAlert(text(QStringLiteral("UIInitialize_LimitMobileLogin"), {platform::Value(m->roomID())}));
+                EntryAlert::show(text(QStringLiteral("UIInitialize_LimitMobileLogin"), {platform::Value(m->roomID())}));
                 enableLogin();
                 return;
             }
@@ -307,7 +316,7 @@ void UIInitialize::onLoginFault(int serial)
     enableLogin();
     showLogin();
     removeLoadSWF();
-    entryAlert(text(QStringLiteral("Public_RequestFails")));
+    EntryAlert::show(text(QStringLiteral("Public_RequestFails")));
 }
 
 void UIInitialize::onLogin(int serial, int reconnectFlag, const QString &replyText)
@@ -323,8 +332,7 @@ void UIInitialize::onLogin(int serial, int reconnectFlag, const QString &replyTe
     if (!reply.succeeded()) {
         enableLogin();
         showLogin();
-        UIAlert::show(reply.resultInfo(), QString(), {}, {}, &IcoTool::ICO_INFO_FAILED(), 0, QString(), QString(),
-                      false, true, false, nullptr);
+        EntryAlert::show(reply.resultInfo(), 0, &IcoTool::ICO_INFO_FAILED());
         return;
     }
     m->initializeUser(reply.element("user"));
@@ -358,7 +366,7 @@ bool UIInitialize::checkKickLocalSO()
             remaining < 60 ? text(QStringLiteral("UIInitialize_Second"), {platform::Value(QString::number(remaining))})
                            : text(QStringLiteral("UIInitialize_Minute"),
                                   {platform::Value(QString::number(std::ceil(remaining / 60)))});
-        entryAlert(text(QStringLiteral("UIInitialize_KickedOut"), {platform::Value(timeText)}));
+        EntryAlert::show(text(QStringLiteral("UIInitialize_KickedOut"), {platform::Value(timeText)}));
         return true;
     }
     m->setReconnectFlag(true);

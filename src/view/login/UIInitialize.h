@@ -35,6 +35,8 @@ public:
     // After an accepted login: the room-password view, or the media-server connections.
     void loginGo(int reconnectFlag = 0);
     void removeLoadSWF();
+    // The way back from a room's password or its end to the login view, ready for another entry.
+    static void backToLogin();
 
     QWidget *loadBox() const { return m_loadBox; }
     QLabel *loadTxt() const { return m_loadTxt; }

@@ -4,7 +4,6 @@
 #include "assets/AssetCatalogue.h"
 #include "assets/EmbedUtil.h"
 #include "common/ClickRule.h"
-#include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
@@ -15,6 +14,7 @@
 #include "viewkit/SkinnedRadioButton.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
+#include "view/login/EntryAlert.h"
 #include "view/login/RememberedLogin.h"
 #include "view/login/UIInitialize.h"
 #include "vo/Room.h"
@@ -23,6 +23,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -563,7 +564,7 @@ QList<QRadioButton *> UILogin::languageButtons() const
 
 void UILogin::message(const QString &key)
 {
-    UIAlert::showAlert(text(key), 3, true, false);
+    EntryAlert::show(text(key), 3);
 }
 
 void UILogin::buttonClicked(UIButton *button, int kind)
@@ -692,7 +693,7 @@ void UILogin::rememberLogin()
 
 void UILogin::passwordNotRemembered()
 {
-    UIAlert::showAlert(text(QStringLiteral("UILogin_PasswordNotRemembered")), 0, true, false);
+    EntryAlert::show(text(QStringLiteral("UILogin_PasswordNotRemembered")));
 }
 
 void UILogin::loginEnabled(bool enabled)
@@ -764,7 +765,9 @@ bool UILogin::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (model()->currentPlatform() == QLatin1String("0")) {
+        // In a browser and on the desktop Enter moves on and logs in, as a form there does; on
+        // a phone or a tablet the on-screen keyboard's own key closes it instead.
+        if (model()->currentPlatform() == QLatin1String("0") || model()->currentPlatform() == QLatin1String("1")) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (watched == m_tiRoomID)
                 roomIDKeyboarHandler(key);
@@ -775,7 +778,8 @@ bool UILogin::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::FocusOut:
-        if (watched == m_tiRoomID)
+        // A message box that takes the keyboard for a moment is no move out of the field.
+        if (watched == m_tiRoomID && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             getRoomInfo();
         break;
     case QEvent::Enter:

@@ -11,6 +11,8 @@
 #include "skins/StyleClass.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
+#include "view/login/EntryAlert.h"
+#include "view/login/UIInitialize.h"
 #include "vo/Room.h"
 
 #include <QHBoxLayout>
@@ -41,6 +43,10 @@ UIRoomPassword::UIRoomPassword(QWidget *parent) : QWidget(parent)
     auto *title = new WindowTitleBar(m_pwdBox);
     m_ssLabel = title->titleLabel();
     m_ssLabel->setObjectName(QStringLiteral("ssLabel"));
+    // The way back to the login view: another account or another room.
+    m_closeBox = title->addCloseBox();
+    m_closeBox->setObjectName(QStringLiteral("closeBox"));
+    connect(title, &WindowTitleBar::closeClicked, this, &UIRoomPassword::cancel);
     column->addWidget(title);
 
     auto *body = new QWidget(m_pwdBox);
@@ -79,15 +85,22 @@ UIRoomPassword::UIRoomPassword(QWidget *parent) : QWidget(parent)
     buttons->setSpacing(8);
     m_btnConfirm = new UIButton(buttonRow);
     m_btnConfirm->setObjectName(QStringLiteral("btnConfirm"));
-    buttons->addWidget(m_btnConfirm, 0, Qt::AlignCenter);
+    m_btnCancel = new UIButton(buttonRow);
+    m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnConfirm);
+    buttons->addWidget(m_btnCancel);
+    buttons->addStretch(1);
     bodyColumn->addWidget(buttonRow);
     column->addWidget(body);
     connect(m_btnConfirm, &UIButton::clicked, this, &UIRoomPassword::checkRoomPassword);
+    connect(m_btnCancel, &UIButton::clicked, this, &UIRoomPassword::cancel);
 
     ViewBinding::onLang(this, [this] {
         m_ssLabel->setText(text(QStringLiteral("UIRoomPassword_Title")));
         m_passwordLabel->setText(text(QStringLiteral("UIRoomPassword_RoomPassword")));
         m_btnConfirm->setText(text(QStringLiteral("Public_Confirm")));
+        m_btnCancel->setText(text(QStringLiteral("Public_Cancel")));
     });
     ViewBinding::onModel(this, {QStringLiteral("roomPassword")},
                          [this] { m_tiRoomPassword->setText(model()->roomPassword()); });
@@ -113,9 +126,19 @@ void UIRoomPassword::checkRoomPassword()
     params.set(QStringLiteral("roomPassword"), m_tiRoomPassword->text());
     params.set(QStringLiteral("userParameter"), m->userParameter());
     m_btnConfirm->setEnabled(false);
+    // A check still out when the user goes back to the login view answers nobody.
+    const int entry = m_entry;
     RequestUtil::httpLoader(
-        m->httpUrl(), params, [this](const QString &reply) { resultHander(reply); },
-        [this](const platform::http::HttpFault &) { faultHander(); }, QStringLiteral("POST"), false, this);
+        m->httpUrl(), params,
+        [this, entry](const QString &reply) {
+            if (entry == m_entry)
+                resultHander(reply);
+        },
+        [this, entry](const platform::http::HttpFault &) {
+            if (entry == m_entry)
+                faultHander();
+        },
+        QStringLiteral("POST"), false, this);
 }
 
 void UIRoomPassword::resultHander(const QString &replyText)
@@ -134,13 +157,29 @@ void UIRoomPassword::resultHander(const QString &replyText)
         return;
     }
     m_btnConfirm->setEnabled(true);
-    UIAlert::showAlert(reply.resultInfo(), 3, true, false);
+    EntryAlert::show(reply.resultInfo(), 3);
 }
 
 void UIRoomPassword::faultHander()
 {
     m_btnConfirm->setEnabled(true);
-    UIAlert::showAlert(text(QStringLiteral("Public_RequestFails")), 0, true, false);
+    EntryAlert::show(text(QStringLiteral("Public_RequestFails")));
+}
+
+void UIRoomPassword::reset()
+{
+    ++m_entry;
+    m_accepted = false;
+    m_btnConfirm->setEnabled(true);
+}
+
+void UIRoomPassword::cancel()
+{
+    // Once accepted, the room is being entered: its connections decide what follows.
+    if (m_accepted)
+        return;
+    UIAlert::close();
+    UIInitialize::backToLogin();
 }
 
 void UIRoomPassword::passwordKeyboarHandler(int key)

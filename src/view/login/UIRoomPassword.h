@@ -10,7 +10,8 @@ class UIButton;
 // types it and confirms; the web application checks it ("checkRoomPassword", a POST form) and
 // on acceptance the room entry goes on to the media-server connections. While a check is out,
 // and for good after an acceptance, the confirm button is disabled: one acceptance connects
-// once. The typed password stays in the field only; it is never copied anywhere else.
+// once. The typed password stays in the field only; it is never copied anywhere else. Cancel
+// and the close box lead back to the login view until a password has been accepted.
 class UIRoomPassword : public QWidget
 {
     Q_OBJECT
@@ -21,12 +22,18 @@ public:
     void init();
     void checkRoomPassword();
     void passwordKeyboarHandler(int key);
+    // Back to the login view.
+    void cancel();
+    // A new entry into a room with a password: the button is given back.
+    void reset();
 
     QWidget *pwdBox() const { return m_pwdBox; }
     QLabel *ssLabel() const { return m_ssLabel; }
     QLabel *passwordLabel() const { return m_passwordLabel; }
     QLineEdit *tiRoomPassword() const { return m_tiRoomPassword; }
     UIButton *btnConfirm() const { return m_btnConfirm; }
+    UIButton *btnCancel() const { return m_btnCancel; }
+    QWidget *closeBox() const { return m_closeBox; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,6 +47,9 @@ private:
     QLabel *m_passwordLabel;
     QLineEdit *m_tiRoomPassword;
     UIButton *m_btnConfirm;
+    UIButton *m_btnCancel;
+    QWidget *m_closeBox;
     bool m_initDone = false;
     bool m_accepted = false;
+    int m_entry = 0;        // counts the entries the view has served (reset)
 };

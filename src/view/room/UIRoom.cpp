@@ -388,6 +388,7 @@ void UIRoom::reInit()
     const auto room = m->currentRoom();
     // A reason kept from an earlier ending does not belong to the next one.
     m->setRed5ConnectError(QString());
+    m->setRed5ConnectNotice(false);
     m->applyRoomViewCaps();
     if (user && user->limitMessageFlag() == 1)
         m->setSystemItemRenderer(text(QStringLiteral("UIMessage_BanWordChat")), 0xFF0000, QStringLiteral("[System]"));

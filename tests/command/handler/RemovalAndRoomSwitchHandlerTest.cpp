@@ -8,6 +8,7 @@
 #include "command/handler/ListenHandlerCommand.h"
 #include "command/handler/LockHandlerCommand.h"
 #include "common/ShareObjUtil.h"
+#include "common/UIAlert.h"
 #include "platform/net/NetConnection.h"
 #include "video/UIVideo.h"
 #include "video/VideoView.h"
@@ -15,6 +16,7 @@
 #include "view/right/UIRight.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 
 namespace {
@@ -73,6 +75,12 @@ TEST_F(RoomLogicTest, DissolutionEndsEveryStayButAnAdministrators)
     EXPECT_TRUE(model->reconnectFlag());
     EXPECT_EQ(room->lock(), 1);
     EXPECT_EQ(RootViewStack::lastRequested(), -1);
+    // The administrator stays in the emptied room and is told why it emptied.
+    ASSERT_EQ(chat->lineCount(), 1);
+    EXPECT_TRUE(chatLines().first().startsWith(QStringLiteral("<Public_System><DissolveHandlerCommand_Dissolved> (")));
+    ASSERT_TRUE(UIAlert::isShowing());
+    EXPECT_EQ(UIAlert::win()->message()->text(), QStringLiteral("<DissolveHandlerCommand_Dissolved>"));
+    UIAlert::close();
 
     self->setUserType(QStringLiteral("isUser"));
     runHandler<DissolveHandlerCommand>(QStringLiteral("dissolveHandlerEvent"), record({{"lock", 0}, {"msg", QStringLiteral("back")}}));
@@ -82,6 +90,7 @@ TEST_F(RoomLogicTest, DissolutionEndsEveryStayButAnAdministrators)
     runHandler<DissolveHandlerCommand>(QStringLiteral("dissolveHandlerEvent"), record({{"lock", 1}, {"msg", QStringLiteral("bye")}}));
     EXPECT_FALSE(model->reconnectFlag());
     EXPECT_EQ(model->red5ConnectError(), QStringLiteral("bye"));
+    EXPECT_TRUE(model->red5ConnectNotice());
     EXPECT_EQ(RootViewStack::lastRequested(), 5);
     EXPECT_EQ(room->lock(), 1);
 }

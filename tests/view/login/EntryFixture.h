@@ -75,7 +75,8 @@ protected:
             "UILogin_AutomaticLogin", "UILogin_UserLogin", "UILogin_VisitorLogin", "UILogin_RoomIDNotEmpty",
             "UILogin_AccountNotEmpty", "UILogin_PasswordNotEmpty", "UILogin_PasswordNotRemembered", "Public_RequestFails",
             "Public_Confirm", "UIRoomPassword_Title", "UIRoomPassword_RoomPassword", "UIConnectError_ExitSystem",
-            "UIConnectError_ClosePage", "UIConnectError_Disconnected", "Public_Version",
+            "UIConnectError_ClosePage", "UIConnectError_Disconnected", "UIConnectError_NotEntered",
+            "UIConnectError_BackToLogin", "Public_Cancel", "Public_Version",
             "Public_ConnectingVideoServer"};
         const QStringList withArgument = {"UIInitialize_LimitMobileLogin", "UIInitialize_KickedOut",
                                           "UIInitialize_Minute", "UIInitialize_Second"};

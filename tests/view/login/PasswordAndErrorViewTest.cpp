@@ -3,7 +3,12 @@
 
 #include "EntryFixture.h"
 #include "support/Pictures.h"
+#include "support/ShippedLanguage.h"
+#include "viewkit/ViewSupport.h"
 
+#include "assets/AssetCatalogue.h"
+#include "common/IcoTool.h"
+#include "framework/RootViewStack.h"
 #include "skins/AppStyleSheet.h"
 #include "view/login/UIConnectError.h"
 #include "view/login/UIRoomPassword.h"
@@ -13,6 +18,8 @@
 #include <QLineEdit>
 
 namespace {
+using ViewSupport::text;
+
 void enterRoom(QvliveModelLocator *model)
 {
     auto room = std::make_shared<Room>();
@@ -76,6 +83,45 @@ TEST_F(EntryTest, RoomPasswordRefusalsAndFaultsLeaveTheFieldAndGiveTheButtonBack
     EXPECT_EQ(connects, 0);
 }
 
+// Cancel, the close box and the error view's button lead back to the login view, ready for
+// another entry that starts afresh; a check still out when the user leaves answers nobody.
+TEST_F(EntryTest, TheWayBackToTheLoginViewFromThePasswordAndTheErrorView)
+{
+    startViews();
+    enterRoom(model);
+    UIRoomPassword password;
+    password.init();
+    UIConnectError error;
+    const std::function<void()> ways[] = {
+        [&] { emit password.btnCancel()->clicked(); },
+        [&] { password.cancel(); },
+        [&] { emit error.loginButton()->clicked(); },
+    };
+    for (const auto &goBack : ways) {
+        login->loginEnabled(false);
+        model->setLoadRoomDataFlag(true);
+        model->setRed5ConnectError(QStringLiteral("dissolved"));
+        model->setRed5ConnectNotice(true);
+        RootViewStack::show(nullptr, int(QvliveModelLocator::STATE_VIEW_ROOMPASSWORD()));
+        goBack();
+        EXPECT_EQ(RootViewStack::lastRequested(), int(QvliveModelLocator::STATE_VIEW_LOGIN()));
+        EXPECT_TRUE(buttonsEnabled());
+        EXPECT_FALSE(model->loadRoomDataFlag());
+        EXPECT_EQ(model->red5ConnectError(), QString());
+        EXPECT_FALSE(model->red5ConnectNotice());
+    }
+
+    server.hold("checkRoomPassword");
+    password.tiRoomPassword()->setText(QStringLiteral("open sesame"));
+    password.checkRoomPassword();
+    ASSERT_TRUE(waitForRequests("checkRoomPassword", 1));
+    password.cancel();
+    EXPECT_TRUE(password.btnConfirm()->isEnabled());
+    server.release("checkRoomPassword", WebAppServer::ok());
+    testsupport::waitUntil([] { return false; }, 150);
+    EXPECT_EQ(connects, 0);
+}
+
 TEST_F(EntryTest, RoomPasswordViewFollowsTheLanguage)
 {
     UIRoomPassword view;
@@ -84,6 +130,7 @@ TEST_F(EntryTest, RoomPasswordViewFollowsTheLanguage)
     Lang::getInstance()->changeLan(QStringLiteral("fr"));
     EXPECT_EQ(view.ssLabel()->text(), QStringLiteral("<fr:UIRoomPassword_Title>"));
     EXPECT_EQ(view.btnConfirm()->text(), QStringLiteral("<fr:Public_Confirm>"));
+    EXPECT_EQ(view.btnCancel()->text(), QStringLiteral("<fr:Public_Cancel>"));
 }
 
 TEST_F(EntryTest, ConnectionErrorShowsTheReasonOrAGeneralOne)
@@ -95,7 +142,17 @@ TEST_F(EntryTest, ConnectionErrorShowsTheReasonOrAGeneralOne)
     model->setRed5ConnectError(QStringLiteral("<b>room full</b>"));
     EXPECT_EQ(view.reasonLine()->text(), QStringLiteral("<b>room full</b>"));
     EXPECT_EQ(view.reasonLine()->textFormat(), Qt::PlainText);
+    // Only a user who was in the room has left it.
+    EXPECT_EQ(view.closingLine()->text(), QStringLiteral("<UIConnectError_NotEntered>"));
+    model->setLoadRoomDataFlag(true);
     EXPECT_EQ(view.closingLine()->text(), QStringLiteral("<UIConnectError_ExitSystem>"));
+    // The room's own word shows the notice's icon, a broken connection the network's.
+    const auto showsIcon = [&](const AssetImage &image) {
+        return view.icon()->pixmap().toImage() == image.pixmap().toImage();
+    };
+    EXPECT_TRUE(showsIcon(AssetCatalogue::views_connectErrorIco));
+    model->setRed5ConnectNotice(true);
+    EXPECT_TRUE(showsIcon(IcoTool::ICO_INFO_ALERT()));
     model->setCurrentPlatform(QStringLiteral("3"));
     EXPECT_FALSE(view.buttonRow()->isVisibleTo(&view));
     model->setCurrentPlatform(QStringLiteral("0"));
@@ -152,19 +209,26 @@ TEST_F(EntryTest, PasswordAndErrorViewPictures)
     if (!AppStyleSheet::isRegistered())
         AppStyleSheet::registerOnce(*qApp);
     Lang::getInstance()->clearForTesting();
-    ASSERT_TRUE(Lang::getInstance()->addLang(QByteArray(
-        "<lang value=\"en\"><node key=\"UIRoomPassword_Title\" value=\"Room password\"/>"
-        "<node key=\"UIRoomPassword_RoomPassword\" value=\"Room password:\"/><node key=\"Public_Confirm\" value=\"OK\"/>"
-        "<node key=\"UIConnectError_ExitSystem\" value=\"You have left the classroom.\"/>"
-        "<node key=\"UIConnectError_ClosePage\" value=\"Close\"/></lang>")));
     UIRoomPassword password;
     password.resize(800, 500);
     password.tiRoomPassword()->setText(QStringLiteral("secret"));
     password.show();
-    EXPECT_TRUE(testsupport::savePicture(&password, QStringLiteral("UIRoomPassword")));
     UIConnectError error;
     error.resize(800, 500);
-    model->setRed5ConnectError(QStringLiteral("The room is full."));
     error.show();
-    EXPECT_TRUE(testsupport::savePicture(&error, QStringLiteral("UIConnectError")));
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        EXPECT_TRUE(testsupport::savePicture(&password, QStringLiteral("UIRoomPassword-") + language));
+        // A room that refused the entry, and a dissolved room the user was in.
+        model->setLoadRoomDataFlag(false);
+        model->setRed5ConnectNotice(true);
+        model->setRed5ConnectError(text(QStringLiteral("ConnectCommand_ErrorRoomLocked")));
+        EXPECT_TRUE(testsupport::savePicture(&error, QStringLiteral("UIConnectError-locked-") + language));
+        model->setLoadRoomDataFlag(true);
+        model->setRed5ConnectError(QStringLiteral("The class is over."));
+        EXPECT_TRUE(testsupport::savePicture(&error, QStringLiteral("UIConnectError-dissolved-") + language));
+        model->setRed5ConnectNotice(false);
+        model->setRed5ConnectError(QString());
+        EXPECT_TRUE(testsupport::savePicture(&error, QStringLiteral("UIConnectError-lost-") + language));
+    }
 }
