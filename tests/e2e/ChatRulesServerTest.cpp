@@ -61,9 +61,10 @@ TEST_F(ChatRulesServerTest, WithChatToManagersOnAParticipantsLinesReachTheManage
     EXPECT_EQ(contents(late->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomMessageList")).items()),
               QStringList{"from the presenter"});
 
-    // Switched off, a participant's line reaches everybody again.
+    // Switched off, a participant's line reaches everybody again (Carol's later login: it
+    // took the place of her first).
     teacher->send(eventRecord("editRoomEvent", {{"editType", QStringLiteral("onlyToAdminChatFlag")}, {"editData", QStringLiteral("0")}}));
     ASSERT_TRUE(pump([&] { return alice->receivedOf(QStringLiteral("editRoomEvent")).size() == 2; }));
     alice->send(eventRecord("messageEvent", {{"message", line("open again")}}));
-    EXPECT_TRUE(pump([&] { return heard(*carol).contains(QStringLiteral("open again")); }));
+    EXPECT_TRUE(pump([&] { return heard(*late).contains(QStringLiteral("open again")); }));
 }

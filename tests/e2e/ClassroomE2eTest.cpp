@@ -124,20 +124,17 @@ TEST_F(PresenceTest, ArrivalLeaveAndLoginAgainWithANewClient)
     ASSERT_TRUE(pump([&] { return listedClients(QStringLiteral("11")).size() == 1; }));
     const QString firstClient = listedClients(QStringLiteral("11")).value(0);
 
-    // Alice logs in again elsewhere: one entry, the new connection's.
+    // Alice logs in again elsewhere: the server ends the first stay, and the list holds one
+    // entry, the new connection's, also once the first connection has closed.
+    QSignalSpy left(server.rooms(), &devserver::RoomApplication::left);
     auto second = joinedPeer(kRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
     ASSERT_TRUE(pump([&] {
         const QStringList clients = listedClients(QStringLiteral("11"));
         return clients.size() == 1 && clients.first() != firstClient;
     }));
     const QString secondClient = listedClients(QStringLiteral("11")).value(0);
-
-    // The first connection's leave does not remove the second one's entry.
-    QSignalSpy left(server.rooms(), &devserver::RoomApplication::left);
-    first->chat().close();
-    ASSERT_TRUE(pump([&] { return left.size() == 1; }));
-    const int sent = int(second->receivedOf(QStringLiteral("leaveNotifyEvent")).size());
-    ASSERT_TRUE(pump([&] { return second->receivedOf(QStringLiteral("leaveNotifyEvent")).size() == sent; }));
+    ASSERT_TRUE(pump([&] { return first->lastStatus() == QLatin1String("NetConnection.Connect.Closed"); }));
+    EXPECT_EQ(left.size(), 1);
     EXPECT_EQ(listedClients(QStringLiteral("11")), QStringList{secondClient});
 
     second->chat().close();

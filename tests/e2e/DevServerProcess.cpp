@@ -41,7 +41,10 @@ bool DevServerProcess::start(int timeoutMs)
     QStringList arguments{QStringLiteral("--assets"), testsupport::assetsDir(), QStringLiteral("--write-config"),
                           clientAssets(), QStringLiteral("--http-port"), QString::number(m_httpPort),
                           QStringLiteral("--media-port"), QString::number(m_mediaPort), QStringLiteral("--state"),
-                          QDir(m_stateDir).filePath(QStringLiteral("state"))};
+                          QDir(m_stateDir).filePath(QStringLiteral("state")), QStringLiteral("--test-control")};
+    if (m_silenceMs > 0)
+        arguments << QStringLiteral("--ping-after") << QString::number(m_silenceMs) << QStringLiteral("--ping-timeout")
+                  << QString::number(m_answerMs);
     if (!m_roomsFile.isEmpty())
         arguments << QStringLiteral("--rooms") << m_roomsFile;
     if (m_relayAsSent)
@@ -51,23 +54,42 @@ bool DevServerProcess::start(int timeoutMs)
     if (!m_process.waitForStarted(timeoutMs))
         return false;
     // The two address lines come last, once both servers listen and the configuration is written.
-    QByteArray printed;
-    QElapsedTimer elapsed;
-    elapsed.start();
     static const QRegularExpression media(QStringLiteral("^media (\\S+)$"), QRegularExpression::MultilineOption);
     static const QRegularExpression web(QStringLiteral("^web (\\S+)$"), QRegularExpression::MultilineOption);
-    while (!media.match(QString::fromUtf8(printed)).hasMatch()) {
-        const qint64 left = timeoutMs - elapsed.elapsed();
-        if (left <= 0 || !running())
-            return false;
-        m_process.waitForReadyRead(int(left));
-        printed += m_process.readAllStandardOutput();
-    }
+    const QByteArray printed = waitForPrinted(media, timeoutMs);
+    if (printed.isEmpty())
+        return false;
     m_webUrl = web.match(QString::fromUtf8(printed)).captured(1);
     m_mediaUrl = media.match(QString::fromUtf8(printed)).captured(1);
     m_httpPort = quint16(QUrl(m_webUrl).port());
     m_mediaPort = quint16(QUrl(m_mediaUrl).port());
     return m_httpPort != 0 && m_mediaPort != 0;
+}
+
+int DevServerProcess::dropConnections(const QString &account, int timeoutMs)
+{
+    if (!running())
+        return -1;
+    m_process.write(QStringLiteral("drop %1\n").arg(account).toUtf8());
+    const QRegularExpression answer(QStringLiteral("^dropped %1 (\\d+)$").arg(QRegularExpression::escape(account)),
+                                    QRegularExpression::MultilineOption);
+    const QByteArray printed = waitForPrinted(answer, timeoutMs);
+    return printed.isEmpty() ? -1 : answer.match(QString::fromUtf8(printed)).captured(1).toInt();
+}
+
+QByteArray DevServerProcess::waitForPrinted(const QRegularExpression &line, int timeoutMs)
+{
+    QByteArray printed;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!line.match(QString::fromUtf8(printed)).hasMatch()) {
+        const qint64 left = timeoutMs - elapsed.elapsed();
+        if (left <= 0 || !running())
+            return {};
+        m_process.waitForReadyRead(int(left));
+        printed += m_process.readAllStandardOutput();
+    }
+    return printed;
 }
 
 void DevServerProcess::kill()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 
 // The development server as a process of its own, as the demo runs it: it writes the client's
@@ -32,11 +33,27 @@ public:
     void setRoomsFile(const QString &path) { m_roomsFile = path; }
     // Whether the next start relays management events as the clients send them (--relay-as-sent).
     void setRelayAsSent(bool asSent) { m_relayAsSent = asSent; }
+    // How soon the next start pings a silent client and drops it (--ping-after, --ping-timeout);
+    // 0: the server's own times.
+    void setLiveness(int silenceMs, int answerMs)
+    {
+        m_silenceMs = silenceMs;
+        m_answerMs = answerMs;
+    }
+    // Has the server end every media connection of `account` at once, as a broken network would
+    // (its test control on standard input); how many it ended, -1 when it did not answer.
+    int dropConnections(const QString &account, int timeoutMs = 10000);
 
 private:
+    // What the server prints on standard output from now until a line matches `line`; empty
+    // when none does within `timeoutMs` or the server ends.
+    QByteArray waitForPrinted(const QRegularExpression &line, int timeoutMs);
+
     QString m_stateDir;
     QString m_roomsFile;
     bool m_relayAsSent = false;
+    int m_silenceMs = 0;
+    int m_answerMs = 0;
     QProcess m_process;
     QString m_webUrl;
     QString m_mediaUrl;

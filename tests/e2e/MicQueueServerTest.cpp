@@ -107,12 +107,12 @@ TEST_F(MicQueueServerTest, HandsAreNumberedAndTheFloorIsOnlyAManagersToGiveAndTa
     EXPECT_EQ(nth(*alice, "onMicDownEvent", 3).get(QStringLiteral("userID")).stringOr(), QStringLiteral("11"));
     // Bob hears of the next arrival after anything the room relayed before it.
     const int arrivals = bob->receivedOf(QStringLiteral("onlineNotifyEvent")).size();
-    auto late = joinedPeer(kMicRoom, QStringLiteral("bob"), QStringLiteral("bob-pass"));
+    auto late = joinedPeer(kMicRoom, QStringLiteral("admin"), QStringLiteral("admin-pass"));
     nth(*bob, "onlineNotifyEvent", arrivals + 1);
     EXPECT_EQ(bob->receivedOf(QStringLiteral("onMicDownEvent")).size(), 2);
     const Value after = late->receivedOf(QStringLiteral("loadRoomDataEvent")).first();
     EXPECT_FALSE(after.has(QStringLiteral("onMicUser")));
-    EXPECT_EQ(listedMic(after), (QStringList{"11 0 999999999", "12 0 999999999", "12 0 999999999", "13 0 999999999"}));
+    EXPECT_EQ(listedMic(after), (QStringList{"11 0 999999999", "12 0 999999999", "13 0 999999999"}));
     EXPECT_EQ(refused.size(), 4);
 }
 

@@ -68,6 +68,7 @@ protected:
             m_server = std::make_unique<DevServerProcess>(QDir(m_folder.path()).filePath(QStringLiteral("server")));
         m_server->setRoomsFile(roomsFile);
         m_server->setRelayAsSent(relay == ManagementRelay::AsSent);
+        m_server->setLiveness(pingAfterMs, pingTimeoutMs);
         return m_server->start();
     }
     DevServerProcess &server() { return *m_server; }
@@ -172,6 +173,9 @@ protected:
 
     // How the server relays management events (InBothRelays sets it).
     ManagementRelay relay = ManagementRelay::Stamped;
+    // How soon the server pings a silent client and drops it (0: its own times).
+    int pingAfterMs = 0;
+    int pingTimeoutMs = 0;
 
 private:
     QTemporaryDir m_folder;

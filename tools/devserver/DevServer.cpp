@@ -4,6 +4,8 @@
 #include "RoomApplication.h"
 #include "serverlib/RtmpTestServer.h"
 #include "serverlib/StreamRelay.h"
+#include "serverlib/ServerLink.h"     // complete type for TestServerConnection's link pointer
+#include "serverlib/TestServerConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,7 @@ bool DevServer::startMedia(quint16 port)
 {
     stopMedia();
     m_media = std::make_unique<serverlib::RtmpTestServer>();
+    m_media->setLiveness(m_liveness);
     if (!m_media->listen(port)) {
         m_media.reset();
         return false;
@@ -101,6 +104,11 @@ bool DevServer::startMedia(quint16 port)
         return isScreenOrPad(name) || !m_rooms || !m_rooms->pausesMedia(connection, video);
     });
     m_media->addExtension(m_streams.get());
+    connect(m_media.get(), &serverlib::RtmpTestServer::connectionSilent, this, [this](serverlib::TestServerConnection *connection) {
+        const DevAccount *account = m_rooms ? m_rooms->accountOf(*connection) : nullptr;
+        qCInfo(lcServer).noquote() << "connection of" << (account ? account->account : QStringLiteral("nobody"))
+                                   << "dropped: no answer to a ping within" << m_liveness.answerMs << "ms";
+    });
     m_web->setMediaAddress(mediaAddress());
     qCInfo(lcServer).noquote() << "media server (RTMP and RTMPT) on port" << m_mediaPort;
     Q_EMIT mediaStarted();
@@ -133,6 +141,22 @@ bool DevServer::mayPublish(serverlib::TestServerConnection &connection, const QS
     else
         qCInfo(lcServer).noquote() << "publish of" << name << "by" << account->account;
     return allowed;
+}
+
+int DevServer::dropConnections(const QString &account)
+{
+    if (!m_media || !m_rooms)
+        return 0;
+    int dropped = 0;
+    for (serverlib::TestServerConnection *connection : m_media->connections()) {
+        const DevAccount *owner = m_rooms->accountOf(*connection);
+        if (connection->isOpen() && owner && owner->account == account) {
+            connection->drop();
+            ++dropped;
+        }
+    }
+    qCInfo(lcServer).noquote() << "dropped" << dropped << "connections of" << account;
+    return dropped;
 }
 
 quint16 DevServer::httpPort() const

@@ -2,6 +2,7 @@
 
 #include "DevDirectory.h"
 #include "RollcallBook.h"
+#include "serverlib/RtmpTestServer.h"
 
 #include <QObject>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <memory>
 
 namespace serverlib {
-class RtmpTestServer;
 class StreamRelay;
 class TestServerConnection;
 }
@@ -53,8 +53,17 @@ public:
     // Management events go to the room as the clients sent them, without operator fields
     // (RoomApplication::setRelayAsSent); the default stamps them.
     void setRelayAsSent(bool asSent);
+    // How long a silent connection goes unpinged and how long its ping waits for an answer
+    // before the connection is dropped (for the media side started from now on). A frozen
+    // client leaves the room's lists 25 s after its last bytes unless this is set otherwise.
+    void setLiveness(serverlib::RtmpTestServer::Liveness liveness) { m_liveness = liveness; }
+    static constexpr serverlib::RtmpTestServer::Liveness kLiveness{15000, 10000};
     // The stream-name prefix every published name starts with (the configuration's `name`).
     QString streamPrefix() const { return m_streamPrefix; }
+
+    // Ends every media connection of the account at once, without a word to its client, as a
+    // broken network would (for tests of what comes after); how many there were.
+    int dropConnections(const QString &account);
 
     DevDirectory &directory() { return m_directory; }
     DevWebApplication &web() { return *m_web; }
@@ -80,6 +89,7 @@ private:
     quint16 m_mediaPort = 0;
     bool m_tunnel = false;
     bool m_relayAsSent = false;
+    serverlib::RtmpTestServer::Liveness m_liveness = kLiveness;
 };
 
 } // namespace devserver

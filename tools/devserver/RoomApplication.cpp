@@ -10,6 +10,8 @@
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <algorithm>
+
 using platform::Value;
 using serverlib::TestServerConnection;
 
@@ -210,6 +212,11 @@ struct RoomApplication::RoomState
 {
     QString id;
     double lock = 0;
+    // While the room is locked: the accounts that were in it when it was locked or came in
+    // since; they come back after a lost connection, where anybody else without the
+    // management right is refused. A dissolved room lets in administrators only.
+    QSet<QString> lockedIn;
+    bool dissolved = false;
     // The room fields the room's events changed since the server started, over the room's
     // settings of the file.
     Value edited = Value::object();
@@ -287,6 +294,7 @@ serverlib::RtmpTestServer::ConnectReply RoomApplication::decideConnect(TestServe
     }
     Identity identity;
     identity.accountId = account->id;
+    identity.secret = secret;
     if (chat) {
         const DevRoom *room = m_directory.room(roomId);
         if (!room) {
@@ -300,13 +308,19 @@ serverlib::RtmpTestServer::ConnectReply RoomApplication::decideConnect(TestServe
             }
         }
         RoomState &state = roomState(roomId);
-        if (state.lock == 1 && !account->isAdmin()) {
-            qCInfo(lcRoom).noquote() << "connect of" << accountName << "to room" << roomId << "refused: room locked";
+        if (state.lock == 1 && !account->isAdmin()
+            && (state.dissolved || (!m_directory.mayManage(*account, roomId) && !state.lockedIn.contains(account->id)))) {
+            qCInfo(lcRoom).noquote() << "connect of" << accountName << "to room" << roomId << "refused: room"
+                                     << (state.dissolved ? "dissolved" : "locked");
             return reject("error_room_locked");
         }
         const double maxUsers = number(room->settings, "roomMaxUsers");
         state.members.removeAll(nullptr);
-        if (maxUsers > 0 && state.members.size() >= maxUsers && !m_directory.mayManage(*account, roomId)) {
+        // The account's own earlier connection gives way to this one (see join): it takes no place.
+        const qsizetype others = std::count_if(state.members.cbegin(), state.members.cend(), [&](const auto &member) {
+            return m_identities.value(member).accountId != account->id;
+        });
+        if (maxUsers > 0 && others >= maxUsers && !m_directory.mayManage(*account, roomId)) {
             qCInfo(lcRoom).noquote() << "connect of" << accountName << "to room" << roomId << "refused: room full";
             return reject("error_room_maxUsers");
         }
@@ -363,7 +377,10 @@ void RoomApplication::join(TestServerConnection &connection)
         pausedNow.append(ban);
     }
     state.members.removeAll(nullptr);
+    replaceEarlierStays(state, connection);
     state.members.append(&connection);
+    if (state.lock == 1)
+        state.lockedIn.insert(account->id);
 
     Value listed = Value::array();
     Value presenter;
@@ -426,15 +443,59 @@ void RoomApplication::join(TestServerConnection &connection)
     Q_EMIT joined(state.id, identity.clientID);
 }
 
+void RoomApplication::replaceEarlierStays(RoomState &state, TestServerConnection &connection)
+{
+    const Identity arriving = m_identities.value(&connection);
+    const QList<QPointer<TestServerConnection>> members = state.members;
+    for (const auto &member : members) {
+        const Identity earlier = m_identities.value(member);
+        if (!member || member == &connection || earlier.accountId != arriving.accountId)
+            continue;
+        // The same key: the same login coming back over a connection the server had not yet
+        // seen die. Another key: the account logged in again elsewhere. The earlier client is
+        // told (it stops reconnecting) before its connections end, the media ones of its login
+        // with them, so that it neither keeps publishing nor comes back.
+        const bool sameLogin = earlier.secret == arriving.secret;
+        qCInfo(lcRoom).noquote() << "room" << state.id << ": client" << earlier.clientID << "gives way to a"
+                                 << (sameLogin ? "return of its login" : "new login of its account");
+        if (!sameLogin) {
+            Value notice = Value::object();
+            notice.set(QStringLiteral("red5Type"), QStringLiteral("disconnectEvent"));
+            notice.set(QStringLiteral("errorClass"), QStringLiteral("repeatLogin"));
+            send(*member, notice);
+        }
+        leave(*member);
+        QList<QPointer<TestServerConnection>> ended{member};
+        if (!sameLogin && m_server)
+            for (TestServerConnection *other : m_server->connections()) {
+                const auto found = m_identities.constFind(other);
+                if (found != m_identities.constEnd() && found->roomId.isEmpty() && found->accountId == earlier.accountId
+                    && found->secret == earlier.secret)
+                    ended.append(other);
+            }
+        // After the notice has gone out.
+        QMetaObject::invokeMethod(this, [ended] {
+            for (const auto &each : ended)
+                if (each)
+                    each->close();
+        }, Qt::QueuedConnection);
+    }
+}
+
 void RoomApplication::connectionClosed(TestServerConnection &connection)
 {
+    leave(connection);
+    m_identities.remove(&connection);
+}
+
+void RoomApplication::leave(TestServerConnection &connection)
+{
     const auto it = m_identities.find(&connection);
-    if (it == m_identities.end())
+    if (it == m_identities.end() || it->clientID.isEmpty())
         return;
     const Identity identity = *it;
-    m_identities.erase(it);
-    if (identity.clientID.isEmpty())
-        return;
+    // Out of the room from now on: nothing more is relayed to it or taken from it.
+    it->clientID.clear();
     RoomState &state = roomState(identity.roomId);
     state.sharedObjects.connectionClosed(connection);
     state.members.removeAll(&connection);
@@ -984,14 +1045,23 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
     QSet<QString> removed;     // accounts whose connections end
     if (type == QLatin1String("lockEvent")) {
         room.lock = record.get(QStringLiteral("lock")).toNumber() == 1 ? 1 : 0;
+        room.dissolved = false;
+        room.lockedIn.clear();
+        if (room.lock == 1)
+            for (const auto &member : std::as_const(room.members))
+                if (member)
+                    room.lockedIn.insert(m_identities.value(member).accountId);
     } else if (type == QLatin1String("dissolveEvent")) {
         room.lock = record.get(QStringLiteral("lock")).toNumber() == 1 ? 1 : 0;
+        room.dissolved = room.lock == 1;
+        room.lockedIn.clear();
         if (room.lock == 1)
             for (const auto &member : std::as_const(room.members))
                 if (member && m_identities.value(member).record.get(QStringLiteral("userType")).stringOr() != QLatin1String("isAdmin"))
                     removed.insert(m_identities.value(member).accountId);
     } else if (type == QLatin1String("kickEvent")) {
         removed.insert(record.get(QStringLiteral("userID")).stringOr());
+        room.lockedIn.remove(record.get(QStringLiteral("userID")).stringOr());
     } else if (type == QLatin1String("screenCapEvent") || type == QLatin1String("handwriteEvent")) {
         applyShareEffects(room, type, record);
     } else if (type == QLatin1String("limitAllVideoEvent")) {

@@ -23,13 +23,17 @@ namespace devserver {
 //
 // - Connect: the chat connection's user record must name an account and carry its session key
 //   (the login reply's "password") or its password; the room must exist, and a room password
-//   must have been accepted for that session. Locked rooms and full rooms refuse everybody but
-//   administrators, with the reasons the client knows. Video connections authenticate the same
+//   must have been accepted for that session. A locked room refuses newcomers without the
+//   management right (its own members come back after a lost connection), a dissolved room
+//   everybody but administrators, a full room everybody without the right, with the reasons
+//   the client knows. Video connections authenticate the same
 //   way; a shared player's connection instead names itself with a playback record ("osmf" and
 //   a number as its id, account and name) and may only play. Anything else is refused.
 // - Join: the joining client gets the room's data ("loadRoomDataEvent"), every client of the
 //   room the arrival ("onlineNotifyEvent"); a closed connection is reported to the others as a
-//   leave ("leaveNotifyEvent").
+//   leave ("leaveNotifyEvent"). An account in the room once only: a new login of it sends the
+//   earlier client "repeatLogin" and ends the earlier login's connections; the same login
+//   coming back takes its old connection's place.
 // - Events: "onAs3EventListener" records are relayed to the room as "onRed5EventListener"
 //   calls. The server vouches for the sender: operator and chat sender fields are stamped from
 //   the connection's account, management events from users without the right are dropped and
@@ -110,6 +114,7 @@ private:
     struct Identity
     {
         QString accountId;
+        QString secret;         // the session key (or password) it connected with: its login
         QString roomId;         // chat connections only
         QString clientID;       // set on join
         platform::Value record; // the user as the room lists it
@@ -119,6 +124,11 @@ private:
     serverlib::RtmpTestServer::ConnectReply decideConnect(serverlib::TestServerConnection &connection,
                                                           const platform::rtmp::Command &command);
     void join(serverlib::TestServerConnection &connection);
+    // The account's earlier connection in the room gives way to its arriving one: the earlier
+    // client hears "repeatLogin" when it is another login, and its connections end.
+    void replaceEarlierStays(RoomState &state, serverlib::TestServerConnection &connection);
+    // The connection leaves its room (the others hear it), once.
+    void leave(serverlib::TestServerConnection &connection);
     void onEvent(serverlib::TestServerConnection &connection, const platform::Value &record);
     void relayMessage(RoomState &room, const Identity &sender, platform::Value record);
     // Hands, the floor given or taken back: checked for the sender's right and the room's

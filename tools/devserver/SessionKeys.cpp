@@ -89,6 +89,9 @@ QString SessionKeys::issue(const Claims &claims) const
         {QStringLiteral("a"), claims.account},
         {QStringLiteral("r"), claims.roomId},
         {QStringLiteral("e"), claims.expiry.toSecsSinceEpoch()},
+        // A number of the key's own: two logins of one account in the same second are two
+        // sessions, and the room tells the later one's arrival from the earlier one's return.
+        {QStringLiteral("s"), QString::fromLatin1(randomBytes(9).toBase64(kBase64))},
     };
     if (claims.visitor) {
         fields.insert(QStringLiteral("vi"), claims.visitorId);

@@ -9,7 +9,7 @@
 namespace devserver {
 
 // Session keys the server checks without remembering them: a key names the account, the room
-// and the moment it runs out, signed with the server's secret (HMAC-SHA-256). Whoever holds the
+// and the moment it runs out, with a random number that makes each login's key its own, signed with the server's secret (HMAC-SHA-256). Whoever holds the
 // same secret accepts the key, so the web application that hands it out and the media server
 // that checks it need to share nothing else, and a server that starts again with the secret of
 // its state folder accepts the keys it handed out before.

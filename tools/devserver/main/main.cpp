@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -37,7 +38,17 @@ int main(int argc, char **argv)
     const QCommandLineOption relayAsSent(QStringLiteral("relay-as-sent"),
                                          QStringLiteral("Relay management events as the clients send them: the sender's "
                                                         "right is checked, but no operator fields are stamped."));
-    parser.addOptions({assets, rooms, httpPort, mediaPort, tunnel, configOut, state, relayAsSent});
+    const QCommandLineOption pingAfter(QStringLiteral("ping-after"),
+                                       QStringLiteral("Milliseconds without a byte from a client before it is pinged."),
+                                       QStringLiteral("ms"), QString::number(devserver::DevServer::kLiveness.silenceMs));
+    const QCommandLineOption pingTimeout(QStringLiteral("ping-timeout"),
+                                         QStringLiteral("Milliseconds a ping waits for an answer before the client is dropped."),
+                                         QStringLiteral("ms"), QString::number(devserver::DevServer::kLiveness.answerMs));
+    const QCommandLineOption testControl(QStringLiteral("test-control"),
+                                         QStringLiteral("Take test commands on standard input: \"drop ACCOUNT\" ends every "
+                                                        "media connection of the account at once."));
+    parser.addOptions({assets, rooms, httpPort, mediaPort, tunnel, configOut, state, relayAsSent, pingAfter, pingTimeout,
+                       testControl});
     parser.process(app);
 
     const QString assetsDir = parser.value(assets);
@@ -54,6 +65,13 @@ int main(int argc, char **argv)
     }
     server.setTunnel(parser.isSet(tunnel));
     server.setRelayAsSent(parser.isSet(relayAsSent));
+    const int silenceMs = parser.value(pingAfter).toInt();
+    const int answerMs = parser.value(pingTimeout).toInt();
+    if (silenceMs <= 0 || answerMs <= 0) {
+        QTextStream(stderr) << "classroom-devserver: --ping-after and --ping-timeout take a number of milliseconds above 0\n";
+        return 2;
+    }
+    server.setLiveness({silenceMs, answerMs});
     if (!server.start(quint16(parser.value(httpPort).toUInt()), quint16(parser.value(mediaPort).toUInt()), &error)) {
         QTextStream(stderr) << "classroom-devserver: " << error << '\n';
         return 1;
@@ -68,5 +86,22 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "web " << server.webUrl() << '\n' << "media " << server.mediaAddress() << '\n';
     out.flush();
+    QFile input;
+    if (parser.isSet(testControl) && input.open(stdin, QIODevice::ReadOnly)) {
+        auto *commands = new QSocketNotifier(input.handle(), QSocketNotifier::Read, &app);
+        QObject::connect(commands, &QSocketNotifier::activated, &app, [&] {
+            const QByteArray line = input.readLine();
+            if (line.isEmpty()) {
+                commands->setEnabled(false);    // the end of the input: nothing more will come
+                return;
+            }
+            const QList<QByteArray> words = line.trimmed().split(' ');
+            if (words.value(0) == "drop" && words.size() == 2) {
+                const QString account = QString::fromUtf8(words.at(1));
+                out << "dropped " << account << ' ' << server.dropConnections(account) << '\n';
+                out.flush();
+            }
+        });
+    }
     return app.exec();
 }
