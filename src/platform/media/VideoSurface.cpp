@@ -114,7 +114,7 @@ void VideoSurface::showPicture(const QImage &picture)
         update();
         return;
     }
-    // Shown on the window's next painting beat, with the other cells' new pictures.
+    // Painted at once, or with the other cells' new pictures at the end of the running beat.
     RepaintPacer::instance().request(this);
 }
 

@@ -1,11 +1,11 @@
 #include "support/PaintCount.h"
 #include "support/WaitUntil.h"
 
+#include "platform/device/FakeClock.h"
 #include "platform/media/RepaintPacer.h"
 #include "platform/media/VideoSurface.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 
@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform::media;
+using platform::device::ClockScope;
+using platform::device::FakeClock;
 using testsupport::PaintCount;
 using testsupport::waitUntil;
 
@@ -59,10 +61,15 @@ TEST(VideoSurfaceTest, ANewPictureRepaintsOnlyTheSurfaceUnlessSomethingShowsThro
     EXPECT_TRUE(paintsBeneath([&] { surface->clear(); }));
 }
 
-// Cells of a wall get their pictures at their own moments; the window paints the new pictures
-// of all of them in one pass, not one pass per picture.
-TEST(VideoSurfaceTest, NewPicturesOfSeveralSurfacesArePaintedInOnePass)
+// Cells of a wall get their pictures at their own moments: the first picture after a quiet
+// beat is painted at once, and the new pictures of the others that come within that beat are
+// painted together in one pass at its end, not one pass per picture.
+TEST(VideoSurfaceTest, NewPicturesOfSeveralSurfacesWithinABeatArePaintedInOnePass)
 {
+    FakeClock clock;
+    ClockScope scope(&clock);
+    // Well past any paint the program's pacer made on the system clock before.
+    clock.advance(3'600'000);
     QWidget window;
     window.resize(320, 120);
     std::vector<VideoSurface *> surfaces;
@@ -73,7 +80,7 @@ TEST(VideoSurfaceTest, NewPicturesOfSeveralSurfacesArePaintedInOnePass)
     window.show();
     for (VideoSurface *surface : surfaces)
         surface->showPicture(filled(QImage::Format_RGB32, Qt::red));
-    PaintCount painted(surfaces.front());
+    PaintCount painted(surfaces.back());
     ASSERT_TRUE(waitUntil([&] { return painted.count > 0; }));
 
     struct Passes : QObject
@@ -87,20 +94,21 @@ TEST(VideoSurfaceTest, NewPicturesOfSeveralSurfacesArePaintedInOnePass)
     } passes;
     window.installEventFilter(&passes);
     std::vector<std::unique_ptr<PaintCount>> paints;
-    QElapsedTimer delivering;
-    delivering.start();
     for (VideoSurface *surface : surfaces) {
         paints.push_back(std::make_unique<PaintCount>(surface));
         surface->showPicture(filled(QImage::Format_RGB32, Qt::blue));
-        // The next picture comes after the event loop had its turn, as from another stream.
-        QCoreApplication::processEvents();
+        // The next picture comes a little later, after the event loop had its turn, as from
+        // another stream.
+        QCoreApplication::sendPostedEvents();
+        clock.advance(5);
     }
-    const bool withinOneBeat = delivering.elapsed() < RepaintPacer::kBeatMs;
-    EXPECT_TRUE(waitUntil([&] {
-        return std::all_of(paints.cbegin(), paints.cend(), [](const auto &paint) { return paint->count > 0; });
-    }));
-    if (withinOneBeat) {
-        EXPECT_EQ(passes.count, 1);
-    }
+    EXPECT_EQ(paints[0]->count, 1);
+    EXPECT_EQ(paints[1]->count + paints[2]->count, 0);
+    EXPECT_EQ(passes.count, 1);
+    clock.advance(RepaintPacer::kBeatMs - 15);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(paints[1]->count, 1);
+    EXPECT_EQ(paints[2]->count, 1);
+    EXPECT_EQ(passes.count, 2);
     EXPECT_EQ(surfaces.back()->picture().pixelColor(0, 0), QColor(Qt::blue));
 }

@@ -1,0 +1,110 @@
+#include "support/PaintCount.h"
+#include "support/WaitUntil.h"
+
+#include "platform/device/FakeClock.h"
+#include "platform/media/RepaintPacer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using platform::device::ClockScope;
+using platform::device::FakeClock;
+using platform::media::RepaintPacer;
+using testsupport::PaintCount;
+using testsupport::waitUntil;
+
+namespace {
+
+// Counts the window's painting passes.
+struct Passes : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::UpdateRequest ? 1 : 0;
+        return false;
+    }
+};
+
+struct Arrival
+{
+    int ms;
+    char cell;
+};
+
+struct PacingCase
+{
+    const char *name;
+    std::vector<Arrival> arrivals;
+    // For each moment some cells were painted at: those cells, in one painting pass.
+    std::map<int, std::string> painted;
+};
+
+} // namespace
+
+// A picture that comes while no beat runs is painted at once; those that come within a beat of
+// the last paint are painted together at that beat's end, so the window never paints more than
+// once a beat.
+TEST(RepaintPacerTest, PaintsAtOnceOutsideABeatAndGathersThePicturesWithinOne)
+{
+    const std::vector<PacingCase> cases = {
+        {"a lone stream at 15 pictures a second", {{0, 'a'}, {66, 'a'}, {133, 'a'}}, {{0, "a"}, {66, "a"}, {133, "a"}}},
+        {"cells of a wall within a beat", {{0, 'a'}, {5, 'b'}, {10, 'c'}, {12, 'b'}}, {{0, "a"}, {16, "bc"}}},
+        {"a picture within a beat of the gathered paint", {{0, 'a'}, {5, 'b'}, {20, 'c'}, {50, 'd'}},
+         {{0, "a"}, {16, "b"}, {32, "c"}, {50, "d"}}},
+        {"a picture a whole beat after the last paint", {{0, 'a'}, {16, 'b'}, {31, 'c'}}, {{0, "a"}, {16, "b"}, {32, "c"}}},
+        {"the same cell twice in a beat", {{0, 'a'}, {1, 'a'}, {2, 'a'}, {3, 'b'}}, {{0, "a"}, {16, "ab"}}},
+    };
+    for (const PacingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        ClockScope scope(&clock);
+        RepaintPacer pacer;
+        QWidget window;
+        window.resize(400, 100);
+        std::map<char, QWidget *> cells;
+        std::map<char, std::unique_ptr<PaintCount>> paints;
+        for (char cell : std::string("abcd")) {
+            cells[cell] = new QWidget(&window);
+            cells[cell]->setGeometry((cell - 'a') * 100, 0, 100, 100);
+            paints[cell] = std::make_unique<PaintCount>(cells[cell]);
+        }
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return paints['d']->count > 0; }));
+        Passes passes;
+        window.installEventFilter(&passes);
+        for (auto &[cell, paint] : paints)
+            paint->count = 0;
+
+        std::map<int, std::string> painted;
+        int paintingPasses = 0;
+        const int end = c.arrivals.back().ms + RepaintPacer::kBeatMs;
+        for (int ms = 0; ms <= end; ++ms) {
+            if (ms > 0)
+                clock.advance(1);
+            for (const Arrival &arrival : c.arrivals)
+                if (arrival.ms == ms)
+                    pacer.request(cells[arrival.cell]);
+            passes.count = 0;
+            QCoreApplication::sendPostedEvents();
+            for (auto &[cell, paint] : paints) {
+                if (paint->count > 0)
+                    painted[ms] += cell;
+                paint->count = 0;
+            }
+            EXPECT_LE(passes.count, 1) << "at " << ms << " ms";
+            paintingPasses += passes.count;
+        }
+        EXPECT_EQ(painted, c.painted);
+        EXPECT_EQ(paintingPasses, int(c.painted.size()));
+    }
+}
