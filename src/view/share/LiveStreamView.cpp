@@ -15,6 +15,7 @@ LiveStreamView::LiveStreamView(const LiveStreamPolicy &policy, QWidget *parent)
     : QWidget(parent), m_policy(policy), m_model(QvliveModelLocator::getInstance()),
       m_watch(policy.startResetsReplays)
 {
+    connect(&m_micLevel, &StreamMicLevel::levelChanged, this, &LiveStreamView::micActivityLevelChanged);
     // Held weakly by the list: the view leaves it when it dies.
     m_model->taskArray()->append(this);
     connect(m_model, &platform::binding::ObservableObject::propertyChange, this,
@@ -67,6 +68,7 @@ void LiveStreamView::openStream(const std::function<qvlive::UserPtr()> &whom)
     // identifier is played through the server as well.
     auto *stream = new platform::net::NetStream(m_model->videoNetConnection().get(), this);
     m_stream = stream;
+    m_micLevel.watch(stream);
     m_player = PlayedStream::wire(
         stream, this, [this](const platform::Value &info) { statusHandler(info); },
         [this](const platform::Value &info) { onMetaDataHandler(info); });
@@ -119,6 +121,7 @@ void LiveStreamView::closeStream()
         m_stream->close();
         m_stream->deleteLater();
         m_stream = nullptr;
+        m_micLevel.watch(nullptr);
     }
     m_player.reset();
 }
@@ -170,11 +173,7 @@ void LiveStreamView::onMetaDataHandler(const platform::Value &info)
     if (info.isNullish())
         return;
     m_lastRecord = info;
-    const int level = StreamName::levelFrom(info, m_micActivityLevel);
-    if (level == m_micActivityLevel)
-        return;
-    m_micActivityLevel = level;
-    emit micActivityLevelChanged();
+    m_micLevel.report(info);
 }
 
 void LiveStreamView::executeTask()

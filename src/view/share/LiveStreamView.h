@@ -4,6 +4,7 @@
 #include "model/TaskObject.h"
 #include "platform/net/NetStream.h"
 #include "platform/value/Value.h"
+#include "video/StreamMicLevel.h"
 #include "view/share/StallWatch.h"
 
 #include <QPointer>
@@ -33,7 +34,8 @@ struct LiveStreamPolicy
 // stream on the model's play connection and one video surface in `pictureHolder()`. A start
 // closes the stream held before, makes the new one and asks the server to play it 2 s later
 // (3 s when the room's play address is a server list); the stream's level messages give the
-// participant's microphone level; its status codes and the stall watch ask for replays. The
+// participant's microphone level while her sound arrives (0 half a second after her last
+// sound, as on her video cells); its status codes and the stall watch ask for replays. The
 // view takes part in the room's task tick for as long as it lives.
 //
 // Subclasses say whom they play (`watchedUser`) and how they start again (`replay`).
@@ -47,9 +49,9 @@ public:
     platform::net::NetStream *stream() const { return m_stream; }
     platform::media::VideoSurface *surface() const { return m_surface; }
     platform::media::StreamPlayer *player() const { return m_player.get(); }
-    // The last level message, and the level it gave (0..50).
+    // The last level message, and the level shown (0..50).
     platform::Value lastRecord() const { return m_lastRecord; }
-    int micActivityLevel() const { return m_micActivityLevel; }
+    int micActivityLevel() const { return m_micLevel.level(); }
     const StallWatch &watch() const { return m_watch; }
     bool isExecute() const { return m_watch.isRunning(); }
     bool playPending() const;
@@ -65,6 +67,7 @@ public:
     void onMetaDataHandler(const platform::Value &info);
 
 signals:
+    // A level message, or her sound stopped or came.
     void micActivityLevelChanged();
     // "NetStream.Play.Start" came.
     void streamStarted();
@@ -107,7 +110,7 @@ private:
     platform::media::VideoSurface *m_surface = nullptr;
     std::unique_ptr<platform::device::Timer> m_playDelay;
     platform::Value m_lastRecord = platform::Value::object();
-    int m_micActivityLevel = 0;
+    StreamMicLevel m_micLevel;
     QString m_playedName;
     std::function<platform::net::NetStream::Info()> m_statsSource;
 };

@@ -8,6 +8,7 @@
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "video/LevelMeter.h"
+#include "video/StreamMicLevel.h"
 #include "view/share/UIHandwriteVideo.h"
 #include "view/share/UIShareScreen.h"
 
@@ -146,6 +147,7 @@ TEST_F(LiveStreamViewTest, TheViewerReplaysAStalledShareAndKeepsWatching)
     viewer.statusHandler(platform::Value::object().set("code", "NetStream.Play.Start"));
     EXPECT_TRUE(viewer.isExecute());
     EXPECT_FALSE(viewer.loadingBox()->isVisibleTo(&viewer));
+    emit viewer.stream()->audioReceived(0, QByteArray());
     viewer.onMetaDataHandler(platform::Value::object().set("hasCamera", true).set("micActivityLevel", 30.5));
     EXPECT_EQ(viewer.levelMeter()->bar()->width(), 30);
     const int plays = viewer.playCount();
@@ -167,11 +169,60 @@ TEST_F(LiveStreamViewTest, TheViewerReplaysAStalledShareAndKeepsWatching)
     EXPECT_EQ(viewer.playCount(), plays + 3);
 
     // A peer's level is held to the meter; nobody sharing shows none.
+    emit viewer.stream()->audioReceived(0, QByteArray());
     viewer.onMetaDataHandler(platform::Value::object().set("micActivityLevel", 5000));
     EXPECT_EQ(viewer.levelMeter()->bar()->width(), 50);   // the 48-pixel holder cuts it
     model->setCurrentShareScreenUser(nullptr);
     EXPECT_EQ(viewer.levelMeter()->bar()->width(), 0);
     EXPECT_EQ(viewer.ssStack()->currentIndex(), 1);
+}
+
+// The sharer's and the writer's level messages may go on while her sound no longer reaches
+// this client (a switched-off microphone, a server that holds her sound back, a stream that
+// stopped): the screen share's and the pad's meters read 0 half a second after her last sound,
+// as her video cells do, and her level again when sound comes.
+TEST_F(LiveStreamViewTest, TheLevelFallsToZeroHalfASecondAfterHerLastSound)
+{
+    model->setVideoNetConnection(connect());
+    model->setCurrentShareScreenUser(sharer);
+    UIShareScreen viewer;
+    UIHandwriteVideo pad;
+    viewer.playShareScreen();
+    pad.setUser(sharer);
+    clock.advance(2000);                                    // both play
+    const struct
+    {
+        const char *name;
+        LiveStreamView *view;
+        LevelMeter *meter;
+    } players[] = {{"screen share", &viewer, viewer.levelMeter()}, {"handwriting pad", &pad, pad.levelMeter()}};
+    for (const auto &player : players) {
+        SCOPED_TRACE(player.name);
+        ASSERT_NE(player.view->stream(), nullptr);
+        ASSERT_TRUE(player.view->stream()->receivesAudio());
+        const auto sound = [&] { emit player.view->stream()->audioReceived(0, QByteArray()); };
+        const auto say = [&](double level) {
+            player.view->onMetaDataHandler(platform::Value::object().set("micActivityLevel", level));
+        };
+        say(30);                                            // no sound for 2 s
+        EXPECT_EQ(player.meter->bar()->width(), 0);
+        sound();
+        EXPECT_EQ(player.meter->bar()->width(), 30);
+        clock.advance(400);
+        sound();
+        clock.advance(StreamMicLevel::kSilenceMs - 1);
+        EXPECT_EQ(player.meter->bar()->width(), 30);
+        clock.advance(1);
+        EXPECT_EQ(player.meter->bar()->width(), 0);
+        say(41);                                            // messages alone change nothing
+        EXPECT_EQ(player.meter->bar()->width(), 0);
+        sound();
+        EXPECT_EQ(player.meter->bar()->width(), 41);
+    }
+    // A replay's new stream has brought no sound yet.
+    viewer.playShareScreen();
+    clock.advance(StreamMicLevel::kSilenceMs);
+    EXPECT_EQ(viewer.levelMeter()->bar()->width(), 0);
 }
 
 TEST_F(LiveStreamViewTest, ZoomFitsTheSharersScreenIntoTheViewer)
