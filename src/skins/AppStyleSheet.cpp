@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFontDatabase>
 #include <QHash>
 
 #include <algorithm>
@@ -352,6 +353,12 @@ QString AppStyleSheet::fontFamilies()
     for (const char *family : kFontFamilies)
         quoted << QStringLiteral("\"%1\"").arg(QString::fromLatin1(family));
     return quoted.join(QStringLiteral(", ")) + QStringLiteral(", sans-serif");
+}
+
+bool AppStyleSheet::isInstalledFamily(const QString &family)
+{
+    static const QStringList installed = QFontDatabase::families();
+    return installed.contains(family);
 }
 
 bool AppStyleSheet::registerOnce(QApplication &app)

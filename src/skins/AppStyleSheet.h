@@ -22,7 +22,12 @@ public:
     // The application's font list, most wanted first; the second has the CJK glyphs that the
     // Chinese texts need.
     static constexpr const char *kFontFamilies[] = {"Arial", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
+    // The list as the sheet writes it (quoted, ending in the generic sans-serif).
     static QString fontFamilies();
+    // Whether this machine has the font family `family`. A text in a chosen font (the chat's)
+    // that the machine lacks keeps the application's letters: the system's stand-in for the
+    // name is often a serif.
+    static bool isInstalledFamily(const QString &family);
 
     static const QList<StyleRule> &rules();
     static const StyleRule *rule(const QString &selector);

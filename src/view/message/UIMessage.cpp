@@ -13,6 +13,7 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "platform/events/EventDispatcher.h"
+#include "skins/AppStyleSheet.h"
 #include "skins/StyleClass.h"
 #include "viewkit/ModelWatch.h"
 #include "viewkit/PlainLabel.h"
@@ -129,7 +130,14 @@ void UIMessage::buildBody()
     m_lines->setAlignment(Qt::AlignTop);
     m_msgScroller->setWidget(m_msgBox);
     m_scrollerLayout = new QVBoxLayout(m_chatContentBox);
-    m_scrollerLayout->setContentsMargins(0, UIUserList::kArrowHeight, 0, 0);
+    m_scrollerLayout->setContentsMargins(0, 0, 0, 0);
+    m_scrollerLayout->setSpacing(0);
+    // The user list's show arrow lies on a pale band of its own above the lines, so that the
+    // line scrolled half out of view reads as under the band's edge, not under the arrow.
+    m_arrowBand = new QWidget(m_chatContentBox);
+    m_arrowBand->setFixedHeight(UIUserList::kArrowHeight);
+    StyleClass::fill(m_arrowBand, QStringLiteral("paleRow"));
+    m_scrollerLayout->addWidget(m_arrowBand);
     m_scrollerLayout->addWidget(m_msgScroller);
     // Whatever grows the list (a new line, a picture a line adds) brings its end into view.
     connect(m_msgScroller->verticalScrollBar(), &QScrollBar::rangeChanged, this,
@@ -203,11 +211,13 @@ void UIMessage::refreshUserNumber()
 void UIMessage::refreshInputFont()
 {
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
-    QFont font = m_content->font();
+    // Only what the user chose is set; the rest (the family of a chosen font this machine lacks
+    // among it) comes from the style sheet, as on the chat's lines.
+    QFont font;
     const double size = model->currentFontSize();
     if (std::isfinite(size) && size > 0)
         font.setPixelSize(int(size));
-    if (!model->fontFamily().isEmpty())
+    if (AppStyleSheet::isInstalledFamily(model->fontFamily()))
         font.setFamilies({model->fontFamily()});
     font.setBold(model->fontWeight() == 1);
     font.setItalic(model->fontItalic() == 1);
@@ -268,7 +278,7 @@ void UIMessage::fitLinesToUserList()
         return;
     m_lineInset = inset;
     // The lines stay under the show arrow's band, and left of the open list.
-    m_scrollerLayout->setContentsMargins(0, UIUserList::kArrowHeight, inset, 0);
+    m_scrollerLayout->setContentsMargins(0, 0, inset, 0);
     for (int i = 0; i < lineCount(); ++i)
         if (QWidget *line = lineAt(i))
             fitLine(line);

@@ -60,6 +60,8 @@ public:
 
     QWidget *msgBox() const { return m_msgBox; }
     QScrollArea *msgScroller() const { return m_msgScroller; }
+    // The band above the lines where the user list's show arrow lies.
+    QWidget *arrowBand() const { return m_arrowBand; }
     QWidget *headBar() const { return m_headBar; }
     QWidget *chatContentBox() const { return m_chatContentBox; }
     QWidget *toolBox() const { return m_toolBox; }
@@ -95,6 +97,7 @@ private:
     QWidget *m_msgBox = nullptr;
     QVBoxLayout *m_lines = nullptr;
     QVBoxLayout *m_scrollerLayout = nullptr;
+    QWidget *m_arrowBand = nullptr;
     // The width the open user list takes from every line (0 while it is closed).
     int m_lineInset = 0;
     QWidget *m_toolBox = nullptr;

@@ -6,10 +6,10 @@
 #include "common/TimeTool.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
+#include "skins/AppStyleSheet.h"
 #include "viewkit/ModelWatch.h"
 #include "vo/User.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -50,9 +50,8 @@ QString plainWord(const QString &text)
 
 bool isKnownFamily(const QString &family)
 {
-    static const QStringList installed = QFontDatabase::families();
     // A quote or a backslash could end the quoted name even in a real family's name.
-    return installed.contains(family) && !family.contains(QLatin1Char('\'')) && !family.contains(QLatin1Char('\\'));
+    return AppStyleSheet::isInstalledFamily(family) && !family.contains(QLatin1Char('\'')) && !family.contains(QLatin1Char('\\'));
 }
 
 // The message text's own style from the line's format.

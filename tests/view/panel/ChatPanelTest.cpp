@@ -12,6 +12,7 @@
 #include "vo/Message.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -481,6 +482,8 @@ TEST_F(ChatLineTest, PictureOfTheChatWithSystemAndEmoticonLines)
     for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         chat->clearChatContent();
+        // The chat font the client keeps by default, which this machine does not have.
+        model->setFontFamily(text(QStringLiteral("QvliveModelLocator_SimSun")));
         const QString presenter = model->getOperatorTitle(QStringLiteral("isServer"), 1, 0);
         model->setSystemItemRenderer(QStringLiteral("Bob entered the room."));
         model->setSystemItemRenderer(Lang::getInstance()->getStrings(QStringLiteral("ChangeModeHandlerCommand_ChangeMode"),
@@ -506,6 +509,11 @@ TEST_F(ChatLineTest, PictureOfTheChatWithSystemAndEmoticonLines)
             EXPECT_EQ(field->height(), field->heightForWidth(field->width())) << i;
             EXPECT_LE(chat->lineAt(i)->height(), field->height()) << i;
         }
+        // The input writes in the letters of the lines, not in what the system puts in for a
+        // font it lacks (a serif).
+        EXPECT_EQ(QFontInfo(chat->content()->font()).family(),
+                  QFontInfo(chat->lineAt(chat->lineCount() - 1)->findChild<QLabel *>()->font()).family())
+            << language.toStdString();
         EXPECT_TRUE(testsupport::savePicture(chat.get(), QStringLiteral("UIMessage_lines_%1").arg(language)));
     }
 }

@@ -788,13 +788,22 @@ TEST_F(RightPanelTest, ChatLinesStayClearOfTheUserListAndItsArrow)
             out << chat->lineAt(i)->height();
         return out;
     };
-    for (const char *language : {"en_US", "zh_CN"}) {
-        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+    const auto rect = [this](const QWidget *w) { return QRect(w->mapTo(panel.get(), QPoint(0, 0)), w->size()); };
+    for (const char *language : {"en_US", "zh_CN", "en_US participant", "zh_CN participant"}) {
+        QString run = QString::fromLatin1(language);
+        ASSERT_TRUE(testsupport::useShippedLanguage(run.left(5)));
+        if (run.endsWith(QLatin1String("participant")))
+            model->setCurrentUser(makeUser("u3", "Carol"));
         testsupport::settleLayouts();
         ASSERT_GT(chat->msgScroller()->verticalScrollBar()->value(), 0) << "the chat has scrolled";
-        // Closed: the lines scroll under the arrow's band, never under the arrow.
-        EXPECT_GE(top(chat->msgScroller()->viewport()), top(list->upperArrowBox()) + list->upperArrowBox()->height());
-        testsupport::savePicture(panel.get(), QStringLiteral("UIRight_chat_scrolled_%1").arg(QLatin1String(language)));
+        // Closed: the arrow lies on a band of its own above the lines, which scroll out of view
+        // under the band's edge, never under the arrow.
+        const QRect band = rect(chat->arrowBand());
+        const QRect arrow = rect(list->upperArrowBox()->findChild<QLabel *>(QStringLiteral("listDown")));
+        EXPECT_TRUE(band.isValid() && chat->arrowBand()->isVisibleTo(panel.get()));
+        EXPECT_TRUE(band.contains(arrow.center())) << language;
+        EXPECT_GT(top(chat->msgScroller()->viewport()), std::max(band.bottom(), arrow.bottom())) << language;
+        testsupport::savePicture(panel.get(), QStringLiteral("UIRight_chat_scrolled_%1").arg(run.replace(QLatin1Char(' '), QLatin1Char('_'))));
         const QList<int> closed = heights();
 
         model->setUserListFlag(true);
@@ -807,7 +816,7 @@ TEST_F(RightPanelTest, ChatLinesStayClearOfTheUserListAndItsArrow)
         }
         EXPECT_GT(heights().last(), closed.last()) << language << ": a long line wraps again, into more rows";
         EXPECT_LE(chat->msgScroller()->mapTo(panel.get(), QPoint(chat->msgScroller()->width(), 0)).x(), listLeft);
-        testsupport::savePicture(panel.get(), QStringLiteral("UIRight_chat_list_open_%1").arg(QLatin1String(language)));
+        testsupport::savePicture(panel.get(), QStringLiteral("UIRight_chat_list_open_%1").arg(run));
 
         // A line that comes while the list is open wraps in the free half too.
         model->setSystemItemRenderer("Alice joined the room just now and greets everybody.");
