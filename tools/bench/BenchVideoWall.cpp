@@ -1,7 +1,8 @@
 // CPU and peak memory of the whole client while a 25-cell video wall plays 25 live streams:
 // builds the room model and the wall area offscreen, dressed by the program's style sheet, puts 25 participants on the wall, lets
 // every cell play its participant's stream from the media server for the given time, then
-// prints the process's CPU seconds, its peak resident memory and the pictures each cell showed.
+// prints the process's CPU seconds, its peak resident memory, the window's painting passes and the
+// pictures each cell showed.
 //
 //   bench_video_wall rtmp://host:port/app seconds
 //
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -34,6 +36,17 @@
 #include <cstdio>
 
 namespace {
+
+// Counts the painting passes of the window it watches.
+struct PaintingPasses : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::UpdateRequest ? 1 : 0;
+        return false;
+    }
+};
 
 long benchPeakKb()
 {
@@ -113,6 +126,8 @@ int main(int argc, char **argv)
         cell->minVideo()->setNetConnection(connections[k - 1]);
         cell->playVideo(true);
     }
+    PaintingPasses passes;
+    wall.installEventFilter(&passes);
     // Media messages each cell's stream receives.
     QList<int> received(25, 0);
     for (int k = 1; k <= 25; ++k)
@@ -138,6 +153,7 @@ int main(int argc, char **argv)
     std::printf("video messages per cell: %s\n", qPrintable(messages.join(QLatin1Char(' '))));
     std::printf("cells showing pictures: %d of %d\npictures per cell: %s\n", playing, layout.NUM(),
                 qPrintable(pictures.join(QLatin1Char(' '))));
+    std::printf("painting passes of the window: %d (%.1f a second)\n", passes.count, double(passes.count) / seconds);
     std::printf("client CPU: %.2f s in %d s (%.2f cores)\npeak memory: %ld MB\n", cpu, seconds, cpu / seconds,
                 benchPeakKb() / 1024);
     wall.removeAllVideosUser();
