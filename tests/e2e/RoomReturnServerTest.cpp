@@ -129,3 +129,32 @@ TEST_F(RepeatLoginTest, TheSameLoginComingBackReplacesItsOldConnectionQuietly)
     EXPECT_EQ(entriesOf(listed.items(), QStringLiteral("11")), 1);
     EXPECT_TRUE(carol->chat().isConnected());
 }
+
+// Clients that say nothing but are alive answer the server's pings and stay, over RTMP and over
+// the tunnel (whose pings wait for its next poll), while the server pings after a short silence.
+class QuietClientTest : public ClassroomFixture, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        server.setLiveness({200, 1500});
+        startServer(GetParam());
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Transport, QuietClientTest, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Rtmpt" : "Rtmp"; });
+
+TEST_P(QuietClientTest, ALiveClientAnswersThePingsOfASilentConnectionAndStays)
+{
+    ASSERT_TRUE(enter(kRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass")));
+    ASSERT_TRUE(pump([&] { return inRoom(); }));
+    auto alice = joinedPeer(kRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    QSignalSpy silent(server.media(), &serverlib::RtmpTestServer::connectionSilent);
+    QSignalSpy left(server.rooms(), &devserver::RoomApplication::left);
+    pump([] { return false; }, 3000);      // several rounds of pings
+    EXPECT_EQ(silent.size(), 0);
+    EXPECT_EQ(left.size(), 0);
+    EXPECT_TRUE(inRoom());
+    EXPECT_TRUE(alice->chat().isConnected());
+    EXPECT_EQ(server.rooms()->members(kRoom).size(), 2);
+}
