@@ -27,6 +27,29 @@ QString firstCell(const QJsonObject &state)
     return state.value(QStringLiteral("cells")).toArray().at(0).toString();
 }
 
+bool oneCellWall(const QJsonObject &state)
+{
+    return state.value(QStringLiteral("roomMode")).toInt() == 2 && state.value(QStringLiteral("cells")).toArray().size() == 1;
+}
+
+// The presenter chooses the one-cell wall from the panel's wall mode menu.
+bool chooseOneCellWall(ClientProcess &teacher)
+{
+    return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox"))
+           && teacher.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl1Box"));
+}
+
+// The presenter polls everyone with that period, from the wall's own polling button (the wall
+// takes the place of the navigation bar and its applications menu).
+bool pollEveryone(ClientProcess &teacher, const QString &seconds)
+{
+    const QString win = QStringLiteral("UIPollingWin");
+    return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxPolling"))
+           && teacher.typeInto(win, QStringLiteral("tiLen"), seconds)
+           && teacher.click(win, 0, QStringLiteral("selectAllButton"))
+           && teacher.click(win, 0, QStringLiteral("startButton"));
+}
+
 } // namespace
 
 TEST_P(PollingE2eTest, ThePresentersStartAndEndReachTheOtherClient)
@@ -61,22 +84,12 @@ TEST_P(PollingE2eTest, PollingOnTheWallExchangesTheCellOnBothClients)
     ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return accounts(state).size() == 2; }))
         << qPrintable(teacher.users().join(QLatin1Char(',')));
 
-    // The one-cell wall from the panel's wall mode menu.
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox")));
-    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl1Box")));
-    const auto oneCellWall = [](const QJsonObject &state) {
-        return state.value(QStringLiteral("roomMode")).toInt() == 2 && state.value(QStringLiteral("cells")).toArray().size() == 1;
-    };
+    ASSERT_TRUE(chooseOneCellWall(teacher));
     ASSERT_TRUE(alice.waitFor(oneCellWall)) << server().log().constData();
     ASSERT_TRUE(teacher.waitFor(oneCellWall));
 
-    // Both polled through the one cell, 15 seconds each, from the wall's own polling button (the
-    // wall takes the place of the navigation bar and its applications menu).
-    const QString win = QStringLiteral("UIPollingWin");
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxPolling")));
-    ASSERT_TRUE(teacher.typeInto(win, QStringLiteral("tiLen"), QStringLiteral("15")));
-    ASSERT_TRUE(teacher.click(win, 0, QStringLiteral("selectAllButton")));
-    ASSERT_TRUE(teacher.click(win, 0, QStringLiteral("startButton")));
+    // Both polled through the one cell, 15 seconds each.
+    ASSERT_TRUE(pollEveryone(teacher, QStringLiteral("15")));
 
     QString first;
     ASSERT_TRUE(alice.waitFor([&](const QJsonObject &state) {
@@ -103,4 +116,49 @@ TEST_P(PollingE2eTest, PollingOnTheWallExchangesTheCellOnBothClients)
         12000);
     wall.save(testsupport::picturesDir() + QStringLiteral("/Polling-wall-") + first + QStringLiteral(".png"));
     EXPECT_TRUE(playing) << qPrintable(first) << "'s wall never showed the camera of " << qPrintable(second);
+}
+
+// Four people polled through the one cell of the wall, with the presenter's polling window left
+// open: each has a turn before anyone has a second, seen alike on every client.
+TEST_P(PollingE2eTest, EveryonePolledHasATurnBeforeAnyoneHasASecond)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    const QStringList everyone{QStringLiteral("teacher"), QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")};
+    for (const QString &account : everyone.mid(2)) {
+        ClientProcess &started = startClient(account);
+        ASSERT_TRUE(started.waitInRoom()) << qPrintable(account) << ": " << started.output().constData();
+    }
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &state) { return listsExactly(state, everyone); }))
+        << qPrintable(teacher.users().join(QLatin1Char(',')));
+
+    ASSERT_TRUE(chooseOneCellWall(teacher));
+    for (const QString &account : everyone)
+        ASSERT_TRUE(client(account).waitFor(oneCellWall)) << qPrintable(account) << ": " << server().log().constData();
+    ASSERT_TRUE(pollEveryone(teacher, QStringLiteral("10")));
+
+    // The turns as Alice's wall shows them, one every 10 seconds: four, or a repeat before.
+    QStringList turns;
+    bool repeated = false;
+    alice.waitFor(
+        [&](const QJsonObject &state) {
+            const QString shown = firstCell(state);
+            if (!shown.isEmpty() && (turns.isEmpty() || turns.last() != shown)) {
+                repeated = repeated || turns.contains(shown);
+                turns << shown;
+            }
+            return turns.size() == everyone.size() || repeated;
+        },
+        60000);
+    QStringList sorted = turns;
+    sorted.sort();
+    QStringList expected = everyone;
+    expected.sort();
+    ASSERT_EQ(sorted, expected) << "turns seen: " << qPrintable(turns.join(QLatin1Char(','))) << "\n"
+                                << server().log().constData();
+    // The others' walls show the same turn.
+    for (const QString &account : everyone)
+        EXPECT_TRUE(client(account).waitFor([&](const QJsonObject &state) { return firstCell(state) == turns.last(); }))
+            << qPrintable(account);
 }

@@ -278,10 +278,11 @@ void UIPollingWin::removeUser(const QString &userID)
     }
 }
 
-void UIPollingWin::changeUser(const QString &userID, const std::function<void(User &)> &change)
+void UIPollingWin::changeUser(const QString &userID, const std::function<void(User &)> &change,
+                              const std::function<void(User &)> &runningChange)
 {
     QvliveModelLocator::updateListUser(model()->pollingList(), userID, change);
-    QvliveModelLocator::updateListUser(model()->tmpPollingList(), userID, change);
+    QvliveModelLocator::updateListUser(model()->tmpPollingList(), userID, runningChange ? runningChange : change);
     if (UIPollingItem *row = rowOf(userID)) {
         auto shown = User::parseObject(FieldSource(row->user()->toEventValue()));
         change(*shown);
@@ -315,7 +316,16 @@ void UIPollingWin::changeSelect(const QString &userID, bool selected)
 
 void UIPollingWin::changePollingTime(const QString &userID, const QString &pollingTime)
 {
-    changeUser(userID, [&pollingTime](User &user) { user.setPollingTime(pollingTime); });
+    // In the running list a time is when the participant's last turn began, and the list's
+    // order is who has waited longest. Leaving her cell because polling moved on ("" here) must
+    // not make her the longest waiting again, or two participants would take every turn between
+    // them: she keeps the time of her turn. Only a video held by hand ("0") that is let go
+    // takes the empty time.
+    const auto keepTurn = [&pollingTime](User &user) {
+        if (!pollingTime.isEmpty() || user.pollingTime() == QLatin1String("0"))
+            user.setPollingTime(pollingTime);
+    };
+    changeUser(userID, [&pollingTime](User &user) { user.setPollingTime(pollingTime); }, keepTurn);
 }
 
 void UIPollingWin::changeLimitMessageFlag(const QString &userID, double flag)

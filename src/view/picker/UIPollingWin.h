@@ -90,8 +90,10 @@ private:
     explicit UIPollingWin(QWidget *parent);
     void closeBoxClicked() override { close(); }
     // Writes `change` into the participant's entry of the window's list and of the running
-    // polling list, and shows it in the first row of that participant.
-    void changeUser(const QString &userID, const std::function<void(User &)> &change);
+    // polling list (`runningChange` there when given), and shows it in the first row of that
+    // participant.
+    void changeUser(const QString &userID, const std::function<void(User &)> &change,
+                    const std::function<void(User &)> &runningChange = {});
     void changeAllUsers(const std::function<void(User &)> &change);
     // A row for the participant at the end, unless he has one.
     void addRow(const platform::Value &user);

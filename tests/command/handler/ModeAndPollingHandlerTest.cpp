@@ -6,6 +6,7 @@
 #include "command/handler/ChangeModeHandlerCommand.h"
 #include "command/handler/PollingHandlerCommand.h"
 #include "common/PopUpManager.h"
+#include "event/PollingEvent.h"
 #include "platform/amf/ExternalizableClasses.h"
 #include "video/UIVideoListItem.h"
 #include "video/VideoView.h"
@@ -18,7 +19,12 @@
 #include "view/right/UIRight.h"
 #include "view/room/UIRoom.h"
 
+#include "RoomVideoCells.h"
+
 #include <QCheckBox>
+#include <QMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -332,6 +338,120 @@ TEST_P(PollingFlowTest, StepsInTeachingModeChangeNoCellButRenewTheList)
     const QString u2 = GetParam() == 1 ? QStringLiteral("u2=1") : QStringLiteral("u2=0");
     EXPECT_EQ(listed("videoFlag"), (QStringList{"u1=0", u2, "t1=0"}));
     EXPECT_EQ(listed("onMic"), (QStringList{"u1=0", "u2=0", "t1=0"}));
+}
+
+// The presenter's polling task, the server's cells and every client's polling handler in a
+// loop, with the presenter's polling window open as he left it after the start: over enough
+// polls every candidate is shown, and the turns come round in the order of the last turn (the
+// one who waited longest first), each round the same; a video held by hand keeps its cell.
+TEST_F(ModeFlowTest, PollingGivesEveryCandidateATurnInTheOrderOfTheLastTurn)
+{
+    struct Case { double mode; const char *layout; int candidates; bool held; };
+    QList<Case> cases;
+    for (const char *layout : {"1", "2", "4"})
+        for (int candidates : {3, 4, 7}) {
+            cases.append({2, layout, candidates, false});
+            if (QLatin1String(layout) != QLatin1String("2"))      // the stage has no two-cell layout
+                cases.append({1, layout, candidates, false});
+        }
+    cases.append({2, "4", 7, true});
+    cases.append({1, "4", 7, true});
+    self->setUserType(QStringLiteral("isServer"));
+    const auto sent = capture(QStringLiteral("pollingEvent"));
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("mode %1, %2 cells, %3 candidates%4")
+                         .arg(c.mode).arg(QLatin1String(c.layout)).arg(c.candidates)
+                         .arg(c.held ? QStringLiteral(", one held") : QString()).toStdString());
+        room->setPollingFlag(0);
+        model->tmpPollingList()->clear();
+        model->videoList()->clear();
+        room->setRoomMode(c.mode);
+        c.mode == 2 ? room->setVideosLayout(QLatin1String(c.layout)) : room->setRoomLayout(QLatin1String(c.layout));
+        VideoLayoutArea &grid = c.mode == 2 ? static_cast<VideoLayoutArea &>(wall()) : stage();
+        grid.changeLayout();
+        const int cells = QString::fromLatin1(c.layout).toInt();
+
+        // The presenter ("u1") and the others; the held one is in the room but not polled.
+        QStringList candidates{QStringLiteral("u1")};
+        for (int i = 2; i <= c.candidates; ++i)
+            candidates << QStringLiteral("p%1").arg(i);
+        model->userList()->clear();
+        for (const QString &id : std::as_const(candidates))
+            model->userList()->append(userRecord(id, QStringLiteral("c_") + id));
+        devserver::RoomVideoCells server;
+        int heldCell = 0;
+        if (c.held) {
+            platform::Value held = userRecord(QStringLiteral("h"), QStringLiteral("c_h"));
+            held.set(QStringLiteral("pollingTime"), QStringLiteral("0"));
+            held.set(QStringLiteral("videoIndex"), 2);
+            model->userList()->append(held);
+            grid.addUser(server.place(held, cells));
+            heldCell = 2;
+        }
+
+        UIPollingWin *win = UIPollingWin::show();
+        win->selectAll();
+        runHandler<PollingHandlerCommand>(QStringLiteral("startPollingHandlerEvent"), record({{"pollingLength", 10}}));
+        const int polledCells = cells - (c.held ? 1 : 0);
+
+        // The polls at which each candidate entered a cell; -1 for never.
+        QMap<QString, QList<int>> turns;
+        const auto lastTurn = [&turns](const QString &id) { return turns.value(id).isEmpty() ? -1 : turns.value(id).last(); };
+        QSet<QString> shown;
+        const int polls = 3 * c.candidates;
+        for (int poll = 0; poll < polls; ++poll) {
+            SCOPED_TRACE(poll);
+            clock.advance(10000);
+            const qsizetype before = sent->size();
+            roomView->polling();
+            ASSERT_EQ(sent->size(), before + 1);
+            const platform::Value chosen = static_cast<const PollingEvent &>(*sent->last()).users;
+            // The server's answer: its cells after the step.
+            server.poll(chosen, cells);
+            runHandler<PollingHandlerCommand>(QStringLiteral("pollingHandlerEvent"), record({{"users", server.list()}}));
+
+            QSet<QString> now;
+            for (int cell = 1; cell <= cells; ++cell)
+                if (cell != heldCell && !shownIn(grid, cell).isEmpty())
+                    now.insert(shownIn(grid, cell));
+            if (c.held) {
+                EXPECT_EQ(shownIn(grid, heldCell), QStringLiteral("h"));
+            }
+            EXPECT_FALSE(now.contains(QStringLiteral("h")));
+            if (c.candidates <= polledCells) {
+                EXPECT_EQ(now, QSet<QString>(candidates.begin(), candidates.end()));
+                continue;
+            }
+            // Those who came in had waited at least as long as anyone left waiting.
+            const QSet<QString> entered = now - shown;
+            EXPECT_FALSE(entered.isEmpty());
+            for (const QString &in : entered)
+                for (const QString &waiting : candidates)
+                    if (!now.contains(waiting) && !shown.contains(waiting)) {
+                        EXPECT_LE(lastTurn(in), lastTurn(waiting)) << qPrintable(in) << " before " << qPrintable(waiting);
+                    }
+            for (const QString &in : entered)
+                turns[in] << poll;
+            shown = now;
+        }
+        if (c.candidates <= polledCells)
+            continue;
+        // Everyone had turns, and nobody came back before everyone else had had one (at the
+        // latest in the poll that brings her back).
+        for (const QString &id : std::as_const(candidates)) {
+            const QList<int> own = turns.value(id);
+            EXPECT_GE(own.size(), 2) << qPrintable(id);
+            for (qsizetype i = 1; i < own.size(); ++i)
+                for (const QString &other : std::as_const(candidates)) {
+                    const QList<int> others = turns.value(other);
+                    EXPECT_TRUE(std::any_of(others.begin(), others.end(),
+                                            [&](int poll) { return poll >= own[i - 1] && poll <= own[i]; }))
+                        << qPrintable(id) << " came back at poll " << own[i] << " before " << qPrintable(other) << "'s turn";
+                }
+        }
+    }
+    delete UIPollingWin::win();
 }
 
 TEST(PollingLookups, UserByCellAndSameCell)
