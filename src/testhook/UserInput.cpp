@@ -110,6 +110,8 @@ QString UserInput::press(const QString &key, bool ctrl)
         pressKey(window, Qt::Key_Return, QStringLiteral("\r"), modifiers);
     else if (key == QLatin1String("Backspace"))
         pressKey(window, Qt::Key_Backspace, QStringLiteral("\b"), modifiers);
+    else if (key == QLatin1String("Escape"))
+        pressKey(window, Qt::Key_Escape, QStringLiteral("\x1b"), modifiers);
     else if (key.size() == 1 && key.at(0).isLetter())
         pressKey(window, keyOf(key.at(0)), ctrl ? QString() : key, modifiers);
     else

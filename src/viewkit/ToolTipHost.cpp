@@ -6,12 +6,26 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+
+namespace {
+// Hands every key the program gets to its host while the host's tip shows.
+class KeyWatch : public QObject
+{
+public:
+    explicit KeyWatch(ToolTipHost *host) : QObject(host), m_host(host) {}
+    bool eventFilter(QObject *, QEvent *event) override { return m_host->keyOverTip(event); }
+
+private:
+    ToolTipHost *m_host;
+};
+} // namespace
 
 ToolTipHost::ToolTipHost(QWidget *target, Factory factory, PlacementFn placement)
     : QObject(target), m_target(target), m_factory(std::move(factory)), m_placement(std::move(placement))
@@ -87,6 +101,11 @@ QWidget *ToolTipHost::showAt(const QPoint &globalPos)
     if (tip->frameGeometry().size() != measured)
         placeTip();
     m_tip = tip;
+    // Keys are watched for the whole program while the tip shows: the keyboard is with the
+    // window under the tip, not with the tip.
+    if (!m_keys)
+        m_keys = new KeyWatch(this);
+    qApp->installEventFilter(m_keys);
     m_pointer = globalPos;
     m_shownToolTip = m_target->toolTip();
     return tip;
@@ -118,9 +137,25 @@ QPoint ToolTipHost::onScreen(const QPoint &placed, const QSize &size, const QPoi
 
 void ToolTipHost::hideTip()
 {
+    if (m_keys)
+        qApp->removeEventFilter(m_keys);
     if (m_tip)
         m_tip->close();
     m_tip = nullptr;
+}
+
+bool ToolTipHost::keyOverTip(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_tip || !m_tip->isVisible())
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    // A modifier alone may begin a shortcut: the tip waits for the key itself, as Qt's own do.
+    if (key->key() >= Qt::Key_Shift && key->key() <= Qt::Key_ScrollLock)
+        return false;
+    hideTip();
+    // Escape is the tip's: it closes what a user sees in front, and nothing else. Any other key
+    // goes on to its window.
+    return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
 }
 
 bool ToolTipHost::eventFilter(QObject *watched, QEvent *event)

@@ -18,8 +18,9 @@ class QWidget;
 // where tooltips go by default, moved only when aligned right), then kept on the screen: a tip
 // that would pass the screen's right or bottom edge opens left of or above the pointer (an
 // anchored one moves in from the edge). Tips placed left or above by design are left there. A placement may depend on the moment the tip shows.
-// The tip closes when the pointer leaves the widget, and follows the widget's tooltip text while
-// it shows (a switch's tip names what the next click does at once). A widget may carry several
+// The tip closes when the pointer leaves the widget or a key is pressed, and follows the widget's
+// tooltip text while it shows (a switch's tip names what the next click does at once). A shown
+// tip is in front of everything: Escape closes the tip alone, not the window beneath it. A widget may carry several
 // hosts: one with nothing to show while the widget has no tooltip text of its own leaves the
 // request to the others.
 class ToolTipHost : public QObject
@@ -50,6 +51,9 @@ public:
     QWidget *showAt(const QPoint &globalPos);
     QWidget *tip() const { return m_tip; }
     void hideTip();
+    // A key pressed anywhere while the tip shows closes it; true when the key was the tip's
+    // alone (Escape).
+    bool keyOverTip(QEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,6 +67,7 @@ private:
     Factory m_factory;
     PlacementFn m_placement;
     QPointer<QWidget> m_tip;
+    QObject *m_keys = nullptr;      // watches the program's keys while the tip shows
     // Where the pointer rested and the widget's tooltip text when the tip was made.
     QPoint m_pointer;
     QString m_shownToolTip;

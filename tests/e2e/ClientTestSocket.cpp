@@ -148,6 +148,13 @@ HookAnswer ClientTestSocket::hover(const QString &widgetClass, int index, const 
     return pointer("hover", widgetClass, index, childName);
 }
 
+bool ClientTestSocket::shows(const QString &widgetClass, const QString &childName, int index)
+{
+    const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("text")}, {QStringLiteral("widget"), widgetClass},
+                                        {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}});
+    return answer.value(QStringLiteral("ok")).toBool();
+}
+
 HookAnswer ClientTestSocket::onceReachable(const std::function<HookAnswer()> &action, int timeoutMs)
 {
     HookAnswer answer = HookAnswer::refused(QStringLiteral("not tried"));

@@ -48,6 +48,8 @@ public:
     HookAnswer click(const QString &widgetClass, int index = 0, const QString &childName = QString());
     HookAnswer secondaryClick(const QString &widgetClass, int index = 0, const QString &childName = QString());
     HookAnswer hover(const QString &widgetClass, int index = 0, const QString &childName = QString());
+    // Whether the `index`-th widget of that class (or its child of that name) is shown.
+    bool shows(const QString &widgetClass, const QString &childName = QString(), int index = 0);
     // Repeats `action` (a click, say) until the client takes it, as a user waits for a menu that
     // is still opening, a window not yet laid out or a notice that closes itself, for at most
     // `timeoutMs`; the last refusal otherwise.
@@ -57,7 +59,7 @@ public:
     // Clicks into that input and types `text` key by key, then Return when asked.
     HookAnswer typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,
                         bool pressReturn = false);
-    // Presses one key ("Return", "Backspace", a letter; with Ctrl when asked) where the keyboard
+    // Presses one key ("Return", "Backspace", "Escape", a letter; with Ctrl when asked) where the keyboard
     // is, without a click first.
     HookAnswer press(const QString &key, bool ctrl = false);
     // Clicks into that input and pastes `text` at once (Ctrl+V), then Return when asked.

@@ -1,6 +1,7 @@
 // The test hook's pointer and keyboard: it refuses what no user could reach and says why, and
 // what it does arrives as a user's input arrives, through the window. Run a second time on two
 // monitors side by side, the second one shorter (TwoScreens.*).
+#include "support/TwoScreens.h"
 #include "testhook/PointerTarget.h"
 #include "testhook/UserInput.h"
 
@@ -170,7 +171,7 @@ TEST_F(UserInputTest, RefusesWhatNoUserCouldPressAndSaysWhichRuleFailed)
 {
     // Where a second screen lies beside the first (800 pixels square, the second 600 high), a
     // few answers differ.
-    const bool twoScreens = QGuiApplication::screens().size() > 1;
+    const bool twoScreens = testsupport::onTwoScreens();
     const struct { const char *target; const char *refusal; const char *onTwoScreens = nullptr; } cases[] = {
         {"open", ""},
         {"hidden", "hidden (hidden)"},

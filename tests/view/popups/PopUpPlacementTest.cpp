@@ -3,8 +3,10 @@
 // Run a second time on two monitors side by side (TwoScreens.*).
 
 #include "support/Pictures.h"
+#include "support/PresenterRoom.h"
 #include "support/ServicesFixture.h"
 #include "support/ShippedLanguage.h"
+#include "support/TwoScreens.h"
 
 #include "app/Lang.h"
 #include "common/DropDownOpener.h"
@@ -75,18 +77,6 @@ QRect onScreen(const QWidget *popup)
                                          << reach.rectCount() << " rectangles)";
 }
 
-platform::Value ownFile()
-{
-    platform::Value v = platform::Value::object();
-    v.set(QStringLiteral("id"), QStringLiteral("1"));
-    v.set(QStringLiteral("userID"), QStringLiteral("u1"));
-    v.set(QStringLiteral("publicFile"), 0);
-    v.set(QStringLiteral("fileType"), QStringLiteral("pdf"));
-    v.set(QStringLiteral("fileName"), QStringLiteral("Lesson 3 slides"));
-    v.set(QStringLiteral("url"), QStringLiteral("http://files.example/doc/1.pdf"));
-    return v;
-}
-
 // Where the room lies: against the left or the right edge of the first screen, or across the
 // edge between the first and the second screen.
 enum class Edge { Left, Right, AcrossScreens };
@@ -99,7 +89,7 @@ const char *nameOf(Edge edge)
 // The room's places that the screens offer.
 QList<Edge> edges()
 {
-    if (QGuiApplication::screens().size() > 1)
+    if (testsupport::onTwoScreens())
         return {Edge::Left, Edge::Right, Edge::AcrossScreens};
     return {Edge::Left, Edge::Right};
 }
@@ -117,18 +107,7 @@ protected:
         stage = std::make_unique<QWidget>();
         stage->setObjectName(QString::fromLatin1(AppStyleSheet::kApplicationRoot));
         PopUpManager::setApplication(stage.get());
-        room = std::make_shared<Room>();
-        room->setId(QStringLiteral("42"));
-        model->setCurrentRoom(room);
-        self = std::make_shared<User>();
-        self->setId(QStringLiteral("u1"));
-        self->setName(QStringLiteral("Ann"));
-        self->setUserType(QStringLiteral("isServer"));
-        self->setRoomAdmin(1);
-        self->setPurviewFlag(1);
-        model->setCurrentUser(self);
-        model->setCurrentPlatform(QStringLiteral("1"));
-        model->shareFileList()->append(ownFile());
+        testsupport::enterAsPresenter(model);
         // The question's buttons read the language tables as the program has them read.
         UIText::setLookup([](const QString &key, const QStringList &) { return ViewSupport::text(key); });
     }
@@ -198,8 +177,6 @@ protected:
     }
 
     std::unique_ptr<QWidget> stage;
-    qvlive::RoomPtr room;
-    qvlive::UserPtr self;
 };
 
 } // namespace
@@ -291,8 +268,7 @@ TEST_F(PopUpPlacementTest, ShownPopUpsFollowTheRoomAsItShrinksOrMovesAndReopenWh
 // than that part, across onto the first monitor.
 TEST_F(PopUpPlacementTest, APopUpStaysOnTheRoomsPartOnEitherScreen)
 {
-    if (QGuiApplication::screens().size() < 2)
-        GTEST_SKIP() << "needs two screens: run as TwoScreens.PopUpPlacementTest.*";
+    CLASSROOM_NEEDS_TWO_SCREENS("TwoScreens.PopUpPlacementTest.*");
     const QRect second = QGuiApplication::screens().at(1)->availableGeometry();
     for (const Kind &kind : kinds) {
         SCOPED_TRACE(kind.name);
