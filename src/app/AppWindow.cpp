@@ -3,13 +3,45 @@
 #include "skins/StyleClass.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QVBoxLayout>
 
 AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
     StyleClass::set(this, QStringLiteral("bg"));
+}
+
+void AppWindow::keepSmallestSize(QSize startSize)
+{
+    m_keepSmallest = true;
+    setMinimumSize(kSmallestSize.boundedTo(startSize));
+}
+
+bool AppWindow::event(QEvent *event)
+{
+    // The window system's window exists from the first showing on: from then its screen is
+    // watched. The start-up measured the primary screen: a window that shows on another one
+    // follows that one at once.
+    if (event->type() == QEvent::Show && m_keepSmallest && !m_screenWatch && windowHandle()) {
+        m_screenWatch = connect(windowHandle(), &QWindow::screenChanged, this, &AppWindow::followScreen);
+        if (windowHandle()->screen() != QGuiApplication::primaryScreen())
+            followScreen(windowHandle()->screen());
+    }
+    return QWidget::event(event);
+}
+
+void AppWindow::followScreen(QScreen *screen)
+{
+    disconnect(m_screenAreaWatch);
+    if (!screen)
+        return;
+    const auto fit = [this, screen] { setMinimumSize(kSmallestSize.boundedTo(startSizeOn(screen->availableGeometry()))); };
+    m_screenAreaWatch = connect(screen, &QScreen::availableGeometryChanged, this, fit);
+    fit();
 }
 
 void AppWindow::setRootView(QWidget *view)

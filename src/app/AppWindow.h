@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QScreen;
 class UIMain;
 
 // The program's main window (the desktop's native window): it holds the root view, reports its
@@ -23,9 +24,14 @@ public:
     // its tool buttons (287 + 49), the chat's head (30), the user list's arrow band (17), the
     // four lines, the chat's input row (50) and the notice bar (31).
     static constexpr QSize kSmallestSize{883, 575};
+    // The room's size on a screen whose part left to windows is `available`: what the window
+    // starts with, a little inside it.
+    static QSize startSizeOn(const QRect &available) { return available.size() - QSize(8, 20); }
     // Keeps the window at least kSmallestSize, or the size it starts with where the screen
-    // leaves less: a window larger than its screen would put controls out of reach.
-    void keepSmallestSize(QSize startSize) { setMinimumSize(kSmallestSize.boundedTo(startSize)); }
+    // leaves less: a window larger than its screen would put controls out of reach. Moved onto
+    // another screen (or its screen's free part changes), the least size follows that screen
+    // by the same rule.
+    void keepSmallestSize(QSize startSize);
 
     // The application object decides what a close does; without a handler the window closes.
     void setClosingHandler(std::function<void()> handler) { m_closing = std::move(handler); }
@@ -42,12 +48,18 @@ Q_SIGNALS:
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void followScreen(QScreen *screen);
+
     std::function<void()> m_closing;
+    bool m_keepSmallest = false;
+    QMetaObject::Connection m_screenWatch;
+    QMetaObject::Connection m_screenAreaWatch;
     bool m_exiting = false;
 };

@@ -30,6 +30,7 @@ const Entry kTexts[] = {
      "Leave the classroom? Choose No to keep it running in the system tray.",
      "要退出教室吗？选择“否”将最小化到系统托盘。"},
     {"DOZoriDidiro_QuitQuestion", "Leave the classroom?", "要退出教室吗？"},
+    {"DOZoriDidiro_DontAskAgain", "Don't ask again (change it in the room settings)", "不再询问（可在教室设置中更改）"},
     {"ScreenShot_Unavailable", "This desktop does not let programs take a picture of the screen.", "此桌面不允许程序截取屏幕画面。"},
     {"UIManageRoomWin_NotApplied", "The room did not take the change.", "教室没有接受这项更改。"},
     {"UIManageRoomWin_ListenTimeRange", "The listening time is too long.", "旁听时间太长。"},

@@ -14,6 +14,7 @@
 #include "app/UIMain.h"
 #include "app/WebConfig.h"
 #include "platform/http/HttpClient.h"
+#include "common/LocalisedFileColumns.h"
 #include "common/IcoTool.h"
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
@@ -105,6 +106,8 @@ void DOZoriDidiro::start()
         m_window = new AppWindow;
         if (auto *qt = dynamic_cast<QtAppPlatform *>(&m_platform))
             qt->setNativeWindow(m_window);
+        // A language picked on the login view renames the window too.
+        connect(Lang::getInstance(), &Lang::langChange, m_window, [this] { showTitle(); });
     }
     PopUpManager::setApplication(m_window);
     initializeHandler();
@@ -135,8 +138,9 @@ void DOZoriDidiro::initializeOtherHandler()
     m_model->setRoomID(QStringLiteral(""));
     m_model->setCurrentPlatform(QStringLiteral("1"));
     const QRect visible = m_platform.visibleBounds();
-    m_model->setRoomWidth(visible.width() - 8);
-    m_model->setRoomHeight(visible.height() - 20);
+    const QSize start = AppWindow::startSizeOn(visible);
+    m_model->setRoomWidth(start.width());
+    m_model->setRoomHeight(start.height());
     if (QWidget *native = m_platform.nativeWindow()) {
         native->resize(int(m_model->roomWidth()), int(m_model->roomHeight()));
         if (auto *window = qobject_cast<AppWindow *>(native)) {
@@ -382,8 +386,7 @@ void DOZoriDidiro::onLoadComplate()
     // Every file has ended, arrived or not: a missing file never holds start-up up.
     m_langCount = m_langLoader ? m_langLoader->arrivedCount() + m_langLoader->failedCount() : 0;
     Lang::getInstance()->init(m_model->currentLang());
-    if (m_window)
-        m_window->setWindowTitle(UIText::get(QStringLiteral("Public_AppTitle")));
+    showTitle();
     const int tipSize = QvliveConfigIntake::integer(configText(QStringLiteral("tipSize")));
     m_model->rebuildTipsList(tipSize, [](const QString &key) { return Lang::getInstance()->getStrings(key); });
     // A file that did not arrive, or a language nobody offers a file for, leaves texts
@@ -392,6 +395,12 @@ void DOZoriDidiro::onLoadComplate()
     if (failed || !Lang::getInstance()->hasLanguage(m_model->currentLang()))
         UIAlert::showFail(UIText::get(QStringLiteral("Public_LangFileFault")));
     loadResSwf();
+}
+
+void DOZoriDidiro::showTitle()
+{
+    if (m_window)
+        m_window->setWindowTitle(UIText::get(QStringLiteral("Public_AppTitle")));
 }
 
 void DOZoriDidiro::loadResSwf()
@@ -438,6 +447,7 @@ void DOZoriDidiro::downloadFile(const QString &url, const QString &fileName)
     auto *dialog = new QFileDialog(m_window, QString(), proposed);
     dialog->setObjectName(QStringLiteral("downloadDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setProxyModel(new LocalisedFileColumns(dialog));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this, [this, address](const QString &target) {
         if (!target.isEmpty())

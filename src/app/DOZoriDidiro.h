@@ -110,6 +110,8 @@ Q_SIGNALS:
     void startupFinished();
 
 private:
+    // The window's title in the current language (the taskbar and the tray show it).
+    void showTitle();
     void sizeWindow(int width, int height);
     // Gives the room model a language where the launch named none: the desktop's where the
     // configuration offers it, else Chinese.

@@ -238,25 +238,29 @@ void DesktopShell::closingHandler()
             dockHandler();
         return;
     }
-    // No stored choice yet: ask, and remember the answer. Closing the question without an
-    // answer (its close area, its own closing) leaves the window as it is and stores nothing.
+    // No stored choice: ask. Where the tray is offered the question is a choice (leave, or keep
+    // the room in the tray), kept for later closings only when the user ticks "don't ask again";
+    // the room settings' closing choice changes it afterwards. Without a tray it is a
+    // confirmation, asked at every closing. Closing the question without an answer (its close
+    // area, its own closing) leaves the window as it is.
     if (m_app.appPlatform().trayAvailable()) {
         UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_CloseQuestion")), QString(),
                               [this] {
-                                  model()->setExitMinTray(false);
+                                  if (UIAlert::remembered())
+                                      model()->setExitMinTray(false);
                                   leaveRoomAndExit();
                               },
                               [this] {
                                   if (!UIAlert::answered())
                                       return;
-                                  model()->setExitMinTray(true);
+                                  if (UIAlert::remembered())
+                                      model()->setExitMinTray(true);
                                   dockHandler();
                               });
+        UIAlert::offerToRemember(UIText::get(QStringLiteral("DOZoriDidiro_DontAskAgain")));
     } else {
-        UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_QuitQuestion")), QString(), [this] {
-            model()->setExitMinTray(false);
-            leaveRoomAndExit();
-        });
+        UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_QuitQuestion")), QString(),
+                              [this] { leaveRoomAndExit(); });
     }
 }
 

@@ -17,8 +17,8 @@ class Timer;
 // so it can always be brought back.
 //
 // Closing the window inside a room follows the stored choice (tray or quit); without one it
-// asks, remembers the answer, and quitting leaves the room (its media connections closed)
-// before the program ends.
+// asks (the answer is kept only when the user says so), and quitting leaves the room (its media
+// connections closed) before the program ends.
 class DesktopShell : public QObject
 {
     Q_OBJECT

@@ -23,6 +23,10 @@ void QtTranslations::use(const QString &code)
     if (code == m_requested || !QCoreApplication::instance())
         return;
     m_requested = code;
+    // Numbers, sizes, dates and the names of file types follow the program's language, whether
+    // or not Qt has words of its own for it; a code Qt knows no locale for leaves the machine's.
+    const QLocale wanted(code);
+    QLocale::setDefault(code.isEmpty() || wanted.language() == QLocale::C ? m_machineLocale : wanted);
     if (m_translator) {
         QCoreApplication::removeTranslator(m_translator.get());
         m_translator.reset();
@@ -32,7 +36,7 @@ void QtTranslations::use(const QString &code)
         return;
     auto translator = std::make_unique<QTranslator>();
     // "qt_<code>" is the catalogue that brings in those of Qt's modules (qtbase, qtmultimedia, ...).
-    if (!translator->load(QLocale(code), QStringLiteral("qt"), QStringLiteral("_"), m_folder))
+    if (!translator->load(wanted, QStringLiteral("qt"), QStringLiteral("_"), m_folder))
         return;
     QCoreApplication::installTranslator(translator.get());
     m_translator = std::move(translator);

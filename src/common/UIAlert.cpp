@@ -11,8 +11,11 @@
 #include "common/WindowTitleBar.h"
 #include "platform/binding/Binding.h"
 #include "platform/device/Timer.h"
+#include "skins/AppSkinStyle.h"
+#include "skins/QVCheckBoxSkin.h"
 #include "skins/StyleClass.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -80,6 +83,20 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     contentRow->addWidget(m_message);
     contentRow->addStretch();
     bodyColumn->addWidget(content, 1);
+    // Under the message, with the message's margins; the row takes no room while it is hidden.
+    auto *rememberRow = new QWidget(body);
+    auto *rememberLine = new QHBoxLayout(rememberRow);
+    rememberLine->setContentsMargins(20, 8, 20, 0);
+    m_remember = new QCheckBox(rememberRow);
+    m_remember->setObjectName(QStringLiteral("rememberBox"));
+    // Drawn as the room's other check boxes are.
+    AppSkinStyle::dress(m_remember, QVCheckBoxSkin::kClassName);
+    StyleClass::set(m_remember, QStringLiteral("lw"));
+    rememberLine->addStretch();
+    rememberLine->addWidget(m_remember);
+    rememberLine->addStretch();
+    rememberRow->hide();
+    bodyColumn->addWidget(rememberRow);
     auto *buttons = new QWidget(body);
     buttons->setFixedHeight(60);
     auto *buttonRow = new QHBoxLayout(buttons);
@@ -115,6 +132,11 @@ void UIAlert::bindViews()
     bind(source, QStringLiteral("noLabel"), this, [this](const QVariant &v) { m_btnClose->setText(v.toString()); });
     bind(source, QStringLiteral("cancelFlag"), this, [this](const QVariant &v) { m_btnClose->setVisible(v.toBool()); });
     bind(source, QStringLiteral("closeFlag"), this, [this](const QVariant &v) { m_closeArea->setVisible(v.toBool()); });
+    bind(source, QStringLiteral("rememberLabel"), this, [this](const QVariant &v) {
+        m_remember->setText(v.toString());
+        m_remember->setChecked(false);
+        m_remember->parentWidget()->setVisible(!v.toString().isEmpty());
+    });
 }
 
 void UIAlert::fitMessage()
@@ -176,6 +198,8 @@ UIAlert *UIAlert::show(const QString &msg, const QString &subject, Callback yesR
     setNoLabel(noLabel.isNull() ? UIText::get(QStringLiteral("Public_Cancel")) : noLabel);
     setCancelFlag(cancelFlag);
     setCloseFlag(closeFlag);
+    setRememberLabel(QString());
+    s_win->m_remember->setChecked(false);
     // The icon and the buttons may have changed size too.
     s_win->fitMessage();
     // Centred once, on the size of its first content; later showings keep the place the user
@@ -209,6 +233,20 @@ void UIAlert::showYesAndNo(const QString &msg, const QString &subject, Callback 
 {
     show(msg, subject, std::move(yesResult), std::move(noResult), &IcoTool::ICO_INFO_QUES(), autoCloseSeconds,
          UIText::get(QStringLiteral("Public_Yes")), UIText::get(QStringLiteral("Public_No")), true, closeFlag, modal);
+}
+
+void UIAlert::offerToRemember(const QString &label)
+{
+    if (!isShowing())
+        return;
+    setRememberLabel(label);
+    s_win->m_remember->setChecked(false);
+    s_win->fitMessage();
+}
+
+bool UIAlert::remembered()
+{
+    return s_win && !s_win->m_remember->parentWidget()->isHidden() && s_win->m_remember->isChecked();
 }
 
 bool UIAlert::isShowing()
@@ -306,6 +344,7 @@ void UIAlert::destroyForTesting()
     setNoLabel(QString());
     setCancelFlag(false);
     setCloseFlag(false);
+    setRememberLabel(QString());
 }
 
 bool UIAlert::eventFilter(QObject *watched, QEvent *event)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class AssetImage;
+class QCheckBox;
 class QLabel;
 class UIButton;
 namespace platform::device {
@@ -23,6 +24,7 @@ class Timer;
     P(QString, yesLabel, setYesLabel, QString())                                                   \
     P(QString, noLabel, setNoLabel, QString())                                                     \
     P(bool, cancelFlag, setCancelFlag, false)                                                      \
+    P(QString, rememberLabel, setRememberLabel, QString())                                         \
     P(bool, closeFlag, setCloseFlag, false)
 
 // The application's one message box: a title bar (dragged to move the box), an icon, a message
@@ -52,6 +54,11 @@ public:
     static void showFail(const QString &msg = QString(), int autoCloseSeconds = 0, bool closeFlag = true, bool modal = false);
     static void showYesAndNo(const QString &msg = QString(), const QString &subject = QString(), Callback yesResult = {},
                              Callback noResult = {}, int autoCloseSeconds = 0, bool closeFlag = true, bool modal = false);
+    // Adds a check box with `label` under the message now shown, unticked: the question's answer
+    // may be kept for good (remembered() tells while its callback runs). Every new message
+    // comes without it.
+    static void offerToRemember(const QString &label);
+    static bool remembered();
     static void close();
     static void ok();
     // Gives the keyboard to the box on screen: Enter (or the keypad's Enter) answers it as its
@@ -78,6 +85,7 @@ public:
     QWidget *closeArea() const { return m_closeArea; }
     UIButton *btnOk() const { return m_btnOk; }
     UIButton *btnClose() const { return m_btnClose; }
+    QCheckBox *rememberBox() const { return m_remember; }
     bool autoClosePending() const;
 
 protected:
@@ -103,6 +111,7 @@ private:
     QLabel *m_message = nullptr;
     UIButton *m_btnOk = nullptr;
     UIButton *m_btnClose = nullptr;
+    QCheckBox *m_remember = nullptr;
     std::unique_ptr<platform::device::Timer> m_autoClose;
     QColor m_frameColour;
     QColor m_fillColour;

@@ -22,6 +22,7 @@
 #include "vo/User.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -195,8 +196,9 @@ TEST_F(DesktopShellTest, AttentionFlashesTheTaskbarAndBlinksTheTrayUntilTheWindo
     }
 }
 
-// The closing question's answer is the room model's closing choice: it goes into the media
-// settings record beside the other settings, and never makes a record of its own without them.
+// The closing question's answer, kept by "don't ask again", is the room model's closing choice:
+// it goes into the media settings record beside the other settings, and never makes a record of
+// its own without them.
 TEST_F(DesktopShellTest, TheClosingAnswerIsStoredOnlyInAnExistingSettingsRecord)
 {
     model()->setCurrentUser(std::make_shared<User>());
@@ -207,6 +209,7 @@ TEST_F(DesktopShellTest, TheClosingAnswerIsStoredOnlyInAnExistingSettingsRecord)
 
     shell->closingHandler();
     ASSERT_TRUE(UIAlert::isShowing());
+    UIAlert::win()->rememberBox()->setChecked(true);
     UIAlert::no();
     EXPECT_TRUE(app->window()->isHidden());
     EXPECT_FALSE(ShareObjUtil::getLocalShareObj(store).isObject());
@@ -216,6 +219,7 @@ TEST_F(DesktopShellTest, TheClosingAnswerIsStoredOnlyInAnExistingSettingsRecord)
     ShareObjUtil::setLocalShareObj(store, settings);
     shell->closingHandler();
     ASSERT_TRUE(UIAlert::isShowing());
+    UIAlert::win()->rememberBox()->setChecked(true);
     UIAlert::no();
     const platform::Value stored = ShareObjUtil::getLocalShareObj(store);
     EXPECT_EQ(stored.get(QStringLiteral("audioGain")).toInt(), 40);

@@ -1,4 +1,6 @@
 #include "AppTestSupport.h"
+#include "support/TwoScreens.h"
+#include "support/WaitUntil.h"
 
 #include "app/AppWindow.h"
 #include "app/BuiltInTexts.h"
@@ -20,9 +22,13 @@
 #include "vo/User.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QLocale>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -311,6 +317,30 @@ TEST_F(StartupTest, TheDesktopsLanguageUnlessTheLaunchNamesOne)
     platform.environment.clear();
 }
 
+// A language picked after the start (the login view's language list) renames the window and
+// makes Qt's default locale its own, as the start does: the file dialogs write sizes, types and
+// dates in it.
+TEST_F(StartupTest, TheWindowTitleAndQtsLocaleFollowALanguageSwitch)
+{
+    SampleSite site(QStringLiteral("<lang><node key=\"zh_CN\" value=\"Chinese\"/><node key=\"en_US\" value=\"English\"/></lang>"
+                                   "<tipSize>0</tipSize>"),
+                    {"zh_CN", "en_US"});
+    platform.environment = {{"LANG", "zh_CN.UTF-8"}};
+    DOZoriDidiro &a = make();
+    QSignalSpy finished(&a, &DOZoriDidiro::startupFinished);
+    a.start();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(a.window()->windowTitle(), QString::fromUtf8("在线课堂"));
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+    model()->changeLang(QStringLiteral("en_US"));
+    EXPECT_EQ(a.window()->windowTitle(), QStringLiteral("Online Classroom"));
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+    model()->changeLang(QStringLiteral("zh_CN"));
+    EXPECT_EQ(a.window()->windowTitle(), QString::fromUtf8("在线课堂"));
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+    platform.environment.clear();
+}
+
 TEST_F(StartupTest, PlatformDetection)
 {
     struct Case { const char *version; QRect visible; QRect full; bool window; const char *code; double w; double h; int awake; };
@@ -533,6 +563,8 @@ TEST(LaunchParameters, APasswordLinkComesOnlyFromStandardInput)
     EXPECT_EQ(LaunchParameters::linkFromCommandLine("-", &input, &error), QString("qv://open?roomID=4&password=secret"));
 }
 
+// Without a tray the question is a confirmation: asked at every closing, in this run and in the
+// next one, whatever was answered; the room settings' closing choice alone is kept.
 TEST_F(StartupTest, ClosingTheWindowFollowsTheStoredChoiceOrAsks)
 {
     DOZoriDidiro &a = make();
@@ -547,29 +579,35 @@ TEST_F(StartupTest, ClosingTheWindowFollowsTheStoredChoiceOrAsks)
     // configuration that names their store).
     model()->setSettingLocalSOName(QStringLiteral("settingLocalSO-test"));
     model()->getSettingLSO();
-    model()->setNotAlert(0);
-    shell->closingHandler();                             // no stored choice: a question
-    ASSERT_TRUE(UIAlert::isShowing());
-    EXPECT_EQ(platform.exits, 1);
-    emit UIAlert::win()->btnOk()->clicked();             // "leave the classroom"
-    EXPECT_EQ(platform.exits, 2);
-    EXPECT_EQ(model()->notAlert(), 1);
-    EXPECT_EQ(model()->exitType(), 1);
-    EXPECT_FALSE(model()->reconnectFlag());
+    for (const char *run : {"first closing", "a later closing", "the next start"}) {
+        SCOPED_TRACE(run);
+        if (QByteArray(run) == "the next start")
+            shell->loadClosingChoice();                  // what a new start reads from the store
+        shell->closingHandler();                         // no stored choice: a question
+        ASSERT_TRUE(UIAlert::isShowing());
+        EXPECT_FALSE(UIAlert::win()->rememberBox()->isVisible());   // nothing to choose, nothing kept
+        const int exits = platform.exits;
+        emit UIAlert::win()->btnOk()->clicked();         // "leave the classroom"
+        EXPECT_EQ(platform.exits, exits + 1);
+        EXPECT_EQ(model()->notAlert(), 0);
+        EXPECT_FALSE(model()->reconnectFlag());
+    }
 
-    shell->closingHandler();                             // remembered: no second question
+    model()->setExitMinTray(false);                      // the room settings: closing leaves
+    shell->closingHandler();                             // remembered: no question
     EXPECT_FALSE(UIAlert::isShowing());
-    EXPECT_EQ(platform.exits, 3);
-    model()->setExitType(0);
+    EXPECT_EQ(platform.exits, 5);
+    model()->setExitMinTray(true);
     a.window()->show();
     shell->closingHandler();                             // tray chosen, no tray here: minimised
-    EXPECT_EQ(platform.exits, 3);
+    EXPECT_EQ(platform.exits, 5);
     EXPECT_TRUE(a.window()->isMinimized() || a.window()->windowState().testFlag(Qt::WindowMinimized));
 }
 
-// Only an answer to the closing question is remembered: closing the question by its close area
-// or by its own closing keeps the window and stores nothing.
-TEST_F(StartupTest, TheClosingQuestionRemembersOnlyAnAnswer)
+// With a tray the question is a choice (leave, or keep the room in the tray), kept only when the
+// user ticks "don't ask again" (unticked at first); closing the question by its close area keeps
+// the window and stores nothing. The room settings' closing choice changes what was kept.
+TEST_F(StartupTest, TheClosingQuestionRemembersOnlyAChoiceTheUserAsksToKeep)
 {
     platform.tray = true;
     DOZoriDidiro &a = make();
@@ -579,18 +617,60 @@ TEST_F(StartupTest, TheClosingQuestionRemembersOnlyAnAnswer)
     model()->setCurrentRoom(std::make_shared<Room>());
     model()->setSettingLocalSOName(QStringLiteral("settingLocalSO-test"));
     model()->getSettingLSO();
-    shell->closingHandler();
-    ASSERT_TRUE(UIAlert::isShowing());
+    const auto ask = [&] {
+        a.window()->show();
+        shell->loadClosingChoice();                      // as the next start finds it
+        shell->closingHandler();
+        return UIAlert::isShowing();
+    };
+    ASSERT_TRUE(ask());
+    EXPECT_TRUE(UIAlert::win()->rememberBox()->isVisible());
+    EXPECT_FALSE(UIAlert::win()->rememberBox()->isChecked());
     UIAlert::close();                                    // the close area
     EXPECT_EQ(model()->notAlert(), 0);
     EXPECT_TRUE(a.window()->isVisible());
-    shell->closingHandler();                             // asked again
-    ASSERT_TRUE(UIAlert::isShowing());
-    emit UIAlert::win()->btnClose()->clicked();          // "keep it in the tray"
-    EXPECT_EQ(model()->notAlert(), 1);
-    EXPECT_EQ(model()->exitType(), 0);
+
+    struct Case {
+        const char *name;
+        bool leave;
+        bool tick;
+        int notAlert;
+        int exitType;
+    } const cases[] = {
+        {"leave", true, false, 0, 0},
+        {"tray", false, false, 0, 0},
+        {"leave, don't ask again", true, true, 1, 1},
+        {"tray, don't ask again", false, true, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        model()->setNotAlert(0);
+        model()->setExitType(0);
+        model()->writeMediaSettings({{QStringLiteral("exitType"), 0}, {QStringLiteral("notAlert"), 0}});
+        ASSERT_TRUE(ask());
+        const int exits = platform.exits;
+        UIAlert::win()->rememberBox()->setChecked(c.tick);
+        emit (c.leave ? UIAlert::win()->btnOk() : UIAlert::win()->btnClose())->clicked();
+        EXPECT_EQ(platform.exits, exits + (c.leave ? 1 : 0));
+        EXPECT_EQ(a.window()->isVisible(), false);
+        shell->loadClosingChoice();
+        EXPECT_EQ(model()->notAlert(), c.notAlert);
+        EXPECT_EQ(model()->exitType(), c.exitType);
+        // The next closing asks again unless the choice was kept, and then follows it.
+        a.window()->show();
+        shell->closingHandler();
+        EXPECT_EQ(UIAlert::isShowing(), !c.tick);
+        EXPECT_EQ(platform.exits, exits + (c.leave ? 1 : 0) + (c.tick && c.leave ? 1 : 0));
+        UIAlert::close();
+    }
+    // The room settings' closing choice replaces the kept one: "Close to tray" ticked docks.
+    model()->setExitMinTray(true);
+    a.window()->show();
+    const int exits = platform.exits;
+    shell->closingHandler();
+    EXPECT_FALSE(UIAlert::isShowing());
     EXPECT_FALSE(a.window()->isVisible());
-    EXPECT_EQ(platform.exits, 0);
+    EXPECT_EQ(platform.exits, exits);
 }
 
 TEST_F(StartupTest, TheRoomFollowsTheWindowSize)
@@ -669,6 +749,34 @@ TEST_F(StartupTest, TheWindowIsNeverSmallerThanTheRoomNeedsNorThanItsScreenAllow
         EXPECT_EQ(model()->roomHeight(), c.smallest.height());
         platform.window = nullptr;
     }
+}
+
+// Moved onto a screen narrower than its least size, the window's least size follows that
+// screen by the start-up's rule, so that a maximised window lies whole on it; back on a wide
+// screen the room's own least size holds again. (The start-up's screen is the platform's: here
+// a wide one, while Qt's screens are the two of the screens file.)
+TEST_F(StartupTest, TheLeastSizeFollowsTheScreenTheWindowIsOn)
+{
+    CLASSROOM_NEEDS_TWO_SCREENS("TwoScreens.StartupTest.*");
+    AppWindow nativeWindow;
+    platform.window = &nativeWindow;
+    platform.visible = QRect(0, 0, 1920, 1040);
+    DOZoriDidiro &a = make();
+    a.initializeOtherHandler();
+    nativeWindow.setGeometry(0, 0, 900, 600);            // on the first screen
+    nativeWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nativeWindow));
+    EXPECT_EQ(nativeWindow.minimumSize(), AppWindow::kSmallestSize);
+    QScreen *second = QGuiApplication::screens().at(1);
+    const QRect free = second->availableGeometry();
+    nativeWindow.move(free.topLeft() + QPoint(20, 20));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return nativeWindow.screen() == second; }, 2000));
+    EXPECT_EQ(nativeWindow.minimumSize(), AppWindow::kSmallestSize.boundedTo(free.size() - QSize(8, 20)));
+    EXPECT_LE(nativeWindow.minimumWidth(), free.width());
+    nativeWindow.showMaximized();
+    EXPECT_TRUE(waitUntil([&] { return nativeWindow.isMaximized() && free.contains(nativeWindow.frameGeometry()); }, 2000))
+        << nativeWindow.width() << "x" << nativeWindow.height();
+    platform.window = nullptr;
 }
 
 TEST_F(StartupTest, ServicesDependOnThePlatform)

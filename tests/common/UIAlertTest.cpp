@@ -14,6 +14,7 @@
 #include "skins/AppStyleSheet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -67,18 +68,23 @@ TEST_F(UIAlertTest, AlertShowsDefaultsAndOneButton)
 }
 
 // The same box shown again in another language: each caption is whole in the picture taken at
-// once, before any event runs.
+// once, before any event runs; so is the leave question's "don't ask again" box.
 TEST_F(UIAlertTest, CaptionsAreWholeInEachShippedLanguage)
 {
     AppStyleSheet::registerOnce(*qApp);
     UIText::setLookup([](const QString &key, const QStringList &) { return Lang::getInstance()->getStrings(key); });
     for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
-        for (bool question : {false, true}) {
-            if (question)
-                UIAlert::showYesAndNo(QStringLiteral("Leave?"));
-            else
+        for (const char *kind : {"alert", "question", "choice"}) {
+            const QString name = QString::fromLatin1(kind);
+            if (name == QLatin1String("alert")) {
                 UIAlert::showAlert(QStringLiteral("Saved"));
+            } else if (name == QLatin1String("question")) {
+                UIAlert::showYesAndNo(QStringLiteral("Leave?"));
+            } else {
+                UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_CloseQuestion")));
+                UIAlert::offerToRemember(UIText::get(QStringLiteral("DOZoriDidiro_DontAskAgain")));
+            }
             UIAlert *box = UIAlert::win();
             for (UIButton *button : {box->btnOk(), box->btnClose()}) {
                 if (!button->isVisible())
@@ -89,9 +95,40 @@ TEST_F(UIAlertTest, CaptionsAreWholeInEachShippedLanguage)
                 EXPECT_TRUE(button->rect().contains(button->lbl()->geometry()));
             }
             QApplication::processEvents();
-            testsupport::savePicture(box, QStringLiteral("UIAlert_%1_%2").arg(question ? "question" : "alert", language));
+            QCheckBox *remember = box->rememberBox();
+            EXPECT_EQ(remember->isVisible(), name == QLatin1String("choice"));
+            if (remember->isVisible()) {
+                EXPECT_FALSE(remember->text().isEmpty());
+                EXPECT_GE(remember->width(), remember->sizeHint().width());
+                EXPECT_TRUE(box->rect().contains(QRect(remember->mapTo(box, QPoint(0, 0)), remember->size())));
+            }
+            testsupport::savePicture(box, QStringLiteral("UIAlert_%1_%2").arg(name, language));
         }
     }
+}
+
+// The "don't ask again" box comes unticked with the question that offers it and with no other
+// message; remembered() reads it while the answer's callback runs.
+TEST_F(UIAlertTest, TheRememberBoxIsOfferedUntickedAndOnlyWithItsQuestion)
+{
+    QList<bool> kept;
+    const auto ask = [&] {
+        UIAlert::showYesAndNo("Leave?", "", [&] { kept << UIAlert::remembered(); }, [&] { kept << UIAlert::remembered(); });
+        UIAlert::offerToRemember("Don't ask again");
+    };
+    ask();
+    QCheckBox *remember = UIAlert::win()->rememberBox();
+    EXPECT_TRUE(remember->isVisible());
+    EXPECT_FALSE(remember->isChecked());
+    remember->setChecked(true);
+    UIAlert::ok();
+    ask();                                                // asked again: unticked again
+    EXPECT_FALSE(remember->isChecked());
+    UIAlert::no();
+    UIAlert::showAlert("Saved");                          // another message: no box
+    EXPECT_FALSE(remember->isVisible());
+    EXPECT_FALSE(UIAlert::remembered());
+    EXPECT_EQ(kept, QList<bool>({true, false}));
 }
 
 TEST_F(UIAlertTest, EachAnswerRunsExactlyOneCallback)

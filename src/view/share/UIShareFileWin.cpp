@@ -1,6 +1,7 @@
 #include "view/share/UIShareFileWin.h"
 
 #include "assets/EmbedUtil.h"
+#include "common/LocalisedFileColumns.h"
 #include "common/ClickRule.h"
 #include "common/RequestUtil.h"
 #include "common/UIAlert.h"
@@ -231,6 +232,7 @@ void UIShareFileWin::browse()
     dialog->setObjectName(QStringLiteral("shareFileDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setProxyModel(new LocalisedFileColumns(dialog));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { m_uploader->upload(path); });
     dialog->open();

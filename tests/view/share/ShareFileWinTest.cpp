@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QAbstractProxyModel>
+#include <QFileSystemModel>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -479,11 +481,28 @@ TEST_F(ShareFileWinTest, TheUploadDialogSpeaksTheProgramsLanguage)
     auto *dialog = window->findChild<QFileDialog *>(QStringLiteral("shareFileDialog"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(words(dialog), chinese);
+    // A file's size and date in the list, whatever the machine's own language.
+    QTemporaryDir folder;
+    QFile notes(folder.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("seventeen bytes!\n");
+    notes.close();
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->setDirectory(folder.path());
+    const auto columns = [&] {
+        const auto *files = qobject_cast<const QFileSystemModel *>(dialog->proxyModel()->sourceModel());
+        const QModelIndex row = dialog->proxyModel()->mapFromSource(files->index(notes.fileName()));
+        return QStringList{row.siblingAtColumn(1).data().toString(), row.siblingAtColumn(3).data().toString()};
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !columns().first().isEmpty(); }));
+    const QDateTime modified = QFileInfo(notes.fileName()).lastModified();
     for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         SCOPED_TRACE(language.toStdString());
         ASSERT_TRUE(testsupport::useShippedLanguage(language));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         EXPECT_EQ(words(dialog), language == QLatin1String("en_US") ? english : chinese);
+        const QLocale locale(language);
+        EXPECT_EQ(columns(), QStringList({locale.formattedDataSize(17), locale.toString(modified, QLocale::ShortFormat)}));
         testsupport::savePicture(dialog, QStringLiteral("share_file_dialog_") + language);
     }
     dialog->close();
