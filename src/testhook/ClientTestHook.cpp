@@ -27,6 +27,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -161,6 +162,16 @@ QJsonObject state()
         player.insert(QStringLiteral("time"), media->currentTime());
     }
     answer.insert(QStringLiteral("player"), player);
+    // The main window: where it lies on the desktop, its least size and the screen it is on.
+    if (QWidget *window = mainWindow())
+        answer.insert(QStringLiteral("window"),
+                      QJsonObject{{QStringLiteral("x"), window->x()},
+                                  {QStringLiteral("y"), window->y()},
+                                  {QStringLiteral("width"), window->width()},
+                                  {QStringLiteral("height"), window->height()},
+                                  {QStringLiteral("minWidth"), window->minimumWidth()},
+                                  {QStringLiteral("minHeight"), window->minimumHeight()},
+                                  {QStringLiteral("screen"), window->screen() ? window->screen()->name() : QString()}});
     // Where the keys a user types would go.
     answer.insert(QStringLiteral("focus"), QApplication::focusWidget() ? PointerTarget::nameOf(QApplication::focusWidget()) : QString());
     return answer;

@@ -27,8 +27,9 @@ public:
     // in the user list's order), "chat" (lines with "sender" and "text"), "room" (roomMode,
     // pollingFlag, pollingLength, lock), "cells" (the account each cell of the stage, or of the
     // wall in wall mode, shows; empty for an empty cell), "focus" (the name of the widget that has
-    // the keyboard), "player" (the shared player's engine: "open" while it holds a file, "state"
-    // as it last reported it, "time" in seconds); empty when it does not answer.
+    // the keyboard), "window" (the main window's x, y, width, height, minWidth, minHeight and the
+    // name of its screen), "player" (the shared player's engine: "open" while it holds a file,
+    // "state" as it last reported it, "time" in seconds); empty when it does not answer.
     QJsonObject state(int timeoutMs = 5000);
     // Polls the state until `done` holds, for at most `timeoutMs` (less when the client ends).
     bool waitFor(const std::function<bool(const QJsonObject &)> &done, int timeoutMs = 30000);
