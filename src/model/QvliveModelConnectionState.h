@@ -19,6 +19,8 @@
     P(qvlive::TimerPtr, chatReconnectTimer, setChatReconnectTimer, nullptr)                        \
     P(bool, chatConnectOK, setChatConnectOK, false)                                                \
     P(bool, chatConnectRes, setChatConnectRes, false)                                              \
+    /* the chat connection dropped in the room and is being made again */                          \
+    P(bool, roomConnectionLost, setRoomConnectionLost, false)                                      \
     P(double, curNetConnectionID, setCurNetConnectionID, 0)                                        \
     P(qvlive::TimerPtr, publishVideoReconnectTimer, setPublishVideoReconnectTimer, nullptr)        \
     P(bool, publishVideoConnectOK, setPublishVideoConnectOK, false)                                \

@@ -69,8 +69,13 @@ void ConnectCommand::onNCStatusHander(const Value &info)
         m_model->setChatConnectOK(true);
         m_model->stopChatReconnected();
         red5ConnectionSuccess();
+        if (m_model->roomConnectionLost()) {
+            m_model->setRoomConnectionLost(false);
+            systemLine(QStringLiteral("ConnectCommand_ConnectionBack"));
+        }
     } else if (code == StatusCodes::REJECTED) {
         m_rejected = true;
+        m_model->setRoomConnectionLost(false);
         m_model->setReconnectFlag(false);
         ConnectionSupport::disconnect(m_model);
         ConnectionSupport::closeTips();
@@ -89,10 +94,23 @@ void ConnectCommand::onNCStatusHander(const Value &info)
             m_rejected = false;
             return;
         }
+        // A room connection that was up and drops while the client may come back is said at
+        // once: the room shows it until the return, and the chat keeps both moments. The ends
+        // of a stay (leaving, removal, dissolution) clear the flag first and say their own.
+        const bool lost = m_model->chatConnectOK() && m_model->reconnectFlag();
         m_model->setChatConnectOK(false);
+        if (lost && !m_model->roomConnectionLost()) {
+            m_model->setRoomConnectionLost(true);
+            systemLine(QStringLiteral("ConnectCommand_ConnectionLost"));
+        }
         auto self = std::static_pointer_cast<ConnectCommand>(shared_from_this());
         m_model->startChatReconnected([self] { self->red5ReConnection(); });
     }
+}
+
+void ConnectCommand::systemLine(const QString &key)
+{
+    m_model->setSystemItemRenderer(ConnectionSupport::langText(key), 0xFF0000, QStringLiteral("[System]"));
 }
 
 void ConnectCommand::red5ConnectionSuccess()

@@ -14,7 +14,9 @@ class QvliveModelLocator;
 // to the chat address followed by "room_" and the room's identifier. Its first success shows
 // the room view. After a failure or a closure it retries every 12,000 ms, each time only when
 // the web application's queue counts allow it and the previous attempt has answered. A
-// rejection ends the stay: no more attempts, the reason on the connection-error view.
+// rejection ends the stay: no more attempts, the reason on the connection-error view. A drop of
+// the connection while in the room is no silent matter: the model's `roomConnectionLost` holds
+// from the drop until the return, and the chat says both.
 //
 // The first command's status handler stays with the one chat connection object for good (the
 // connection holds it), as its reconnection tick stays with the model's timer.
@@ -43,6 +45,8 @@ public:
     static QString rejectionKey(const platform::Value &application);
 
 private:
+    // A red "[System]" line in the chat with the text of `key`.
+    void systemLine(const QString &key);
     void onQueueReply(const std::optional<QString> &reply);
 
     QvliveModelLocator *m_model;

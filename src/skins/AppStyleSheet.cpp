@@ -163,6 +163,10 @@ const QList<StyleRule> kRules = {
     {116, ".buttonCaption", V{{"fontWeight", "normal"}}},
     // A vote option's share beside its count.
     {117, ".voteShare", V{{"accentColor", "0x3C7F32"}}},
+    // The room's notice of a lost connection: dark amber letters on a pale amber strip.
+    {118, ".connectionNotice", V{{"fontSize", "14"}, {"color", "0x7A4B00"}, {"backgroundColor", "0xFFF3CD"}, {"borderStyle", "solid"}, {"borderColor", "0xE0A800"}, {"borderThickness", "1"}, {"cornerRadius", "4"}}},
+    // A played picture frozen by a lost connection: a dark veil with white letters over it.
+    {119, ".frozenPicture", V{{"fontSize", "12"}, {"color", "0xFFFFFF"}, {"backgroundColor", "0x000000"}, {"backgroundAlpha", "0.55"}}},
 };
 
 bool g_registered = false;

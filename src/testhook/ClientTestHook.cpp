@@ -105,9 +105,17 @@ QJsonObject state()
     answer.insert(QStringLiteral("account"), model->currentUser() ? model->currentUser()->account() : QString());
     answer.insert(QStringLiteral("roomMode"), model->currentRoom() ? model->currentRoom()->roomMode() : -1);
     QJsonArray users;
-    for (const platform::Value &entry : model->userList()->items())
+    QJsonArray roles;
+    for (const platform::Value &entry : model->userList()->items()) {
         users.append(entry.get(QStringLiteral("account")).toString());
+        roles.append(QJsonObject{{QStringLiteral("account"), entry.get(QStringLiteral("account")).toString()},
+                                 {QStringLiteral("userType"), entry.get(QStringLiteral("userType")).toString()},
+                                 {QStringLiteral("roomAdmin"), entry.get(QStringLiteral("roomAdmin")).toInt()}});
+    }
     answer.insert(QStringLiteral("users"), users);
+    answer.insert(QStringLiteral("userRoles"), roles);
+    // Whom the presenter area shows.
+    answer.insert(QStringLiteral("presenter"), model->currentServerUser() ? model->currentServerUser()->account() : QString());
     // The room's switches that the presenter's windows change, as numbers (NaN as null).
     QJsonObject room;
     if (const auto current = model->currentRoom())

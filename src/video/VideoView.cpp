@@ -84,6 +84,16 @@ void VideoView::buildChildren()
 
     m_videoUI = new QWidget(this);
 
+    // Over the picture, beneath the name and the level: the veil of a frozen picture.
+    m_frozenMark = new QLabel(this);
+    m_frozenMark->setObjectName(QStringLiteral("frozenMark"));
+    m_frozenMark->setTextFormat(Qt::PlainText);
+    m_frozenMark->setAlignment(Qt::AlignCenter);
+    m_frozenMark->setWordWrap(true);
+    m_frozenMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    StyleClass::set(m_frozenMark, QStringLiteral("frozenPicture"));
+    m_frozenMark->hide();
+
     // The overlay lets presses through to the player (a plain widget passes on what it does not
     // take) but not past its own children: the name keeps its hand cursor and its tip.
     m_menuBox = new QWidget(this);
@@ -158,8 +168,10 @@ void VideoView::refreshOverlay()
     m_micBackBox->showLevelOf(*this);
     m_lblName->setText(m_user ? m_user->name() : QString());
     m_lblName->setToolTip(m_lblName->text());
-    if (Lang *lang = Lang::getInstance())
+    if (Lang *lang = Lang::getInstance()) {
         m_loadingSWF->setText(lang->getStrings(QStringLiteral("Public_Loading")));
+        m_frozenMark->setText(lang->getStrings(QStringLiteral("VideoView_PictureFrozen")));
+    }
     m_loadingSWF->adjustSize();
     m_loadingSWF->move((width() - m_loadingSWF->width()) / 2, (height() - m_loadingSWF->height()) / 2);
 }
@@ -225,6 +237,7 @@ void VideoView::ensureSurface()
 
 void VideoView::dropSurface()
 {
+    setFrozen(false);
     if (!m_surface)
         return;
     m_surface->detach();
@@ -338,9 +351,20 @@ void VideoView::setNetConnection(const qvlive::NetConnectionPtr &connection)
 
 void VideoView::onConnectionStatus(const platform::Value &info)
 {
+    const QString code = info.get(QStringLiteral("code")).toString();
+    if (code == QLatin1String("NetConnection.Connect.Closed") || code == QLatin1String("NetConnection.Connect.Failed")) {
+        // A participant's picture stops with the connection but stays on show: it says so.
+        // Pictures of the dead stream still on their way are no longer shown, so the next one
+        // comes from the stream played again. The own camera's picture is local and goes on.
+        if (!isOwnView() && m_surface && !m_surface->isHidden() && !m_surface->picture().isNull()) {
+            m_surface->detach();
+            setFrozen(true);
+        }
+        return;
+    }
     // The play connection object outlives its reconnections, so its success is the only sign
     // that streams can start again; a stream already under way is left alone.
-    if (info.get(QStringLiteral("code")).toString() != QLatin1String("NetConnection.Connect.Success"))
+    if (code != QLatin1String("NetConnection.Connect.Success"))
         return;
     if (!m_wantsStream || startPending() || (m_inStream && m_inStream->isPlaying()))
         return;
@@ -405,8 +429,19 @@ void VideoView::stopVideo()
 // The last picture goes with the surface: once the view shows none, a later start (a camera
 // that comes back) shows the background until its stream's first picture, never one from
 // before the pause.
+void VideoView::setFrozen(bool frozen)
+{
+    disconnect(m_thaw);
+    m_frozenMark->setGeometry(rect());
+    m_frozenMark->setVisible(frozen);
+    // The next picture of the stream, once it plays again, is live.
+    if (frozen)
+        m_thaw = connect(m_surface, &platform::media::VideoSurface::pictureShown, this, [this] { setFrozen(false); });
+}
+
 void VideoView::showNoVideo()
 {
+    setFrozen(false);
     if (m_surface) {
         m_surface->hide();
         m_surface->clear();
@@ -514,6 +549,7 @@ void VideoView::resizeEvent(QResizeEvent *)
 {
     findChild<QWidget *>(QStringLiteral("bgBox"))->setGeometry(rect());
     m_menuBox->setGeometry(rect());
+    m_frozenMark->setGeometry(rect());
     if (!m_surface)
         m_videoUI->setGeometry(rect());
     setVideoSize();

@@ -94,6 +94,9 @@ public:
     QLabel *lblName() const { return m_lblName; }
     QLabel *bgVideo() const { return m_bgVideo; }
     QLabel *loadingSWF() const { return m_loadingSWF; }
+    // The veil over a participant's picture that stopped with the play connection: shown from
+    // the connection's drop until the stream's next picture (or until the view shows none).
+    QLabel *frozenMark() const { return m_frozenMark; }
     bool startPending() const;
 
     // Counters the room logic's tests read.
@@ -136,6 +139,7 @@ private:
     void followSurfaceCover();
     void closeStream();
     void showNoVideo();
+    void setFrozen(bool frozen);
     void applyRoomVolume();
     void onConnectionStatus(const platform::Value &info);
 
@@ -170,6 +174,8 @@ private:
     QWidget *m_nameBox;
     QLabel *m_lblName;
     QLabel *m_loadingSWF;
+    QLabel *m_frozenMark;
+    QMetaObject::Connection m_thaw;
     platform::media::VideoSurface *m_surface = nullptr;
     QPointer<platform::net::NetStream> m_inStream;
     std::unique_ptr<platform::media::StreamPlayer> m_player;

@@ -24,7 +24,8 @@ public:
     ClientTestSocket &operator=(const ClientTestSocket &) = delete;
 
     // The client's state: "inRoom", "account", "roomMode" (-1 without a room), "users" (accounts
-    // in the user list's order), "chat" (lines with "sender" and "text"), "room" (roomMode,
+    // in the user list's order), "userRoles" (each entry's "account", "userType" and
+    // "roomAdmin"), "presenter" (the account the presenter area shows, empty for none), "chat" (lines with "sender" and "text"), "room" (roomMode,
     // pollingFlag, pollingLength, lock), "cells" (the account each cell of the stage, or of the
     // wall in wall mode, shows; empty for an empty cell), "focus" (the name of the widget that has
     // the keyboard), "window" (the main window's x, y, width, height, minWidth, minHeight and the

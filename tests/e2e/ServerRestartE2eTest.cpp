@@ -15,6 +15,23 @@ bool inRoom(const QJsonObject &state)
     return state.value(QStringLiteral("inRoom")).toBool();
 }
 
+// A lost room connection shows within this time (the clients see the server's sockets close).
+constexpr int kNoticeMs = 5000;
+
+// The user list's entries with their roles, in account order.
+QStringList rolesOf(const QJsonObject &state)
+{
+    QStringList roles;
+    for (const QJsonValue &entry : state.value(QStringLiteral("userRoles")).toArray()) {
+        const QJsonObject user = entry.toObject();
+        roles << QStringLiteral("%1:%2:%3").arg(user.value(QStringLiteral("account")).toString(),
+                                                  user.value(QStringLiteral("userType")).toString())
+                     .arg(user.value(QStringLiteral("roomAdmin")).toInt());
+    }
+    roles.sort();
+    return roles;
+}
+
 } // namespace
 
 using ServerRestartE2eTest = ProcessHarness;
@@ -62,4 +79,59 @@ TEST_F(ServerRestartE2eTest, BothClientsComeBackIntoTheRoomAndChatAfterTheServer
     // The presenter published again and alice plays him again: a live picture, not the last
     // one of the old stream.
     EXPECT_TRUE(presenterAreaShowsPattern(alice, true, 30000, true)) << server().log().constData();
+}
+
+// The same outage as the user sees it: both windows say at once that the room's connection is
+// lost and being made again, her picture of the presenter says it is frozen, and after the
+// return the notice is gone and each user list holds both again, with their roles, and her
+// presenter area shows the presenter.
+TEST_F(ServerRestartE2eTest, BothWindowsSayTheConnectionIsLostUntilTheReturnAndListEveryoneRightAfterIt)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    const QStringList roles{QStringLiteral("alice:isUser:0"), QStringLiteral("teacher:isServer:1")};
+    const auto rightList = [&](const QJsonObject &state) {
+        return inRoom(state) && rolesOf(state) == roles;
+    };
+    ASSERT_TRUE(teacher.waitFor(rightList)) << qPrintable(rolesOf(teacher.state()).join(QLatin1Char(' ')));
+    ASSERT_TRUE(alice.waitFor(rightList)) << qPrintable(rolesOf(alice.state()).join(QLatin1Char(' ')));
+    ASSERT_TRUE(presenterAreaShowsPattern(alice, true, 30000, true));
+    const auto notice = [](ClientProcess &client) {
+        return client.text(QStringLiteral("UIConnectionNotice"), QStringLiteral("noticeText"));
+    };
+    EXPECT_TRUE(notice(teacher).isNull());
+    EXPECT_TRUE(notice(alice).isNull());
+
+    server().kill();
+    QElapsedTimer sinceKill;
+    sinceKill.start();
+    for (ClientProcess *window : {&teacher, &alice}) {
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !notice(*window).isEmpty(); },
+                                           int(std::max<qint64>(kNoticeMs - sinceKill.elapsed(), 1))))
+            << "no notice within " << kNoticeMs << " ms";
+    }
+    EXPECT_FALSE(alice.text(QStringLiteral("UIVideo"), QStringLiteral("frozenMark")).isEmpty())
+        << "her picture of the presenter is not marked as frozen";
+
+    ASSERT_TRUE(startServer()) << server().log().constData();
+    QElapsedTimer sinceRestart;
+    sinceRestart.start();
+    const auto back = [&](ClientProcess &window) {
+        return window.waitFor([&](const QJsonObject &state) { return rightList(state) && notice(window).isNull(); },
+                              int(std::max<qint64>(kBackInRoomMs - sinceRestart.elapsed(), 1)));
+    };
+    EXPECT_TRUE(back(teacher)) << qPrintable(rolesOf(teacher.state()).join(QLatin1Char(' '))) << "\n"
+                               << server().log().constData();
+    EXPECT_TRUE(back(alice)) << qPrintable(rolesOf(alice.state()).join(QLatin1Char(' '))) << "\n"
+                             << server().log().constData();
+    EXPECT_TRUE(alice.waitFor([](const QJsonObject &state) {
+        return state.value(QStringLiteral("presenter")).toString() == QLatin1String("teacher");
+    }));
+    // The presenter's picture plays again, unmarked.
+    EXPECT_TRUE(presenterAreaShowsPattern(alice, true, 30000, true));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return alice.text(QStringLiteral("UIVideo"), QStringLiteral("frozenMark")).isNull(); }, 10000));
+    // Both stay right: no late arrival or leave notice of the outage undoes the lists.
+    EXPECT_EQ(rolesOf(teacher.state()), roles);
+    EXPECT_EQ(rolesOf(alice.state()), roles);
 }

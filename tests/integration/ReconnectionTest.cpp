@@ -4,6 +4,30 @@
 #include "ClassroomLinkFixture.h"
 
 #include "event/MessageEvent.h"
+#include "model/ChatView.h"
+
+#include <QLabel>
+
+namespace {
+
+// The chat as the model writes system lines into it: the text of each line.
+struct RecordingChat : QWidget, ChatView
+{
+    QStringList lines;
+    void appendMessageLine(const Message &, const QTextCharFormat &, int) override { lines << QString(); }
+    void appendLine(QWidget *line) override
+    {
+        line->setParent(this);
+        const QLabel *text = line->findChild<QLabel *>();
+        lines << (text ? text->text() : QString());
+    }
+    int lineCount() const override { return int(lines.size()); }
+    QWidget *lineAt(int) const override { return nullptr; }
+    void removeLineAt(int) override {}
+    int count(const QString &key) const { return int(lines.filter(QStringLiteral("text:") + key).size()); }
+};
+
+} // namespace
 
 class ReconnectionTest : public ClassroomLinkFixture
 {
@@ -213,4 +237,50 @@ TEST_F(ReconnectionTest, AfterAForcedDisconnectTheUserIsNeverInTheRoomBehindTheE
         }
         model->setUiRoom(nullptr);
     }
+}
+
+// A room connection that drops is said at once, while the client tries again: the model holds
+// `roomConnectionLost` (the room's notice) from the drop until the return, and the chat says
+// the loss once, however many attempts fail, and the return once. An end of the stay (the flag
+// cleared first, as leaving and removal do) or a refused return says nothing of the kind.
+TEST_F(ReconnectionTest, ALostRoomConnectionIsSaidAtOnceAndItsReturnToo)
+{
+    RecordingChat chat;
+    model->setUiMessage(&chat);
+    enterChat();
+    EXPECT_FALSE(model->roomConnectionLost());
+    server.ignoreConnects();
+    dropChat();
+    EXPECT_TRUE(model->roomConnectionLost());
+    EXPECT_EQ(chat.count(QStringLiteral("ConnectCommand_ConnectionLost")), 1);
+    // An attempt that hangs and then fails changes nothing that the user sees.
+    clock.advance(12000);
+    ASSERT_TRUE(waitUntil([&] { return connectionsTo(kChat).size() == 2; }));
+    connectionsTo(kChat).last()->drop();
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectRes(); }));
+    EXPECT_TRUE(model->roomConnectionLost());
+    EXPECT_EQ(chat.count(QStringLiteral("ConnectCommand_ConnectionLost")), 1);
+    server.acceptConnects();
+    clock.advance(12000);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    EXPECT_FALSE(model->roomConnectionLost());
+    EXPECT_EQ(chat.count(QStringLiteral("ConnectCommand_ConnectionBack")), 1);
+
+    // Leaving ends the stay: the connection's close is no loss.
+    model->setReconnectFlag(false);
+    model->disconnect(QString());
+    EXPECT_FALSE(model->roomConnectionLost());
+    EXPECT_EQ(chat.count(QStringLiteral("ConnectCommand_ConnectionLost")), 1);
+
+    // A return that the server refuses ends the notice with the stay.
+    model->setReconnectFlag(true);
+    enterChat();
+    dropChat();
+    ASSERT_TRUE(model->roomConnectionLost());
+    server.rejectConnects(QStringLiteral("error_room_locked"));
+    clock.advance(12000);
+    ASSERT_TRUE(waitUntil([&] { return !model->reconnectFlag(); }));
+    EXPECT_FALSE(model->roomConnectionLost());
+    EXPECT_EQ(chat.count(QStringLiteral("ConnectCommand_ConnectionBack")), 1);
+    model->setUiMessage(nullptr);
 }

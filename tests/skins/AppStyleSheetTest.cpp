@@ -19,13 +19,13 @@ namespace {
 TEST(AppStyleSheet, HoldsTheRulesInRegistrationOrder)
 {
     const auto &rules = AppStyleSheet::rules();
-    ASSERT_EQ(rules.size(), 117);
+    ASSERT_EQ(rules.size(), 119);
     int classes = 0;
     for (int i = 0; i < rules.size(); ++i) {
         EXPECT_EQ(rules[i].number, i + 1);
         classes += rules[i].isClassRule() ? 1 : 0;
     }
-    EXPECT_EQ(classes, 98);
+    EXPECT_EQ(classes, 100);
 }
 
 TEST(AppStyleSheet, ResolvesPropertiesByStyleNameAndKind)

@@ -7,6 +7,7 @@
 #include "platform/media/Microphone.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
+#include "serverlib/TestServerConnection.h"
 #include "support/PaintCount.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
@@ -257,6 +258,59 @@ TEST_F(VideoViewTest, AStreamWantedWhileThePlayConnectionWasDownStartsWhenItIsBa
     }
     EXPECT_FALSE(stopped.startPending());
     EXPECT_EQ(stopped.inStream(), nullptr);
+}
+
+// A participant's picture that stops with the play connection stays on show, but says that it
+// is frozen (in the chosen language) until the stream plays again and its next picture comes.
+// The own camera's picture is local: the connection's drop does not stop it, nor mark it.
+TEST_F(VideoViewTest, APictureFrozenByALostConnectionSaysSoUntilTheStreamPlaysAgain)
+{
+    model->setWebName("web");
+    CameraVideo publisher;
+    publishAs(publisher, other);
+    const auto connection = connect();
+    view.setNetConnection(connection);
+    view.setUser(other);
+    view.playVideo(true);
+    VideoView own;
+    own.resize(320, 240);
+    own.setCurrentUser(self);
+    own.setNetConnection(connection);
+    own.setUser(self);
+    own.playVideo(true);
+    clock.advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return view.videoSurface()->picturesShown() >= 3; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return own.videoSurface() && own.videoSurface()->picturesShown() >= 1; }, 15000));
+    EXPECT_FALSE(view.frozenMark()->isVisibleTo(&view));
+
+    server.connections().last()->drop();
+    ASSERT_TRUE(waitUntil([&] { return !connection->isConnected(); }));
+    EXPECT_TRUE(view.frozenMark()->isVisibleTo(&view));
+    EXPECT_EQ(view.frozenMark()->geometry(), view.rect());
+    EXPECT_FALSE(view.videoSurface()->picture().isNull()) << "the last picture stays";
+    EXPECT_FALSE(own.frozenMark()->isVisibleTo(&own));
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        EXPECT_EQ(view.frozenMark()->text(), Lang::getInstance()->getStrings(QStringLiteral("VideoView_PictureFrozen")));
+        testsupport::savePicture(&view, QStringLiteral("VideoView_frozen_%1").arg(language));
+    }
+    Lang::getInstance()->clearForTesting();
+
+    // The connection comes back: the stream starts again, and its first picture is live.
+    connection->connect(server.rtmpUrl("room"));
+    ASSERT_TRUE(waitUntil([&] { return connection->isConnected(); }, 10000));
+    const int before = view.videoSurface()->picturesShown();
+    EXPECT_TRUE(view.frozenMark()->isVisibleTo(&view)) << "no new picture yet";
+    clock.advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return view.videoSurface()->picturesShown() > before; }, 15000));
+    EXPECT_FALSE(view.frozenMark()->isVisibleTo(&view));
+    // A view that shows nothing has nothing frozen to mark.
+    connection->close();
+    EXPECT_TRUE(view.frozenMark()->isVisibleTo(&view));
+    view.setUser(nullptr);
+    view.playVideo(true);
+    EXPECT_FALSE(view.frozenMark()->isVisibleTo(&view));
+    publisher.stopPublishStream();
 }
 
 TEST_F(VideoViewTest, PictureCoversTheViewAtFourToThree)

@@ -105,6 +105,7 @@ void VideoSurface::showPicture(const QImage &picture)
 {
     m_picture = picture;
     ++m_pictures;
+    Q_EMIT pictureShown();
     // A picture without transparency covers the whole surface: what lies beneath (the view's
     // frame, placeholder and backgrounds) need not be painted again under every new picture.
     const bool opaque = !m_keepShape && !picture.isNull() && !picture.hasAlphaChannel();

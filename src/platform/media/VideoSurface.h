@@ -59,6 +59,8 @@ Q_SIGNALS:
     // The surface covers its whole area with a picture, or stopped doing so: a holder of the
     // surface can stop painting what lies beneath it.
     void opaqueChanged(bool opaque);
+    // A new picture came (from the stream, the camera or a caller).
+    void pictureShown();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

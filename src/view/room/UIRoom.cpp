@@ -32,6 +32,7 @@
 #include "view/right/UIRight.h"
 #include "view/room/UIAppMenu.h"
 #include "view/room/UIBase.h"
+#include "view/room/UIConnectionNotice.h"
 #include "view/room/UITop.h"
 #include "view/share/UIHandwrite.h"
 #include "view/share/UISSScaleMenu.h"
@@ -44,6 +45,7 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -110,12 +112,14 @@ UIRoom::UIRoom(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UIRoom"));
     model()->setUiRoom(this);
-    auto *column = new QVBoxLayout(this);
+    // One column: the top bar, the middle band, the bottom bar and the publisher. A grid, so
+    // that the lost-connection notice lies over the top of the middle band without taking room.
+    auto *column = new QGridLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     m_uiTop = new UITop(this);
-    column->addWidget(m_uiTop);
+    column->addWidget(m_uiTop, 0, 0);
 
     m_middleBand = new QWidget(this);
     m_middleBand->setObjectName(QStringLiteral("middleBand"));
@@ -156,13 +160,16 @@ UIRoom::UIRoom(QWidget *parent) : QWidget(parent)
     m_rightBox->setObjectName(QStringLiteral("rightBox"));
     m_rightBox->setFixedWidth(QvliveModelLocator::DEFAULT_RIGHT_WIDTH());
     band->addWidget(m_rightBox);
-    column->addWidget(m_middleBand, 1);
+    column->addWidget(m_middleBand, 1, 0);
+    column->setRowStretch(1, 1);
+    m_connectionNotice = new UIConnectionNotice(this);
+    column->addWidget(m_connectionNotice, 1, 0, Qt::AlignTop | Qt::AlignHCenter);
 
     m_uiBase = new UIBase(this);
-    column->addWidget(m_uiBase);
+    column->addWidget(m_uiBase, 2, 0);
     m_localVideo = new CameraVideo(this);
     m_localVideo->setFixedSize(0, 0);
-    column->addWidget(m_localVideo);
+    column->addWidget(m_localVideo, 3, 0);
 
     connect(m_tabStack, &QStackedWidget::currentChanged, this, &UIRoom::followTabStack);
     m_leftBox->installEventFilter(this);

@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class QStackedWidget;
 class UIBase;
+class UIConnectionNotice;
 class UIHandwrite;
 class UIPlayer;
 class UIRight;
@@ -27,7 +28,7 @@ class AssetImage;
 // The room view: the frame of the classroom. The top bar, a middle band with the main stack
 // (the navigation bar over the panel stack of whiteboard, screen share, handwriting and player;
 // or the video wall in room mode 2) beside the right-hand panel, the bottom bar, and the local
-// publisher. It meets the room's data whichever comes first (`initRoomFlag` and
+// publisher; over the top of the middle band, the notice of a lost connection. It meets the room's data whichever comes first (`initRoomFlag` and
 // `loadRoomDataFlag`) and sets itself up from it at each arrival. On the presenter's client it
 // joins the task list once and runs the room's video polling on the 500 ms tick.
 class UIRoom : public QWidget, public TaskObject, public RoomFrameView
@@ -95,6 +96,7 @@ public:
     UIRight *rightBox() const { return m_rightBox; }
     UIVideos *uiVideos() const { return m_uiVideos; }
     UIBase *uiBase() const { return m_uiBase; }
+    UIConnectionNotice *connectionNotice() const { return m_connectionNotice; }
     CameraVideo *cameraVideo() const { return m_localVideo; }
     // The local camera and microphone publisher, null while there is none.
     static LocalVideoPublisher *localVideo();
@@ -148,6 +150,7 @@ private:
     UIRight *m_rightBox = nullptr;
     UIVideos *m_uiVideos = nullptr;
     UIBase *m_uiBase = nullptr;
+    UIConnectionNotice *m_connectionNotice = nullptr;
     CameraVideo *m_localVideo = nullptr;
     QFrame *m_sBox = nullptr;
     QWidget *m_acBox = nullptr;

@@ -18,6 +18,7 @@
 #include "view/rollcall/UIRollcallInfoWin.h"
 #include "view/room/UIAppMenu.h"
 #include "view/room/UIBase.h"
+#include "view/room/UIConnectionNotice.h"
 #include "view/room/UIHSoundMenu.h"
 #include "view/room/UINoteMarquee.h"
 #include "view/right/PanelToolButton.h"
@@ -489,6 +490,41 @@ TEST_F(RoomFramePicturesTest, InEnglish)
     view->show();
     QCoreApplication::processEvents();      // the slider commits its look before it is drawn
     EXPECT_TRUE(testsupport::savePicture(view.get(), QStringLiteral("UIRoom_soundMenu")));
+}
+
+// A lost room connection shows at once over the top of the room, whole, in the chosen language,
+// without taking a control's room or its clicks, and goes with the return or with the end of
+// the stay.
+TEST_F(RoomFramePicturesTest, TheLostConnectionNoticeStandsOverTheRoomUntilTheReturn)
+{
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        SCOPED_TRACE(language.toStdString());
+        openRoomIn(language);
+        UIConnectionNotice *notice = view->connectionNotice();
+        EXPECT_FALSE(notice->isVisible());
+        const QRect band(view->middleBand()->mapTo(view.get(), QPoint()), view->middleBand()->size());
+        model->setRoomConnectionLost(true);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->noticeText()->text(), Lang::getInstance()->getString(QStringLiteral("ConnectCommand_ConnectionLost")));
+        EXPECT_GE(notice->noticeText()->width(), notice->noticeText()->sizeHint().width()) << "the whole text";
+        const QRect shown = notice->geometry();
+        EXPECT_EQ(shown.top(), band.top());
+        EXPECT_NEAR(shown.center().x(), band.center().x(), 1);
+        EXPECT_EQ(view->middleBand()->geometry(), band) << "the band keeps its room";
+        EXPECT_TRUE(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_TRUE(testsupport::savePicture(view.get(), language == QLatin1String("en_US")
+                                                             ? QStringLiteral("UIRoom_connectionLost")
+                                                             : QStringLiteral("UIRoom_connectionLost_zh_CN")));
+        model->setRoomConnectionLost(false);
+        EXPECT_FALSE(notice->isVisible());
+        model->setRoomConnectionLost(true);
+        model->setReconnectFlag(false);     // the stay ended: nothing is being re-established
+        EXPECT_FALSE(notice->isVisible());
+        model->setReconnectFlag(true);
+        model->setRoomConnectionLost(false);
+        view.reset();
+    }
 }
 
 // The application menu's rows open their windows on a left click alone.
