@@ -22,6 +22,13 @@ UserHead::UserHead(QRect picture, QRect badge, QWidget *parent) : QWidget(parent
     ToolTipHost::install(this, ToolTipHost::textTip(0));
 }
 
+UserHead *UserHead::forRow(int rowHeight, QWidget *parent)
+{
+    auto *head = new UserHead(QRect(0, 5, 20, 20), QRect(4, 10, 16, 16), parent);
+    head->setFixedSize(20, rowHeight);
+    return head;
+}
+
 void UserHead::setUser(const User &user)
 {
     const auto *model = QvliveModelLocator::getInstance();

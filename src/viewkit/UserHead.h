@@ -18,6 +18,9 @@ class UserHead : public QWidget
     Q_OBJECT
 public:
     UserHead(QRect picture, QRect badge, QWidget *parent = nullptr);
+    // The head of a row of a video picker or of the polling window: 20 pixels wide and as high
+    // as the row, with a square picture (a picture as high as the row would be drawn stretched).
+    static UserHead *forRow(int rowHeight, QWidget *parent);
 
     // Shows `user`; a picture already shown for the same address is kept.
     void setUser(const User &user);

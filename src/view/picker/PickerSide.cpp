@@ -35,8 +35,6 @@ const PickerSide &PickerSide::stage()
         0,
         Qt::AlignLeft,
         true,
-        QRect(0, 5, 20, 20),
-        QPoint(4, 10),
         roomLayout,
         [](const QvliveModelLocator &model) { return model.getLayoutNum(); },
         [](const QvliveModelLocator &model) { return QString::number(model.getLayoutNum()); },
@@ -61,8 +59,6 @@ const PickerSide &PickerSide::wall()
         6,
         Qt::AlignHCenter,
         false,
-        QRect(0, 0, 20, 35),
-        QPoint(4, 5),
         videosLayout,
         // A layout that is no number holds nobody.
         [](const QvliveModelLocator &model) { return platform::Value(videosLayout(model)).toInt(); },

@@ -2,8 +2,6 @@
 
 #include "model/QvliveModelLocator.h"
 
-#include <QPoint>
-#include <QRect>
 #include <QString>
 
 class VideoAreaView;
@@ -27,12 +25,10 @@ struct PickerSide
     int rowGap;
     Qt::Alignment rowAlignment;
 
-    // The rows: stage rows have rounded corners, a 20 x 20 head picture 5 pixels down, a box
-    // that stays in sight during the polling rotation (ticked while the participant is outside
-    // it), a custom tip on the box and a name of constant width.
+    // The rows: stage rows have rounded corners, a box that stays in sight during the polling
+    // rotation (ticked while the participant is outside it), a custom tip on the box and a name
+    // of constant width.
     bool stageRow;
-    QRect headRect;
-    QPoint badgeAt;
 
     QString (*layout)(const QvliveModelLocator &);
     int (*capacity)(const QvliveModelLocator &);

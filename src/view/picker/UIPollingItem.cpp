@@ -35,8 +35,7 @@ UIPollingItem::UIPollingItem(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(2, 0, 0, 0);
     row->setSpacing(2);
 
-    m_imgHead = new UserHead(QRect(0, 0, 20, kPollingRowHeight), QRect(4, 5, 16, 16), this);
-    m_imgHead->setFixedSize(20, kPollingRowHeight);
+    m_imgHead = UserHead::forRow(kPollingRowHeight, this);
     row->addWidget(m_imgHead, 0, Qt::AlignVCenter);
 
     // A long name is cut at the label's end, without an ellipsis.

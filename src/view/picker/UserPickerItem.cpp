@@ -46,8 +46,7 @@ UserPickerItem::UserPickerItem(const PickerSide &side, UserPickerWin *window, QW
     row->setContentsMargins(2, 0, 0, 0);
     row->setSpacing(2);
 
-    m_head = new UserHead(side.headRect, QRect(side.badgeAt, QSize(16, 16)), m_boxUser);
-    m_head->setFixedSize(20, kHeight);
+    m_head = UserHead::forRow(kHeight, m_boxUser);
     row->addWidget(m_head, 0, Qt::AlignVCenter);
 
     // A name longer than its share ends in an ellipsis; its tooltip holds the whole name.

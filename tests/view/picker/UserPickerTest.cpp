@@ -365,6 +365,8 @@ TEST_F(UserPickerTest, RowsShowTheRotationBadgeAndNameAsTheirSideWants)
     for (UserPickerWin *window : {wall, stagePicker}) {
         EXPECT_FALSE(window->rowOf(QStringLiteral("p"))->imgHead()->adminBadge()->isVisibleTo(window));
         EXPECT_TRUE(window->rowOf(QStringLiteral("a"))->imgHead()->adminBadge()->isVisibleTo(window));
+        // The head picture is square on both sides, never drawn stretched to the row's height.
+        EXPECT_EQ(window->rowOf(QStringLiteral("p"))->imgHead()->headPicture()->size(), QSize(20, 20));
         QLabel *name = window->rowOf(QStringLiteral("s"))->account();
         EXPECT_EQ(name->textFormat(), Qt::PlainText);
         EXPECT_EQ(name->text(), QStringLiteral("<b>Sam</b>"));

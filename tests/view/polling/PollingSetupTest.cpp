@@ -242,6 +242,7 @@ TEST_F(PollingSetupTest, RowsGoByIdAndTheirNameLeavesRoomForTheBoxOrTheLabel)
         EXPECT_GT(row->width(), 100);
         EXPECT_EQ(row->account()->width(), row->width() - 45 - right->width());
         EXPECT_TRUE(row->imgHead()->toolTip().isEmpty());
+        EXPECT_EQ(row->imgHead()->headPicture()->size(), QSize(20, 20));     // square, not stretched
     }
     // The form switches, and the name's width with it.
     window->changePollingTime(QStringLiteral("u3"), QString());
