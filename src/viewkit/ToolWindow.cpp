@@ -12,9 +12,22 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <cmath>
+
+namespace {
+
+// The windows with a minimise box, so that their bars find each other.
+QList<QPointer<ToolWindow>> &minimisable()
+{
+    static QList<QPointer<ToolWindow>> windows;
+    return windows;
+}
+
+} // namespace
 
 QPoint ToolWindow::placement(QSize stage, QSize room, QSize window, Top top)
 {
@@ -131,24 +144,39 @@ void ToolWindow::addMinimiseBox(std::function<QSize()> normalSize)
     connect(m_resetBox, &VideoImageButton::clicked, this, [this] { resetWin(m_winMode != 0 ? 0 : 1); });
     m_resetBox->setPictures(EmbedUtil::BTN_MIN, EmbedUtil::BTN_MIN_HOVER);
     ViewBinding::onModel(this, {QStringLiteral("roomHeight")}, [this] { followRoomCorner(); });
+    minimisable().removeAll(nullptr);
+    minimisable().append(this);
 }
 
-QPoint ToolWindow::barCorner()
+QPoint ToolWindow::barCorner(int slot)
 {
     const double roomHeight = ViewSupport::model()->roomHeight();
     const int noteHeight = int(QvliveModelLocator::DEFAULT_ROOM_NOTE_HEIGHT());
-    return {0, std::isfinite(roomHeight) ? int(std::trunc(roomHeight - noteHeight)) : 0};
+    return {0, std::isfinite(roomHeight) ? int(std::trunc(roomHeight - noteHeight)) - slot * noteHeight : 0};
+}
+
+int ToolWindow::freeBarSlot() const
+{
+    QSet<int> taken;
+    for (const QPointer<ToolWindow> &other : std::as_const(minimisable()))
+        if (other && other != this && other->m_winMode == 0 && !other->isHidden() && other->pos() == other->m_barPlace)
+            taken.insert(other->m_barSlot);
+    int slot = 0;
+    while (taken.contains(slot))
+        ++slot;
+    return slot;
 }
 
 void ToolWindow::followRoomCorner()
 {
-    // The pop-up layer may already have pulled the bar up into a room that shrank: that is the
-    // new corner too.
-    const QPoint corner = barCorner();
-    if (m_winMode != 0 || isHidden() || (pos() != m_barPlace && pos() != corner))
+    // The pop-up layer may already have pulled the bar up into a room that shrank, to the
+    // room's lowest place: that is a bar still in its place too.
+    const QPoint place = barCorner(m_barSlot);
+    const bool pulledUp = pos() == barCorner(0) && pos().y() < m_barPlace.y();
+    if (m_winMode != 0 || isHidden() || (pos() != m_barPlace && pos() != place && !pulledUp))
         return;
-    m_barPlace = corner;
-    move(corner);
+    m_barPlace = place;
+    move(place);
 }
 
 void ToolWindow::resetWin(int mode)
@@ -165,7 +193,8 @@ void ToolWindow::resetWin(int mode)
         // sit whole in the middle of the bar instead of hanging below the room's edge.
         m_titleBar->setFixedSize(kBarWidth - 2, noteHeight - 2);
         setFixedSize(kBarWidth, noteHeight);
-        m_barPlace = barCorner();
+        m_barSlot = freeBarSlot();
+        m_barPlace = barCorner(m_barSlot);
         move(m_barPlace);
     }
     m_body->parentWidget()->setVisible(mode == 1);

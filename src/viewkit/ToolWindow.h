@@ -54,8 +54,9 @@ public:
 
     // Windows with a minimise box (addMinimiseBox): 1 gives the normal size back at the kept
     // place; anything else keeps the current place and shrinks the window to a 180-wide bar at
-    // the room's bottom-left corner in which only the title bar shows, whole. The bar keeps
-    // that corner when the room changes size, unless the user has moved it away.
+    // the room's bottom-left corner in which only the title bar shows, whole. Bars stack up
+    // from that corner: a new one takes the lowest place no other bar holds. A bar keeps its
+    // place when the room changes size, unless the user has moved it away.
     void resetWin(int mode);
     int winMode() const { return m_winMode; }
     VideoImageButton *resetBox() const { return m_resetBox; }
@@ -79,8 +80,11 @@ protected:
 
 private:
     void placeOnStage(Top top);
-    // The bar's place at the room's bottom-left corner for the room's current height.
-    static QPoint barCorner();
+    // The place of the bar `slot` bars up from the room's bottom-left corner, for the room's
+    // current height.
+    static QPoint barCorner(int slot);
+    // The lowest place no other shown bar holds.
+    int freeBarSlot() const;
     void followRoomCorner();
 
     Top m_top;
@@ -94,6 +98,8 @@ private:
     std::function<QSize()> m_normalSize;
     int m_winMode = 1;
     QPoint m_keptPlace;
-    // Where the bar was put last; a bar found elsewhere has been moved by the user.
+    // Where the bar was put last, and how many bars up from the corner; a bar found elsewhere
+    // has been moved by the user.
     QPoint m_barPlace;
+    int m_barSlot = 0;
 };

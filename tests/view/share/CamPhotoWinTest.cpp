@@ -18,6 +18,7 @@
 #include "platform/media/VideoSurface.h"
 #include "viewkit/CameraChoice.h"
 #include "viewkit/ViewSupport.h"
+#include "view/picker/UIPollingWin.h"
 #include "view/share/UICamPhotoWin.h"
 
 #include <QLineEdit>
@@ -65,6 +66,7 @@ protected:
     }
     void TearDown() override
     {
+        delete UIPollingWin::win();
         delete UICamPhotoWin::win();
         MediaDevices::setBackend(MediaDevices::Backend::System);
         ToolWindowTest::TearDown();
@@ -311,6 +313,50 @@ TEST_F(CamPhotoWinTest, MinimisingAndReopening)
     EXPECT_TRUE(window->photographTip()->isHidden());
     EXPECT_FALSE(model->photographingFlag());
     EXPECT_TRUE(window->btnDefault()->e());
+}
+
+// Two windows minimised at once: their bars stack up from the room's bottom-left corner, apart
+// and with their titles whole in both languages; they keep their places as the room changes
+// height; a bar restored, or moved away by the user, leaves its place to the next bar.
+TEST_F(CamPhotoWinTest, TwoBarsStackUpFromTheRoomsCorner)
+{
+    UICamPhotoWin *photo = openWithPicture();
+    UIPollingWin *polling = UIPollingWin::show();
+    QTest::mouseClick(photo->resetBox(), Qt::LeftButton);
+    QTest::mouseClick(polling->resetBox(), Qt::LeftButton);
+    const auto stacked = [&](int roomHeight) {
+        EXPECT_EQ(photo->geometry(), QRect(0, roomHeight - 31, 180, 31)) << roomHeight;
+        EXPECT_EQ(polling->geometry(), QRect(0, roomHeight - 62, 180, 31)) << roomHeight;
+    };
+    stacked(700);
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        testsupport::settleLayouts();
+        for (ToolWindow *bar : {static_cast<ToolWindow *>(photo), static_cast<ToolWindow *>(polling)})
+            EXPECT_GE(bar->ssLabel()->width(), bar->ssLabel()->fontMetrics().horizontalAdvance(bar->ssLabel()->text()))
+                << qPrintable(bar->ssLabel()->text());
+        stage->grab(QRect(0, 700 - 100, 400, 100))
+            .save(testsupport::picturesDir() + QStringLiteral("/tool_window_two_bars_%1.png").arg(language));
+    }
+    // (The stage is shown: the pop-up layer keeps windows whole on the screen, which is not
+    // much higher than the room.)
+    for (const int height : {600, 650, 700}) {
+        stage->resize(1025, height);
+        model->setRoomHeight(height);
+        stacked(height);
+    }
+
+    QTest::mouseClick(photo->resetBox(), Qt::LeftButton);
+    EXPECT_EQ(photo->winMode(), 1);
+    EXPECT_EQ(polling->pos(), QPoint(0, 700 - 62));
+    QTest::mouseClick(photo->resetBox(), Qt::LeftButton);
+    stacked(700);
+    polling->move(300, 300);
+    QTest::mouseClick(photo->resetBox(), Qt::LeftButton);
+    QTest::mouseClick(polling->resetBox(), Qt::LeftButton);
+    QTest::mouseClick(polling->resetBox(), Qt::LeftButton);
+    EXPECT_EQ(polling->pos(), QPoint(0, 700 - 31));
 }
 
 TEST_F(CamPhotoWinTest, Pictures)
