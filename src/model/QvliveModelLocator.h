@@ -144,6 +144,9 @@ public:
     // QObject::disconnect.
     void disconnect(const QString &reason);
     void red5Disconnect();
+    // Ends the play and publish video connections and their retries for good, after the room
+    // has ended: the next entry opens its own (`disconnect` leaves them to the reconnection).
+    void closeVideoConnections();
     void clearRoomData();
     void closeWin(const QString &reason = QString());
     void exitRoom();

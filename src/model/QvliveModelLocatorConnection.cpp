@@ -318,6 +318,21 @@ void QvliveModelLocator::red5Disconnect()
     }
 }
 
+void QvliveModelLocator::closeVideoConnections()
+{
+    for (const qvlive::NetConnectionPtr &connection : {videoNetConnection(), publishVideoNetConnection()})
+        if (connection)
+            connection->close();
+    setVideoNetConnection(nullptr);
+    setPublishVideoNetConnection(nullptr);
+    setVideoConnectOK(false);
+    setPublishVideoConnectOK(false);
+    // After the closes, which may have started them.
+    stopVideoReconnected();
+    stopPublishVideoReconnected();
+    stopChatReconnected();
+}
+
 void QvliveModelLocator::clearRoomData()
 {
     setChatConnectOK(false);

@@ -125,7 +125,9 @@ void UIInitialize::showLogin()
 void UIInitialize::backToLogin()
 {
     QvliveModelLocator *m = model();
-    // The next entry starts afresh: no room data yet, no ending, a room password to type.
+    // The next entry starts afresh: connections of its own, no room data yet, no ending, a
+    // room password to type.
+    m->closeVideoConnections();
     m->setLoadRoomDataFlag(false);
     m->setRed5ConnectError(QString());
     m->setRed5ConnectNotice(false);
