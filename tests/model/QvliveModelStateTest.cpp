@@ -109,7 +109,7 @@ TEST_F(StateTest, InitialValuesOfEveryKind)
 TEST_F(StateTest, PropertiesAreDeclaredInOrderAfterTheBaseModel)
 {
     const QStringList names = model->propertyNames();
-    EXPECT_EQ(names.size(), 38 + 65 + 53 + 64 + 70 + 55 + 58 + 62);
+    EXPECT_EQ(names.size(), 38 + 65 + 55 + 64 + 70 + 55 + 58 + 62);
     QStringList unique = names;
     EXPECT_EQ(unique.removeDuplicates(), 0);
     EXPECT_EQ(names.indexOf("app"), 0);

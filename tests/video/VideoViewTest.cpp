@@ -5,6 +5,7 @@
 #include "event/SynchOperateEvent.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/Microphone.h"
+#include "platform/media/RepaintPacer.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
 #include "serverlib/TestServerConnection.h"
@@ -365,6 +366,8 @@ TEST_F(VideoViewTest, ANewPictureRepaintsNeitherTheBackgroundBeneathNorTheNeighb
     for (int i = 0; i < 3; ++i) {
         const int before = pictures.count;
         surface->showPicture(picture);
+        // A picture within a beat of the last paint waits for the beat's end.
+        clock.advance(platform::media::RepaintPacer::kBeatMs);
         ASSERT_TRUE(waitUntil([&] { return pictures.count > before; }));
     }
     EXPECT_EQ(background.count, 0);
