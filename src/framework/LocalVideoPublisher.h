@@ -18,6 +18,11 @@ public:
 
     virtual void stopPublishStream() = 0;
     virtual void publishStream() = 0;
+    // The signed-in user's camera or microphone was switched on or off (by herself, from afar or
+    // by a room-wide ban): only that medium changes. A publisher whose stream runs keeps it
+    // running, so that the other medium plays on without a gap on every client; one that sends
+    // nothing publishes now.
+    virtual void followDeviceSwitch() { publishStream(); }
 
     // Stops the stream now and publishes it again `delayMs` later (a server cluster needs the
     // pause to let go of the old stream). One wait at a time: a second call within the delay

@@ -353,8 +353,10 @@ public:
     void setPublishVideo();
     void setPublishAudio();
     bool getVideoFlag(const QString &userID) const;
-    // Publishes again with the own flags when this client publishes, then tells the room the
-    // own record under the publishing event `type`.
+    // The own camera or microphone flag changed: when this client publishes, its stream follows
+    // the flags (a running one goes on, only the switched medium changing).
+    void followOwnDeviceSwitch();
+    // Follows the own flags, then tells the room the own record under the publishing event `type`.
     void announcePublishing(const QString &type);
 
     // Camera and microphone set-up (QvliveModelLocatorDevices.cpp).

@@ -35,11 +35,16 @@ void QvliveModelLocator::setPublishAudio()
     announcePublishing(PublishEvent::PUBLISH_AUDIO_EVENT);
 }
 
-void QvliveModelLocator::announcePublishing(const QString &type)
+void QvliveModelLocator::followOwnDeviceSwitch()
 {
     if (checkNeedPublishMySelf())
         if (LocalVideoPublisher *publisher = LocalVideoPublisher::current())
-            publisher->publishStream();
+            publisher->followDeviceSwitch();
+}
+
+void QvliveModelLocator::announcePublishing(const QString &type)
+{
+    followOwnDeviceSwitch();
     const auto self = currentUser();
     auto event = std::make_shared<PublishEvent>(type);
     event->user = self ? self->toEventValue() : platform::Value::null();

@@ -1,5 +1,6 @@
 #include "testhook/ClientTestHook.h"
 
+#include "testhook/PlaybackWatch.h"
 #include "testhook/PointerTarget.h"
 #include "testhook/UserInput.h"
 
@@ -218,7 +219,8 @@ QWidget *chatInput()
 
 } // namespace
 
-ClientTestHook::ClientTestHook(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
+ClientTestHook::ClientTestHook(QObject *parent)
+    : QObject(parent), m_server(new QLocalServer(this)), m_playback(new PlaybackWatch(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &ClientTestHook::onConnection);
@@ -282,6 +284,13 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
             answer.insert(QStringLiteral("checked"), button->isChecked());
         return answer;
     }
+    // How steadily the participants' streams play from now on, and the figures since.
+    if (op == QLatin1String("watchPlayback")) {
+        m_playback->restart();
+        return {{QStringLiteral("ok"), true}};
+    }
+    if (op == QLatin1String("playback"))
+        return {{QStringLiteral("ok"), true}, {QStringLiteral("views"), m_playback->report()}};
     if (op == QLatin1String("grab")) {
         QWidget *widget = shownTarget(request);
         if (!widget)

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QObject>
 
+class PlaybackWatch;
 class QLocalServer;
 class QLocalSocket;
 
@@ -27,6 +28,8 @@ class QLocalSocket;
 //                                        -> the pointer moves to the middle of that widget's shown
 //                                           part and (but for hover) presses and lets go there
 //   {"op":"text","widget":…,"index":N,"child":…} -> {"ok":b,"text":"…","checked":b} of a shown widget
+//   {"op":"watchPlayback"}               -> follows the shown views of the participants' streams from now
+//   {"op":"playback"}                    -> {"ok":true,"views":[…]} since then (see PlaybackWatch)
 // A child path "a/b" names b inside a (a shown one where several have that name). Clicks, hovers
 // and typing act only as a user's pointer and keyboard can (see UserInput): on a widget that is
 // shown and enabled with all its ancestors, inside its window, and the one its window finds under
@@ -46,4 +49,5 @@ private:
     QJsonObject answer(const QJsonObject &request);
 
     QLocalServer *m_server;
+    PlaybackWatch *m_playback;
 };

@@ -170,6 +170,15 @@ void CameraVideo::followDeviceFlags()
     updateFlags();
 }
 
+void CameraVideo::followDeviceSwitch()
+{
+    // The flags' watch has already moved the devices in or out of a running stream.
+    if (m_outStream && m_engine->isRunning())
+        followDeviceFlags();
+    else
+        publishStream();
+}
+
 void CameraVideo::stopPublishStream()
 {
     m_isExecute = false;

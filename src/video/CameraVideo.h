@@ -20,9 +20,9 @@ class MediaPublisher;
 // The one publisher of the client: opens the local camera and microphone and publishes them as
 // the participant's live stream, sends the microphone level into the stream every 500 ms, lets
 // the adaptive sender adjust the camera every second, and republishes by itself after the server
-// refused the stream's name. A camera that the signed-in user pauses (or that is limited) while
-// the stream runs leaves the stream at once and comes back into it with a key frame, also where
-// the room's mode publishes nothing again. Shows nothing (the room view holds it at 0 x 0). It is the room's
+// refused the stream's name. A camera or microphone that the signed-in user pauses (or that is
+// limited) while the stream runs leaves the stream at once and comes back into it, the camera with
+// a key frame: a switch never publishes the stream again, so the other medium goes on. Shows nothing (the room view holds it at 0 x 0). It is the room's
 // `LocalVideoPublisher` while it exists.
 class CameraVideo : public QWidget, public TaskObject, public LocalVideoPublisher
 {
@@ -49,6 +49,7 @@ public:
 
     void publishStream() override;
     void stopPublishStream() override;
+    void followDeviceSwitch() override;
     void openLocalDevice(int camIndex, int micIndex);
     void executeTask() override;
     void rePublishVideoStream();

@@ -181,6 +181,7 @@ void VideoView::setUser(const qvlive::UserPtr &user)
     m_user = user;
     // The name and the level follow the record: a renamed participant, a changed id.
     m_userWatch.follow(m_user.get());
+    m_cameraWatch.follow(m_user.get());
     refreshOverlay();
 }
 
@@ -206,11 +207,16 @@ bool VideoView::isOwnView() const
     return m_user && m_currentUser && m_currentUser->id() == m_user->id();
 }
 
-bool VideoView::roomShowsPicture() const
+bool VideoView::userSendsPicture() const
+{
+    return m_user && m_user->limitVideoFlag() != 1 && m_user->publishVideoFlag() != 1;
+}
+
+bool VideoView::roomTakesPicture() const
 {
     auto *m = viewModel();
     const auto room = m->currentRoom();
-    return !(m->cbBandwidthMode() || m_user->limitVideoFlag() == 1 || m_user->publishVideoFlag() == 1
+    return !(m->cbBandwidthMode()
              || (m->currentShareScreenUser() && room && room->ssVideoFlag() == 0)
              || ((m->currentServerHandwrite() || m->currentMicHandwrite()) && room && room->hwVideoFlag() == 0)
              || m->limitRoomVideoFlag() == QLatin1String("true"));
@@ -266,18 +272,13 @@ void VideoView::playVideo(bool first)
     if ((m_videoType == QLatin1String("video") && mode != QvliveModelLocator::ROOM_MODE_1())
         || (m_videoType == QLatin1String("videos") && mode != QvliveModelLocator::ROOM_MODE_2()))
         return;
-    m_roomShowsPicture = roomShowsPicture();
+    m_roomTakesPicture = roomTakesPicture();
+    m_roomShowsPicture = m_roomTakesPicture && userSendsPicture();
     const bool picture = showVideo();
+    m_started = true;
 
     if (isOwnView()) {
-        if (picture) {
-            ensureSurface();
-            if (!m->currentCam())
-                m->getCamera(m->camIndex());
-            m_surface->attachCamera(m->currentCam());
-        } else {
-            dropSurface();
-        }
+        showOwnCamera();
         return;
     }
     m_wantsStream = true;
@@ -312,6 +313,45 @@ void VideoView::playVideo(bool first)
     m_startDelay->start();
 }
 
+void VideoView::showOwnCamera()
+{
+    if (!showVideo()) {
+        dropSurface();
+        return;
+    }
+    auto *m = viewModel();
+    ensureSurface();
+    if (!m->currentCam())
+        m->getCamera(m->camIndex());
+    m_surface->attachCamera(m->currentCam());
+}
+
+// Her stream keeps playing and keeps taking pictures while her camera is off (she sends none
+// then): when it comes back, its first key frame reaches this player at once, without a
+// restart, a start delay or a request to the server that could come after it.
+void VideoView::followCameraFlags()
+{
+    const bool shows = m_roomTakesPicture && userSendsPicture();
+    if (shows == m_roomShowsPicture)
+        return;
+    m_roomShowsPicture = shows;
+    if (!m_started)
+        return;     // the next start asks again
+    if (isOwnView()) {
+        showOwnCamera();
+        return;
+    }
+    if (!m_player)
+        return;
+    if (showVideo()) {
+        ensureSurface();
+        m_surface->attachStream(m_player.get());
+    } else if (m_surface) {
+        m_surface->detach();
+        showNoVideo();
+    }
+}
+
 void VideoView::p()
 {
     if (!m_inStream || !m_user || !m_netConnection)
@@ -331,7 +371,8 @@ void VideoView::p()
         setSoundValue(0);
     }
     m_inStream->play(StreamName::of(m->webName(), m_user->id(), m_user->videoID()));
-    const bool picture = showVideo();
+    // Her own camera switch does not count here: see followCameraFlags.
+    const bool picture = m_showVideo && m_roomTakesPicture;
     m_inStream->receiveVideo(picture);
     m_player->receiveVideo(picture);
     if (!picture)
@@ -415,6 +456,7 @@ void VideoView::closeStream()
 void VideoView::stopVideo()
 {
     m_wantsStream = false;
+    m_started = false;
     m_startDelay.reset();
     if (m_inStream)
         closeStream();
@@ -462,9 +504,9 @@ void VideoView::switchVideo(bool on)
     if (!m_inStream)
         return;
     if (m_surface) {
-        if (on) {
+        if (on && m_roomShowsPicture) {
             m_surface->attachStream(m_player.get());
-        } else {
+        } else if (!on) {
             m_surface->detach();
             m_surface->clear();     // switched on again, it shows the new pictures only
         }
@@ -472,7 +514,7 @@ void VideoView::switchVideo(bool on)
     m_inStream->receiveVideo(on);
     m_player->receiveVideo(on);
     if (on) {
-        if (!showVideo()) {
+        if (!m_showVideo || !m_roomTakesPicture) {
             m_showVideo = true;
             playVideo(false);
         } else {

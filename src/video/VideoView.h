@@ -49,9 +49,10 @@ public:
     void setVideoType(const QString &type) { m_videoType = type; }
     bool autoPlay() const { return m_autoPlay; }
     void setAutoPlay(bool on) { m_autoPlay = on; }
-    // Whether the picture shows: the host wants it (`setShowVideo`, `switchVideo`) and the room's
-    // rules allowed it at the last start. The rules are asked again at every start, so a camera
-    // that comes back (a lifted ban, a participant's own switch) shows again at the next one.
+    // Whether the picture shows: the host wants it (`setShowVideo`, `switchVideo`), the room's
+    // rules allowed it at the last start, and the participant's camera is on now. Her camera's
+    // switch and limit are followed while the stream plays (her picture goes and comes back, her
+    // sound plays on); the room's rules are asked again at every start.
     bool showVideo() const { return m_showVideo && m_roomShowsPicture; }
     void setShowVideo(bool on) { m_showVideo = on; }
     bool showAudio() const { return m_showAudio; }
@@ -132,8 +133,14 @@ private:
     void p();
     void setVideoSize();
     bool isOwnView() const;
-    // Whether the room's rules let the participant's picture show now (else only sound plays).
-    bool roomShowsPicture() const;
+    // Whether the room's rules let the participant's picture come now (else only sound plays).
+    bool roomTakesPicture() const;
+    // Whether the participant's camera is on: neither switched off by her nor limited.
+    bool userSendsPicture() const;
+    // Her camera went off or came back: the picture goes or comes, the stream plays on.
+    void followCameraFlags();
+    // The own camera's picture on the surface, or no surface.
+    void showOwnCamera();
     void ensureSurface();
     void dropSurface();
     void followSurfaceCover();
@@ -146,6 +153,8 @@ private:
     qvlive::UserPtr m_user;
     RecordWatch m_userWatch{this, {QStringLiteral("name"), QStringLiteral("id")},
                             [this](const QString &) { refreshOverlay(); }};
+    RecordWatch m_cameraWatch{this, {QStringLiteral("publishVideoFlag"), QStringLiteral("limitVideoFlag")},
+                              [this](const QString &) { followCameraFlags(); }};
     qvlive::UserPtr m_currentUser;
     qvlive::NetConnectionPtr m_netConnection;
     QMetaObject::Connection m_connectionWatch;
@@ -155,7 +164,10 @@ private:
     QString m_videoType;
     bool m_autoPlay = false;
     bool m_showVideo = true;            // the host's wish
-    bool m_roomShowsPicture = true;     // the room's rules at the last start
+    bool m_roomTakesPicture = true;     // the room's rules at the last start
+    bool m_roomShowsPicture = true;     // ... and the participant's camera is on
+    // A start got past the room's rules (the own camera, or a participant's stream); a stop ends it.
+    bool m_started = false;
     bool m_showAudio = true;
     bool m_hasOpearButton = true;
     bool m_firstFlag = false;

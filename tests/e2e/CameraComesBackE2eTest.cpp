@@ -144,31 +144,6 @@ int picturesOf(ClientProcess &client, const QString &account)
 class CameraComesBackE2eTest : public InBothRelays<ProcessHarness>
 {
 protected:
-    // The demo rooms and accounts, room 1001 in discussion mode with four cells.
-    QString discussionRooms() const
-    {
-        QFile shipped(testsupport::assetsDir() + QStringLiteral("/devserver.json"));
-        if (!shipped.open(QIODevice::ReadOnly))
-            return {};
-        QJsonObject data = QJsonDocument::fromJson(shipped.readAll()).object();
-        QJsonArray rooms = data.value(QStringLiteral("rooms")).toArray();
-        for (qsizetype i = 0; i < rooms.size(); ++i) {
-            QJsonObject room = rooms.at(i).toObject();
-            if (room.value(QStringLiteral("id")).toString() != QLatin1String("1001"))
-                continue;
-            room.insert(QStringLiteral("discussFlag"), 1);
-            room.insert(QStringLiteral("roomMode"), 1);
-            room.insert(QStringLiteral("roomLayout"), QStringLiteral("4"));
-            rooms.replace(i, room);
-        }
-        data.insert(QStringLiteral("rooms"), rooms);
-        const QString path = folder() + QStringLiteral("/rooms.json");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(data).toJson()) < 0)
-            return {};
-        return path;
-    }
-
     // Saves grabs of the presenter's stage or wall (English) and the other participant's
     // (Chinese) as pictures named after `state`.
     void saveStages(const QString &state)
@@ -226,7 +201,7 @@ INSTANTIATE_IN_BOTH_RELAYS(CameraComesBackE2eTest);
 
 TEST_P(CameraComesBackE2eTest, AParticipantsCameraStopsAndComesBackInHerCellOnEveryClient)
 {
-    const QString rooms = discussionRooms();
+    const QString rooms = discussionRoomsFile();
     ASSERT_FALSE(rooms.isEmpty());
     ASSERT_NO_FATAL_FAILURE(enterRoom(rooms));
     ClientProcess &teacher = client(QStringLiteral("teacher"));
@@ -236,12 +211,7 @@ TEST_P(CameraComesBackE2eTest, AParticipantsCameraStopsAndComesBackInHerCellOnEv
         return state.value(QStringLiteral("cells")).toArray().size() == 4;
     })) << server().log().constData();
 
-    // The presenter puts Alice (id 11) on the stage from his stage picker.
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("daButton")));
-    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) {
-        return teacher.click(QStringLiteral("UIUserListWin"), 0, QStringLiteral("userWinItem_11/cbID"));
-    }));
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIUserListWin"), 0, QStringLiteral("closeBox")));
+    ASSERT_TRUE(putOnStage(teacher, QStringLiteral("11")));     // Alice
     m_everyone = {&teacher, &alice, &carol};
     ASSERT_TRUE(onEveryClient(m_everyone, QStringLiteral("alice"), showsNewPictures)) << server().log().constData();
     saveStages(QStringLiteral("on-stage"));
@@ -267,18 +237,8 @@ TEST_P(CameraComesBackE2eTest, AParticipantsCameraComesBackOnTheWallWithANewPict
     m_everyone = {&teacher, &alice, &client(QStringLiteral("carol"))};
     m_area = QStringLiteral("UIVideosLayoutArea");
 
-    // The presenter shows the 4-cell wall from his panel's mode menu and puts Alice (id 11) on
-    // it from the wall's picker.
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox")));
-    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl4Box")));
-    for (ClientProcess *c : m_everyone)
-        ASSERT_TRUE(c->waitFor([](const QJsonObject &state) { return state.value(QStringLiteral("roomMode")).toInt() == 2; }))
-            << server().log().constData();
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxInvite")));
-    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) {
-        return bool(teacher.click(QStringLiteral("UIUsersListWin"), 0, QStringLiteral("usersWinItem_11/cbID")));
-    }));
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIUsersListWin"), 0, QStringLiteral("closeBox")));
+    // The presenter shows the 4-cell wall and puts Alice (id 11) on it.
+    ASSERT_TRUE(putOnWall(teacher, m_everyone, QStringLiteral("vl4Box"), QStringLiteral("11")));
     ASSERT_TRUE(onEveryClient(m_everyone, QStringLiteral("alice"), showsNewPictures)) << server().log().constData();
     saveStages(QStringLiteral("wall"));
 

@@ -4,6 +4,7 @@
 // presenter stops the speech (after confirming). In automatic mode the first in the queue
 // takes the floor by herself, and the next one as soon as it is free again.
 #include "ProcessHarness.h"
+#include "UserListRows.h"
 
 #include "framework/BaseModelLocator.h"
 
@@ -15,26 +16,7 @@ namespace {
 
 constexpr int kWaitMs = 30000;
 
-// The row of the user list that shows `name`; -1 when none does.
-int rowOf(ClientProcess &process, const QString &name)
-{
-    for (int row = 0;; ++row) {
-        const QString shown = process.text(QStringLiteral("UIUserListItem"), QStringLiteral("account"), row);
-        if (shown.isNull())
-            return -1;
-        if (shown == name)
-            return row;
-    }
-}
-
-// Clicks the state icon (`icon`: its object name) of the row that shows `name`, once it is there.
-bool clickRowIcon(ClientProcess &process, const QString &name, const char *icon)
-{
-    return testsupport::waitUntil([&] {
-        const int row = rowOf(process, name);
-        return row >= 0 && process.click(QStringLiteral("UIUserListItem"), row, QString::fromLatin1(icon));
-    }, kWaitMs);
-}
+using e2e::clickRowIcon;
 
 } // namespace
 

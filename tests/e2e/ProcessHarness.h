@@ -28,13 +28,16 @@
 #include "ManagementRelay.h"
 #include "TestPattern.h"
 #include "support/Pictures.h"
+#include "support/SourceTree.h"
 #include "support/WaitUntil.h"
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -101,6 +104,73 @@ protected:
     }
     // The test's own temporary folder (profiles, server, anything else of the test).
     QString folder() const { return m_folder.path(); }
+
+    // A rooms file for `startServer`: the shipped rooms and accounts, with `fields` set on room
+    // `roomId` (its mode and layout at the start, say); empty when it could not be written.
+    QString roomsFileWith(const QString &roomId, const QJsonObject &fields) const
+    {
+        QFile shipped(testsupport::assetsDir() + QStringLiteral("/devserver.json"));
+        if (!shipped.open(QIODevice::ReadOnly))
+            return {};
+        QJsonObject data = QJsonDocument::fromJson(shipped.readAll()).object();
+        QJsonArray rooms = data.value(QStringLiteral("rooms")).toArray();
+        for (qsizetype i = 0; i < rooms.size(); ++i) {
+            QJsonObject room = rooms.at(i).toObject();
+            if (room.value(QStringLiteral("id")).toString() != roomId)
+                continue;
+            for (auto field = fields.begin(); field != fields.end(); ++field)
+                room.insert(field.key(), field.value());
+            rooms.replace(i, room);
+        }
+        data.insert(QStringLiteral("rooms"), rooms);
+        const QString path = folder() + QStringLiteral("/rooms.json");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(data).toJson()) < 0)
+            return {};
+        return path;
+    }
+
+    // The shipped rooms with room 1001 in discussion mode, its stage of four cells on show.
+    QString discussionRoomsFile() const
+    {
+        return roomsFileWith(QStringLiteral("1001"), {{QStringLiteral("discussFlag"), 1},
+                                                      {QStringLiteral("roomMode"), 1},
+                                                      {QStringLiteral("roomLayout"), QStringLiteral("4")}});
+    }
+
+    // The presenter puts the participant of `userId` on the stage from his stage picker.
+    static ::testing::AssertionResult putOnStage(ClientProcess &presenter, const QString &userId)
+    {
+        if (!presenter.click(QStringLiteral("UIRight"), 0, QStringLiteral("daButton")))
+            return ::testing::AssertionFailure() << "no stage picker";
+        const QString row = QStringLiteral("userWinItem_%1/cbID").arg(userId);
+        if (!presenter.waitFor([&](const QJsonObject &) { return bool(presenter.click(QStringLiteral("UIUserListWin"), 0, row)); }))
+            return ::testing::AssertionFailure() << "the stage picker never listed " << qPrintable(userId);
+        return presenter.click(QStringLiteral("UIUserListWin"), 0, QStringLiteral("closeBox"))
+                   ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the stage picker stayed open";
+    }
+
+    // The presenter shows the wall of the layout menu's `layoutBox` ("vl4Box": four cells) from
+    // his panel's mode menu, waits until every one of `clients` shows it, and puts the
+    // participant of `userId` on it from the wall's picker.
+    ::testing::AssertionResult putOnWall(ClientProcess &presenter, const QList<ClientProcess *> &clients,
+                                         const QString &layoutBox, const QString &userId)
+    {
+        if (!presenter.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox"))
+            || !presenter.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, layoutBox))
+            return ::testing::AssertionFailure() << "no wall layout menu";
+        for (ClientProcess *c : clients)
+            if (!c->waitFor([](const QJsonObject &state) { return state.value(QStringLiteral("roomMode")).toInt() == 2; }))
+                return ::testing::AssertionFailure() << "no wall on " << qPrintable(c->state().value(QStringLiteral("account")).toString())
+                                                     << "\n" << server().log().constData();
+        if (!presenter.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxInvite")))
+            return ::testing::AssertionFailure() << "no wall picker";
+        const QString row = QStringLiteral("usersWinItem_%1/cbID").arg(userId);
+        if (!presenter.waitFor([&](const QJsonObject &) { return bool(presenter.click(QStringLiteral("UIUsersListWin"), 0, row)); }))
+            return ::testing::AssertionFailure() << "the wall picker never listed " << qPrintable(userId);
+        return presenter.click(QStringLiteral("UIUsersListWin"), 0, QStringLiteral("closeBox"))
+                   ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the wall picker stayed open";
+    }
 
     // The server, then the presenter ("teacher") and the participant "alice", each waited for in
     // room 1001; `client` finds them.

@@ -99,6 +99,17 @@ TEST_F(CameraVideoTest, ADevicePausedWhileTheStreamRunsLeavesItAndComesBack)
     }
     EXPECT_TRUE(publisher.cameraAttached());
     EXPECT_TRUE(publisher.microphoneAttached());
+
+    // The presenter's own switches, which publish when nothing runs, leave the running stream as it is.
+    self->setUserType(QStringLiteral("isServer"));
+    ASSERT_TRUE(model->checkNeedPublishMySelf());
+    for (int i = 0; i < 2; ++i) {
+        model->setPublishAudio();
+        EXPECT_EQ(publisher.microphoneAttached(), i == 1);
+        model->setPublishVideo();
+        EXPECT_EQ(publisher.cameraAttached(), i == 1);
+        EXPECT_EQ(publisher.outStream(), stream);
+    }
 }
 
 TEST_F(CameraVideoTest, PublishesUnderItsNameAndSendsTheLevelEveryTick)

@@ -8,6 +8,7 @@
 #include "platform/media/RepaintPacer.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/VideoSurface.h"
+#include "platform/net/NetStream.h"
 #include "serverlib/TestServerConnection.h"
 #include "support/PaintCount.h"
 #include "support/Pictures.h"
@@ -20,6 +21,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
+
+#include <algorithm>
 
 using testsupport::PaintCount;
 using testsupport::waitUntil;
@@ -172,6 +175,67 @@ TEST_F(VideoViewTest, APictureThatComesBackShowsNothingFromBeforeItWentOff)
         testsupport::savePicture(&view, "VideoView_cameraBack");
         EXPECT_TRUE(newPicture()) << c.name;
     }
+    publisher.stopPublishStream();
+}
+
+// Her camera switched off and on (by herself, or limited) while her stream plays: the view takes
+// her picture away and shows her next one once the camera is back, without starting her stream
+// again, so her sound plays on through the switch. The server is never asked to hold her pictures
+// back for it: the first key frame of a camera that comes back must not pass before a request to
+// resume them. A view that starts while her camera is off takes her pictures too.
+TEST_F(VideoViewTest, HerCameraSwitchedWhileHerStreamPlaysNeverRestartsIt)
+{
+    CameraVideo publisher;
+    ASSERT_NO_FATAL_FAILURE(publishAs(publisher, other));
+    const auto takesPictures = [&] {
+        const auto players = relay.players();
+        return !players.isEmpty() && std::all_of(players.begin(), players.end(), [](const auto &p) { return p.video; });
+    };
+    view.setNetConnection(connect());
+    view.setUser(other);
+    view.playVideo(true);
+    clock.advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return view.videoSurface() && view.videoSurface()->picturesShown() > 0; }, 15000));
+    const platform::net::NetStream *stream = view.inStream();
+    const int plays = view.playCount();
+    int sound = 0;
+    QObject::connect(view.inStream(), &platform::net::NetStream::audioReceived, &view, [&sound] { ++sound; });
+
+    struct Switch { const char *flag; std::function<void(double)> set; };
+    const Switch switches[] = {{"her switch", [&](double off) { other->setPublishVideoFlag(off); }},
+                               {"limit", [&](double off) { other->setLimitVideoFlag(off); }}};
+    for (const auto &[flag, set] : switches) {
+        set(1);
+        EXPECT_FALSE(view.showVideo()) << flag;
+        ASSERT_NE(view.videoSurface(), nullptr) << flag;
+        EXPECT_FALSE(view.videoSurface()->isVisibleTo(&view)) << flag;
+        EXPECT_TRUE(view.videoSurface()->picture().isNull()) << flag;
+        const int heard = sound;
+        EXPECT_TRUE(waitUntil([&] { return sound > heard + 3; }, 10000)) << flag << ": her sound stopped";
+        EXPECT_TRUE(takesPictures()) << flag;
+
+        set(0);
+        EXPECT_TRUE(view.showVideo()) << flag;
+        EXPECT_TRUE(view.videoSurface()->isVisibleTo(&view)) << flag;
+        EXPECT_EQ(view.videoSurface()->stream(), view.player()) << flag;
+        const int shown = view.videoSurface()->picturesShown();
+        EXPECT_TRUE(waitUntil([&] { return view.videoSurface()->picturesShown() > shown; }, 15000)) << flag;
+        EXPECT_EQ(view.inStream(), stream) << flag;
+        EXPECT_EQ(view.playCount(), plays) << flag;
+    }
+
+    other->setPublishVideoFlag(1);
+    VideoView late;
+    late.resize(320, 240);
+    late.setCurrentUser(self);
+    late.setNetConnection(view.netConnection());
+    late.setUser(other);
+    late.playVideo(true);
+    clock.advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return relay.players().size() == 2; }, 10000));
+    EXPECT_TRUE(takesPictures());
+    other->setPublishVideoFlag(0);
+    EXPECT_TRUE(waitUntil([&] { return late.videoSurface() && late.videoSurface()->picturesShown() > 0; }, 15000));
     publisher.stopPublishStream();
 }
 

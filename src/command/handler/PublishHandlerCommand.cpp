@@ -30,8 +30,8 @@ void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
     if (self && self->id() == sender->id()) {
         const double before = video ? self->publishVideoFlag() : self->publishAudioFlag();
         setFlag(*self);
-        if (before != flag && m_model->checkNeedPublishMySelf())
-            publishOwnCamera();
+        if (before != flag)
+            m_model->followOwnDeviceSwitch();
     }
 
     // The presenter's announcement changes the presenter's record; anybody else's the speaker's.
@@ -49,22 +49,15 @@ void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
         list->replace(index, changed);
     }
 
-    // The stage's or the wall's cell of the sender takes the flag. Only a camera that stopped or
-    // came back starts her stream there again, so that the cell plays sound only, or her picture
-    // again; a microphone switch leaves the picture playing (the stream goes on when she
-    // publishes again).
+    // The stage's or the wall's cell of the sender takes the flag. Her stream plays on wherever
+    // it shows: her publisher takes only the switched device out or back in, and every view of
+    // her follows the flag itself (a camera that stops shows the camera-off picture, one that
+    // comes back its next picture), so nobody's sound or picture pauses for a switch.
     if (VideoLayoutArea *area = HandlerViews::areaOfMode()) {
         VideoLayoutGrid *layout = area->selectedLayout();
-        if (video) {
-            const auto cell = layout->getVideoUser(sender->id());
-            const bool cameraChanged = cell && cell->publishVideoFlag() != flag;
+        if (video)
             layout->setPublishVideoFlag(sender->id(), flag);
-            if (cameraChanged)
-                area->replayVideo(sender->id());
-        } else {
+        else
             layout->setPublishAudioFlag(sender->id(), flag);
-        }
     }
-    // The right-hand panel's view of the sender starts her stream again on every announcement.
-    m_model->rePlayVideo(sender->id());
 }

@@ -165,7 +165,7 @@ UISettingWin::UISettingWin(QWidget *parent)
             self->setPublishVideoFlag(back);
         else
             self->setPublishAudioFlag(back);
-        Mic_init(-1);
+        settingsModel()->followOwnDeviceSwitch();
         if (announced)
             announcePublishing(video);
         settingsModel()->setSystemItemRenderer(ViewSupport::text(QStringLiteral("UISettingWin_PublishUndone")));
@@ -294,10 +294,8 @@ void UISettingWin::switchPublishing(bool video, double flag)
         self->setPublishVideoFlag(flag);
     else
         self->setPublishAudioFlag(flag);
-    // After a video switch the stream starts again only for a user who is to publish; after an
-    // audio switch the own video is replayed in any case (Mic_init tests the rest itself).
-    if (!video || settingsModel()->checkNeedPublishMySelf())
-        Mic_init(-1);
+    // Only the switched medium changes: a running stream goes on, and the own views follow the flag.
+    settingsModel()->followOwnDeviceSwitch();
     announcePublishing(video);
     (video ? m_videoEcho : m_audioEcho)->await();
 }

@@ -56,7 +56,7 @@ TEST_F(PublishingTest, TogglesEndAtZeroOrOneAndAnnounceTheOwnRecord)
     EXPECT_EQ(publisher.published, 1);
 }
 
-TEST_F(PublishingTest, AnnouncementsUpdateThePresenterOrTheSpeakerAndReplay)
+TEST_F(PublishingTest, AnnouncementsUpdateThePresenterOrTheSpeakerWithoutRestartingTheirStreams)
 {
     withRight();
     withStage();
@@ -74,7 +74,7 @@ TEST_F(PublishingTest, AnnouncementsUpdateThePresenterOrTheSpeakerAndReplay)
     EXPECT_EQ(presenter->publishAudioFlag(), 1);
     EXPECT_EQ(speaker->publishAudioFlag(), 0);
     EXPECT_EQ(listed("p").get(QStringLiteral("publishAudioFlag")).toNumber(), 1);
-    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), panelPlays + 1);
+    EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), panelPlays);
 
     room->setRoomMode(1);
     stage->addVideoUser(record({{"id", "u2"}, {"videoIndex", 1}}));
@@ -88,21 +88,21 @@ TEST_F(PublishingTest, AnnouncementsUpdateThePresenterOrTheSpeakerAndReplay)
     EXPECT_FALSE(model->getVideoFlag(QStringLiteral("u3")));
 }
 
-// A participant's camera paused and resumed (a room-wide ban and its lift, or her own switch):
-// the cell that shows her on the stage or the wall starts her stream again, sound only while the
-// camera is paused and with the picture once it is back. Her microphone switch, and an
-// announcement that repeats the camera's state, leave the cell's stream playing.
-TEST_F(PublishingTest, OnlyACameraChangeReplaysTheParticipantsCellOnTheStageAndTheWall)
+// A participant's camera paused and resumed (a room-wide ban and its lift, or her own switch) and
+// her microphone switched: the cell that shows her on the stage or the wall follows the camera's
+// flag (no picture while it is paused, the picture again once it is back) and never starts her
+// stream again, so her sound and her picture play on through every switch.
+TEST_F(PublishingTest, ASwitchNeverRestartsTheParticipantsCellOnTheStageAndTheWall)
 {
     withStage();
     withWall();
-    struct Step { const char *type; const char *flag; double value; bool replays; bool picture; };
-    const Step steps[] = {{"publishVideoHandlerEvent", "publishVideoFlag", 1, true, false},
-                          {"publishVideoHandlerEvent", "publishVideoFlag", 1, false, false},
-                          {"publishAudioHandlerEvent", "publishAudioFlag", 1, false, false},
-                          {"publishVideoHandlerEvent", "publishVideoFlag", 0, true, true},
-                          {"publishAudioHandlerEvent", "publishAudioFlag", 0, false, true},
-                          {"publishAudioHandlerEvent", "publishAudioFlag", 1, false, true}};
+    struct Step { const char *type; const char *flag; double value; bool picture; };
+    const Step steps[] = {{"publishVideoHandlerEvent", "publishVideoFlag", 1, false},
+                          {"publishVideoHandlerEvent", "publishVideoFlag", 1, false},
+                          {"publishAudioHandlerEvent", "publishAudioFlag", 1, false},
+                          {"publishVideoHandlerEvent", "publishVideoFlag", 0, true},
+                          {"publishAudioHandlerEvent", "publishAudioFlag", 0, true},
+                          {"publishAudioHandlerEvent", "publishAudioFlag", 1, true}};
     for (const double mode : {1.0, 2.0}) {
         room->setRoomMode(mode);
         VideoLayoutArea &area = mode == 1 ? static_cast<VideoLayoutArea &>(*stage) : *wall;
@@ -116,9 +116,7 @@ TEST_F(PublishingTest, OnlyACameraChangeReplaysTheParticipantsCellOnTheStageAndT
             const auto shown = cellRecord(area, 1);
             const bool video = QLatin1String(step.flag) == QLatin1String("publishVideoFlag");
             EXPECT_EQ(video ? shown->publishVideoFlag() : shown->publishAudioFlag(), step.value);
-            EXPECT_EQ(player->playCount(), plays + (step.replays ? 1 : 0))
-                << step.flag << " " << step.value << " in mode " << mode;
-            EXPECT_FALSE(player->firstFlag());
+            EXPECT_EQ(player->playCount(), plays) << step.flag << " " << step.value << " in mode " << mode;
             EXPECT_EQ(player->showVideo(), step.picture) << step.flag << " " << step.value << " in mode " << mode;
         }
         EXPECT_EQ(area.selectedLayout()->getUIVideoListItem(1)->bgVideoStack()->currentIndex(), 0);
