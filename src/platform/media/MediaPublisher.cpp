@@ -34,8 +34,13 @@ void MediaPublisher::attachCamera(const std::shared_ptr<Camera> &camera)
         disconnect(m_cameraFrames);
         disconnect(m_cameraSettings);
         m_camera->drain();
-        if (m_running)
+        if (m_running) {
             m_camera->release();
+            // Queued after the camera's last picture: the stream says that the camera left, so
+            // that the server does not show a player that starts now a picture from before.
+            QMetaObject::invokeMethod(m_pictureWorker, [worker = m_pictureWorker] { worker->endVideo(); },
+                                      Qt::QueuedConnection);
+        }
     }
     m_camera = camera;
     if (!m_camera)

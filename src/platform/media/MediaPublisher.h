@@ -21,7 +21,8 @@ class PublishWorker;
 // hands FLV bodies back on the user-interface thread through `videoTag` and `audioTag`
 // (stamped from 0 at `start`). The owner sends them into its stream. A camera setting that
 // changes re-opens the video encoder, which starts again with a sequence header; so does a
-// camera attached while the stream runs.
+// camera attached while the stream runs. A camera taken out of the running stream ends its
+// pictures with an AVC end of sequence (a video tag, not a picture for `currentFps`).
 class MediaPublisher : public QObject
 {
     Q_OBJECT

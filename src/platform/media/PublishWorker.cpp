@@ -1,5 +1,8 @@
 #include "platform/media/PublishWorker.h"
 
+#include "platform/media/FlvVideoTag.h"
+#include "platform/media/MediaClock.h"
+
 #include <algorithm>
 
 namespace platform::media {
@@ -27,6 +30,7 @@ void PublishWorker::begin(qint64 startMs, quint64 run)
     m_running = true;
     m_videoDirty = true;
     m_audioDirty = true;
+    m_videoSent = false;
 }
 
 void PublishWorker::end()
@@ -49,8 +53,24 @@ void PublishWorker::encodePicture(const QImage &picture, qint64 capturedMs)
         if (!m_video.open(m_videoSettings))
             qWarning("video encoder: %s", qPrintable(m_video.error()));
     }
-    for (const EncodedTag &tag : m_video.encode(picture, stamp(capturedMs)))
+    for (const EncodedTag &tag : m_video.encode(picture, stamp(capturedMs))) {
+        m_videoSent = true;
         Q_EMIT encoded(m_run, true, tag.timestampMs, tag.body, tag.body.size() > 1 && tag.body[1] == 1);   // not the header
+    }
+}
+
+void PublishWorker::endVideo()
+{
+    if (!m_running || !m_videoSent)
+        return;
+    m_videoSent = false;
+    m_videoDirty = true;
+    // The encoder makes H.264 only.
+    FlvVideoTag end;
+    end.frameType = FlvVideoTag::FrameType::Key;
+    end.codec = FlvVideoTag::Codec::Avc;
+    end.avcPacketType = FlvVideoTag::AvcPacketType::EndOfSequence;
+    Q_EMIT encoded(m_run, true, stamp(MediaClock::nowMs()), end.pack(), false);
 }
 
 void PublishWorker::encodeSamples(const QByteArray &pcm, qint64 capturedMs)

@@ -30,6 +30,10 @@ public:
     void end();
     // The next picture opens the video encoder again: sequence header, then a key frame.
     void restartVideo() { m_videoDirty = true; }
+    // The camera left the running stream: when the encoder sent anything in this run, an AVC end
+    // of sequence after its last picture, stamped now, so that the server keeps no picture from
+    // before it for players that start later. The next picture opens the encoder again.
+    void endVideo();
     void encodePicture(const QImage &picture, qint64 capturedMs);
     void encodeSamples(const QByteArray &pcm, qint64 capturedMs);
 
@@ -44,6 +48,7 @@ private:
     VideoEncoderSettings m_videoSettings;
     AudioEncoder::Settings m_audioSettings;
     bool m_videoDirty = true;
+    bool m_videoSent = false;       // the encoder's tags went out since the run or the last end of sequence
     bool m_audioDirty = true;
     bool m_running = false;
     qint64 m_startMs = 0;

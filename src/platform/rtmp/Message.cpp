@@ -2,6 +2,14 @@
 
 namespace platform::rtmp {
 
+namespace {
+constexpr quint8 kAvc = 7;
+constexpr quint8 kAvcNalu = 1;
+constexpr quint8 kAvcEndOfSequence = 2;
+
+bool isAvc(const QByteArray &payload) { return (quint8(payload[0]) & 0x0f) == kAvc; }
+} // namespace
+
 quint32 defaultChunkStream(const Message &message)
 {
     if (message.chunkStreamId >= 2)
@@ -33,13 +41,23 @@ bool isCodecHeader(const Message &message)
         return false;
     if (message.type == MessageType::Audio)
         return (quint8(p[0]) >> 4) == 10;       // AAC
-    return message.type == MessageType::Video && (quint8(p[0]) & 0x0f) == 7;     // AVC
+    return message.type == MessageType::Video && isAvc(p);
 }
 
 bool isVideoKeyFrame(const Message &message)
 {
-    return message.type == MessageType::Video && !message.payload.isEmpty() && (quint8(message.payload[0]) >> 4) == 1
-        && !isCodecHeader(message);
+    const QByteArray &p = message.payload;
+    if (message.type != MessageType::Video || p.isEmpty() || (quint8(p[0]) >> 4) != 1)
+        return false;
+    // H.264's sequence header and end of sequence carry the key frame type too: only its NAL
+    // units are pictures.
+    return !isAvc(p) || (p.size() >= 2 && quint8(p[1]) == kAvcNalu);
+}
+
+bool isVideoEndOfSequence(const Message &message)
+{
+    const QByteArray &p = message.payload;
+    return message.type == MessageType::Video && p.size() >= 2 && isAvc(p) && quint8(p[1]) == kAvcEndOfSequence;
 }
 
 } // namespace platform::rtmp

@@ -55,9 +55,11 @@ struct Message
 quint32 defaultChunkStream(const Message &message);
 
 // Media messages as servers and publishers tell them apart (the first bytes of the FLV body):
-// the AAC or AVC sequence header, which a player needs before anything else of the stream, and
-// a video key frame, where a player can start.
+// the AAC or AVC sequence header, which a player needs before anything else of the stream; a
+// video key frame, where a player can start; and the AVC end of sequence, which a publisher
+// sends when its camera leaves the stream (it carries the key frame type but no picture).
 bool isCodecHeader(const Message &message);
 bool isVideoKeyFrame(const Message &message);
+bool isVideoEndOfSequence(const Message &message);
 
 } // namespace platform::rtmp

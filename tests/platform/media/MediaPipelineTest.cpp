@@ -1,6 +1,7 @@
 #include "MediaTestSupport.h"
 #include "support/WaitUntil.h"
 
+#include "platform/device/FakeClock.h"
 #include "platform/media/Camera.h"
 #include "platform/media/FlvAudioTag.h"
 #include "platform/media/FlvVideoTag.h"
@@ -147,30 +148,46 @@ TEST_F(MediaPipeline, ARestartedPublisherSendsNothingOfTheRunBefore)
     publisher.stop();
 }
 
-// A camera that comes back into a running stream (paused, then resumed) starts again with the
-// sequence header and a key frame: players that join then need not wait for the encoder's next
-// key frame, here ten seconds away.
-TEST_F(MediaPipeline, ACameraAttachedToARunningStreamStartsWithAKeyFrame)
+// A camera taken out of a running stream (paused) ends its pictures with an AVC end of sequence,
+// so that the server keeps none from before for a player that starts while it is out; one that
+// comes back starts again with the sequence header and a key frame: players that join then need
+// not wait for the encoder's next key frame, here ten seconds away.
+TEST_F(MediaPipeline, ACameraTakenOutOfARunningStreamEndsItsSequenceAndOnePutBackStartsWithAKeyFrame)
 {
+    platform::device::FakeClock clock;      // stands still: the frame rate counts every picture sent
+    platform::device::ClockScope scope(&clock);
     const auto camera = MediaDevices::camera(0);
     camera->setMode(160, 120, 30);
     camera->setKeyFrameInterval(300);
     MediaPublisher publisher;
     publisher.attachCamera(camera);
-    QList<FlvVideoTag> video;
+    QList<QPair<quint32, FlvVideoTag>> video;
     QObject::connect(&publisher, &MediaPublisher::videoTag,
-                     [&](quint32, const QByteArray &body) { video.append(*FlvVideoTag::unpack(body)); });
+                     [&](quint32 ts, const QByteArray &body) { video.append({ts, *FlvVideoTag::unpack(body)}); });
+    const auto isEnd = [](const QPair<quint32, FlvVideoTag> &tag) {
+        return tag.second.codec == FlvVideoTag::Codec::Avc
+            && tag.second.avcPacketType == FlvVideoTag::AvcPacketType::EndOfSequence;
+    };
+    const auto count = [&](auto &&pred) { return std::count_if(video.cbegin(), video.cend(), pred); };
     publisher.start();
     ASSERT_TRUE(waitUntil([&] { return video.size() > 5; }, 5000));
     publisher.attachCamera(nullptr);
+    // Pictures of the camera before the pause may still be on their way; the end comes after them.
+    ASSERT_TRUE(waitUntil([&] { return count(isEnd) > 0; }, 5000));
+    const qsizetype end = std::find_if(video.cbegin(), video.cend(), isEnd) - video.cbegin();
+    EXPECT_EQ(video[end].second, (FlvVideoTag{FlvVideoTag::FrameType::Key, FlvVideoTag::Codec::Avc,
+                                              FlvVideoTag::AvcPacketType::EndOfSequence, 0, {}}));
+    EXPECT_GE(video[end].first, video[end - 1].first);
+    EXPECT_EQ(publisher.currentFps(), double(end - 1));     // neither the header nor the end is a picture
     publisher.attachCamera(camera);
-    // Pictures of the camera before the pause may still be on their way; the header comes after them.
-    video.clear();
     const auto header = [&] {
-        return std::find_if(video.cbegin(), video.cend(), [](const FlvVideoTag &tag) { return tag.isAvcSequenceHeader(); });
+        return std::find_if(video.cbegin() + end, video.cend(), [](const auto &tag) { return tag.second.isAvcSequenceHeader(); });
     };
     ASSERT_TRUE(waitUntil([&] { return header() != video.cend() && header() + 1 != video.cend(); }, 5000));
-    EXPECT_TRUE((header() + 1)->isKeyFrame());
+    EXPECT_EQ(header() - video.cbegin(), end + 1);  // nothing of the camera comes after the end
+    EXPECT_GE(header()->first, video[end].first);
+    EXPECT_TRUE((header() + 1)->second.isKeyFrame());
+    EXPECT_EQ(count(isEnd), 1);
     publisher.stop();
 }
 

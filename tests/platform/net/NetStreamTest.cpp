@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 using serverlib::RtmpTestServer;
 using serverlib::StreamRelay;
@@ -28,6 +29,11 @@ struct Media
     QByteArray payload;
     bool operator==(const Media &) const = default;
 };
+
+void PrintTo(const Media &media, std::ostream *out)
+{
+    *out << media.timestamp << ':' << media.payload.toHex().constData();
+}
 
 // One side of a stream: its connection, the stream and everything the stream reported.
 struct Peer
@@ -90,6 +96,7 @@ Value levelRecord(int level)
 const QByteArray kAvcHeader = QByteArray::fromHex("1700000000016400");
 const QByteArray kAvcKeyFrame = QByteArray::fromHex("1701000021aabbcc");
 const QByteArray kAvcFrame = QByteArray::fromHex("2701000021aabbcc");
+const QByteArray kAvcEndOfSequence = QByteArray::fromHex("1702000000");
 const QByteArray kSpeexFrame = QByteArray::fromHex("b2112233");
 
 class NetStreamTest : public ::testing::TestWithParam<ObjectEncoding>
@@ -217,6 +224,37 @@ TEST_P(NetStreamTest, ALatePlayerStartsAtTheNewestKeyFrameKeptWithEverythingAtTh
     ASSERT_TRUE(send({{50160, kAvcFrame}, {50200, kAvcKeyFrame}}));
     ASSERT_TRUE(late.waitForMedia(0, 2));
     EXPECT_EQ(late.video, (QList<Media>{{50120, kAvcHeader}, {50200, kAvcKeyFrame}}));
+}
+
+// A camera that leaves the stream ends it with an end of sequence, which players get as it is. A
+// player that starts after it gets the codec header and no picture from before it (the last one
+// the camera took before it was paused), and waits for the key frame the camera starts with when
+// it comes back: what an end of sequence is followed by without one refers to pictures it never got.
+TEST_P(NetStreamTest, APlayerThatStartsAfterAnEndOfSequenceGetsNoPictureFromBeforeIt)
+{
+    Peer publisher(server, GetParam());
+    publisher.stream->publish(kStream);
+    ASSERT_TRUE(publisher.waitForCode("NetStream.Publish.Start"));
+    const auto send = [&](const QList<Media> &pictures) {
+        for (const Media &picture : pictures)
+            publisher.stream->sendVideo(picture.timestamp, picture.payload);
+        return publisher.serverCaughtUp(server);
+    };
+    ASSERT_TRUE(send({{0, kAvcHeader}, {0, kAvcKeyFrame}, {50000, kAvcFrame}}));
+    Peer early(server, GetParam());
+    early.stream->play(kStream);
+    ASSERT_TRUE(early.waitForMedia(0, 3));
+    ASSERT_TRUE(send({{50040, kAvcEndOfSequence}}));
+    ASSERT_TRUE(early.waitForMedia(0, 4));
+    EXPECT_EQ(early.video.last(), (Media{50040, kAvcEndOfSequence}));
+
+    Peer late(server, GetParam());
+    late.stream->play(kStream);
+    ASSERT_TRUE(late.waitForMedia(0, 1));
+    const QByteArray header = QByteArray::fromHex("1700000000016401");
+    ASSERT_TRUE(send({{50060, kAvcEndOfSequence}, {50070, kAvcFrame}, {50080, header}, {50080, kAvcKeyFrame}}));
+    ASSERT_TRUE(late.waitForMedia(0, 3));
+    EXPECT_EQ(late.video, (QList<Media>{{50040, kAvcHeader}, {50080, header}, {50080, kAvcKeyFrame}}));
 }
 
 TEST_P(NetStreamTest, PlayerWaitingForAPublisherIsToldWhenItComesAndGoes)
