@@ -3,11 +3,14 @@
 #include "assets/AssetImage.h"
 #include "common/ClickRule.h"
 #include "common/OnOffPictures.h"
+#include "skins/AppSkinStyle.h"
 
 #include <QMouseEvent>
 
 VideoImageButton::VideoImageButton(QWidget *parent) : QLabel(parent)
 {
+    // Its pictures are white over a video: disabled, they darken to the disabled grey.
+    setProperty(AppSkinStyle::kLightPicturesProperty, true);
     setCursor(Qt::PointingHandCursor);
     setAlignment(Qt::AlignCenter);
     connect(ClickRule::on(this), &ClickRule::clicked, this, &VideoImageButton::clicked);

@@ -10,6 +10,7 @@ struct OnOffPictures;
 // Views swap the pair when the state the button shows changes; a switch shows one of its two
 // pairs with showSwitch. A new pair shows its plain picture, also under the pointer (a click
 // that changes the state shows the new state at rest); the pointer's next entry lights it.
+// Disabled, it shows its picture in the disabled grey and takes no click.
 class VideoImageButton : public QLabel
 {
     Q_OBJECT

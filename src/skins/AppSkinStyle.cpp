@@ -214,10 +214,15 @@ int AppSkinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, co
 QPixmap AppSkinStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap, const QStyleOption *option) const
 {
     // The base style's disabled icon stays nearly as dark as the live one beside a caption that
-    // has gone pale, so a disabled control would still look usable by its icon.
+    // has gone pale, so a disabled control would still look usable by its icon; a white picture
+    // over a video would stay white if it were paled too.
     if (mode != QIcon::Disabled || pixmap.isNull())
         return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
-    QPixmap grey = QPixmap::fromImage(DisabledPicture::of(pixmap.toImage(), AppStyleSheet::disabledInk()));
+    const QObject *control = option ? option->styleObject : nullptr;
+    const bool light = control && control->property(kLightPicturesProperty).toBool();
+    const QImage picture = pixmap.toImage();
+    const QColor ink = AppStyleSheet::disabledInk();
+    QPixmap grey = QPixmap::fromImage(light ? DisabledPicture::ofLight(picture, ink) : DisabledPicture::of(picture, ink));
     grey.setDevicePixelRatio(pixmap.devicePixelRatio());
     return grey;
 }

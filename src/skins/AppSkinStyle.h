@@ -9,14 +9,16 @@ class QAbstractButton;
 // skins, and check boxes and radio buttons whose "skinClass" property names QVCheckBoxSkin or
 // QVRadioButtonSkin wear that skin, containers whose styles name a "borderSkin" get that
 // background and border skin, and boxes whose styles turn "dropShadowEnabled" on get a
-// FrameShadow. The icons of disabled controls grey to the ink of a disabled caption. The
-// application installs it once with its style sheet; `dress`
+// FrameShadow. The icons of disabled controls grey to the ink of a disabled caption; on a
+// control whose "lightPictures" property is true (white pictures over a video) they darken to
+// it instead. The application installs it once with its style sheet; `dress`
 // puts a skin on one control (and this style on it, so that it works anywhere).
 class AppSkinStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
     static constexpr const char *kSkinClassProperty = "skinClass";
+    static constexpr const char *kLightPicturesProperty = "lightPictures";
 
     // The one instance, owned by the application.
     static AppSkinStyle *instance();

@@ -12,6 +12,7 @@
 #include "video/LevelMeter.h"
 #include "video/UIVideoWin.h"
 #include "video/VideoView.h"
+#include "viewkit/OwnSwitchLock.h"
 #include "viewkit/ToolTipHost.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -290,12 +291,14 @@ void UIVideo::refresh()
     if (m_user)
         m_vsStack->setCurrentIndex(isOwnPanel() ? 0 : 1);
     if (const auto self = m->currentUser()) {
+        // While a room-wide ban covers the user, her switch of that device is locked.
         const bool cameraOff = self->publishVideoFlag() != 0;
-        m_imgPublishVideo->setToolTip(langText(cameraOff ? "UIUserListItem_OpenCamera" : "UIUserListItem_CloseCamera"));
+        OwnSwitchLock::show(m_imgPublishVideo, DeviceBanLock::Device::Camera,
+                            langText(cameraOff ? "UIUserListItem_OpenCamera" : "UIUserListItem_CloseCamera"));
         m_imgPublishVideo->showSwitch(OnOffPictures::camera, !cameraOff);
         const bool micOff = self->publishAudioFlag() != 0;
-        m_imgPublishAudio->setToolTip(
-            langText(micOff ? "UIUserListItem_RestoreMicrophone" : "UIUserListItem_MicrophoneMute"));
+        OwnSwitchLock::show(m_imgPublishAudio, DeviceBanLock::Device::Microphone,
+                            langText(micOff ? "UIUserListItem_RestoreMicrophone" : "UIUserListItem_MicrophoneMute"));
         m_imgPublishAudio->showSwitch(OnOffPictures::microphone, !micOff);
     }
     m_imgVideo->setToolTip(langText(m_isOpenVideo ? "UIUserListItem_CloseVideo" : "UIUserListItem_OpenVideo"));

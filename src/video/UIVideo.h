@@ -17,8 +17,9 @@ class VideoView;
 // participant through its player (`minVideo`), or shows the no-video or sound-only picture in
 // its place, and lays a row over the picture: the name on the left and, on the right, the
 // microphone level while the pointer is away or the buttons while it is over the panel. On the
-// signed-in user's own panel the buttons switch the own camera and microphone publishing; on
-// any other panel they hide or show this participant's video and sound for this viewer only.
+// signed-in user's own panel the buttons switch the own camera and microphone publishing (each
+// locked while a room-wide ban of its device covers her: OwnSwitchLock); on any other panel
+// they hide or show this participant's video and sound for this viewer only.
 // A hide button (where `isHideButton`) hides the right panel's small video.
 class UIVideo : public QWidget
 {

@@ -16,6 +16,7 @@
 #include "video/VideoView.h"
 #include "video/layout/UIVideoLayoutArea.h"
 #include "video/layout/UIVideosLayoutArea.h"
+#include "viewkit/OwnSwitchLock.h"
 #include "viewkit/ToolTipHost.h"
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
@@ -44,7 +45,7 @@ quint32 cellRulesOfModel(const QString &name)
     static const QHash<QString, quint32> table{
         {QStringLiteral("hugMicLimitAudio"), R::PublishAudioRule | R::MicBoxRule},
         {QStringLiteral("localMicActivityLevel"), R::LevelRule},
-        {QStringLiteral("currentRoom"), R::PageRule},
+        {QStringLiteral("currentRoom"), R::PageRule | R::PublishVideoRule | R::PublishAudioRule},
         {QStringLiteral("currentShareScreenUser"), R::PageRule},
         {QStringLiteral("currentMicHandwrite"), R::PageRule},
         {QStringLiteral("currentUser"), R::PlayerRule | R::DoubleClickTipRule | R::LevelRule | R::ButtonPageRule
@@ -56,7 +57,8 @@ quint32 cellRulesOfModel(const QString &name)
     return table.value(name, 0);
 }
 
-// ... the signed-in user's record:
+// ... the signed-in user's record (the own switches also read what the room-wide bans read of
+// her, DeviceBanLock::userFields):
 quint32 cellRulesOfSelf(const QString &name)
 {
     static const QHash<QString, quint32> table{
@@ -65,13 +67,20 @@ quint32 cellRulesOfSelf(const QString &name)
         {QStringLiteral("publishVideoFlag"), R::PublishVideoRule},
         {QStringLiteral("publishAudioFlag"), R::PublishAudioRule},
     };
-    return table.value(name, 0);
+    static const QStringList banFields = DeviceBanLock::userFields();
+    return table.value(name, 0) | (banFields.contains(name) ? R::PublishVideoRule | R::PublishAudioRule : 0u);
 }
 
 // ... the room's record:
 quint32 cellRulesOfRoom(const QString &name)
 {
-    return name == QLatin1String("ssVideoFlag") || name == QLatin1String("hwVideoFlag") ? quint32(R::PageRule) : 0u;
+    static const QHash<QString, quint32> table{
+        {QStringLiteral("ssVideoFlag"), R::PageRule},
+        {QStringLiteral("hwVideoFlag"), R::PageRule},
+        {DeviceBanLock::roomField(DeviceBanLock::Device::Camera), R::PublishVideoRule},
+        {DeviceBanLock::roomField(DeviceBanLock::Device::Microphone), R::PublishAudioRule},
+    };
+    return table.value(name, 0);
 }
 
 // ... the shown participant's record:
@@ -474,17 +483,20 @@ void UIVideoListItem::applyRules(quint32 rules)
         m_micBackBox->showLevelOf(*m_minVideo);
     if ((rules & ButtonPageRule) && !monitoring)
         m_vsStack->setCurrentIndex(isOwnCell() ? 0 : 1);
+    // The own switches are locked while a room-wide ban of their device covers the user.
     if (rules & PublishVideoRule) {
         const bool on = self && self->publishVideoFlag() == 0;
         m_imgPublishVideo->showSwitch(OnOffPictures::camera, on);
-        m_imgPublishVideo->setToolTip(text(on ? "UIUserListItem_CloseCamera" : "UIUserListItem_OpenCamera"));
+        OwnSwitchLock::show(m_imgPublishVideo, DeviceBanLock::Device::Camera,
+                            text(on ? "UIUserListItem_CloseCamera" : "UIUserListItem_OpenCamera"));
     }
     if (rules & PublishAudioRule) {
         const double limit = m_model->hugMicLimitAudio();
         showInLayout(m_imgPublishAudio, m_user && (limit == 0 || !isOwnCell()));
         const bool on = self && self->publishAudioFlag() == 0;
         m_imgPublishAudio->showSwitch(OnOffPictures::microphone, on);
-        m_imgPublishAudio->setToolTip(text(on ? "UIUserListItem_MicrophoneMute" : "UIUserListItem_RestoreMicrophone"));
+        OwnSwitchLock::show(m_imgPublishAudio, DeviceBanLock::Device::Microphone,
+                            text(on ? "UIUserListItem_MicrophoneMute" : "UIUserListItem_RestoreMicrophone"));
     }
     if (rules & VideoSwitchRule) {
         m_imgVideo->showSwitch(OnOffPictures::camera, m_isOpenVideo);

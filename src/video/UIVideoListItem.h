@@ -26,8 +26,9 @@ enum class VideoCellKind { Stage, Wall, Monitoring };
 
 // One participant's video in a layout cell: the participant's stream with, over it, the name,
 // a microphone level bar that gives way to the sound and picture switches (or, on the viewer's
-// own cell, the own camera and microphone switches) under the pointer, a participant's
-// microphone switch for assistants, the polling mark and the cell number.
+// own cell, the own camera and microphone switches, locked while a room-wide ban covers the
+// viewer) under the pointer, a participant's microphone switch for assistants, the polling mark
+// and the cell number.
 //
 // The stage, wall and monitoring cells are this one class; the kind decides the few points
 // where they differ (which player kind, layout area and user picker; whether a zoom window of

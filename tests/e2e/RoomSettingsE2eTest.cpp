@@ -1,7 +1,7 @@
 // Two classroom client processes: the presenter opens the room settings from the right-hand
 // panel and turns chat approval on, and the participant's room follows it in the same window;
 // his OK beside the room password keeps the room closed; "No videos" stops the participant's
-// camera until it is unticked.
+// camera and locks her camera switch until it is unticked.
 #include "ProcessHarness.h"
 
 #include "support/Pictures.h"
@@ -70,8 +70,8 @@ TEST_P(RoomSettingsE2eTest, AManagersBareOkKeepsTheRoomClosedToAParticipantWitho
     EXPECT_TRUE(alice.waitInRoom()) << alice.output().constData();
 }
 
-// The presenter ticks "No videos": the participant's camera stops, and her own switch cannot
-// start it again; unticked, it comes back.
+// The presenter ticks "No videos": the participant's camera stops, and her own switch is locked
+// so that she cannot start it again; unticked, it comes back.
 TEST_P(RoomSettingsE2eTest, TheNoVideosBoxStopsAParticipantsCameraUntilItIsUnticked)
 {
     ASSERT_TRUE(startTeacherAndAlice());
@@ -94,13 +94,16 @@ TEST_P(RoomSettingsE2eTest, TheNoVideosBoxStopsAParticipantsCameraUntilItIsUntic
     // The room's echo holds the presenter's box.
     EXPECT_TRUE(testsupport::waitUntil([&] { return teacher.checked(window, ban) == true; }, 10000));
     teacher.grab(window).save(testsupport::picturesDir() + QStringLiteral("/RoomSettingsE2e-no-videos.png"));
-    alice.grab(media).save(testsupport::picturesDir() + QStringLiteral("/RoomSettingsE2e-no-videos-participant.png"));
 
-    // Her own switch is refused by the room and falls back.
-    ASSERT_TRUE(alice.click(media, 0, camera));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return server().log().contains("refused publishVideoEvent from alice"); }, 10000))
-        << server().log().constData();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return aliceCamera() == false; }, 20000));
+    // Her own switch is locked while the ban covers her (her pointer finds it disabled once the
+    // room's ban has reached her client): her click is refused as on a disabled box, and the
+    // room hears nothing from her.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return alice.hover(media, 0, camera).why().startsWith("disabled"); }, 10000))
+        << alice.hover(media, 0, camera).why().toStdString();
+    alice.grab(media).save(testsupport::picturesDir() + QStringLiteral("/RoomSettingsE2e-no-videos-participant.png"));
+    EXPECT_EQ(alice.click(media, 0, camera).why(), QStringLiteral("disabled (pVideo)"));
+    EXPECT_EQ(aliceCamera(), false);
+    EXPECT_FALSE(server().log().contains("refused publishVideoEvent from alice"));
 
     ASSERT_TRUE(teacher.click(window, 0, ban));
     EXPECT_TRUE(testsupport::waitUntil([&] { return aliceCamera() == true; }, 10000)) << server().log().constData();

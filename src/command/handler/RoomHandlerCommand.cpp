@@ -4,6 +4,7 @@
 #include "event/BaseRed5Event.h"
 #include "framework/LocalVideoPublisher.h"
 #include "framework/RootViewStack.h"
+#include "model/ManagementRight.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "video/UIVideo.h"
@@ -68,9 +69,7 @@ qvlive::UserPtr RoomHandlerCommand::knownUser(const platform::Value &record, con
 
 bool RoomHandlerCommand::manages(const qvlive::UserPtr &user)
 {
-    return user
-           && (user->userType() == QLatin1String("isServer") || user->userType() == QLatin1String("isAdmin")
-               || user->roomAdmin() == 1);
+    return ManagementRight::holds(user.get());
 }
 
 QString RoomHandlerCommand::operatorOf(const platform::Value &record, const QString &operatorField)

@@ -12,6 +12,7 @@
 #include "platform/media/Microphone.h"
 #include "skins/QVHSlider.h"
 #include "skins/StyleClass.h"
+#include "viewkit/OwnSwitchLock.h"
 #include "viewkit/SkinnedCheckBox.h"
 #include "viewkit/ToolTipHost.h"
 #include "viewkit/ViewBinding.h"
@@ -125,6 +126,8 @@ UISettingWin::UISettingWin(QWidget *parent)
     for (QCheckBox *box : {m_pVideo, m_pAudio}) {
         StyleClass::set(box, QStringLiteral("lw"));
         box->setCursor(Qt::PointingHandCursor);
+        // A box locked by a room-wide ban says why in its tip.
+        ToolTipHost::install(box, ToolTipHost::textTip(0));
         boxesRow->addWidget(box);
     }
     boxesRow->addStretch(1);
@@ -209,12 +212,22 @@ void UISettingWin::bind()
         m_resolution->setText(ResolutionLadder::text(settingsModel()->videoModeWitdh(), settingsModel()->videoModeHeigth()));
     });
     ViewBinding::onModel(this, {QStringLiteral("videoQuality")}, [this] { m_qHSlider->setValue(settingsModel()->videoQuality()); });
-    ViewBinding::onUser(this, {QStringLiteral("publishVideoFlag"), QStringLiteral("publishAudioFlag")},
+    ViewBinding::onUser(this,
+                        QStringList{QStringLiteral("publishVideoFlag"), QStringLiteral("publishAudioFlag")}
+                            + DeviceBanLock::userFields(),
                         [this] { showPublishing(); });
+    ViewBinding::onRoom(this,
+                        {DeviceBanLock::roomField(DeviceBanLock::Device::Camera),
+                         DeviceBanLock::roomField(DeviceBanLock::Device::Microphone)},
+                        [this] { showPublishing(); });
+    ViewBinding::onLang(this, [this] { showPublishing(); });
 }
 
 void UISettingWin::showPublishing()
 {
+    // A box is locked while a room-wide ban of its device covers the user; it has no tip else.
+    OwnSwitchLock::show(m_pVideo, DeviceBanLock::Device::Camera, QString());
+    OwnSwitchLock::show(m_pAudio, DeviceBanLock::Device::Microphone, QString());
     const auto self = settingsModel()->currentUser();
     if (!self)
         return;

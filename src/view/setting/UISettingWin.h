@@ -17,8 +17,9 @@ class UIButton;
 // The media settings window: the participant's camera (front or back), its capture size (from
 // the resolution menu under the size box), its picture quality, and whether the own video and
 // audio go out. Each choice acts at once on the camera, the local publisher and the user's
-// flags; the confirm button keeps the settings in the media settings record and hides the
-// window. One instance, made by the first opening and afterwards only shown and hidden; the
+// flags (the publishing boxes are locked while a room-wide ban of their device covers the user);
+// the confirm button keeps the settings in the media settings record and hides the window. One
+// instance, made by the first opening and afterwards only shown and hidden; the
 // room model keeps it as `uiSettingWin` for the remote settings.
 class UISettingWin : public ToolWindow, public SingleWindow<UISettingWin>
 {

@@ -1,0 +1,15 @@
+#include "model/ManagementRight.h"
+
+#include "vo/User.h"
+
+bool ManagementRight::holds(const User *user)
+{
+    return user
+           && (user->userType() == User::USER_TYPE_ISSERVER() || user->userType() == User::USER_TYPE_ISADMIN()
+               || user->roomAdmin() == 1);
+}
+
+QStringList ManagementRight::fields()
+{
+    return {QStringLiteral("userType"), QStringLiteral("roomAdmin")};
+}
