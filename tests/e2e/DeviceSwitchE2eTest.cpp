@@ -20,9 +20,11 @@ namespace {
 
 constexpr int kWaitMs = 30000;
 // The longest a picture or the sound may pause on another client through a switch of the other
-// medium. Her camera sends 15 pictures a second; a player that starts her stream again leaves a
-// gap of a second or more.
-constexpr double kMaxPauseMs = 300;
+// medium. Her camera sends 15 pictures a second and a quiet machine shows pauses of 50 to 180 ms;
+// a player that starts her stream again leaves one of a second or more. The margin is for a
+// machine so loaded that the client's interface thread, which takes in the room's records of
+// the switch (a room-wide ban brings three), hands the next picture on late.
+constexpr double kMaxPauseMs = 500;
 // How much of her media a row watches after its click: three seconds of pictures, or of sound.
 constexpr int kPicturesWatched = 45;
 constexpr int kSoundsWatched = 75;
