@@ -168,9 +168,10 @@ UISettingWin::UISettingWin(QWidget *parent)
             self->setPublishVideoFlag(back);
         else
             self->setPublishAudioFlag(back);
-        settingsModel()->followOwnDeviceSwitch();
         if (announced)
             announcePublishing(video);
+        else
+            settingsModel()->followOwnDeviceSwitch();
         settingsModel()->setSystemItemRenderer(ViewSupport::text(QStringLiteral("UISettingWin_PublishUndone")));
     };
     m_videoEcho = new PublishEcho(PublishHandlerEvent::PUBLISH_VIDEO_HANDLEREVENT,
@@ -308,19 +309,13 @@ void UISettingWin::switchPublishing(bool video, double flag)
     else
         self->setPublishAudioFlag(flag);
     // Only the switched medium changes: a running stream goes on, and the own views follow the flag.
-    settingsModel()->followOwnDeviceSwitch();
     announcePublishing(video);
     (video ? m_videoEcho : m_audioEcho)->await();
 }
 
 void UISettingWin::announcePublishing(bool video)
 {
-    const auto self = settingsModel()->currentUser();
-    if (!self)
-        return;
-    auto event = std::make_shared<PublishEvent>(video ? PublishEvent::PUBLISH_VIDEO_EVENT : PublishEvent::PUBLISH_AUDIO_EVENT);
-    event->user = self->toEventValue();
-    platform::events::EventDispatcher::instance().dispatchEvent(event);
+    settingsModel()->announcePublishing(video ? PublishEvent::PUBLISH_VIDEO_EVENT : PublishEvent::PUBLISH_AUDIO_EVENT);
 }
 
 void UISettingWin::Mic_init(int publish)

@@ -75,7 +75,7 @@ private:
     void showPublishing();
     // The user's flag for video (or audio) set to `flag`, the publisher told, the room told.
     void switchPublishing(bool video, double flag);
-    // Tells the room the own video (or audio) flag as it is now.
+    // Follows the own video (or audio) flag as it is now and tells the room (the room model does both).
     void announcePublishing(bool video);
 
     CameraChoice *m_cameras = nullptr;
