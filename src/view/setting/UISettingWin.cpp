@@ -7,7 +7,6 @@
 #include "event/PublishHandlerEvent.h"
 #include "framework/LocalVideoPublisher.h"
 #include "model/ModelNeighbours.h"
-#include "platform/events/EventDispatcher.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Microphone.h"
 #include "skins/QVHSlider.h"
