@@ -106,9 +106,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "classroom: %s\n", qPrintable(linkError));
         return 2;
     }
-    // A client of this user runs already: it takes the link, and this start ends.
+    // A client of this user runs already: it comes to the front and takes the link, and this
+    // start ends.
     const QString channelName = InvokeLinkChannel::defaultName();
-    if (!link->isEmpty() && InvokeLinkChannel::forward(channelName, *link))
+    if (InvokeLinkChannel::forward(channelName, *link))
         return 0;
     // The web configuration and the language files are the program's own files, next to its
     // images.
@@ -124,7 +125,7 @@ int main(int argc, char **argv)
     application.setInvokeLink(*link);
     InvokeLinkChannel channel;
     QObject::connect(&channel, &InvokeLinkChannel::linkReceived, &application,
-                     [&application](const QString &received) { application.doInvokeEvent({received}); });
+                     [&application](const QString &received) { application.laterStartHandler(received); });
     if (!channel.listen(channelName))
         qWarning() << "links of later starts cannot reach this client";
 #ifdef CLASSROOM_TEST_HOOK

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QSysInfo>
-#include <QSystemTrayIcon>
 
 QtAppPlatform::QtAppPlatform() : m_bridge(new NullPageBridge) {}
 
@@ -39,11 +38,6 @@ QRect QtAppPlatform::visibleBounds() const
 PageBridge &QtAppPlatform::pageBridge()
 {
     return *m_bridge;
-}
-
-bool QtAppPlatform::trayAvailable() const
-{
-    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void QtAppPlatform::notifyUser(QWidget *window)

@@ -8,7 +8,8 @@ class QWidget;
 
 // What the start-up and the application services ask of the platform: the runtime's version
 // string, the process environment, the main screen's bounds, the application's native window (none on a phone or
-// tablet), the page bridge, the tray, keep-awake, user notification and ending the program.
+// tablet), the page bridge, keep-awake, user notification and ending the program (the tray is
+// platform::device::TrayHost's).
 // The program uses QtAppPlatform; tests inject their own to reach every platform code.
 class AppPlatform
 {
@@ -21,7 +22,6 @@ public:
     virtual QRect visibleBounds() const = 0;
     virtual QWidget *nativeWindow() const = 0;
     virtual PageBridge &pageBridge() = 0;
-    virtual bool trayAvailable() const = 0;
     virtual void keepAwake() = 0;
     virtual void notifyUser(QWidget *window) = 0;
     virtual void exit(int code) = 0;
@@ -41,7 +41,6 @@ public:
     QRect visibleBounds() const override;
     QWidget *nativeWindow() const override { return m_window; }
     PageBridge &pageBridge() override;
-    bool trayAvailable() const override;
     void keepAwake() override {}
     void notifyUser(QWidget *window) override;
     void exit(int code) override;

@@ -417,6 +417,14 @@ void DOZoriDidiro::doInvokeEvent(const QStringList &arguments)
     LaunchParameters::readInvokeLink(*m_model, arguments);
 }
 
+void DOZoriDidiro::laterStartHandler(const QString &link)
+{
+    if (m_model->currentPlatform() == QLatin1String("1"))
+        m_desktop->undockHandler();
+    if (!link.isEmpty())
+        doInvokeEvent({link});
+}
+
 void DOZoriDidiro::exitClient()
 {
     if (m_model->currentPlatform() == QLatin1String("0"))

@@ -69,6 +69,9 @@ public:
     void onLoadComplate();
     void loadResSwf();
     void doInvokeEvent(const QStringList &arguments);
+    // A later start of the program handed over `link` (empty: it had none): the running window
+    // comes to the front, from the tray or the taskbar too, and opens the link.
+    void laterStartHandler(const QString &link);
 
     // Application services.
     void exitClient();

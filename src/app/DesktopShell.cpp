@@ -9,6 +9,7 @@
 #include "common/UIText.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/Timer.h"
+#include "platform/device/TrayHost.h"
 #include "platform/net/NetConnection.h"
 
 #include <QIcon>
@@ -64,12 +65,10 @@ void DesktopShell::undockHandler()
 void DesktopShell::addSysTrayIcon()
 {
     QWidget *window = m_app.window();
-    if (!m_app.appPlatform().trayAvailable()) {
-        // No tray to bring a hidden window back from: minimise it instead.
-        if (window)
-            window->showMinimized();
+    // No tray to bring a hidden window back from (it may have gone since the question was
+    // asked): the window stays where the user sees it.
+    if (!platform::device::TrayHost::instance().available())
         return;
-    }
     if (window)
         window->hide();
     model()->setTrayFlag(true);
@@ -227,40 +226,48 @@ void DesktopShell::quitHandler()
 
 void DesktopShell::closingHandler()
 {
-    if (!model()->currentUser() || !model()->currentRoom()) {
-        m_app.exitClient();
+    using Step = WindowClosingRule::Step;
+    const WindowClosingRule rule(platform::device::TrayHost::instance());
+    const bool inRoom = model()->currentUser() && model()->currentRoom();
+    const Step step = rule.onClose(inRoom, WindowClosingRule::kept(model()->notAlert(), model()->exitType()));
+    if (step != Step::AskTrayOrLeave && step != Step::ConfirmLeave) {
+        takeClosingStep(step);
         return;
     }
-    if (model()->notAlert() == 1) {
-        if (model()->exitType() != 0)
-            leaveRoomAndExit();
-        else
-            dockHandler();
-        return;
-    }
-    // No stored choice: ask. Where the tray is offered the question is a choice (leave, or keep
-    // the room in the tray), kept for later closings only when the user ticks "don't ask again";
-    // the room settings' closing choice changes it afterwards. Without a tray it is a
-    // confirmation, asked at every closing. Closing the question without an answer (its close
-    // area, its own closing) leaves the window as it is.
-    if (m_app.appPlatform().trayAvailable()) {
+    // The question: closing it without an answer (its close area, its own closing) leaves the
+    // window as it is.
+    const auto answer = [this, step](bool leave) {
+        const bool answered = leave || UIAlert::answered();
+        const WindowClosingRule::Outcome outcome =
+            WindowClosingRule::onAnswer(step, answered ? std::optional<bool>(leave) : std::nullopt, UIAlert::remembered());
+        if (outcome.keepTray)
+            model()->setExitMinTray(*outcome.keepTray);
+        takeClosingStep(outcome.step);
+    };
+    if (step == Step::AskTrayOrLeave) {
         UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_CloseQuestion")), QString(),
-                              [this] {
-                                  if (UIAlert::remembered())
-                                      model()->setExitMinTray(false);
-                                  leaveRoomAndExit();
-                              },
-                              [this] {
-                                  if (!UIAlert::answered())
-                                      return;
-                                  if (UIAlert::remembered())
-                                      model()->setExitMinTray(true);
-                                  dockHandler();
-                              });
+                              [answer] { answer(true); }, [answer] { answer(false); });
         UIAlert::offerToRemember(UIText::get(QStringLiteral("DOZoriDidiro_DontAskAgain")));
     } else {
         UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_QuitQuestion")), QString(),
-                              [this] { leaveRoomAndExit(); });
+                              [answer] { answer(true); }, [answer] { answer(false); });
+    }
+}
+
+void DesktopShell::takeClosingStep(WindowClosingRule::Step step)
+{
+    switch (step) {
+    case WindowClosingRule::Step::Exit:
+        m_app.exitClient();
+        break;
+    case WindowClosingRule::Step::Leave:
+        leaveRoomAndExit();
+        break;
+    case WindowClosingRule::Step::Dock:
+        dockHandler();
+        break;
+    default:
+        break;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowClosingRule.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -13,12 +15,11 @@ class Timer;
 }
 
 // The desktop window's closing, docking to the tray, tray menu and attention blink. Without a
-// system tray the tray features are off: docking minimises the window instead of hiding it,
-// so it can always be brought back.
+// system tray the tray features are off: the window is never hidden, since nothing could bring
+// it back.
 //
-// Closing the window inside a room follows the stored choice (tray or quit); without one it
-// asks (the answer is kept only when the user says so), and quitting leaves the room (its media
-// connections closed) before the program ends.
+// Closing the window follows WindowClosingRule; quitting leaves the room (its media connections
+// closed) before the program ends.
 class DesktopShell : public QObject
 {
     Q_OBJECT
@@ -56,6 +57,7 @@ protected:
 
 private:
     void stopBlink();
+    void takeClosingStep(WindowClosingRule::Step step);
 
     DOZoriDidiro &m_app;
     QSystemTrayIcon *m_sti = nullptr;

@@ -63,7 +63,7 @@ void InvokeLinkChannel::onConnection()
             }
             const QString link = QString::fromUtf8(guard->readLine(kMaxLinkBytes + 1)).trimmed();
             guard->disconnectFromServer();
-            if (!link.isEmpty() && link.size() <= kMaxLinkBytes)
+            if (link.size() <= kMaxLinkBytes)
                 Q_EMIT linkReceived(link);
         });
     }

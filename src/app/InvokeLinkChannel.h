@@ -5,9 +5,9 @@
 
 class QLocalServer;
 
-// The desktop's way to open a link in the client that already runs: a second start with a link
-// hands it over this machine-local socket, which only the same user can reach, and ends; the
-// running client reads it as an opening link. A link may carry a password here, since no other
+// The desktop's one client per user: a second start hands its link (empty: it had none) over
+// this machine-local socket, which only the same user can reach, and ends; the running client
+// comes to the front and reads the link as an opening link. A link may carry a password here, since no other
 // user can read it on the way (unlike a command line).
 class InvokeLinkChannel : public QObject
 {
@@ -19,8 +19,8 @@ public:
     // The socket name of this user's client.
     static QString defaultName();
 
-    // Hands `link` to the client listening under `name`; false when none listens (or the
-    // hand-over failed), so the caller starts a client of its own.
+    // Hands `link` (may be empty) to the client listening under `name`; false when none listens
+    // (or the hand-over failed), so the caller starts a client of its own.
     static bool forward(const QString &name, const QString &link, int timeoutMs = 2000);
 
     // Listens under `name` for links of later starts; false when that fails.
@@ -30,6 +30,7 @@ public:
     static constexpr qint64 kMaxLinkBytes = 64 * 1024;
 
 Q_SIGNALS:
+    // A later start, with its link (empty where it had none).
     void linkReceived(const QString &link);
 
 private:

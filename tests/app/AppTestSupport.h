@@ -4,6 +4,7 @@
 
 #include "app/AppPlatform.h"
 #include "app/PageBridge.h"
+#include "platform/device/FakeTrayHost.h"
 
 #include <QHash>
 #include <QTemporaryDir>
@@ -42,7 +43,9 @@ public:
     QRect visible{0, 0, 1920, 1040};
     QWidget *window = nullptr;
     FakePageBridge bridge;
-    bool tray = false;
+    // The desktop's tray, none unless a test puts one there.
+    platform::device::FakeTrayHost tray;
+    platform::device::TrayHostScope trayScope{&tray};
     int exits = 0;
     int keptAwake = 0;
     int notified = 0;       // taskbar notices about the window
@@ -54,7 +57,6 @@ public:
     QRect visibleBounds() const override { return visible; }
     QWidget *nativeWindow() const override { return window; }
     PageBridge &pageBridge() override { return bridge; }
-    bool trayAvailable() const override { return tray; }
     void keepAwake() override { ++keptAwake; }
     void notifyUser(QWidget *) override { ++notified; }
     void exit(int) override { ++exits; }

@@ -48,7 +48,7 @@ protected:
     {
         resetApplicationState();
         ProgramLocation::setBase(QUrl::fromLocalFile(site.path() + "/"));
-        platform.tray = true;
+        platform.tray.setAvailable(true);
         app = std::make_unique<DOZoriDidiro>(platform);
         QSignalSpy finished(app.get(), &DOZoriDidiro::startupFinished);
         app->start();

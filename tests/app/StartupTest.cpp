@@ -564,7 +564,7 @@ TEST(LaunchParameters, APasswordLinkComesOnlyFromStandardInput)
 }
 
 // Without a tray the question is a confirmation: asked at every closing, in this run and in the
-// next one, whatever was answered; the room settings' closing choice alone is kept.
+// next one, whatever was answered or kept while a tray was there, and nothing hides the window.
 TEST_F(StartupTest, ClosingTheWindowFollowsTheStoredChoiceOrAsks)
 {
     DOZoriDidiro &a = make();
@@ -593,15 +593,24 @@ TEST_F(StartupTest, ClosingTheWindowFollowsTheStoredChoiceOrAsks)
         EXPECT_FALSE(model()->reconnectFlag());
     }
 
-    model()->setExitMinTray(false);                      // the room settings: closing leaves
-    shell->closingHandler();                             // remembered: no question
-    EXPECT_FALSE(UIAlert::isShowing());
+    model()->setExitMinTray(false);                      // kept while a tray was there: leaving
+    shell->closingHandler();                             // without a tray still a confirmation
+    ASSERT_TRUE(UIAlert::isShowing());
+    emit UIAlert::win()->btnOk()->clicked();
     EXPECT_EQ(platform.exits, 5);
     model()->setExitMinTray(true);
     a.window()->show();
-    shell->closingHandler();                             // tray chosen, no tray here: minimised
+    shell->closingHandler();                             // tray kept, no tray here: a confirmation
+    ASSERT_TRUE(UIAlert::isShowing());
+    EXPECT_FALSE(UIAlert::win()->rememberBox()->isVisible());
+    emit UIAlert::win()->btnClose()->clicked();          // No: the window stays where it was
     EXPECT_EQ(platform.exits, 5);
-    EXPECT_TRUE(a.window()->isMinimized() || a.window()->windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_TRUE(a.window()->isVisible());
+    EXPECT_FALSE(a.window()->isMinimized());
+    // Docking asked for anyway (the tray went while the question was open) hides nothing.
+    shell->dockHandler();
+    EXPECT_TRUE(a.window()->isVisible());
+    EXPECT_FALSE(a.window()->isMinimized());
 }
 
 // With a tray the question is a choice (leave, or keep the room in the tray), kept only when the
@@ -609,7 +618,7 @@ TEST_F(StartupTest, ClosingTheWindowFollowsTheStoredChoiceOrAsks)
 // the window and stores nothing. The room settings' closing choice changes what was kept.
 TEST_F(StartupTest, TheClosingQuestionRemembersOnlyAChoiceTheUserAsksToKeep)
 {
-    platform.tray = true;
+    platform.tray.setAvailable(true);
     DOZoriDidiro &a = make();
     a.start();
     DesktopShell *shell = a.desktopShell();
@@ -844,6 +853,10 @@ TEST(InvokeLinkChannelTest, ALaterStartHandsItsLinkToTheRunningClient)
     EXPECT_TRUE(InvokeLinkChannel::forward(name, link, 2000));
     ASSERT_TRUE(received.count() == 1 || received.wait(5000));
     EXPECT_EQ(received.first().first().toString(), link);
+    // A start without a link reaches the running client too (it comes to the front).
+    EXPECT_TRUE(InvokeLinkChannel::forward(name, QString(), 2000));
+    ASSERT_TRUE(received.count() == 2 || received.wait(5000));
+    EXPECT_EQ(received.at(1).first().toString(), QString());
 }
 
 } // namespace

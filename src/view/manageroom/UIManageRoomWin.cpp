@@ -18,6 +18,7 @@
 #include "model/SpeedTestUtil.h"
 #include "model/WebReply.h"
 #include "platform/device/Timer.h"
+#include "platform/device/TrayHost.h"
 #include "platform/events/EventDispatcher.h"
 #include "skins/QVHSlider.h"
 #include "skins/StyleClass.h"
@@ -83,6 +84,7 @@ enum class Who {
     Administrator,
     Browser,
     Desktop,
+    DesktopWithTray,    // a choice to keep the room in the tray needs a tray to keep it in
     DesktopOrAdministrator,
     AutomaticLoginOffered,
     Purview,            // the user's room edits go through the web application (purviewFlag = 1)
@@ -119,6 +121,8 @@ Bound allowed(Who who)
         return roomModel()->currentPlatform() == QLatin1String("0");
     case Who::Desktop:
         return roomModel()->currentPlatform() == QLatin1String("1");
+    case Who::DesktopWithTray:
+        return roomModel()->currentPlatform() == QLatin1String("1") && platform::device::TrayHost::instance().available();
     case Who::DesktopOrAdministrator:
         if (roomModel()->currentPlatform() == QLatin1String("1"))
             return true;
@@ -150,6 +154,9 @@ QStringList linksOf(Who who)
     case Who::Browser:
     case Who::Desktop:
         return {QStringLiteral("currentPlatform")};
+    case Who::DesktopWithTray:
+        // The desktop's tray has no property to follow: each opening asks (show()).
+        return {QStringLiteral("currentPlatform"), QStringLiteral("tray")};
     case Who::DesktopOrAdministrator:
         return {QStringLiteral("currentPlatform"), QStringLiteral("user.userType")};
     case Who::AutomaticLoginOffered:
@@ -268,7 +275,7 @@ const QList<BoxSpec> &boxSpecs()
          modelIs(&QvliveModelLocator::shieldEnterSoundFlag, "shieldEnterSoundFlag"), Who::Presenter, Who::Always,
          op(&W::setEnterSoundFlag)},
         {"R8", "cbExitMinTray", "UIManageRoomWin_ExitMinTray", "UIManageRoomWin_ExitMinTrayTip", {nullptr, nullptr, "exitType"},
-         Who::Always, Who::Desktop, [](W *, QCheckBox *box) { roomModel()->setExitMinTray(box->isChecked()); }},
+         Who::Always, Who::DesktopWithTray, [](W *, QCheckBox *box) { roomModel()->setExitMinTray(box->isChecked()); }},
         {"R8", "cbAutomaticLogin", "UIManageRoomWin_AutomaticLogin", "UIManageRoomWin_AutomaticLoginTip", {},
          Who::AutomaticLoginOffered, Who::Desktop, [](W *, QCheckBox *box) { roomModel()->setAutomaticLogin(box->isChecked()); }},
         {"R8", "UIManageRoomWin_DissolveRoom", "UIManageRoomWin_DissolveRoom", "UIManageRoomWin_DissolveRoomTip",
@@ -327,12 +334,14 @@ UIManageRoomWin::UIManageRoomWin(QWidget *parent)
 UIManageRoomWin *UIManageRoomWin::show(QWidget *parent)
 {
     UIManageRoomWin *window = open(parent);
-    // What may change between openings: the speed test's results, the room's password and the
-    // remembered login.
+    // What may change between openings: the speed test's results, the room's password, the
+    // remembered login and the desktop's tray.
     roomModel()->setSpeedTestTip(QString());
     window->resetLines();
     window->getRoomPassword();
     window->getAutomaticLogin();
+    // The tray may have come or gone since the last opening.
+    window->m_bindings->changed(QStringLiteral("tray"));
     window->bringToFront();
     return window;
 }

@@ -14,6 +14,7 @@
 #include "common/UIAlert.h"
 #include "common/UIText.h"
 #include "event/ActionEvent.h"
+#include "platform/device/FakeTrayHost.h"
 #include "skins/AppStyleSheet.h"
 #include "skins/QVHSlider.h"
 #include "support/WaitUntil.h"
@@ -91,6 +92,8 @@ protected:
     std::unique_ptr<QWidget> stage;
     std::shared_ptr<Room> room;
     std::shared_ptr<User> self;
+    platform::device::FakeTrayHost tray{true};
+    platform::device::TrayHostScope trayScope{&tray};
 };
 
 } // namespace
@@ -204,6 +207,7 @@ TEST_F(RoomSettingsTest, WhoSeesAndMayUseWhatByRoleRightsAndPlatform)
         const char *platform;
         QStringList shown;
         QStringList usable;
+        bool tray = true;   // the desktop has one
     };
     const QStringList roomSwitches = {"UIManageRoomWin_ForbidPrivateChat", "UIManageRoomWin_Lock", "cbSysLock",
                                       "UIManageRoomWin_OpenCall", "UIManageRoomWin_HandwriteVideoFlag", "btHSlider"};
@@ -217,13 +221,18 @@ TEST_F(RoomSettingsTest, WhoSeesAndMayUseWhatByRoleRightsAndPlatform)
         {"isUser", 1, 0, "3", {"R1"}, roomSwitches},
         {"isUser", 0, 0, "1", {"R8", "cbExitMinTray", "cbAutomaticLogin"}, {}},
         {"isUser", 0, 1, "0", {"L"}, {"UIManageRoomWin_MessageReminding"}},
+        // No tray to keep the room in: no such choice.
+        {"isUser", 0, 0, "1", {"R8", "cbAutomaticLogin"}, {}, false},
+        {"isAdmin", 0, 0, "1", {"R8", "cbExitMinTray", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"},
+         {"UIManageRoomWin_DissolveRoom"}},
     };
     const QStringList rows = {"L", "R1", "R8"};
     const QStringList cells = {"cbExitMinTray", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"};
     const QStringList checked = roomSwitches + presenters + QStringList{"UIManageRoomWin_MessageReminding", "UIManageRoomWin_DissolveRoom"};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.type) + " roomAdmin " + std::to_string(c.roomAdmin) + " purview "
-                     + std::to_string(c.purview) + " platform " + c.platform);
+                     + std::to_string(c.purview) + " platform " + c.platform + (c.tray ? "" : ", no tray"));
+        tray.setAvailable(c.tray);
         as(QString::fromLatin1(c.type), c.roomAdmin, c.purview, QString::fromLatin1(c.platform));
         UIManageRoomWin *w = window();
         QStringList seen, usable;
