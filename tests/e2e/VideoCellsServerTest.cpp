@@ -72,12 +72,12 @@ TEST_F(VideoCellsServerTest, CellsAreGivenByTheServerAndALateArrivalSeesThem)
     EXPECT_EQ(cellList(carol->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomVideoList"))),
               (QStringList{"13@2", "1@1"}));
     teacher->send(eventRecord("changeModeEvent", {{"roomMode", 1.0}, {"layout", QStringLiteral("4")}}));
-    teacher->send(eventRecord("hugUpVideoEvent", {{"user", cellUser("13")}}));
+    teacher->send(eventRecord("hugUpVideoEvent", {{"user", cellUser("12")}}));
     ASSERT_TRUE(pump([&] { return relayedCount("hugUpVideoEvent") == 1; }));
     carol.reset();
     auto late = joinedPeer(kCellsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
     EXPECT_EQ(cellList(late->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomVideoList"))),
-              QStringList{"13@1"});
+              QStringList{"12@1"});
 }
 
 // The presenter's client picks who is polled; the server gives them cells beside those held by
@@ -113,4 +113,57 @@ TEST_F(VideoCellsServerTest, PolledUsersGetCellsBesideTheHeldOnesAndLeaveAtTheEn
     auto bob = joinedPeer(kCellsRoom, QStringLiteral("bob"), QStringLiteral("bob-pass"));
     EXPECT_EQ(cellList(bob->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomVideoList"))),
               QStringList{"13@1"});
+}
+
+// A participant who leaves the room leaves her cell on the stage and on the wall: the room hears
+// it as her own taking down (before her leave, with nothing a client would have to vouch for),
+// later arrivals and her own return find the cell free, and she can be put into one again.
+TEST_F(VideoCellsServerTest, AParticipantWhoLeavesTheRoomLeavesHerCell)
+{
+    struct Side
+    {
+        const char *name;
+        double mode;
+        const char *up;
+        const char *down;
+    };
+    for (const Side &side : {Side{"stage", 1, "hugUpVideoEvent", "hugDownVideoEvent"},
+                             Side{"wall", 2, "holdUpVideoEvent", "holdDownVideoEvent"}}) {
+        SCOPED_TRACE(side.name);
+        auto teacher = joinedPeer(kCellsRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+        auto alice = joinedPeer(kCellsRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+        auto carol = joinedPeer(kCellsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+        const QString up = QString::fromLatin1(side.up);
+        const QString down = QString::fromLatin1(side.down);
+        const auto leaves = [&] { return teacher->receivedOf(QStringLiteral("leaveNotifyEvent")); };
+        teacher->send(eventRecord("changeModeEvent", {{"roomMode", side.mode}, {"layout", QStringLiteral("4")}}));
+        teacher->send(eventRecord(side.up, {{"user", cellUser("11")}}));
+        teacher->send(eventRecord(side.up, {{"user", cellUser("13")}}));
+        ASSERT_TRUE(pump([&] { return carol->receivedOf(up).size() == 2; }));
+
+        // Carol leaves from a cell, Bob from none.
+        carol.reset();
+        ASSERT_TRUE(pump([&] { return leaves().size() == 1; }));
+        ASSERT_EQ(teacher->receivedOf(down).size(), 1);
+        const Value notice = teacher->receivedOf(down).first();
+        EXPECT_EQ(notice.get(QStringLiteral("userID")).stringOr(), QStringLiteral("13"));
+        EXPECT_EQ(notice.get(QStringLiteral("userName")).stringOr(), QStringLiteral("Carol"));
+        EXPECT_EQ(notice.get(QStringLiteral("operatorType")).stringOr(), QStringLiteral("isUser"));
+        EXPECT_LT(teacher->received().indexOf(notice), teacher->received().indexOf(leaves().first()));
+        joinedPeer(kCellsRoom, QStringLiteral("bob"), QStringLiteral("bob-pass")).reset();
+        ASSERT_TRUE(pump([&] { return leaves().size() == 2; }));
+        EXPECT_EQ(teacher->receivedOf(down).size(), 1);
+
+        // Back in the room she has no cell until she is given one again.
+        auto back = joinedPeer(kCellsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+        EXPECT_EQ(cellList(back->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomVideoList"))),
+                  QStringList{"11@1"});
+        teacher->send(eventRecord(side.up, {{"user", cellUser("13")}}));
+        ASSERT_TRUE(pump([&] { return back->receivedOf(up).size() == 1; }));
+        EXPECT_EQ(cellList(Value(QList<Value>{back->receivedOf(up).first().get(QStringLiteral("user"))})), QStringList{"13@2"});
+        alice.reset();
+        back.reset();
+        teacher.reset();
+        ASSERT_TRUE(pump([&] { return server.rooms()->members(kCellsRoom).isEmpty(); }));
+    }
 }

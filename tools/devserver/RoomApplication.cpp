@@ -526,8 +526,13 @@ void RoomApplication::leave(TestServerConnection &connection)
     // A participant who leaves waits and speaks no more (unless she is still in the room on
     // another connection): the room hears it as her lowered hand, so that in automatic mode the
     // next in the queue takes the floor.
-    if (!listedRecord(state, identity.accountId).isObject() && state.mic.leave(identity.accountId))
+    const bool gone = !listedRecord(state, identity.accountId).isObject();
+    if (gone && state.mic.leave(identity.accountId))
         relay(state, micNotice(QStringLiteral("onMicDownEvent"), "userID", identity.accountId));
+    // Her cell on the stage or the wall is freed the same way, as her own taking down: every
+    // client empties it at once, and a return finds her in no cell until she is put into one.
+    if (gone && state.cells.remove(identity.accountId))
+        relay(state, cellLeaveNotice(state, identity.record));
     Value leave = Value::object();
     leave.set(QStringLiteral("red5Type"), QStringLiteral("leaveNotifyEvent"));
     leave.set(QStringLiteral("user"), identity.record);
@@ -942,6 +947,18 @@ Value RoomApplication::currentRoom(const RoomState &state, const DevRoom &room) 
     record.set(QStringLiteral("lock"), state.lock);
     record.set(QStringLiteral("wbCurrentTab"), room.boards.current());
     return record;
+}
+
+Value RoomApplication::cellLeaveNotice(const RoomState &state, const Value &user) const
+{
+    const DevRoom *settings = m_directory.room(state.id);
+    const bool wall = settings && number(currentRoom(state, *settings), "roomMode") == 2;
+    Value notice = Value::object();
+    notice.set(QStringLiteral("red5Type"), wall ? QStringLiteral("holdDownVideoEvent") : QStringLiteral("hugDownVideoEvent"));
+    notice.set(QStringLiteral("userID"), user.get(QStringLiteral("id")));
+    notice.set(QStringLiteral("userName"), user.get(QStringLiteral("name")));
+    notice.set(QStringLiteral("operatorType"), user.get(QStringLiteral("userType")));
+    return notice;
 }
 
 bool RoomApplication::keepCells(RoomState &room, const QString &type, Value &record)

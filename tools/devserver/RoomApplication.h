@@ -31,7 +31,8 @@ namespace devserver {
 //   a number as its id, account and name) and may only play. Anything else is refused.
 // - Join: the joining client gets the room's data ("loadRoomDataEvent"), every client of the
 //   room the arrival ("onlineNotifyEvent"); a closed connection is reported to the others as a
-//   leave ("leaveNotifyEvent"). An account in the room once only: a new login of it sends the
+//   leave ("leaveNotifyEvent"), after her hand, her floor and her cell are freed as if she had
+//   given them up herself. An account in the room once only: a new login of it sends the
 //   earlier client "repeatLogin" and ends the earlier login's connections; the same login
 //   coming back takes its old connection's place.
 // - Events: "onAs3EventListener" records are relayed to the room as "onRed5EventListener"
@@ -166,6 +167,9 @@ private:
     // cell in the relayed record, one taken out frees his, a new mode or layout empties them.
     // False when the request is refused: the room shows another mode, or no cell is free.
     bool keepCells(RoomState &room, const QString &type, platform::Value &record);
+    // What the room hears when a participant in a cell leaves it by leaving the room: her own
+    // taking down on the side the room shows ("hugDownVideoEvent" or "holdDownVideoEvent").
+    platform::Value cellLeaveNotice(const RoomState &state, const platform::Value &user) const;
     // Keeps what a room event changes in the room's fields for the room data of later arrivals.
     void applyRoomEdit(RoomState &room, const QString &type, const platform::Value &record);
     // The room record as the room data hands it out: the file's settings with the changes kept.

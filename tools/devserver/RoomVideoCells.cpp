@@ -63,9 +63,9 @@ Value RoomVideoCells::place(const Value &user, int cells)
     return Value();
 }
 
-void RoomVideoCells::remove(const QString &userID)
+bool RoomVideoCells::remove(const QString &userID)
 {
-    m_users.removeIf([&userID](const Value &user) { return idOf(user) == userID; });
+    return m_users.removeIf([&userID](const Value &user) { return idOf(user) == userID; }) > 0;
 }
 
 void RoomVideoCells::replace(const Value &users, int cells)

@@ -9,7 +9,8 @@ namespace devserver {
 
 // Who the cells of a room's stage or video wall show, as the server keeps it: each participant
 // put into a cell with the cell the server gave him ("videoIndex", from 1). The room data hands
-// the list to later arrivals, so that they see the same cells as everybody else.
+// the list to later arrivals, so that they see the same cells as everybody else. A participant
+// who leaves the room leaves his cell (the room application frees it).
 class RoomVideoCells
 {
 public:
@@ -17,7 +18,8 @@ public:
     // cell his record names when it is free, else the first free one. Returns his record with the cell, or undefined when every cell is taken or
     // the record names nobody.
     platform::Value place(const platform::Value &user, int cells);
-    void remove(const QString &userID);
+    // Frees the user's cell; false when he had none.
+    bool remove(const QString &userID);
     // The cells start again with `users` (cells given as by `place`); anything but a list
     // empties them.
     void replace(const platform::Value &users, int cells);
