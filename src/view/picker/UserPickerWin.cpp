@@ -2,6 +2,7 @@
 
 #include "model/VideoAreaView.h"
 #include "skins/StyleClass.h"
+#include "viewkit/ModelWatch.h"
 #include "viewkit/PlainLabel.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 UserPickerWin::UserPickerWin(const PickerSide &side, QWidget *parent)
@@ -52,6 +54,30 @@ UserPickerWin::UserPickerWin(const PickerSide &side, QWidget *parent)
     m_listArea->setWidget(m_tile);
     body()->setContentsMargins(1, 0, 1, 1);
     body()->addWidget(m_listArea, 1);
+
+    // While shown, the rows follow who is in the room: an arrival (a participant who comes
+    // back among them) gets a row at once, a leaver's row goes.
+    auto *model = ViewSupport::model();
+    ModelWatch::list(model, QStringLiteral("userList"), [model] { return model->userList().get(); }, this, [this] {
+        if (!isHidden())
+            followParticipants();
+    });
+}
+
+void UserPickerWin::followParticipants()
+{
+    QSet<QString> listed;
+    for (const platform::Value &entry : ViewSupport::model()->userList()->items()) {
+        const auto user = User::parseObject(FieldSource(entry));
+        listed.insert(user->id());
+        if (m_rows.contains(user->id()))
+            continue;
+        addUser(user);
+        resetRow(user->id());
+    }
+    for (const QString &id : m_rows.ids())
+        if (!listed.contains(id))
+            removeUser(id);
 }
 
 void UserPickerWin::fill()

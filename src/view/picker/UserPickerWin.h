@@ -17,7 +17,8 @@ struct PickerSide;
 // A video picker: every participant of the room in a row with a box that stands for his video
 // in a cell of the stage or the wall (the side). Rows act on their own click; the window derives
 // their ticks from the cells when it is filled and keeps them in step with the server's answers
-// while it is shown (a hidden picker is filled again when it is next shown). Rows are found by
+// while it is shown (a hidden picker is filled again when it is next shown). While shown it also
+// follows the room's participant list: arrivals get a row, leavers lose theirs. Rows are found by
 // the participant's id.
 class UserPickerWin : public ToolWindow, public PickerView
 {
@@ -68,6 +69,10 @@ protected:
     void fill();
 
 private:
+    // A row, its tick derived from the cells, for each listed participant without one; the rows
+    // of those no longer listed go. The other rows keep their own records.
+    void followParticipants();
+
     const PickerSide &m_side;
     QLabel *m_layoutLabel;
     QScrollArea *m_listArea;

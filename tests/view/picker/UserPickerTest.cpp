@@ -280,7 +280,11 @@ TEST_F(UserPickerTest, ATickTheModelDeclinesIsUndoneWithItsReason)
 
     room->setRoomMode(2);
     UIAlert::destroyForTesting();
-    participants({person("a", "Ann")});     // Bo left; his row is still there
+    // A row whose participant the room no longer lists asks nothing (an open picker drops such
+    // a row as soon as the list changes).
+    const auto bo = window->rowOf(QStringLiteral("b"))->user();
+    participants({person("a", "Ann")});
+    window->addUser(bo);
     click(window, QStringLiteral("b"));
     EXPECT_FALSE(ticked(window, QStringLiteral("b")));
     EXPECT_EQ(alertText(), QStringLiteral("<UIUserListItem_UserLeft>"));
@@ -321,6 +325,39 @@ TEST_F(UserPickerTest, RowsAreFoundByIdAfterRemovalsAndAdditions)
     EXPECT_EQ(window->rows().size(), 4);
     // The row's record is its own copy: the room's list keeps its value.
     EXPECT_EQ(FieldSource::toText(model->userList()->at(3).get(QStringLiteral("pollingTime"))), QString());
+}
+
+// A picker left open follows who is in the room: a participant who comes (back) gets a row at
+// once, ticked only when a cell holds her, and one who leaves loses hers; the other rows keep
+// their own records. A closed picker has no rows to keep.
+TEST_F(UserPickerTest, AnOpenPickerListsArrivalsAndDropsLeavers)
+{
+    for (const Side side : {Side::Stage, Side::Wall}) {
+        SCOPED_TRACE(side == Side::Stage ? "stage" : "wall");
+        area(side).shown.clear();
+        participants(2);
+        UserPickerWin *window = open(side);
+        const QString prefix = side == Side::Stage ? QStringLiteral("userWinItem_") : QStringLiteral("usersWinItem_");
+        window->renameUser(QStringLiteral("u1"), QStringLiteral("Kept"));
+        model->userList()->append(person("u3", "Back"));
+        area(side).show(QStringLiteral("u4"), QStringLiteral("0"));
+        model->userList()->append(person("u4", "Held", QStringLiteral("isUser"), 0, QStringLiteral("0")));
+        model->userList()->removeAt(1);      // u2 leaves
+        QStringList names;
+        for (UserPickerItem *row : window->rows())
+            names << row->objectName();
+        EXPECT_EQ(names, (QStringList{prefix + "u1", prefix + "u3", prefix + "u4"}));
+        EXPECT_FALSE(ticked(window, QStringLiteral("u3")));
+        EXPECT_TRUE(ticked(window, QStringLiteral("u4")));
+        EXPECT_EQ(window->rowOf(QStringLiteral("u1"))->account()->text(), QStringLiteral("Kept"));
+
+        if (side == Side::Stage)
+            UIUserListWin::close();
+        else
+            UIUsersListWin::close();
+        model->userList()->append(person("u5", "Later"));
+        EXPECT_TRUE(window->rows().isEmpty());
+    }
 }
 
 TEST_F(UserPickerTest, OpeningAgainKeepsTheWindowAndItsPlaceAndRebuildsTheRows)
