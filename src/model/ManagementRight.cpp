@@ -9,7 +9,7 @@ bool ManagementRight::holds(const User *user)
                || user->roomAdmin() == 1);
 }
 
-QStringList ManagementRight::fields()
+QStringList ManagementRight::fields(const QString &prefix)
 {
-    return {QStringLiteral("userType"), QStringLiteral("roomAdmin")};
+    return {prefix + QStringLiteral("userType"), prefix + QStringLiteral("roomAdmin")};
 }

@@ -5,6 +5,7 @@
 
 #include "event/ScaleEvent.h"
 #include "event/ShareFileEvent.h"
+#include "model/ManagementRight.h"
 #include "model/RoomFrameView.h"
 #include "model/ViewRoles.h"
 #include "model/WhiteboardWorkspaceView.h"
@@ -46,7 +47,7 @@ bool QvliveModelLocator::mayOpenShareFile() const
 {
     const auto self = currentUser();
     const auto speaker = currentMicUser();
-    return self && (self->roomAdmin() == 1 || (speaker && speaker->id() == self->id()));
+    return self && (ManagementRight::holds(self) || (speaker && speaker->id() == self->id()));
 }
 
 bool QvliveModelLocator::openShareFile(const platform::Value &item)

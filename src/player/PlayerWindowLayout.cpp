@@ -8,6 +8,7 @@
 #include "common/TimeTool.h"
 #include "common/VideoImageButton.h"
 #include "event/ShareFileEvent.h"
+#include "model/ManagementRight.h"
 #include "model/PlayerProgress.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/events/EventDispatcher.h"
@@ -415,9 +416,9 @@ void PlayerWindowLayout::bind()
         const auto closeRule = [this] {
             const auto self = m_model->currentUser();
             const auto mic = m_model->currentMicUser();
-            m_closeCell->setVisible(self && (self->roomAdmin() != 0 || (mic && mic->id() == self->id())));
+            m_closeCell->setVisible(self && (ManagementRight::holds(self) || (mic && mic->id() == self->id())));
         };
-        ViewBinding::onUser(this, {QStringLiteral("id"), QStringLiteral("roomAdmin")}, closeRule);
+        ViewBinding::onUser(this, ManagementRight::fields() << QStringLiteral("id"), closeRule);
         ViewBinding::onRecord(this, QStringLiteral("currentMicUser"),
                               [this] { return static_cast<platform::binding::ObservableObject *>(m_model->currentMicUser().get()); },
                               {QStringLiteral("id")}, closeRule);

@@ -7,6 +7,7 @@
 #include "common/OnOffPictures.h"
 #include "common/ShadowLabel.h"
 #include "common/VideoImageButton.h"
+#include "model/ManagementRight.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/ObservableObject.h"
 #include "skins/StyleClass.h"
@@ -63,12 +64,13 @@ quint32 cellRulesOfSelf(const QString &name)
 {
     static const QHash<QString, quint32> table{
         {QStringLiteral("id"), R::LevelRule | R::ButtonPageRule | R::PublishAudioRule | R::MicBoxRule},
-        {QStringLiteral("roomAdmin"), R::DoubleClickTipRule | R::MicBoxRule},
         {QStringLiteral("publishVideoFlag"), R::PublishVideoRule},
         {QStringLiteral("publishAudioFlag"), R::PublishAudioRule},
     };
+    static const QStringList rightFields = ManagementRight::fields();
     static const QStringList banFields = DeviceBanLock::userFields();
-    return table.value(name, 0) | (banFields.contains(name) ? R::PublishVideoRule | R::PublishAudioRule : 0u);
+    return table.value(name, 0) | (rightFields.contains(name) ? R::DoubleClickTipRule | R::MicBoxRule : 0u)
+           | (banFields.contains(name) ? R::PublishVideoRule | R::PublishAudioRule : 0u);
 }
 
 // ... the room's record:
@@ -394,10 +396,10 @@ bool UIVideoListItem::isMobile() const
     return platform == QLatin1String("2") || platform == QLatin1String("3");
 }
 
-bool UIVideoListItem::viewerIsAssistant() const
+bool UIVideoListItem::viewerManages() const
 {
     const auto self = m_model->currentUser();
-    return self && self->roomAdmin() == 1;
+    return ManagementRight::holds(self);
 }
 
 QString UIVideoListItem::text(const char *key) const
@@ -472,7 +474,7 @@ void UIVideoListItem::applyRules(quint32 rules)
         m_bgVideo->setFixedSize(side, side);
     }
     if (rules & DoubleClickTipRule) {
-        const bool invite = !monitoring && !isMobile() && !m_user && viewerIsAssistant();
+        const bool invite = !monitoring && !isMobile() && !m_user && viewerManages();
         m_boxUser->setToolTip(invite ? text("UIUserListItem_DoubleClickJoinDiscuss") : QString());
     }
     if (rules & UserRowRule)
@@ -509,7 +511,7 @@ void UIVideoListItem::applyRules(quint32 rules)
     if (rules & MicBoxRule) {
         const double limit = m_model->hugMicLimitAudio();
         showInLayout(m_micBox, m_user && m_user->streamingSrc().isEmpty() && limit != 0
-                                   && (viewerIsAssistant() || isOwnCell()));
+                                   && (viewerManages() || isOwnCell()));
     }
     if (rules & MicSwitchRule) {
         const bool on = m_user && m_user->publishAudioFlag() == 0;
@@ -663,7 +665,7 @@ void UIVideoListItem::doubleClickVideo()
             setSound(!m_isOpenSound);
         return;
     }
-    if (m_user || !viewerIsAssistant())
+    if (m_user || !viewerManages())
         return;
     CellPickers::open(m_kind == VideoCellKind::Stage ? CellPickers::Kind::Stage : CellPickers::Kind::Wall);
 }

@@ -153,7 +153,7 @@ private:
     void setIsZoomVideo(bool zoomed);
     bool isOwnCell() const;
     bool isMobile() const;
-    bool viewerIsAssistant() const;
+    bool viewerManages() const;
     int videoPage() const;
     void setImage(QLabel *image, const AssetImage *asset);
     QString text(const char *key) const;

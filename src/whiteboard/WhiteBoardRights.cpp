@@ -1,5 +1,6 @@
 #include "whiteboard/WhiteBoardRights.h"
 
+#include "model/ManagementRight.h"
 #include "model/QvliveModelLocator.h"
 #include "vo/User.h"
 
@@ -39,6 +40,5 @@ bool WhiteBoardRights::isDrawer(const QvliveModelLocator *model, const QString &
 
 bool WhiteBoardRights::mayPublishPages(const QvliveModelLocator *model)
 {
-    const auto self = model->currentUser();
-    return hasDrawingRights(model) || (self && self->roomAdmin() == 1);
+    return hasDrawingRights(model) || ManagementRight::holds(model->currentUser());
 }

@@ -127,3 +127,41 @@ INSTANTIATE_TEST_SUITE_P(BothWays, ManageRightServerTest,
                          ::testing::Values(RightChange{"TakenFromAnAssistant", "bob", "12", 1, false},
                                            RightChange{"GivenToAParticipant", "carol", "13", 0, true}),
                          [](const ::testing::TestParamInfo<RightChange> &info) { return std::string(info.param.name); });
+
+class RoleRightServerTest : public ClassroomFixture
+{
+};
+
+// The presenter and an administrator hold the right by their role, as a classroom server gives
+// it: every record of theirs says `roomAdmin` 1 (the login reply, the room data, the user list,
+// the arrival, the chat line), though the accounts file gives the administrator none and a
+// limit was sent about him.
+TEST_F(RoleRightServerTest, EveryRecordOfThePresenterAndTheAdministratorGivesTheRight)
+{
+    auto teacher = joinedPeer(kRightsRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto alice = joinedPeer(kRightsRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    teacher->send(eventRecord("limitManageEvent", {{"operatorType", QStringLiteral("isServer")}, {"userID", QStringLiteral("2")}, {"limit", 1.0}}));
+    ASSERT_TRUE(pump([&] { return !alice->receivedOf(QStringLiteral("limitManageEvent")).isEmpty(); }));
+
+    auto admin = joinedPeer(kRightsRoom, QStringLiteral("admin"), QStringLiteral("admin-pass"));
+    EXPECT_EQ(admin->userRecord().get(QStringLiteral("roomAdmin")).stringOr(), QStringLiteral("1"));
+    const Value data = admin->receivedOf(QStringLiteral("loadRoomDataEvent")).first();
+    EXPECT_EQ(data.get(QStringLiteral("user")).get(QStringLiteral("roomAdmin")).toNumber(), 1);
+    for (const Value &user : data.get(QStringLiteral("roomUserList")).items())
+        if (user.get(QStringLiteral("userType")).stringOr() != QLatin1String("isUser")) {
+            EXPECT_EQ(user.get(QStringLiteral("id")).stringOr(), QStringLiteral("1"));
+            EXPECT_EQ(user.get(QStringLiteral("roomAdmin")).toNumber(), 1);
+        }
+    const auto arrivalOf = [&](const QString &id) {
+        for (const Value &each : alice->receivedOf(QStringLiteral("onlineNotifyEvent")))
+            if (each.get(QStringLiteral("user")).get(QStringLiteral("id")).stringOr() == id)
+                return each.get(QStringLiteral("user"));
+        return Value();
+    };
+    ASSERT_TRUE(pump([&] { return arrivalOf(QStringLiteral("2")).isObject(); }));
+    EXPECT_EQ(arrivalOf(QStringLiteral("2")).get(QStringLiteral("roomAdmin")).toNumber(), 1);
+
+    admin->send(eventRecord("messageEvent", {{"message", publicLine("from the administrator")}}));
+    ASSERT_TRUE(pump([&] { return linesHeard(*alice).contains(QStringLiteral("from the administrator")); }));
+    EXPECT_EQ(alice->receivedOf(QStringLiteral("messageEvent")).last().get(QStringLiteral("message")).get(QStringLiteral("sendRoomAdmin")).toNumber(), 1);
+}

@@ -139,11 +139,15 @@ const DevAccount *DevDirectory::accountByName(const QString &account) const
 
 bool DevDirectory::mayManage(const DevAccount &account, const QString &roomId) const
 {
-    return account.userType == QLatin1String("isServer") || account.isAdmin() || roomAdmin(account, roomId) == 1;
+    return roomAdmin(account, roomId) == 1;
 }
 
 double DevDirectory::roomAdmin(const DevAccount &account, const QString &roomId) const
 {
+    // The presenter and the administrators hold the right by their role, as a classroom server
+    // gives it: every record of theirs says so, whatever the file or a limit in the room says.
+    if (account.userType == QLatin1String("isServer") || account.isAdmin())
+        return 1;
     const DevRoom *entry = room(roomId);
     if (!entry || !entry->manageLimits.contains(account.id))
         return account.roomAdmin;

@@ -19,7 +19,7 @@ struct DevAccount
     QString password;
     QString name;
     QString userType;       // "isServer", "isAdmin" or "isUser"
-    double roomAdmin = 0;   // as the file sets it: the room's own grants come over it (DevDirectory::roomAdmin)
+    double roomAdmin = 0;   // as the file sets it: the role's and the room's grants come over it (DevDirectory::roomAdmin)
     double visitor = 0;
     QString sex;
     QString headImg;
@@ -60,7 +60,8 @@ public:
     // Whether the account may manage the room, as every client's user list has it: presenters
     // and administrators always, anybody else while his `roomAdmin` in the room is 1.
     bool mayManage(const DevAccount &account, const QString &roomId) const;
-    // The account's `roomAdmin` in the room: the file's, until a manager gives or takes the right.
+    // The account's `roomAdmin` in the room: 1 for presenters and administrators; for anybody
+    // else the file's, until a manager gives or takes the right.
     double roomAdmin(const DevAccount &account, const QString &roomId) const;
     double limitManageFlag(const DevAccount &account, const QString &roomId) const;
     // A manager gave (`limit` other than 1) or took (`limit` 1) the account's management right.

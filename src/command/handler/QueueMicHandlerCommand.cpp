@@ -1,6 +1,7 @@
 #include "command/handler/QueueMicHandlerCommand.h"
 
 #include "command/handler/HandlerViews.h"
+#include "model/ManagementRight.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "view/right/UIRight.h"
@@ -23,7 +24,7 @@ void QueueMicHandlerCommand::execute(const platform::events::EventPtr &event)
     });
     if (UIRight *right = HandlerViews::right())
         right->goOnMic();
-    if (self && self->roomAdmin() == 1) {
+    if (ManagementRight::holds(self)) {
         notice(ModelNeighbours::langs(QStringLiteral("QueueMicHandlerCommand_ApplySpeech"), {requester->name()}));
         ModelNeighbours::drawAttention();
         if (self->userType() == QLatin1String("isServer"))

@@ -7,6 +7,7 @@
 #include "common/UIAlert.h"
 #include "event/ChangeLayoutEvent.h"
 #include "event/ChangeModeEvent.h"
+#include "model/ManagementRight.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/value/Value.h"
@@ -147,7 +148,7 @@ void UIVideoLayoutMenu::followModel()
         if (auto *user = m_model->currentUser().get())
             m_userConnection = connect(user, &platform::binding::ObservableObject::propertyChange, this,
                                        [this](const platform::binding::PropertyChangeEvent &event) {
-                                           if (event.property == QLatin1String("roomAdmin"))
+                                           if (ManagementRight::fields().contains(event.property))
                                                refresh();
                                        });
     };
@@ -185,7 +186,7 @@ bool UIVideoLayoutMenu::isRowSelected(int row) const
 void UIVideoLayoutMenu::refresh()
 {
     const auto self = m_model->currentUser();
-    const bool manager = self && self->roomAdmin() == 1;
+    const bool manager = ManagementRight::holds(self);
     for (int i = 0; i < m_rows.size(); ++i) {
         const Row &row = m_rows[i];
         const bool selected = isRowSelected(i);
@@ -239,7 +240,7 @@ void UIVideoLayoutMenu::close()
 void UIVideoLayoutMenu::clickRow(const QString &layout)
 {
     const auto self = m_model->currentUser();
-    if (self && self->roomAdmin() == 1)
+    if (ManagementRight::holds(self))
         setLayout(layout);
 }
 

@@ -14,6 +14,7 @@
 #include "event/BufferEvent.h"
 #include "event/CallEvent.h"
 #include "event/DibblingEvent.h"
+#include "model/ManagementRight.h"
 #include "model/QvliveModelLocator.h"
 #include "model/SpeedTestUtil.h"
 #include "model/WebReply.h"
@@ -78,7 +79,7 @@ QString selfType()
 // Who may see or use a control.
 enum class Who {
     Always,
-    RoomAdmin,          // the management right (roomAdmin = 1)
+    RoomAdmin,          // the management right (ManagementRight)
     RoomAdminUnlimited, // ... unless the configuration limits room edits
     Presenter,
     Administrator,
@@ -108,11 +109,11 @@ Bound allowed(Who who)
     case Who::Always:
         return true;
     case Who::RoomAdmin:
-        return theUser() ? Bound(theUser()->roomAdmin() == 1) : std::nullopt;
+        return theUser() ? Bound(ManagementRight::holds(theUser())) : std::nullopt;
     case Who::RoomAdminUnlimited:
         if (roomModel()->limitEditRoomFlag() == 1)
             return false;
-        return theUser() ? Bound(theUser()->roomAdmin() == 1) : std::nullopt;
+        return theUser() ? Bound(ManagementRight::holds(theUser())) : std::nullopt;
     case Who::Presenter:
         return theUser() ? Bound(type == User::USER_TYPE_ISSERVER()) : std::nullopt;
     case Who::Administrator:
@@ -145,9 +146,9 @@ QStringList linksOf(Who who)
     case Who::Always:
         return {};
     case Who::RoomAdmin:
-        return {QStringLiteral("user.roomAdmin")};
+        return ManagementRight::fields(QStringLiteral("user."));
     case Who::RoomAdminUnlimited:
-        return {QStringLiteral("limitEditRoomFlag"), QStringLiteral("user.roomAdmin")};
+        return ManagementRight::fields(QStringLiteral("user.")) << QStringLiteral("limitEditRoomFlag");
     case Who::Presenter:
     case Who::Administrator:
         return {QStringLiteral("user.userType")};
@@ -730,7 +731,7 @@ void UIManageRoomWin::setListenTime()
 void UIManageRoomWin::getRoomPassword()
 {
     const User *self = theUser();
-    if (!self || !theRoom() || self->purviewFlag() == 0 || self->roomAdmin() == 0 || roomModel()->roomPwd() == -1)
+    if (!self || !theRoom() || self->purviewFlag() == 0 || !ManagementRight::holds(self) || roomModel()->roomPwd() == -1)
         return;
     // The request carries the user's key and its answer the room's password: a POST form.
     platform::Value params = roomModel()->webRequestForm(QStringLiteral("getRoomPassword"));

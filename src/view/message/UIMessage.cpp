@@ -1,6 +1,7 @@
 #include "view/message/UIMessage.h"
 
 #include "common/ShadowLabel.h"
+#include "model/ManagementRight.h"
 #include "view/message/UIMessageItem.h"
 
 #include "app/Lang.h"
@@ -382,7 +383,7 @@ Message UIMessage::getMessage() const
     message.time = time;
     message.messageRnd = messageRnd(time, g_randomSource());
     const auto room = model->currentRoom();
-    if (self && self->roomAdmin() != 0)
+    if (ManagementRight::holds(self))
         message.approvalFlag = 2;
     else
         message.approvalFlag = room && room->approvalChatFlag() == 1 ? 0 : 2;

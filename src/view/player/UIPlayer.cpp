@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
 #include "common/ClickRule.h"
+#include "model/ManagementRight.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "player/PlayerWindow.h"
@@ -81,10 +82,10 @@ UIPlayer::UIPlayer(QWidget *parent) : QWidget(parent)
         m_btnPlay->setToolTip(Lang::getInstance()->getString(QStringLiteral("UIPlayer_PlayMultimedia")));
     });
     // A right given or withdrawn on the same user record counts as much as another record.
-    ViewBinding::onUser(this, {QStringLiteral("roomAdmin")}, [this, model] {
+    ViewBinding::onUser(this, ManagementRight::fields(), [this, model] {
         const auto user = model->currentUser();
         m_btnPlay->setVisible(ModelNeighbours::config(QStringLiteral("limitShareFile")) != QLatin1String("1")
-                              || (user && user->roomAdmin() != 0));
+                              || ManagementRight::holds(user));
     });
     ViewBinding::onModel(this, {QStringLiteral("currentShareFile"), QStringLiteral("playerWidth"),
                                 QStringLiteral("playerHeight"), QStringLiteral("playerControlHeight")},

@@ -11,6 +11,7 @@
 #include "common/UIAlert.h"
 #include "event/ChangeLayoutEvent.h"
 #include "event/ChangeModeEvent.h"
+#include "model/ManagementRight.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/Clock.h"
@@ -63,6 +64,18 @@ QvliveModelLocator *panelModel()
 QString panelText(const QString &key)
 {
     return Lang::getInstance()->getStrings(key);
+}
+
+// The management right as the bindings follow it: the user's fields it reads, and its value
+// (none before the user is known).
+QStringList rightLinks()
+{
+    return ManagementRight::fields(QStringLiteral("user."));
+}
+
+Value managementRight(const User *user)
+{
+    return user ? Value(ManagementRight::holds(user)) : std::nullopt;
 }
 
 bool configLimited(const char *key)
@@ -429,8 +442,7 @@ void UIRight::bindModel()
           [this](const QVariant &v) { setVideoBoxHeight(v.toInt()); }, 0);
 
     // Mode row.
-    b.add(QStringLiteral("tBox.useHandCursor"), {"user.roomAdmin"},
-          [user]() -> Value { return user() ? Value(user()->roomAdmin() == 1) : std::nullopt; },
+    b.add(QStringLiteral("tBox.useHandCursor"), rightLinks(), [user]() -> Value { return managementRight(user()); },
           [this](const QVariant &v) { m_tBox->setCursor(v.toBool() ? Qt::PointingHandCursor : Qt::ArrowCursor); }, false);
     const struct { const char *id; const char *key; } texts[] = {
         {"tBox", "Public_ModeTitle0"}, {"dmButton", "Public_ModeTitle1"}, {"vmBox", "Public_ModeTitle2"},
@@ -466,8 +478,7 @@ void UIRight::bindModel()
     b.add(QStringLiteral("cStack.selectedIndex"), {"room.roomMode"},
           [room]() -> Value { return room() ? Value(room()->roomMode() == QvliveModelLocator::ROOM_MODE_1() ? 1 : 0) : std::nullopt; },
           [this](const QVariant &v) { m_cStack->setCurrentIndex(v.toInt()); }, 0);
-    b.add(QStringLiteral("daButton.visible"), {"user.roomAdmin"},
-          [user]() -> Value { return user() ? Value(user()->roomAdmin() == 1) : std::nullopt; },
+    b.add(QStringLiteral("daButton.visible"), rightLinks(), [user]() -> Value { return managementRight(user()); },
           [this](const QVariant &v) { m_modeButtons.value(QStringLiteral("daButton"))->setVisible(v.toBool()); }, false);
 
     // Presenter video area; the small view is the one in `minVideo`.
@@ -587,11 +598,11 @@ void UIRight::bindTools()
                  return std::nullopt;
              return user()->userType() != isAdmin && room()->autoMic() == 1 && room()->pollingFlag() == 0 && queueOpen();
          }},
-        {"boxShareFile", {"user.roomAdmin", "config"},
+        {"boxShareFile", rightLinks() << QStringLiteral("config"),
          [=]() -> Value {
              if (!user())
                  return std::nullopt;
-             return !configLimited("limitShareFile") || user()->roomAdmin() != 0;
+             return !configLimited("limitShareFile") || ManagementRight::holds(user());
          }},
         {"boxHand", {"room.autoMic", "user.userType", "config"},
          [=]() -> Value {
@@ -599,10 +610,10 @@ void UIRight::bindTools()
                  return std::nullopt;
              return room()->autoMic() == 1 && queueOpen();
          }},
-        {"boxInvite", {"user.roomAdmin"}, [=]() -> Value { return user() ? Value(user()->roomAdmin() == 1) : std::nullopt; }},
+        {"boxInvite", rightLinks(), [=]() -> Value { return managementRight(user()); }},
         {"boxPolling", {"user.userType"}, [=]() -> Value { return user() ? Value(user()->userType() == isServer) : std::nullopt; }},
-        {"boxHome", {"user.roomAdmin"}, [=]() -> Value { return user() ? Value(user()->roomAdmin() == 1) : std::nullopt; }},
-        {"boxLayout", {"user.roomAdmin"}, [=]() -> Value { return user() ? Value(user()->roomAdmin() == 1) : std::nullopt; }},
+        {"boxHome", rightLinks(), [=]() -> Value { return managementRight(user()); }},
+        {"boxLayout", rightLinks(), [=]() -> Value { return managementRight(user()); }},
     };
     for (const auto &e : enabled) {
         const QString id = QString::fromLatin1(e.id);
@@ -712,7 +723,7 @@ void UIRight::pressModeButton(const QString &id)
 {
     QvliveModelLocator *model = panelModel();
     const auto self = model->currentUser();
-    const bool manages = self && self->roomAdmin() == 1;
+    const bool manages = ManagementRight::holds(self);
     if (id == QLatin1String("tBox")) {
         if (manages)
             roomTrainMode();
@@ -738,7 +749,7 @@ void UIRight::clickTool(const QString &id)
     PanelToolButton *button = m_tools.value(id);
     if (!button || !button->isEnabled())
         return;
-    const bool manages = self && self->roomAdmin() == 1;
+    const bool manages = ManagementRight::holds(self);
     if (id == QLatin1String("boxHand1")) {
         if (!self || self->userType() != User::USER_TYPE_ISUSER())
             return;
@@ -753,7 +764,7 @@ void UIRight::clickTool(const QString &id)
     } else if (id == QLatin1String("boxSound") || id == QLatin1String("boxVSound")) {
         showSoundWin(button);
     } else if (id == QLatin1String("boxShareFile")) {
-        if (configLimited("limitShareFile") && self && self->roomAdmin() == 0)
+        if (configLimited("limitShareFile") && self && !ManagementRight::holds(self))
             return;
         UIShareFileWin::show();
     } else if (id == QLatin1String("boxRoomSettings") || id == QLatin1String("boxVRoomSettings")) {

@@ -4,6 +4,7 @@
 #include "assets/EmbedUtil.h"
 #include "common/ClickRule.h"
 #include "common/UIAlert.h"
+#include "model/ManagementRight.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
@@ -111,7 +112,7 @@ UIAppMenu::UIAppMenu(QWidget *parent) : ResizeWindow(parent)
         for (int i = 0; i < m_rows.size(); ++i)
             m_rows[i].label->setText(Lang::getInstance()->getStrings(QString::fromLatin1(kRows[i].labelKey)));
     });
-    ViewBinding::onUser(this, {QStringLiteral("roomAdmin"), QStringLiteral("userType")}, [this] { refreshRows(); });
+    ViewBinding::onUser(this, ManagementRight::fields(), [this] { refreshRows(); });
     new PressOutside(this, [this] { close(); });
     setFixedHeight(content()->sizeHint().height() + headerHeight());
 }
@@ -121,7 +122,7 @@ bool UIAppMenu::isActive(RowId row)
     const auto user = model()->currentUser();
     if (!user)
         return false;
-    return row == Polling ? user->userType() == QLatin1String("isServer") : user->roomAdmin() == 1;
+    return row == Polling ? user->userType() == QLatin1String("isServer") : ManagementRight::holds(user);
 }
 
 void UIAppMenu::refreshRows()

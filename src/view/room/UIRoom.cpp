@@ -11,6 +11,7 @@
 #include "event/PollingEvent.h"
 #include "framework/LocalVideoPublisher.h"
 #include "framework/RootViewStack.h"
+#include "model/ManagementRight.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveListSorts.h"
 #include "model/QvliveModelLocator.h"
@@ -427,7 +428,7 @@ void UIRoom::reInit()
     m_tabStack->setCurrentIndex(panel);
 
     if (!(ModelNeighbours::config(QStringLiteral("limitShareFile")) == QLatin1String("1") && user
-          && user->roomAdmin() == 0))
+          && !ManagementRight::holds(user)))
         loadShareFileData();
     if (ModelNeighbours::config(QStringLiteral("enterOnMic")) == QLatin1String("1") && user
         && user->userType() == QLatin1String("isUser") && room && room->roomMode() == 0 && room->roomMaxUsers() == 2

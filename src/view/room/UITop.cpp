@@ -5,6 +5,7 @@
 #include "common/ClickRule.h"
 #include "common/ImageFillBox.h"
 #include "common/UIButton.h"
+#include "model/ManagementRight.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
 #include "viewkit/ToolTipHost.h"
@@ -135,7 +136,7 @@ UITop::UITop(QWidget *parent) : QWidget(parent)
         m_tiRoomName->setToolTip(editable ? text(QStringLiteral("UIRoom_ClickEdit")) : QString());
     };
     onModel(this, {QStringLiteral("currentPlatform"), QStringLiteral("limitEditRoomFlag")}, editRule);
-    onUser(this, {QStringLiteral("roomAdmin")}, editRule);
+    onUser(this, ManagementRight::fields(), editRule);
 }
 
 bool UITop::canEditRoomName()
@@ -144,7 +145,7 @@ bool UITop::canEditRoomName()
     const QString platform = m->currentPlatform();
     const auto user = m->currentUser();
     return platform != QLatin1String("2") && platform != QLatin1String("3") && m->limitEditRoomFlag() != 1 && user
-           && user->roomAdmin() > 0;
+           && ManagementRight::holds(user);
 }
 
 void UITop::editRoomName()

@@ -2,6 +2,7 @@
 
 #include "common/PopUpManager.h"
 #include "common/UIAlert.h"
+#include "model/ManagementRight.h"
 #include "skins/StyleClass.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
@@ -47,7 +48,7 @@ UIShareFileMenu::UIShareFileMenu(QWidget *parent) : UIWBValueMenu(parent, closes
         setRowText(Play, text(QStringLiteral("UIShareFileListItem_PlayFile")));
         setRowText(Rename, text(QStringLiteral("UIShareFileListItem_RenameFile")));
     });
-    ViewBinding::onUser(this, {QStringLiteral("roomAdmin"), QStringLiteral("id")}, [this] { showEntries(); });
+    ViewBinding::onUser(this, ManagementRight::fields() << QStringLiteral("id"), [this] { showEntries(); });
     ViewBinding::onRoom(this, {QStringLiteral("dibbling")}, [this] { showEntries(); });
 }
 
@@ -62,7 +63,7 @@ void UIShareFileMenu::showEntries()
     const auto user = model()->currentUser();
     const auto room = model()->currentRoom();
     const QString fileType = FieldSource::toText(m_item.get(QStringLiteral("fileType")));
-    setRowShown(Share, user && user->roomAdmin() == 1);
+    setRowShown(Share, ManagementRight::holds(user));
     setRowShown(Play, room && room->dibbling() == 1 && model()->SUFFIX_PLAYER_SHARE_FILE().contains(fileType));
     setRowShown(Rename, UIShareFileWin::mayRename(m_item));
     // A menu without an entry would be an empty sliver: it closes when its last entry goes.

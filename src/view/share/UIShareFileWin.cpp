@@ -8,6 +8,7 @@
 #include "common/UserFolder.h"
 #include "common/UIButton.h"
 #include "event/ShareFileEvent.h"
+#include "model/ManagementRight.h"
 #include "model/WebReply.h"
 #include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
@@ -242,7 +243,7 @@ bool UIShareFileWin::mayRename(const platform::Value &entry)
 {
     const auto user = model()->currentUser();
     return user && !entry.isNullish()
-           && (user->roomAdmin() == 1 || FieldSource::toText(entry.get(QStringLiteral("userID"))) == user->id());
+           && (ManagementRight::holds(user) || FieldSource::toText(entry.get(QStringLiteral("userID"))) == user->id());
 }
 
 void UIShareFileWin::editFileName(const QString &fileID, const QString &fileName)

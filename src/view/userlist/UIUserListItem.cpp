@@ -4,6 +4,7 @@
 #include "assets/AssetImage.h"
 #include "assets/EmbedUtil.h"
 #include "common/ClickRule.h"
+#include "model/ManagementRight.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
 #include "viewkit/ModelWatch.h"
@@ -82,7 +83,7 @@ UIUserListItem::UIUserListItem(QWidget *parent) : QWidget(parent)
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
     auto redraw = [this] { refresh(); };
     ModelWatch::record(model, QStringLiteral("currentUser"), [model] { return model->currentUser().get(); },
-                       {QStringLiteral("id"), QStringLiteral("roomAdmin")}, this, redraw);
+                       ManagementRight::fields() << QStringLiteral("id"), this, redraw);
     ModelWatch::record(model, QStringLiteral("currentMicUser"), [model] { return model->currentMicUser().get(); },
                        {QStringLiteral("id")}, this, redraw);
     ModelWatch::record(model, QStringLiteral("currentRoom"), [model] { return model->currentRoom().get(); },
@@ -132,9 +133,9 @@ void UIUserListItem::refresh()
     }
     if (!viewer)
         return;
-    const bool manages = viewer->roomAdmin() == 1;
+    const bool manages = ManagementRight::holds(viewer);
     const bool ownRow = viewer->id() == r.id();
-    m_account->setCursor(viewer->roomAdmin() != 0 || ownRow ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_account->setCursor(manages || ownRow ? Qt::PointingHandCursor : Qt::ArrowCursor);
 
     const bool speaking = mic && mic->id() == r.id();
     const bool stops = !presenter && speaking && manages;
@@ -164,7 +165,7 @@ void UIUserListItem::clickIcon(Page page)
     if (!viewer)
         return;
     const User &r = *m_user;
-    const bool manages = viewer->roomAdmin() == 1;
+    const bool manages = ManagementRight::holds(viewer);
     const bool acts = manages || viewer->id() == r.id();
     const auto mic = model->currentMicUser();
     switch (page) {

@@ -1,6 +1,7 @@
 #include "view/userlist/UIUserTip.h"
 
 #include "app/Lang.h"
+#include "model/ManagementRight.h"
 #include "model/QvliveModelLocator.h"
 #include "skins/StyleClass.h"
 #include "viewkit/ModelWatch.h"
@@ -102,7 +103,7 @@ void UIUserTip::refresh()
     Lang *lang = Lang::getInstance();
     const auto viewer = model->currentUser();
     const platform::Value v = viewer ? viewer->toEventValue() : platform::Value::null();
-    const bool viewerManages = viewer && viewer->roomAdmin() == 1;
+    const bool viewerManages = ManagementRight::holds(viewer);
     const platform::Value &r = m_user;
     const bool hasUser = r.isObject();
     // A virtual participant has no client of its own: the viewer's facts stand in.

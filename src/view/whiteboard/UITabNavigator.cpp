@@ -7,6 +7,7 @@
 #include "common/ElidedLabel.h"
 #include "common/ShadowLabel.h"
 #include "framework/BaseModelLocator.h"
+#include "model/ManagementRight.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "skins/StyleClass.h"
@@ -619,7 +620,7 @@ void UITabNavigator::updateRights()
     const bool camera = !self || self->visitor() != 1;
     setShownInLayout(m_imgCamPhoto, camera, camera);
     const bool screenShot = model()->currentPlatform() == QLatin1String("1") && self &&
-                            (self->roomAdmin() != 0 || holdsMicrophone());
+                            (ManagementRight::holds(self) || holdsMicrophone());
     setShownInLayout(m_imgScreenShot, screenShot, screenShot);
     const bool mobile = model()->currentPlatform() != QLatin1String("0") && model()->currentPlatform() != QLatin1String("1");
     m_btnUpBox->setVisible(mobile);

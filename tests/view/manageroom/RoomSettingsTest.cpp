@@ -214,9 +214,10 @@ TEST_F(RoomSettingsTest, WhoSeesAndMayUseWhatByRoleRightsAndPlatform)
     const QStringList presenters = {"UIManageRoomWin_MonitoringFlag", "cbSynchOperate", "UIManageRoomWin_ShieldEnterSound"};
     const Case cases[] = {
         {"isServer", 1, 1, "1", {"L", "R1", "R8", "cbExitMinTray", "cbAutomaticLogin"}, roomSwitches + presenters},
-        {"isServer", 0, 0, "0", {}, presenters + QStringList{"UIManageRoomWin_MessageReminding"}},
-        {"isAdmin", 0, 0, "1", {"R8", "cbExitMinTray", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"},
-         {"UIManageRoomWin_DissolveRoom"}},
+        // The presenter and an administrator manage by their role, whatever `roomAdmin` says.
+        {"isServer", 0, 0, "0", {"R1"}, roomSwitches + presenters + QStringList{"UIManageRoomWin_MessageReminding"}},
+        {"isAdmin", 0, 0, "1", {"R1", "R8", "cbExitMinTray", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"},
+         roomSwitches + QStringList{"UIManageRoomWin_DissolveRoom"}},
         {"isAdmin", 1, 1, "2", {"L", "R1", "R8", "UIManageRoomWin_DissolveRoom"}, roomSwitches + QStringList{"UIManageRoomWin_DissolveRoom"}},
         {"isUser", 1, 0, "3", {"R1"}, roomSwitches},
         {"isUser", 0, 0, "1", {"R8", "cbExitMinTray", "cbAutomaticLogin"}, {}},
@@ -283,8 +284,9 @@ TEST_F(RoomSettingsTest, MarksFollowTheRoomOnlyAtExactlyOneAndEmptyOnceTheRoomIs
     EXPECT_FALSE(w->checkBox(QStringLiteral("UIManageRoomWin_OpenCall"))->isChecked());
     EXPECT_EQ(w->tiListenTime()->text(), QString());
     EXPECT_EQ(w->btHSlider()->value(), 0);
-    // The rights come and go without reopening.
+    // The rights come and go without reopening (an assistant's: a presenter keeps them).
     model->setCurrentRoom(room);
+    self->setUserType(QStringLiteral("isUser"));
     self->setRoomAdmin(0);
     EXPECT_FALSE(lock->isEnabled());
     EXPECT_FALSE(shown(w->row(QStringLiteral("R1"))));
@@ -481,7 +483,7 @@ TEST_F(RoomSettingsTest, ThePasswordIsFetchedOnlyForAManagerOfARoomWithOneAndKep
     model->setHttpUrl(QString::fromLatin1(web.url("/web")));
     struct Case { double roomAdmin, purview, roomPwd; };
     for (const Case c : {Case{0, 1, 1}, Case{1, 0, 1}, Case{1, 1, -1}}) {
-        as(QStringLiteral("isServer"), c.roomAdmin, c.purview);
+        as(QStringLiteral("isUser"), c.roomAdmin, c.purview);
         model->setRoomPwd(c.roomPwd);
         window();
     }

@@ -191,7 +191,8 @@ TEST_F(ChatPanelTest, TheRecordGoesToEverybodyWithTheSendersFontAndNoAddress)
 TEST_F(ChatPanelTest, ApprovalFlagByRoomApprovalAndSenderRights)
 {
     const struct { double approval, roomAdmin, flag; } cases[] = {
-        {1, 0, 0}, {1, 1, 2}, {1, 2, 2}, {0, 0, 2}, {0, 1, 2},
+        // Only the management right skips approval: `roomAdmin` 2 is not that right.
+        {1, 0, 0}, {1, 1, 2}, {1, 2, 0}, {0, 0, 2}, {0, 1, 2},
     };
     for (const auto &c : cases) {
         room->setApprovalChatFlag(c.approval);

@@ -201,13 +201,16 @@ TEST_F(RightPanelTest, RoleAndModeEnabledMatrix)
         {"isUser", 0, 1, 0, "", "", true, true, true, true, false, false, false, false},
         {"isUser", 0, 1, 0, "1", "1", false, false, false, false, false, false, false, false},
         {"isUser", 1, 1, 0, "", "1", true, true, true, true, true, false, true, true},
-        {"isUser", 2, 1, 0, "", "1", true, true, true, true, false, false, false, false},
+        {"isUser", 2, 1, 0, "", "1", true, true, false, true, false, false, false, false},
         {"isUser", 0, 0, 0, "", "", true, false, true, false, false, false, false, false},
         {"isUser", 0, 1, 1, "", "", true, false, true, true, false, false, false, false},
         {"isServer", 1, 1, 0, "1", "", false, true, true, true, true, true, true, true},
         {"isServer", 1, 1, 1, "1", "", false, false, true, true, true, true, true, true},
         {"isAdmin", 1, 1, 0, "", "", false, false, true, true, true, false, true, true},
         {"isAdmin", 1, 1, 0, "1", "", false, false, true, false, true, false, true, true},
+        // The presenter and an administrator manage by their role, whatever `roomAdmin` says.
+        {"isServer", 0, 1, 0, "", "1", false, true, true, true, true, true, true, true},
+        {"isAdmin", 0, 1, 0, "", "1", false, false, true, true, true, false, true, true},
         {"isUser", 0, 1, 0, "true", "yes", true, true, true, true, false, false, false, false},
     };
     for (const auto &c : cases) {
@@ -326,7 +329,7 @@ TEST_F(RightPanelTest, ToolButtonClickTests)
         bool acts;
     };
     const Case cases[] = {
-        {"boxShareFile", "isUser", 0, "1", false}, {"boxShareFile", "isUser", 2, "1", true},
+        {"boxShareFile", "isUser", 0, "1", false}, {"boxShareFile", "isUser", 2, "1", false},
         {"boxShareFile", "isUser", 0, "", true},   {"boxInvite", "isUser", 1, "", true},
         {"boxInvite", "isUser", 2, "", false},     {"boxPolling", "isServer", 0, "", true},
         {"boxPolling", "isAdmin", 1, "", false},   {"boxHome", "isUser", 1, "", true},

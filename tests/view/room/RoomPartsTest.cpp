@@ -172,8 +172,10 @@ TEST_F(RoomFrameTest, ApplicationsMenuRowsFollowRightsAndTestThemAtThePress)
     EXPECT_EQ(menu->width(), 130);
 
     struct Case { const char *type; double roomAdmin; bool vote, rollcall, polling; };
+    // The presenter and an administrator manage by their role, whatever `roomAdmin` says.
     const Case cases[] = {{"isUser", 0, false, false, false},
-                          {"isServer", 0, false, false, true},
+                          {"isServer", 0, true, true, true},
+                          {"isAdmin", 0, true, true, false},
                           {"isUser", 1, true, true, false},
                           {"isServer", 1, true, true, true}};
     for (const Case &c : cases) {
@@ -224,7 +226,8 @@ TEST_F(RoomFrameTest, TopBarRenameRule)
     const Case cases[] = {
         {"0", 0, 1, "isUser", true},   {"1", 0, 1, "isAdmin", true}, {"1", 2, 1, "isUser", true},
         {"1", 1, 1, "isUser", false},  {"2", 0, 1, "isUser", false}, {"3", 0, 1, "isUser", false},
-        {"1", 0, 0, "isServer", false},
+        {"1", 0, 0, "isServer", true},   {"1", 0, 0, "isAdmin", true},    {"1", 0, 0, "isUser", false},
+        {"1", 0, 2, "isUser", false},
     };
     makeView();
     UITop *top = view->uiTop();

@@ -183,11 +183,11 @@ TEST_F(ShareFileWinTest, TheNameTakesAClickOnlyWhereTheModelOpensTheFile)
         {"participant", 0, false, false},
         {"speaker", 0, true, true},
         {"manager", 1, false, true},
-        {"presenter without the management right", 0, false, false},
+        {"presenter, who manages whatever roomAdmin says", 0, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.who);
-        self->setUserType(QString::fromLatin1(c.who) == QLatin1String("presenter without the management right")
+        self->setUserType(QString::fromLatin1(c.who).startsWith(QLatin1String("presenter"))
                               ? QStringLiteral("isServer") : QStringLiteral("isUser"));
         self->setRoomAdmin(c.roomAdmin);
         model->setCurrentMicUser(c.speaking ? self : nullptr);
@@ -198,6 +198,7 @@ TEST_F(ShareFileWinTest, TheNameTakesAClickOnlyWhereTheModelOpensTheFile)
         EXPECT_EQ(opened->size(), before + (c.enabled ? 1 : 0));
     }
     // A click that reaches the row while the model refuses says why.
+    self->setUserType(QStringLiteral("isUser"));
     self->setRoomAdmin(0);
     model->setCurrentMicUser(nullptr);
     row->openFile();
