@@ -61,6 +61,7 @@ bool DevDirectory::loadJson(const QByteArray &json, QString *error)
     }
     m_rooms.clear();
     m_accounts.clear();
+    m_fileSettings.clear();
     for (const QJsonValue &entry : document.object().value(QStringLiteral("rooms")).toArray()) {
         QJsonObject fields = entry.toObject();
         DevRoom room;
@@ -83,8 +84,10 @@ bool DevDirectory::loadJson(const QByteArray &json, QString *error)
         // Nor which whiteboard is shown: the first, the one every room has.
         if (!room.settings.get(QStringLiteral("wbCurrentTab")).isNumeric())
             room.settings.set(QStringLiteral("wbCurrentTab"), 0.0);
-        if (!room.id.isEmpty())
+        if (!room.id.isEmpty()) {
             m_rooms.append(room);
+            m_fileSettings.insert(room.id, room.settings);
+        }
     }
     for (const QJsonValue &entry : document.object().value(QStringLiteral("accounts")).toArray()) {
         const QJsonObject fields = entry.toObject();
@@ -219,6 +222,82 @@ QString DevDirectory::openSession(const DevAccount &account, const QString &room
 std::optional<SessionKeys::Claims> DevDirectory::session(const QString &key) const
 {
     return m_keys.check(key);
+}
+
+namespace {
+
+QString loginName(const SessionKeys::Claims &claims)
+{
+    return claims.account + QLatin1Char(' ') + claims.roomId + QLatin1Char(' ') + claims.login;
+}
+
+} // namespace
+
+void DevDirectory::grantRoomPassword(const QString &key)
+{
+    if (const auto claims = session(key))
+        m_roomPasswordGiven.insert(loginName(*claims), claims->expiry);
+}
+
+bool DevDirectory::roomPasswordGiven(const QString &key) const
+{
+    const auto claims = session(key);
+    return claims && m_roomPasswordGiven.contains(loginName(*claims));
+}
+
+platform::Value DevDirectory::saveState() const
+{
+    platform::Value rooms = platform::Value::object();
+    for (const DevRoom &room : m_rooms) {
+        // The settings a class changed: those that differ from the file's, or that it lacks.
+        const platform::Value file = m_fileSettings.value(room.id);
+        platform::Value changed = platform::Value::object();
+        for (const auto &[name, value] : room.settings.fields())
+            if (!file.has(name) || !(file.get(name) == value))
+                changed.set(name, value);
+        platform::Value limits = platform::Value::object();
+        for (auto it = room.manageLimits.cbegin(); it != room.manageLimits.cend(); ++it)
+            limits.set(it.key(), it.value());
+        platform::Value entry = platform::Value::object();
+        entry.set(QStringLiteral("settings"), changed);
+        entry.set(QStringLiteral("boards"), room.boards.saveState());
+        entry.set(QStringLiteral("manageLimits"), limits);
+        rooms.set(room.id, entry);
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    platform::Value given = platform::Value::object();
+    for (auto it = m_roomPasswordGiven.cbegin(); it != m_roomPasswordGiven.cend(); ++it)
+        if (it.value() > now)
+            given.set(it.key(), double(it.value().toSecsSinceEpoch()));
+    platform::Value state = platform::Value::object();
+    state.set(QStringLiteral("rooms"), rooms);
+    state.set(QStringLiteral("roomPasswordGiven"), given);
+    return state;
+}
+
+void DevDirectory::restoreState(const platform::Value &state)
+{
+    // Rooms the file no longer names are left behind; the file's new settings stand where the
+    // class changed nothing.
+    const platform::Value rooms = state.get(QStringLiteral("rooms"));
+    for (DevRoom &room : m_rooms) {
+        const platform::Value entry = rooms.get(room.id);
+        if (!entry.isObject())
+            continue;
+        for (const auto &[name, value] : entry.get(QStringLiteral("settings")).fields())
+            if (name != QLatin1String("id"))
+                room.settings.set(name, value);
+        room.boards.restoreState(entry.get(QStringLiteral("boards")));
+        for (const auto &[accountId, limit] : entry.get(QStringLiteral("manageLimits")).fields())
+            if (accountById(accountId) && limit.isNumeric())
+                room.manageLimits.insert(accountId, limit.toNumber());
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const auto &[login, expiry] : state.get(QStringLiteral("roomPasswordGiven")).fields()) {
+        const QDateTime until = QDateTime::fromSecsSinceEpoch(qint64(expiry.numberOr(0)), Qt::UTC);
+        if (until > now)
+            m_roomPasswordGiven.insert(login, until);
+    }
 }
 
 } // namespace devserver

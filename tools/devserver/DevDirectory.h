@@ -4,6 +4,7 @@
 #include "SessionKeys.h"
 #include "platform/value/Value.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -79,15 +80,26 @@ public:
     QString openSession(const DevAccount &account, const QString &roomId) const;
     // What a valid key vouches for.
     std::optional<SessionKeys::Claims> session(const QString &key) const;
-    // The room password was given for the session of `key` (kept for this run only).
-    void grantRoomPassword(const QString &key) { m_roomPasswordGiven.insert(key); }
-    bool roomPasswordGiven(const QString &key) const { return m_roomPasswordGiven.contains(key); }
+    // The room password was given for the login of `key`: that login enters its room from now
+    // on, until its key runs out. What is kept is the login (account, room and the key's own
+    // number), never the password nor the key.
+    void grantRoomPassword(const QString &key);
+    bool roomPasswordGiven(const QString &key) const;
+
+    // What the rooms' classes changed in the rooms (settings edited since the file was read,
+    // whiteboard tabs and pages, management rights given or taken) and the logins that gave a
+    // room password, as the room state keeps them across a restart, and back.
+    platform::Value saveState() const;
+    void restoreState(const platform::Value &state);
 
 private:
     QList<DevRoom> m_rooms;
     QList<DevAccount> m_accounts;
     SessionKeys m_keys;
-    QSet<QString> m_roomPasswordGiven;
+    // The logins that gave their room's password ("account room login"), with their keys' expiry.
+    QHash<QString, QDateTime> m_roomPasswordGiven;
+    // Each room's settings as the file has them, so that only what changed since is kept.
+    QHash<QString, platform::Value> m_fileSettings;
     int m_visitors = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "DevFileStore.h"
+#include "StateValues.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -18,7 +19,7 @@ QString plain(const QString &text, int max)
 QString DevFileStore::storePicture(const QByteArray &jpeg, const QString &prefix)
 {
     const QString name = plain(prefix, 16) + QString::number(++m_next) + QStringLiteral(".jpg");
-    m_stored.insert(QStringLiteral("upload/photo/") + name, jpeg);
+    store(QStringLiteral("upload/photo/") + name, jpeg);
     return name;
 }
 
@@ -29,7 +30,7 @@ QString DevFileStore::receiveUpload(const QString &fileName, const QByteArray &b
     prepared.fileName = QFileInfo(fileName).fileName();
     prepared.fileType = type;
     prepared.path = QStringLiteral("upload/files/%1.%2").arg(++m_next).arg(type);
-    m_stored.insert(prepared.path, bytes);
+    store(prepared.path, bytes);
     const QString key = QUuid::createUuid().toString(QUuid::Id128);
     m_sessions.insert(key, prepared);
     return QStringLiteral(";jsessionid=") + key;
@@ -99,6 +100,49 @@ bool DevFileStore::rename(const QString &roomId, const QString &id, const QStrin
         }
     }
     return false;
+}
+
+void DevFileStore::store(const QString &path, const QByteArray &bytes)
+{
+    m_stored.insert(path, bytes);
+    if (m_storedObserver)
+        m_storedObserver(path, bytes);
+}
+
+platform::Value DevFileStore::saveState() const
+{
+    platform::Value files = platform::Value::array();
+    for (const Registered &file : m_files) {
+        platform::Value entry = platform::Value::object();
+        entry.set(QStringLiteral("id"), file.id);
+        entry.set(QStringLiteral("roomId"), file.roomId);
+        entry.set(QStringLiteral("fields"), file.fields);
+        files.append(entry);
+    }
+    QStringList paths = m_stored.keys();
+    paths.sort();
+    platform::Value state = platform::Value::object();
+    state.set(QStringLiteral("files"), files);
+    state.set(QStringLiteral("stored"), state::namesValue(paths));
+    state.set(QStringLiteral("next"), m_next);
+    return state;
+}
+
+void DevFileStore::restoreState(const platform::Value &state,
+                                const std::function<std::optional<QByteArray>(const QString &path)> &bytesOf)
+{
+    m_files.clear();
+    for (const platform::Value &entry : state.get(QStringLiteral("files")).items()) {
+        Registered file{entry.get(QStringLiteral("id")).stringOr(), entry.get(QStringLiteral("roomId")).stringOr(),
+                        entry.get(QStringLiteral("fields"))};
+        if (!file.id.isEmpty() && file.fields.isObject())
+            m_files.append(file);
+    }
+    m_stored.clear();
+    for (const QString &path : state::namesOf(state.get(QStringLiteral("stored"))))
+        if (const auto bytes = bytesOf(path))
+            m_stored.insert(path, *bytes);
+    m_next = std::max(m_next, state.get(QStringLiteral("next")).toInt());
 }
 
 } // namespace devserver

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace devserver {
@@ -50,11 +51,23 @@ public:
     // trimmed); false when no name is left or the room has no such file.
     bool rename(const QString &roomId, const QString &id, const QString &fileName);
 
+    // Told the bytes of every picture and file stored from now on (the state folder keeps them).
+    using StoredObserver = std::function<void(const QString &path, const QByteArray &bytes)>;
+    void setStoredObserver(StoredObserver observer) { m_storedObserver = std::move(observer); }
+    // The registered files and the paths stored, as the room state keeps them (the bytes are
+    // the observer's to keep), and back, the bytes of each path from `bytesOf`.
+    platform::Value saveState() const;
+    void restoreState(const platform::Value &state,
+                      const std::function<std::optional<QByteArray>(const QString &path)> &bytesOf);
+
 private:
+    void store(const QString &path, const QByteArray &bytes);
+
     QHash<QString, QByteArray> m_stored;        // path -> bytes
     QHash<QString, Prepared> m_sessions;        // session key -> prepared file
     QList<Registered> m_files;
     int m_next = 0;
+    StoredObserver m_storedObserver;
 };
 
 } // namespace devserver

@@ -2,6 +2,7 @@
 
 #include "DevWebApplication.h"
 #include "RoomApplication.h"
+#include "RoomStateStore.h"
 #include "serverlib/RtmpTestServer.h"
 #include "serverlib/StreamRelay.h"
 #include "serverlib/ServerLink.h"     // complete type for TestServerConnection's link pointer
@@ -49,17 +50,55 @@ DevServer::~DevServer()
 
 bool DevServer::loadDirectory(const QString &path, QString *error)
 {
-    return m_directory.load(path, error);
+    if (!m_directory.load(path, error))
+        return false;
+    m_directory.restoreState(m_restored.get(QStringLiteral("directory")));
+    return true;
 }
 
 bool DevServer::loadDirectoryJson(const QByteArray &json, QString *error)
 {
-    return m_directory.loadJson(json, error);
+    if (!m_directory.loadJson(json, error))
+        return false;
+    m_directory.restoreState(m_restored.get(QStringLiteral("directory")));
+    return true;
 }
 
 bool DevServer::useStateFolder(const QString &folder, QString *error)
 {
-    return m_directory.sessionKeys().useStateFolder(folder, error);
+    if (!m_directory.sessionKeys().useStateFolder(folder, error))
+        return false;
+    m_store = std::make_unique<RoomStateStore>(folder);
+    m_restored = m_store->load();
+    // The rooms file may come before or after: the rooms it names take their state either way.
+    m_directory.restoreState(m_restored.get(QStringLiteral("directory")));
+    m_web->files().restoreState(m_restored.get(QStringLiteral("files")),
+                                [this](const QString &path) { return m_store->storedFile(path); });
+    if (m_restored.get(QStringLiteral("rooms")).isObject())
+        m_roomsState = m_restored.get(QStringLiteral("rooms"));
+    if (m_rooms)
+        m_rooms->restoreState(m_roomsState);
+    m_store->setSnapshot([this] { return stateSnapshot(); });
+    m_web->files().setStoredObserver([this](const QString &path, const QByteArray &bytes) { m_store->storeFile(path, bytes); });
+    connect(m_web.get(), &DevWebApplication::stateChanged, m_store.get(), &RoomStateStore::changed);
+    return true;
+}
+
+void DevServer::flushState()
+{
+    if (m_store)
+        m_store->flush();
+}
+
+platform::Value DevServer::stateSnapshot()
+{
+    if (m_rooms)
+        m_roomsState = m_rooms->saveState();
+    platform::Value state = platform::Value::object();
+    state.set(QStringLiteral("directory"), m_directory.saveState());
+    state.set(QStringLiteral("files"), m_web->files().saveState());
+    state.set(QStringLiteral("rooms"), m_roomsState);
+    return state;
 }
 
 bool DevServer::start(quint16 httpPort, quint16 mediaPort, QString *error)
@@ -92,6 +131,11 @@ bool DevServer::startMedia(quint16 port)
     m_rooms->setRoomAddresses(m_web->roomAddresses());
     m_rooms->setFiles(&m_web->files());
     m_rooms->setRelayAsSent(m_relayAsSent);
+    m_rooms->restoreState(m_roomsState);
+    connect(m_rooms.get(), &RoomApplication::stateChanged, this, [this] {
+        if (m_store)
+            m_store->changed();
+    });
     m_rooms->attach(*m_media);
     m_streams = std::make_unique<serverlib::StreamRelay>();
     m_streams->setPublishPolicy([this](serverlib::TestServerConnection &connection, const QString &name) {
@@ -119,6 +163,12 @@ void DevServer::stopMedia()
 {
     if (!m_media)
         return;
+    // The rooms as they are now come back with the next start; the connections' ends, which
+    // follow, change nothing of it.
+    m_roomsState = m_rooms->saveState();
+    if (m_store)
+        m_store->changed();
+    disconnect(m_rooms.get(), &RoomApplication::stateChanged, this, nullptr);
     // The connections go with the server; the extensions outlive them.
     m_media.reset();
     m_streams.reset();

@@ -18,6 +18,7 @@ namespace devserver {
 
 class DevWebApplication;
 class RoomApplication;
+class RoomStateStore;
 
 // The whole development server on loopback: the web application and the media server (room
 // application, whiteboard shared objects and stream relay on one RTMP/RTMPT port), sharing the
@@ -36,8 +37,12 @@ public:
     bool loadDirectory(const QString &path, QString *error = nullptr);
     bool loadDirectoryJson(const QByteArray &json, QString *error = nullptr);
     // Signs session keys with the secret of `folder` (made there on first use), so that they
-    // outlive this server object; without it, a secret of this object's own.
+    // outlive this server object; without it, a secret of this object's own. The rooms' state
+    // is kept there too (RoomStateStore): what the folder holds comes back now, after the rooms
+    // file is loaded, and every change is written as it comes.
     bool useStateFolder(const QString &folder, QString *error = nullptr);
+    // Writes the rooms' state at once, when a change waits.
+    void flushState();
     // Starts both sides (0: free ports).
     bool start(quint16 httpPort = 0, quint16 mediaPort = 0, QString *error = nullptr);
     void stopMedia();
@@ -77,6 +82,7 @@ Q_SIGNALS:
 
 private:
     bool mayPublish(serverlib::TestServerConnection &connection, const QString &name) const;
+    platform::Value stateSnapshot();
 
     QString m_assetsDir;
     QString m_streamPrefix = QStringLiteral("qvlive");
@@ -90,6 +96,13 @@ private:
     bool m_tunnel = false;
     bool m_relayAsSent = false;
     serverlib::RtmpTestServer::Liveness m_liveness = kLiveness;
+    // The room application's state while the media side is stopped (and as it was loaded): the
+    // next start takes the rooms back from it.
+    platform::Value m_roomsState = platform::Value::object();
+    // The state the folder held at the start.
+    platform::Value m_restored = platform::Value::object();
+    // Last, so that it goes first and writes what waits while everything it reads is there.
+    std::unique_ptr<RoomStateStore> m_store;
 };
 
 } // namespace devserver

@@ -149,6 +149,7 @@ bool DevWebApplication::handleRequest(const QHttpServerRequest &request, QTcpSoc
     auto respond = [&](QHttpServerResponse &&response) { response.write(makeResponder(request, socket)); };
     if (relative.isEmpty() || relative == QLatin1String("servlet/RoomServlet")) {
         respond(answerAction(call));
+        Q_EMIT stateChanged();
     } else if (relative == QLatin1String("servlet/Excel")) {
         respond(rollcallSheet(call));
     } else if (relative == QLatin1String("webConfig.xml")) {
@@ -157,12 +158,14 @@ bool DevWebApplication::handleRequest(const QHttpServerRequest &request, QTcpSoc
         const QString name = m_files.storePicture(request.body(), call.value("prefix"));
         qCInfo(lcWeb).noquote() << "picture stored as" << name << "(" << request.body().size() << "bytes)";
         respond(reply(true, QString(), element("fileName", name)));
+        Q_EMIT stateChanged();
     } else if (const QString media = demoMediaPath(relative); !media.isEmpty()) {
         QFile file(media);
         respond(file.open(QIODevice::ReadOnly) ? QHttpServerResponse(QByteArrayLiteral("audio/mpeg"), file.readAll())
                                                : QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound));
     } else if (relative == QLatin1String("run/")) {
         respond(fileServer(request, call));
+        Q_EMIT stateChanged();
     } else if (const auto stored = m_files.fileAt(relative)) {
         respond(QHttpServerResponse(relative.endsWith(QLatin1String(".jpg")) ? QByteArrayLiteral("image/jpeg")
                                                                               : QByteArrayLiteral("application/octet-stream"),

@@ -58,6 +58,10 @@ public:
     // The configuration file as this server hands it out.
     QByteArray webConfig() const;
 
+Q_SIGNALS:
+    // An action or an upload may have changed what the room state keeps.
+    void stateChanged();
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;

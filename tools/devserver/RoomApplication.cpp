@@ -1,5 +1,6 @@
 #include "RoomApplication.h"
 #include "RoomVote.h"
+#include "StateValues.h"
 
 #include "serverlib/ServerLink.h"     // complete type for TestServerConnection's link pointer
 #include "serverlib/TestServerConnection.h"
@@ -232,6 +233,10 @@ struct RoomApplication::RoomState
     Value micHandwrite;
     // The accounts whose camera or microphone a room-wide ban paused: lifting it resumes them.
     QHash<QString, QSet<QString>> pausedByBan;      // by the ban's room flag
+    // The file the shared player shows (null: none), handed to late arrivals.
+    Value currentShareFile;
+    // The shared objects the room's clients opened, whose contents the room state keeps.
+    QSet<QString> objectNames;
 };
 
 RoomApplication::RoomApplication(DevDirectory &directory, RollcallBook &rollcalls, QObject *parent)
@@ -249,6 +254,7 @@ void RoomApplication::attach(serverlib::RtmpTestServer &server)
     });
     server.onCall(QStringLiteral("onAs3EventListener"), [this](TestServerConnection &connection, const serverlib::ServerCall &call) {
         onEvent(connection, call.arguments.value(0));
+        Q_EMIT stateChanged();
         return serverlib::CallReply{true, Value::null()};
     });
     server.onCall(QStringLiteral("manualDisconnect"), [](TestServerConnection &connection, const serverlib::ServerCall &) {
@@ -366,6 +372,13 @@ void RoomApplication::join(TestServerConnection &connection)
     RoomState &state = roomState(identity.roomId);
     identity.clientID = QString::number(++m_nextClient);
     identity.record = memberRecord(*account, identity.roomId, connection.connectCommand().arguments.value(0), identity.clientID);
+    // Back after the server's restart: she still holds the floor or her place in the queue.
+    if (state.mic.speaker() == account->id) {
+        identity.record.set(QStringLiteral("onMic"), kSpeaking);
+    } else if (state.mic.waits(account->id)) {
+        identity.record.set(QStringLiteral("onMic"), 1.0);
+        identity.record.set(QStringLiteral("micNO"), state.mic.place(account->id));
+    }
     // A room-wide ban pauses a late arrival's camera or microphone from the start.
     QList<const DeviceBan *> pausedNow;
     for (const bool video : {true, false}) {
@@ -418,6 +431,8 @@ void RoomApplication::join(TestServerConnection &connection)
         data.set(QStringLiteral("serverUser"), presenter);
     if (const Value speaker = listedRecord(state, state.mic.speaker()); speaker.isObject())
         data.set(QStringLiteral("onMicUser"), speaker);
+    if (state.currentShareFile.isObject())
+        data.set(QStringLiteral("currentShareFile"), state.currentShareFile);
     for (const auto &[field, value] : {std::pair{"shareScreenUser", &state.shareScreenUser},
                                        std::pair{"serverHandwrite", &state.serverHandwrite},
                                        std::pair{"micHandwrite", &state.micHandwrite}})
@@ -441,6 +456,7 @@ void RoomApplication::join(TestServerConnection &connection)
     relay(state, arrival);
     qCInfo(lcRoom).noquote() << "room" << state.id << ":" << account->account << "joined as client" << identity.clientID;
     Q_EMIT joined(state.id, identity.clientID);
+    Q_EMIT stateChanged();
 }
 
 void RoomApplication::replaceEarlierStays(RoomState &state, TestServerConnection &connection)
@@ -540,6 +556,7 @@ void RoomApplication::leave(TestServerConnection &connection)
     relay(state, leave);
     qCInfo(lcRoom).noquote() << "room" << state.id << ": client" << identity.clientID << "left";
     Q_EMIT left(state.id, identity.clientID);
+    Q_EMIT stateChanged();
 }
 
 bool RoomApplication::handleMessage(TestServerConnection &connection, const platform::rtmp::Message &message)
@@ -557,7 +574,11 @@ bool RoomApplication::handleMessage(TestServerConnection &connection, const plat
         if (event.type == platform::rtmp::SharedObjectEvent::Type::Use && account)
             qCInfo(lcRoom).noquote() << "room" << identity.roomId << ":" << account->account << "opened"
                                      << decoded.message.name;
-    roomState(identity.roomId).sharedObjects.handleMessage(connection, message);
+    RoomState &state = roomState(identity.roomId);
+    if (!decoded.message.name.isEmpty())
+        state.objectNames.insert(decoded.message.name);
+    state.sharedObjects.handleMessage(connection, message);
+    Q_EMIT stateChanged();
     return true;
 }
 
@@ -1087,6 +1108,10 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
         applyDeviceBan(room, false);
     } else if (type == QLatin1String("limitManageEvent")) {
         applyManageLimit(room, record);
+    } else if (type == QLatin1String("addCurrentShareFileEvent")) {
+        room.currentShareFile = record.get(QStringLiteral("shareFile"));
+    } else if (type == QLatin1String("removeCurrentShareFileEvent")) {
+        room.currentShareFile = Value();
     }
     if (queueResets().contains(type)) {
         room.mic.clear(type == QLatin1String("changeModeEvent"));
@@ -1283,6 +1308,76 @@ QList<Value> RoomApplication::members(const QString &roomId) const
 serverlib::SharedObjectHost *RoomApplication::sharedObjects(const QString &roomId)
 {
     return &roomState(roomId).sharedObjects;
+}
+
+Value RoomApplication::saveState() const
+{
+    using state::namesValue;
+    Value rooms = Value::object();
+    for (auto it = m_rooms.cbegin(); it != m_rooms.cend(); ++it) {
+        const RoomState &room = **it;
+        Value entry = Value::object();
+        entry.set(QStringLiteral("lock"), room.lock);
+        entry.set(QStringLiteral("dissolved"), room.dissolved);
+        entry.set(QStringLiteral("lockedIn"), namesValue(room.lockedIn));
+        entry.set(QStringLiteral("edited"), room.edited);
+        entry.set(QStringLiteral("history"), Value(room.history));
+        entry.set(QStringLiteral("cells"), room.cells.list());
+        entry.set(QStringLiteral("mic"), room.mic.saveState());
+        entry.set(QStringLiteral("vote"), room.vote.saveState());
+        entry.set(QStringLiteral("shareScreenUser"), room.shareScreenUser);
+        entry.set(QStringLiteral("serverHandwrite"), room.serverHandwrite);
+        entry.set(QStringLiteral("micHandwrite"), room.micHandwrite);
+        entry.set(QStringLiteral("currentShareFile"), room.currentShareFile);
+        Value paused = Value::object();
+        for (auto ban = room.pausedByBan.cbegin(); ban != room.pausedByBan.cend(); ++ban)
+            paused.set(ban.key(), namesValue(ban.value()));
+        entry.set(QStringLiteral("pausedByBan"), paused);
+        Value objects = Value::object();
+        for (const QString &name : room.objectNames)
+            objects.set(name, room.sharedObjects.slotValues(name));
+        entry.set(QStringLiteral("sharedObjects"), objects);
+        rooms.set(room.id, entry);
+    }
+    Value state = Value::object();
+    state.set(QStringLiteral("rooms"), rooms);
+    // Numbers the clients tell clients and chat lines apart by go on from where they were.
+    state.set(QStringLiteral("nextClient"), m_nextClient);
+    state.set(QStringLiteral("nextMessage"), m_nextMessage);
+    return state;
+}
+
+void RoomApplication::restoreState(const Value &state)
+{
+    m_nextClient = std::max(m_nextClient, state.get(QStringLiteral("nextClient")).toInt());
+    m_nextMessage = std::max(m_nextMessage, state.get(QStringLiteral("nextMessage")).toInt());
+    for (const auto &[roomId, entry] : state.get(QStringLiteral("rooms")).fields()) {
+        if (!m_directory.room(roomId) || !entry.isObject())
+            continue;       // a room the file no longer names
+        RoomState &room = roomState(roomId);
+        room.lock = entry.get(QStringLiteral("lock")).toNumber() == 1 ? 1 : 0;
+        room.dissolved = entry.get(QStringLiteral("dissolved")).isBool() && entry.get(QStringLiteral("dissolved")).toBool();
+        room.lockedIn = state::nameSetOf(entry.get(QStringLiteral("lockedIn")));
+        if (entry.get(QStringLiteral("edited")).isObject())
+            room.edited = entry.get(QStringLiteral("edited"));
+        room.history = entry.get(QStringLiteral("history")).items();
+        // Every cell as it was: the count only bounds the cell numbers the records carry, and
+        // no layout has as many.
+        room.cells.replace(entry.get(QStringLiteral("cells")), 100);
+        room.mic.restoreState(entry.get(QStringLiteral("mic")));
+        room.vote.restoreState(entry.get(QStringLiteral("vote")));
+        room.shareScreenUser = entry.get(QStringLiteral("shareScreenUser"));
+        room.serverHandwrite = entry.get(QStringLiteral("serverHandwrite"));
+        room.micHandwrite = entry.get(QStringLiteral("micHandwrite"));
+        room.currentShareFile = entry.get(QStringLiteral("currentShareFile"));
+        for (const auto &[flag, accounts] : entry.get(QStringLiteral("pausedByBan")).fields())
+            room.pausedByBan.insert(flag, state::nameSetOf(accounts));
+        for (const auto &[name, contents] : entry.get(QStringLiteral("sharedObjects")).fields()) {
+            room.objectNames.insert(name);
+            for (const auto &[slotName, value] : contents.fields())
+                room.sharedObjects.setSlot(name, slotName, value);
+        }
+    }
 }
 
 } // namespace devserver

@@ -100,6 +100,13 @@ public:
     QList<platform::Value> members(const QString &roomId) const;
     serverlib::SharedObjectHost *sharedObjects(const QString &roomId);
 
+    // What the rooms hold (lock, mode and fields changed, cells, floor and queue, vote, who
+    // shares, the current shared file, chat history, the shared objects' contents), as the
+    // room state keeps it across a restart; restoring it into a room application that nobody
+    // has entered yet gives the rooms back as they were.
+    platform::Value saveState() const;
+    void restoreState(const platform::Value &state);
+
     bool handleMessage(serverlib::TestServerConnection &connection, const platform::rtmp::Message &message) override;
     void connectionClosed(serverlib::TestServerConnection &connection) override;
 
@@ -110,6 +117,8 @@ Q_SIGNALS:
     void refused(const QString &type, const QString &account);
     // A client's answer to a relayed chat line.
     void receipt(const QString &clientID, const platform::Value &messageSID);
+    // Something the room state keeps may have changed.
+    void stateChanged();
 
 private:
     struct Identity

@@ -1,5 +1,7 @@
 #include "RoomBoards.h"
 
+#include <algorithm>
+
 using platform::Value;
 
 namespace devserver {
@@ -91,6 +93,40 @@ RoomBoards::Board *RoomBoards::find(double tab)
         if (board.id == tab)
             return &board;
     return nullptr;
+}
+
+Value RoomBoards::saveState() const
+{
+    Value boards = Value::array();
+    for (const Board &board : m_boards) {
+        Value entry = Value::object();
+        entry.set(QStringLiteral("id"), board.id);
+        entry.set(QStringLiteral("page"), board.page);
+        boards.append(entry);
+    }
+    Value state = Value::object();
+    state.set(QStringLiteral("boards"), boards);
+    state.set(QStringLiteral("current"), m_current);
+    state.set(QStringLiteral("next"), m_next);
+    return state;
+}
+
+void RoomBoards::restoreState(const Value &state)
+{
+    QList<Board> boards;
+    for (const Value &entry : state.get(QStringLiteral("boards")).items()) {
+        const double id = entry.get(QStringLiteral("id")).numberOr(-1);
+        if (id >= 0 && boards.size() < kMaxTabs)
+            boards.append(Board{id, entry.get(QStringLiteral("page"))});
+    }
+    if (boards.isEmpty() || boards.first().id != 0)
+        return;
+    m_boards = boards;
+    m_next = state.get(QStringLiteral("next")).numberOr(1);
+    for (const Board &board : std::as_const(m_boards))
+        m_next = std::max(m_next, board.id + 1);
+    if (!select(state.get(QStringLiteral("current")).numberOr(0)))
+        m_current = 0;
 }
 
 } // namespace devserver

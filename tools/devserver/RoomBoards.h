@@ -41,6 +41,11 @@ public:
     // The page a tab's whiteboard shows now; a tab that is gone keeps nothing.
     void setPage(double tab, const platform::Value &page);
 
+    // The tabs, their pages and the next tab number as the room state keeps them, and back (a
+    // state without the first tab leaves the boards as they are).
+    platform::Value saveState() const;
+    void restoreState(const platform::Value &state);
+
     // The shared object of a tab's whiteboard and its page slot, as the clients name them.
     static QString objectName(double tab);
     static QString pageSlot(double tab);

@@ -1,5 +1,9 @@
 #include "RoomMicQueue.h"
 
+#include <algorithm>
+
+using platform::Value;
+
 namespace devserver {
 
 double RoomMicQueue::raise(const QString &userID)
@@ -38,6 +42,35 @@ void RoomMicQueue::clear(bool floorToo)
     m_waiting.clear();
     if (floorToo)
         m_speaker.clear();
+}
+
+Value RoomMicQueue::saveState() const
+{
+    Value waiting = Value::array();
+    for (const Waiting &entry : m_waiting) {
+        Value hand = Value::object();
+        hand.set(QStringLiteral("userID"), entry.userID);
+        hand.set(QStringLiteral("place"), entry.place);
+        waiting.append(hand);
+    }
+    Value state = Value::object();
+    state.set(QStringLiteral("waiting"), waiting);
+    state.set(QStringLiteral("nextPlace"), m_nextPlace);
+    state.set(QStringLiteral("speaker"), m_speaker);
+    return state;
+}
+
+void RoomMicQueue::restoreState(const Value &state)
+{
+    m_waiting.clear();
+    for (const Value &hand : state.get(QStringLiteral("waiting")).items()) {
+        const QString userID = hand.get(QStringLiteral("userID")).stringOr();
+        const double place = hand.get(QStringLiteral("place")).numberOr(kNoPlace);
+        if (!userID.isEmpty() && place >= 1 && place < kNoPlace)
+            m_waiting.append({userID, place});
+    }
+    m_nextPlace = std::max(state.get(QStringLiteral("nextPlace")).numberOr(1), 1.0);
+    m_speaker = state.get(QStringLiteral("speaker")).stringOr();
 }
 
 } // namespace devserver

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/value/Value.h"
+
 #include <QList>
 #include <QString>
 
@@ -30,6 +32,10 @@ public:
     bool leave(const QString &userID);
     // Every hand goes down; with `floorToo` the speaker stops as well.
     void clear(bool floorToo);
+
+    // The queue as the room state keeps it across a restart, and back.
+    platform::Value saveState() const;
+    void restoreState(const platform::Value &state);
 
 private:
     struct Waiting

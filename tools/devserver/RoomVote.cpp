@@ -1,4 +1,5 @@
 #include "RoomVote.h"
+#include "StateValues.h"
 
 #include <QStringList>
 
@@ -84,6 +85,28 @@ Value RoomVote::vote() const
 Value RoomVote::options() const
 {
     return Value(m_options);
+}
+
+Value RoomVote::saveState() const
+{
+    Value state = Value::object();
+    if (!m_running)
+        return state;
+    state.set(QStringLiteral("vote"), m_vote);
+    state.set(QStringLiteral("options"), Value(m_options));
+    state.set(QStringLiteral("voters"), state::namesValue(m_voters));
+    return state;
+}
+
+void RoomVote::restoreState(const Value &state)
+{
+    end();
+    if (!state.get(QStringLiteral("vote")).isObject())
+        return;
+    m_running = true;
+    m_vote = state.get(QStringLiteral("vote"));
+    m_options = state.get(QStringLiteral("options")).items();
+    m_voters = state::nameSetOf(state.get(QStringLiteral("voters")));
 }
 
 } // namespace devserver

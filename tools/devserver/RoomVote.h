@@ -27,6 +27,10 @@ public:
     // The options with their `count`s; empty when none runs.
     platform::Value options() const;
 
+    // The running vote with its voters as the room state keeps it, and back.
+    platform::Value saveState() const;
+    void restoreState(const platform::Value &state);
+
 private:
     bool m_running = false;
     platform::Value m_vote;

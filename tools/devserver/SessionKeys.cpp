@@ -122,6 +122,7 @@ std::optional<SessionKeys::Claims> SessionKeys::check(const QString &key, const 
     claims.visitor = fields.contains(QStringLiteral("vi"));
     claims.visitorId = fields.value(QStringLiteral("vi")).toString();
     claims.visitorName = fields.value(QStringLiteral("vn")).toString();
+    claims.login = fields.value(QStringLiteral("s")).toString();
     if (claims.account.isEmpty() || now >= claims.expiry)
         return std::nullopt;
     return claims;

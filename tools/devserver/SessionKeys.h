@@ -28,6 +28,9 @@ public:
         bool visitor = false;
         QString visitorId;
         QString visitorName;
+        // The number that makes this login's key its own: it names the login in what the
+        // server keeps about it (an accepted room password) without being a key itself.
+        QString login;
     };
 
     // A random secret held in memory only: its keys die with the server.
