@@ -41,6 +41,8 @@ constexpr int kSeekRowHeight = 30;
 constexpr int kTrackInset = 7;
 constexpr int kTrackHeight = 15;
 constexpr int kGaugeWidth = 8;
+// How far a follower's place may be from the leader's before it goes to his.
+constexpr double kFollowTolerance = 0.5;
 
 QStringList props(std::initializer_list<const char *> list)
 {
@@ -251,13 +253,18 @@ void PlayerWindowLayout::build()
     if (auto *track = m_seekBar->track())
         track->setStyle(QStringLiteral("showTrack"), false);
     m_seekBar->setCursor(Qt::PointingHandCursor);
-    // Only the user's own moves seek: values the program writes announce no change.
+    // Only the user's own moves seek: values the program writes announce no change. A drag
+    // seeks as it goes; the room hears the place once, where the click or the drag ended.
     const auto onSeek = [this] {
         if (MediaPlayback *player = media(); player && player->canSeek())
             player->seek(m_seekBar->value());
     };
     connect(m_seekBar, &QVHSlider::change, this, onSeek);
     connect(m_seekBar, &QVHSlider::thumbDrag, this, onSeek);
+    connect(m_seekBar, &QVHSlider::changeEnd, this, [this] {
+        if (MediaPlayback *player = media(); player && player->canSeek())
+            lead(QStringLiteral("seekPlayer"), m_seekBar->value());
+    });
     seekLayout->addWidget(m_bufferContainer);
 
     m_sr = stepCell("sr", AssetCatalogue::player_slider_right, AssetCatalogue::player_slider_right_hover, 23,
@@ -494,24 +501,41 @@ void PlayerWindowLayout::play()
     if (!player || !player->canPlay())
         return;
     const bool playing = flag(m_roles.playing);
-    if (m_roles.isShared() && m_model->cbSynchOperate()) {
-        const auto self = m_model->currentUser();
-        m_model->dispatcherSynchOperateEvent(self ? self->id() : QString(),
-                                             playing ? QStringLiteral("pausePlayer") : QStringLiteral("playPlayer"),
-                                             platform::Value::object());
-    }
+    lead(playing ? QStringLiteral("pausePlayer") : QStringLiteral("playPlayer"), player->currentTime());
     followPlaying(!playing);
 }
 
-void PlayerWindowLayout::followPlaying(bool playing)
+void PlayerWindowLayout::lead(const QString &code, double position)
+{
+    if (!m_roles.isShared() || !m_model->cbSynchOperate())
+        return;
+    platform::Value operation = platform::Value::object();
+    if (std::isfinite(position))
+        operation.set(QString::fromLatin1(kPlayTimeField), position);
+    const auto self = m_model->currentUser();
+    m_model->dispatcherSynchOperateEvent(self ? self->id() : QString(), code, operation);
+}
+
+void PlayerWindowLayout::followPlaying(bool playing, double position)
 {
     MediaPlayback *player = media();
     if (!player || !player->canPlay())
         return;
+    // A place a little off is the trip's delay, not a seek of the leader's: going there would
+    // only break the sound.
+    if (std::isfinite(position) && player->canSeek() && std::abs(player->currentTime() - position) > kFollowTolerance)
+        player->seek(position);
     if (playing)
         player->play();
     else
         player->pause();
+}
+
+void PlayerWindowLayout::followSeek(double position)
+{
+    MediaPlayback *player = media();
+    if (player && player->canSeek() && std::isfinite(position))
+        player->seek(position);
 }
 
 void PlayerWindowLayout::loop()
@@ -534,7 +558,7 @@ void PlayerWindowLayout::backSeek()
     if (!player || !player->canSeek())
         return;
     const double target = number(m_roles.currentTime) - number(m_roles.perSeekTime);
-    player->seek(target > 0 ? target : 0);
+    seekTo(target > 0 ? target : 0);
 }
 
 void PlayerWindowLayout::frontSeek()
@@ -544,7 +568,13 @@ void PlayerWindowLayout::frontSeek()
         return;
     const double target = number(m_roles.currentTime) + number(m_roles.perSeekTime);
     const double total = number(m_roles.totalTime);
-    player->seek(target > total ? total : target);
+    seekTo(target > total ? total : target);
+}
+
+void PlayerWindowLayout::seekTo(double seconds)
+{
+    media()->seek(seconds);
+    lead(QStringLiteral("seekPlayer"), seconds);
 }
 
 QString PlayerWindowLayout::myDataTipFormatter(double seconds) const

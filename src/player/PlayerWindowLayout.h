@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <limits>
+
 class ImageFillBox;
 class PlayerProgress;
 class QLabel;
@@ -44,11 +46,17 @@ public:
     int stripHeight() const;
 
     // Controls
+    // The record field of the synchronised play, pause and seek operations: the leader's place
+    // in seconds.
+    static constexpr const char *kPlayTimeField = "playTime";
     // The play button: pauses while playing, plays otherwise, and tells the room when it leads.
     Q_INVOKABLE void play();
     // Plays or pauses as the room's leader did on his player (nothing while the media cannot
-    // play); nothing is sent on.
-    void followPlaying(bool playing);
+    // play), first going to his place when the operation names one (`position` in seconds, not
+    // a number when it does not) and this player is elsewhere; nothing is sent on.
+    void followPlaying(bool playing, double position = std::numeric_limits<double>::quiet_NaN());
+    // Goes to the leader's place after his seek (when the media can seek); nothing is sent on.
+    void followSeek(double position);
     void loop();
     // Mutes or unmutes; a click on the loudspeaker picture does it.
     void changeMuted();
@@ -99,6 +107,11 @@ protected:
 private:
     void build();
     void bind();
+    // With the room following this client (the shared player, synchronised operations on),
+    // sends the operation `code` with the place `position` (seconds; left out when not a number).
+    void lead(const QString &code, double position);
+    // A seek step of the user's: the media goes to `seconds` and the room hears of it.
+    void seekTo(double seconds);
     QWidget *separator();
     // A cell of the control row: `content` centred, or filling the cell (after the separator)
     // when the whole cell is the content's click target.

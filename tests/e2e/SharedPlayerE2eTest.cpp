@@ -7,6 +7,8 @@
 #include "support/Pictures.h"
 #include "support/WaitUntil.h"
 
+#include <cmath>
+
 namespace {
 
 // The presenter opens the room's sound file from the shared-file window; true once his own
@@ -45,6 +47,16 @@ QJsonObject player(const QJsonObject &state)
 bool playerIn(const QJsonObject &state, const QString &engineState)
 {
     return player(state).value(QStringLiteral("open")).toBool() && player(state).value(QStringLiteral("state")).toString() == engineState;
+}
+
+bool playing(const QJsonObject &state)
+{
+    return playerIn(state, QStringLiteral("playing"));
+}
+
+bool paused(const QJsonObject &state)
+{
+    return playerIn(state, QStringLiteral("paused"));
 }
 
 } // namespace
@@ -96,8 +108,6 @@ TEST_P(SharedPlayerE2eTest, TheParticipantsPlayerPausesPlaysAndClosesWithThePres
     ASSERT_TRUE(enterAndOpenTheSoundFile());
     ClientProcess &teacher = client(QStringLiteral("teacher"));
     ClientProcess &alice = client(QStringLiteral("alice"));
-    const auto playing = [](const QJsonObject &state) { return playerIn(state, QStringLiteral("playing")); };
-    const auto paused = [](const QJsonObject &state) { return playerIn(state, QStringLiteral("paused")); };
     ASSERT_TRUE(alice.waitFor(playing)) << alice.output().constData();
     ASSERT_TRUE(teacher.waitFor(playing));
 
@@ -116,4 +126,40 @@ TEST_P(SharedPlayerE2eTest, TheParticipantsPlayerPausesPlaysAndClosesWithThePres
     EXPECT_TRUE(alice.waitFor(closed)) << alice.output().constData() << server().log().constData();
     // Her player page shows no player any more.
     EXPECT_TRUE(testsupport::waitUntil([&] { return alice.text(QStringLiteral("UIPlayer"), QStringLiteral("totalTimeLabel")).isNull(); }, 30000));
+}
+
+// The presenter's seek is followed: a click on the bar while paused takes the participant's
+// player to his place, still paused; his play goes on from there on both; a step back while
+// playing takes both back.
+TEST_P(SharedPlayerE2eTest, TheParticipantsPlayerFollowsThePresentersSeek)
+{
+    ASSERT_TRUE(enterAndOpenTheSoundFile());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    const auto time = [](const QJsonObject &state) { return player(state).value(QStringLiteral("time")).toDouble(-100); };
+    ASSERT_TRUE(alice.waitFor(playing)) << alice.output().constData();
+    ASSERT_TRUE(teacher.waitFor(playing));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("pp")));
+    ASSERT_TRUE(alice.waitFor(paused)) << alice.output().constData();
+
+    // The middle of the bar: half of the 24 s sound.
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("seekBar")));
+    double place = -1;
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &state) {
+        place = time(state);
+        return paused(state) && place >= 8 && place <= 16;
+    })) << place;
+    EXPECT_TRUE(alice.waitFor([&](const QJsonObject &state) { return paused(state) && std::abs(time(state) - place) < 1; }))
+        << time(alice.state()) << " against " << place << alice.output().constData();
+    alice.grab(QStringLiteral("UIPlayer")).save(testsupport::picturesDir() + QStringLiteral("/SharedPlayer-alice-sought.png"));
+
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("pp")));
+    EXPECT_TRUE(alice.waitFor([&](const QJsonObject &state) { return playing(state) && time(state) >= place; }))
+        << alice.output().constData();
+
+    // A step back of 20 s from the middle: the start, on both.
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("sl")));
+    EXPECT_TRUE(teacher.waitFor([&](const QJsonObject &state) { return time(state) < place - 4; }));
+    EXPECT_TRUE(alice.waitFor([&](const QJsonObject &state) { return playing(state) && time(state) < place - 4; }))
+        << time(alice.state()) << alice.output().constData();
 }

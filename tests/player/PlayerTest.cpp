@@ -5,6 +5,7 @@
 #include "app/Lang.h"
 #include "command/handler/SynchOperateHandlerCommand.h"
 #include "event/BaseRed5Event.h"
+#include "event/SynchOperateEvent.h"
 #include "common/VideoImageButton.h"
 #include "model/ChatView.h"
 #include "model/ModelNeighbours.h"
@@ -18,6 +19,7 @@
 #include "skins/AppStyleSheet.h"
 #include "skins/QVHSlider.h"
 #include "skins/QVVSlider.h"
+#include "skins/SkinButton.h"
 #include "viewkit/ClickLabel.h"
 #include "view/player/UIDibblingWin.h"
 #include "view/player/UIPlayer.h"
@@ -66,7 +68,7 @@ public:
     bool canSeek() const override { return seekable; }
     bool temporal() const override { return true; }
     double duration() const override { return 100; }
-    double currentTime() const override { return 0; }
+    double currentTime() const override { return time; }
     double bytesLoaded() const override { return 0; }
     double bytesTotal() const override { return 0; }
 
@@ -79,6 +81,7 @@ public:
     QList<std::optional<MediaElement>> elements;
     QStringList calls;
     QList<double> seeks;
+    double time = 0;
     bool playable = true;
     bool seekable = true;
     bool looping = false;
@@ -145,6 +148,35 @@ protected:
         window = std::make_unique<PlayerWindow>(nullptr, media);
         window->resize(400, 370);
         return window.get();
+    }
+
+    // A participant's player window in a room whose synchronisation is on, led by its
+    // presenter "t1", with another participant "u2".
+    std::shared_ptr<Room> followTheRoom()
+    {
+        makeWindow();
+        self->setUserType(QStringLiteral("isUser"));
+        self->setRoomAdmin(0);
+        auto room = std::make_shared<Room>();
+        room->setSynch(1);
+        model->setCurrentRoom(room);
+        for (const auto &[id, type] : {std::pair{"t1", "isServer"}, std::pair{"u2", "isUser"}}) {
+            platform::Value user = platform::Value::object();
+            user.set(QStringLiteral("id"), QString::fromLatin1(id));
+            user.set(QStringLiteral("userType"), QString::fromLatin1(type));
+            model->userList()->append(user);
+        }
+        return room;
+    }
+
+    // A synchronised operation as the room relays it.
+    static void receiveOperation(const char *sender, const char *code, const platform::Value &record)
+    {
+        platform::Value operation = platform::Value::object();
+        operation.set(QStringLiteral("operateUserID"), QString::fromLatin1(sender));
+        operation.set(QStringLiteral("operateCode"), QString::fromLatin1(code));
+        operation.set(QStringLiteral("operateObj"), record);
+        SynchOperateHandlerCommand().execute(std::make_shared<BaseRed5Event>(QStringLiteral("synchOperateHandlerEvent"), operation));
     }
 
     std::shared_ptr<User> self;
@@ -294,27 +326,10 @@ TEST_F(PlayerTest, SeekStepsPlayAndLoopActOnTheEngineOnlyWhenItCan)
 // not follow, and none is sent on.
 TEST_F(PlayerTest, ThePlayerPausesAndPlaysWithTheRoomsLeaderOnly)
 {
-    makeWindow();
-    self->setUserType(QStringLiteral("isUser"));
-    self->setRoomAdmin(0);
-    auto room = std::make_shared<Room>();
-    room->setSynch(1);
-    model->setCurrentRoom(room);
-    for (const auto &[id, type] : {std::pair{"t1", "isServer"}, std::pair{"u2", "isUser"}}) {
-        platform::Value user = platform::Value::object();
-        user.set(QStringLiteral("id"), QString::fromLatin1(id));
-        user.set(QStringLiteral("userType"), QString::fromLatin1(type));
-        model->userList()->append(user);
-    }
+    const auto room = followTheRoom();
     model->setCbSynchOperate(true);
     const auto sent = capture(QStringLiteral("synchOperateEvent"));
-    const auto receive = [](const char *sender, const char *code) {
-        platform::Value operation = platform::Value::object();
-        operation.set(QStringLiteral("operateUserID"), QString::fromLatin1(sender));
-        operation.set(QStringLiteral("operateCode"), QString::fromLatin1(code));
-        operation.set(QStringLiteral("operateObj"), platform::Value::object());
-        SynchOperateHandlerCommand().execute(std::make_shared<BaseRed5Event>(QStringLiteral("synchOperateHandlerEvent"), operation));
-    };
+    const auto receive = [](const char *sender, const char *code) { receiveOperation(sender, code, platform::Value::object()); };
     const struct {
         const char *sender;
         const char *code;
@@ -341,6 +356,99 @@ TEST_F(PlayerTest, ThePlayerPausesAndPlaysWithTheRoomsLeaderOnly)
     media->calls.clear();
     receive("t1", "playPlayer");
     EXPECT_TRUE(media->calls.isEmpty());
+}
+
+// The leader's seek, pause and play carry his place to the room: the seek steps, a click on the
+// seek bar (once, where it ended) and the play button; the on-demand twin and a client that does
+// not lead send nothing.
+TEST_F(PlayerTest, TheLeadersSeekPauseAndPlayCarryHisPlace)
+{
+    makeWindow();
+    window->show();
+    model->setTotalPlayTime(100);
+    const auto sent = capture(QStringLiteral("synchOperateEvent"));
+    const auto last = [&sent] {
+        const auto &event = static_cast<const SynchOperateEvent &>(*sent->last());
+        return std::pair{event.operateCode, event.operateObj.get(QStringLiteral("playTime"))};
+    };
+    model->setCbSynchOperate(true);
+
+    model->setCurrentPlayTime(25);
+    window->backSeek();
+    ASSERT_EQ(sent->size(), 1);
+    EXPECT_EQ(last(), (std::pair{QStringLiteral("seekPlayer"), platform::Value(5.0)}));
+    window->frontSeek();
+    EXPECT_EQ(last(), (std::pair{QStringLiteral("seekPlayer"), platform::Value(45.0)}));
+
+    media->time = 7.5;
+    window->play();
+    EXPECT_EQ(last(), (std::pair{QStringLiteral("playPlayer"), platform::Value(7.5)}));
+    model->setPlayerFlag(true);
+    window->play();
+    EXPECT_EQ(last(), (std::pair{QStringLiteral("pausePlayer"), platform::Value(7.5)}));
+
+    // A click on the bar three quarters along: the media goes there, and the room hears it once.
+    window->seekBar()->validateNow();
+    SkinButton *track = window->seekBar()->track();
+    ASSERT_TRUE(track);
+    media->seeks.clear();
+    const qsizetype before = sent->size();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(track->width() * 0.75, track->height() / 2.0),
+                      track->mapToGlobal(QPointF(track->width() * 0.75, track->height() / 2.0)), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(track, &press);
+    ASSERT_EQ(media->seeks.size(), 1);
+    EXPECT_GT(media->seeks.first(), 50);
+    ASSERT_EQ(sent->size(), before + 1);
+    EXPECT_EQ(last(), (std::pair{QStringLiteral("seekPlayer"), platform::Value(media->seeks.first())}));
+
+    // Without the synchronisation, and where the media cannot seek, nothing goes out.
+    model->setCbSynchOperate(false);
+    window->backSeek();
+    media->seekable = false;
+    model->setCbSynchOperate(true);
+    window->frontSeek();
+    EXPECT_EQ(sent->size(), before + 1);
+}
+
+// A follower goes to the leader's place with his pause, play and seek when the record names it,
+// and pauses or plays where it is with a record that names none (as the Parts' records are); a
+// place that is only the trip's delay away is not sought.
+TEST_F(PlayerTest, AFollowerGoesToTheLeadersPlaceWhenTheRecordNamesIt)
+{
+    followTheRoom();
+    const platform::Value none;
+    const struct {
+        const char *code;
+        platform::Value place;   // undefined: no field
+        bool seekable;
+        QList<double> seeks;
+        QStringList calls;
+    } cases[] = {
+        {"pausePlayer", none, true, {}, {"pause"}},
+        {"playPlayer", none, true, {}, {"play"}},
+        {"pausePlayer", platform::Value(12.0), true, {12}, {"pause"}},
+        {"playPlayer", platform::Value(12.0), true, {12}, {"play"}},
+        {"playPlayer", platform::Value(3.3), true, {}, {"play"}},          // 0.3 s from here
+        {"pausePlayer", platform::Value(12.0), false, {}, {"pause"}},
+        {"seekPlayer", platform::Value(40.0), true, {40}, {}},
+        {"seekPlayer", platform::Value(0.0), true, {0}, {}},
+        {"seekPlayer", none, true, {}, {}},
+        {"seekPlayer", platform::Value(QStringLiteral("soon")), true, {}, {}},
+        {"seekPlayer", platform::Value(40.0), false, {}, {}},
+    };
+    media->time = 3;
+    for (const auto &c : cases) {
+        platform::Value place = platform::Value::object();
+        if (!c.place.isUndefined())
+            place.set(QStringLiteral("playTime"), c.place);
+        media->seekable = c.seekable;
+        media->seeks.clear();
+        media->calls.clear();
+        receiveOperation("t1", c.code, place);
+        EXPECT_EQ(media->seeks, c.seeks) << c.code << " " << c.place.toNumber();
+        EXPECT_EQ(media->calls, c.calls) << c.code << " " << c.place.toNumber();
+    }
 }
 
 TEST_F(PlayerTest, TheWindowShowsTheModel)

@@ -89,10 +89,20 @@ void SynchOperateHandlerCommand::apply(const QString &code, const platform::Valu
         const int mode = tile.toInt() == 1 ? 1 : 0;
         room->setVideosTile(mode);
         m_model->setVideoDisplayModeHandle(mode);
-    } else if (code == QLatin1String("pausePlayer") || code == QLatin1String("playPlayer")) {
-        // The class hears what the presenter hears: his pause and play reach the shared player.
-        if (PlayerWindowLayout *player = HandlerViews::player())
-            player->followPlaying(code == QLatin1String("playPlayer"));
+    } else if (code == QLatin1String("pausePlayer") || code == QLatin1String("playPlayer")
+               || code == QLatin1String("seekPlayer")) {
+        // The class hears what the presenter hears: his pause, play and seek reach the shared
+        // player, at his place when the record names it (a record without one pauses or plays
+        // where each player is).
+        const platform::Value place = operand(operation, PlayerWindowLayout::kPlayTimeField);
+        const double position = place.isUndefined() ? std::nan("") : place.toNumber();
+        PlayerWindowLayout *player = HandlerViews::player();
+        if (!player)
+            return;
+        if (code == QLatin1String("seekPlayer"))
+            player->followSeek(position);
+        else
+            player->followPlaying(code == QLatin1String("playPlayer"), position);
     } else if (code == QLatin1String("setSwitchVideo")) {
         const platform::Value flag = operand(operation, "switchVideoFlag");
         if (flag.isUndefined())

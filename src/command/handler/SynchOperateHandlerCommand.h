@@ -6,8 +6,9 @@ class QScrollBar;
 
 // A synchronised operation of the presenter reached this client: the views follow it (the
 // panel shown, whiteboard scroll and zoom, screen-share zoom, wall display mode, the video
-// swap, the shared player's pause and play). The room follows its presenter or an administrator, and only while the room's
-// synchronisation is on; sends the applied views attempt meanwhile are not echoed.
+// swap, the shared player's pause, play and seek). The room follows its presenter or an
+// administrator, and only while the room's synchronisation is on; sends the applied views
+// attempt meanwhile are not echoed.
 class SynchOperateHandlerCommand : public RoomHandlerCommand
 {
 public:
