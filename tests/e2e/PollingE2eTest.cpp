@@ -162,3 +162,31 @@ TEST_P(PollingE2eTest, EveryonePolledHasATurnBeforeAnyoneHasASecond)
         EXPECT_TRUE(client(account).waitFor([&](const QJsonObject &state) { return firstCell(state) == turns.last(); }))
             << qPrintable(account);
 }
+
+// The presenter's polling window, left open, lists a participant who enters meanwhile, and lets
+// her go when she leaves.
+TEST_P(PollingE2eTest, TheOpenPollingWindowListsWhoEntersAndDropsWhoLeaves)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return accounts(state).size() == 2; }))
+        << qPrintable(teacher.users().join(QLatin1Char(',')));
+    const QString win = QStringLiteral("UIPollingWin");
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRoom"), 0, QStringLiteral("naviEntry4")));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIAppMenu"), 0, QStringLiteral("poArea")));
+    ASSERT_TRUE(teacher.shows(win, QStringLiteral("pollingWinItem_11")));
+    EXPECT_FALSE(teacher.shows(win, QStringLiteral("pollingWinItem_13")));
+
+    ClientProcess &carol = startClient(QStringLiteral("carol"));
+    ASSERT_TRUE(carol.waitInRoom()) << carol.output().constData();
+    EXPECT_TRUE(teacher.waitFor([&](const QJsonObject &) { return teacher.shows(win, QStringLiteral("pollingWinItem_13")); }))
+        << server().log().constData();
+    // Her row takes a tick like the others'.
+    EXPECT_TRUE(teacher.click(win, 0, QStringLiteral("pollingWinItem_13/cbID")));
+    teacher.grab(win).save(testsupport::picturesDir() + QStringLiteral("/Polling-teacher-window-arrival.png"));
+
+    carol.close();
+    EXPECT_TRUE(teacher.waitFor([&](const QJsonObject &) { return !teacher.shows(win, QStringLiteral("pollingWinItem_13")); }))
+        << server().log().constData();
+    EXPECT_TRUE(teacher.shows(win, QStringLiteral("pollingWinItem_11")));
+}

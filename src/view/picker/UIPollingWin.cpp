@@ -8,6 +8,7 @@
 #include "model/QvliveListSorts.h"
 #include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
+#include "viewkit/ModelWatch.h"
 #include "viewkit/ToolTipHost.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -112,7 +114,35 @@ UIPollingWin::UIPollingWin(QWidget *parent) : ToolWindow(QStringLiteral("UIPolli
         const double seconds = room->pollingLength();
         m_tiLen->setText(std::isfinite(seconds) ? QString::number(qint64(seconds)) : QString());
     });
+    // Who enters or leaves while the window is open gets a row or loses it at once. The list's
+    // changes are taken together once the notice that made them is done: an entry renewed in
+    // place (taken out and put back by one notice) keeps its row and its tick.
+    ModelWatch::list(model(), QStringLiteral("userList"), [] { return model()->userList().get(); }, this, [this] {
+        if (m_followQueued)
+            return;
+        m_followQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_followQueued = false;
+            followUserList();
+        }, Qt::QueuedConnection);
+    });
     resetWin(1);
+}
+
+void UIPollingWin::followUserList()
+{
+    if (isHidden())
+        return;
+    QSet<QString> present;
+    for (const platform::Value &entry : model()->userList()->items()) {
+        const QString id = FieldSource::toText(entry.get(QStringLiteral("id")));
+        present.insert(id);
+        if (!rowOf(id))
+            addUser(entry);
+    }
+    for (const QString &id : m_rows.ids())
+        if (!present.contains(id))
+            removeUser(id);
 }
 
 bool UIPollingWin::pollingRuns()

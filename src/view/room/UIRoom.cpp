@@ -573,6 +573,7 @@ void UIRoom::executeTask()
     if (!room || room->pollingFlag() == 0) {
         if (m_cntExcuteTime > 0)
             m_cntExcuteTime = 0;
+        m_pollingTurns.reset();
         return;
     }
     if (m_cntExcuteTime == 0)
@@ -603,7 +604,9 @@ void UIRoom::polling()
             chosen << i;
     } else {
         int free = stage ? stageArea->countPollingVideos() : wallArea->countPollingVideos();
-        for (int i = 0; i < n && free >= 1; ++i) {
+        const QList<int> walk = m_pollingTurns.order(candidates->items());
+        for (qsizetype w = 0; w < walk.size() && free >= 1; ++w) {
+            const int i = walk[w];
             const platform::Value candidate = candidates->at(i);
             const QString id = candidate.get(QStringLiteral("id")).toString();
             if (!stage && candidate.get(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))
@@ -620,6 +623,7 @@ void UIRoom::polling()
     QStringList ids;
     for (int index : chosen)
         ids << candidates->at(index).get(QStringLiteral("id")).toString();
+    m_pollingTurns.took(ids);
     QList<platform::Value> users;
     for (const QString &id : std::as_const(ids)) {
         const int first = candidates->indexWhere([&id](const platform::Value &entry) { return sameId(entry, id); });

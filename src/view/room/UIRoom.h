@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PollingTurns.h"
 #include "model/RoomFrameView.h"
 #include "model/TaskObject.h"
 
@@ -161,4 +162,6 @@ private:
     bool m_initDone = false;
     int m_reInitCount = 0;
     int m_cntExcuteTime = 0;
+    // The turns of the running polling; a new run starts with polling off.
+    PollingTurns m_pollingTurns;
 };

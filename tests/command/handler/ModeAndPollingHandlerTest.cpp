@@ -340,13 +340,100 @@ TEST_P(PollingFlowTest, StepsInTeachingModeChangeNoCellButRenewTheList)
     EXPECT_EQ(listed("onMic"), (QStringList{"u1=0", "u2=0", "t1=0"}));
 }
 
-// The presenter's polling task, the server's cells and every client's polling handler in a
-// loop, with the presenter's polling window open as he left it after the start: over enough
-// polls every candidate is shown, and the turns come round in the order of the last turn (the
-// one who waited longest first), each round the same; a video held by hand keeps its cell.
-TEST_F(ModeFlowTest, PollingGivesEveryCandidateATurnInTheOrderOfTheLastTurn)
+// A polling run as the presenter starts it: the room in `mode` with `layout`, the presenter ("u1")
+// and the others as candidates, all ticked in his polling window, and, when asked, one more
+// participant held by hand in cell 2 (in the room, not polled). Each poll runs his polling task,
+// the server's cells and every client's polling handler, `pollingLength` seconds apart on the
+// fake clock.
+class PollingRunTest : public ModeFlowTest
 {
-    struct Case { double mode; const char *layout; int candidates; bool held; };
+protected:
+    struct Case {
+        double mode;
+        const char *layout;
+        int candidates;
+        bool held;
+    };
+
+    void start(const Case &c)
+    {
+        room->setPollingFlag(0);
+        roomView->executeTask();     // polling off: a new run
+        model->tmpPollingList()->clear();
+        model->videoList()->clear();
+        room->setRoomMode(c.mode);
+        c.mode == 2 ? room->setVideosLayout(QLatin1String(c.layout)) : room->setRoomLayout(QLatin1String(c.layout));
+        grid = c.mode == 2 ? static_cast<VideoLayoutArea *>(&wall()) : &stage();
+        grid->changeLayout();
+        cells = QString::fromLatin1(c.layout).toInt();
+
+        candidates = QStringList{QStringLiteral("u1")};
+        for (int i = 2; i <= c.candidates; ++i)
+            candidates << QStringLiteral("p%1").arg(i);
+        model->userList()->clear();
+        for (const QString &id : std::as_const(candidates))
+            model->userList()->append(userRecord(id, QStringLiteral("c_") + id));
+        server = devserver::RoomVideoCells();
+        heldCell = 0;
+        if (c.held) {
+            platform::Value held = userRecord(QStringLiteral("h"), QStringLiteral("c_h"));
+            held.set(QStringLiteral("pollingTime"), QStringLiteral("0"));
+            held.set(QStringLiteral("videoIndex"), 2);
+            model->userList()->append(held);
+            grid->addUser(server.place(held, cells));
+            heldCell = 2;
+        }
+        UIPollingWin *win = UIPollingWin::show();
+        win->selectAll();
+        runHandler<PollingHandlerCommand>(QStringLiteral("startPollingHandlerEvent"), record({{"pollingLength", 10}}));
+        polledCells = cells - (c.held ? 1 : 0);
+    }
+
+    // One poll; false when it sent nothing. `shown` is then who the polled cells show.
+    bool poll(QSet<QString> &shown)
+    {
+        clock.advance(10000);
+        const qsizetype before = sent->size();
+        roomView->polling();
+        if (sent->size() != before + 1)
+            return false;
+        const platform::Value chosen = static_cast<const PollingEvent &>(*sent->last()).users;
+        // The server's answer: its cells after the step.
+        server.poll(chosen, cells);
+        runHandler<PollingHandlerCommand>(QStringLiteral("pollingHandlerEvent"), record({{"users", server.list()}}));
+        shown.clear();
+        for (int cell = 1; cell <= cells; ++cell)
+            if (cell != heldCell && !shownIn(*grid, cell).isEmpty())
+                shown.insert(shownIn(*grid, cell));
+        return true;
+    }
+
+    void SetUp() override
+    {
+        ModeFlowTest::SetUp();
+        self->setUserType(QStringLiteral("isServer"));
+        sent = capture(QStringLiteral("pollingEvent"));
+    }
+    void TearDown() override
+    {
+        delete UIPollingWin::win();
+        ModeFlowTest::TearDown();
+    }
+
+    std::shared_ptr<QList<platform::events::EventPtr>> sent;
+    VideoLayoutArea *grid = nullptr;
+    int cells = 0;
+    int polledCells = 0;
+    int heldCell = 0;
+    QStringList candidates;
+    devserver::RoomVideoCells server;
+};
+
+// Over enough polls every candidate is shown, and the turns come round in the order of the last
+// turn (the one who waited longest first), each round the same; a video held by hand keeps its
+// cell.
+TEST_F(PollingRunTest, PollingGivesEveryCandidateATurnInTheOrderOfTheLastTurn)
+{
     QList<Case> cases;
     for (const char *layout : {"1", "2", "4"})
         for (int candidates : {3, 4, 7}) {
@@ -356,44 +443,12 @@ TEST_F(ModeFlowTest, PollingGivesEveryCandidateATurnInTheOrderOfTheLastTurn)
         }
     cases.append({2, "4", 7, true});
     cases.append({1, "4", 7, true});
-    self->setUserType(QStringLiteral("isServer"));
-    const auto sent = capture(QStringLiteral("pollingEvent"));
 
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("mode %1, %2 cells, %3 candidates%4")
                          .arg(c.mode).arg(QLatin1String(c.layout)).arg(c.candidates)
                          .arg(c.held ? QStringLiteral(", one held") : QString()).toStdString());
-        room->setPollingFlag(0);
-        model->tmpPollingList()->clear();
-        model->videoList()->clear();
-        room->setRoomMode(c.mode);
-        c.mode == 2 ? room->setVideosLayout(QLatin1String(c.layout)) : room->setRoomLayout(QLatin1String(c.layout));
-        VideoLayoutArea &grid = c.mode == 2 ? static_cast<VideoLayoutArea &>(wall()) : stage();
-        grid.changeLayout();
-        const int cells = QString::fromLatin1(c.layout).toInt();
-
-        // The presenter ("u1") and the others; the held one is in the room but not polled.
-        QStringList candidates{QStringLiteral("u1")};
-        for (int i = 2; i <= c.candidates; ++i)
-            candidates << QStringLiteral("p%1").arg(i);
-        model->userList()->clear();
-        for (const QString &id : std::as_const(candidates))
-            model->userList()->append(userRecord(id, QStringLiteral("c_") + id));
-        devserver::RoomVideoCells server;
-        int heldCell = 0;
-        if (c.held) {
-            platform::Value held = userRecord(QStringLiteral("h"), QStringLiteral("c_h"));
-            held.set(QStringLiteral("pollingTime"), QStringLiteral("0"));
-            held.set(QStringLiteral("videoIndex"), 2);
-            model->userList()->append(held);
-            grid.addUser(server.place(held, cells));
-            heldCell = 2;
-        }
-
-        UIPollingWin *win = UIPollingWin::show();
-        win->selectAll();
-        runHandler<PollingHandlerCommand>(QStringLiteral("startPollingHandlerEvent"), record({{"pollingLength", 10}}));
-        const int polledCells = cells - (c.held ? 1 : 0);
+        start(c);
 
         // The polls at which each candidate entered a cell; -1 for never.
         QMap<QString, QList<int>> turns;
@@ -402,21 +457,10 @@ TEST_F(ModeFlowTest, PollingGivesEveryCandidateATurnInTheOrderOfTheLastTurn)
         const int polls = 3 * c.candidates;
         for (int poll = 0; poll < polls; ++poll) {
             SCOPED_TRACE(poll);
-            clock.advance(10000);
-            const qsizetype before = sent->size();
-            roomView->polling();
-            ASSERT_EQ(sent->size(), before + 1);
-            const platform::Value chosen = static_cast<const PollingEvent &>(*sent->last()).users;
-            // The server's answer: its cells after the step.
-            server.poll(chosen, cells);
-            runHandler<PollingHandlerCommand>(QStringLiteral("pollingHandlerEvent"), record({{"users", server.list()}}));
-
             QSet<QString> now;
-            for (int cell = 1; cell <= cells; ++cell)
-                if (cell != heldCell && !shownIn(grid, cell).isEmpty())
-                    now.insert(shownIn(grid, cell));
+            ASSERT_TRUE(this->poll(now));
             if (c.held) {
-                EXPECT_EQ(shownIn(grid, heldCell), QStringLiteral("h"));
+                EXPECT_EQ(shownIn(*grid, heldCell), QStringLiteral("h"));
             }
             EXPECT_FALSE(now.contains(QStringLiteral("h")));
             if (c.candidates <= polledCells) {
@@ -451,7 +495,46 @@ TEST_F(ModeFlowTest, PollingGivesEveryCandidateATurnInTheOrderOfTheLastTurn)
                 }
         }
     }
-    delete UIPollingWin::win();
+}
+
+// The turns are fair however the cells divide the candidates: after every poll of a long run,
+// no candidate has had more than one turn more than any other (with 7 people on 2 cells the
+// presenter had 16 turns in 47 polls where others had 12, as the list's further keys always
+// gave him the tie). Three polled cells are the wall's four with one held by hand.
+TEST_F(PollingRunTest, NoTwoTurnCountsOfARunDifferByMoreThanOne)
+{
+    const Case cases[] = {
+        {2, "2", 7, false}, {2, "2", 5, false}, {2, "2", 3, false}, {2, "4", 7, true}, {2, "4", 5, true},
+        {1, "4", 4, false}, {1, "4", 7, false}, {1, "4", 6, false}, {1, "6", 9, false}, {1, "4", 9, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("mode %1, %2 cells, %3 candidates%4")
+                         .arg(c.mode).arg(QLatin1String(c.layout)).arg(c.candidates)
+                         .arg(c.held ? QStringLiteral(", one held") : QString()).toStdString());
+        start(c);
+        QMap<QString, int> turns;
+        for (const QString &id : std::as_const(candidates))
+            turns[id] = 0;
+        QSet<QString> shown;
+        for (int poll = 0; poll < 47; ++poll) {
+            SCOPED_TRACE(poll);
+            const QSet<QString> before = shown;
+            ASSERT_TRUE(this->poll(shown));
+            // A turn begins when the candidate comes into a cell (everyone is shown at every
+            // poll when the cells hold them all).
+            for (const QString &id : std::as_const(shown))
+                if (!before.contains(id) || c.candidates <= polledCells)
+                    ++turns[id];
+            const auto [least, most] = std::minmax_element(turns.cbegin(), turns.cend());
+            ASSERT_LE(*most - *least, 1) << QStringList(turns.keys()).join(QLatin1Char(' ')).toStdString() << " had "
+                                         << [&] {
+                                                QStringList counts;
+                                                for (int n : std::as_const(turns))
+                                                    counts << QString::number(n);
+                                                return counts.join(QLatin1Char(' ')).toStdString();
+                                            }();
+        }
+    }
 }
 
 TEST(PollingLookups, UserByCellAndSameCell)

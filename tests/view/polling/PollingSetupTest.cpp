@@ -15,6 +15,7 @@
 #include "viewkit/UserHead.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTest>
@@ -217,6 +218,50 @@ TEST_F(PollingSetupTest, RowsAndTheRunningListStayInStepAcrossReopening)
     window->changeAllLimitMessageFlag(0);
     EXPECT_EQ(entry("u3").get(QStringLiteral("limitMessageFlag")).toNumber(), 0);
     EXPECT_EQ(window->row(QStringLiteral("u3")).limitMessageFlag, 0);
+}
+
+// Who enters while the window is open gets an unticked row at the end, and who leaves loses hers
+// and her place in the running list; an entry the room renews (taken out and put back by one
+// notice) keeps its row and tick; a closed window follows nobody.
+TEST_F(PollingSetupTest, RowsComeAndGoWithTheRoomWhileTheWindowIsOpen)
+{
+    UIPollingWin *window = withUsers({person("u2"), person("u3")});
+    window->selectAll();
+    const auto ids = [window] {
+        QStringList out;
+        for (UIPollingItem *row : window->rows())
+            out << row->userId();
+        return out;
+    };
+    const auto settle = [] { QCoreApplication::processEvents(); };
+
+    model->userList()->append(person("u4"));
+    settle();
+    EXPECT_EQ(ids(), QStringList({"u2", "u3", "u4"}));
+    EXPECT_EQ(ticked(window), QStringList({"u2", "u3"}));
+    EXPECT_TRUE(window->rowOf(QStringLiteral("u4"))->isVisibleTo(window));
+    tick(window, QStringLiteral("u4"));
+    window->getTmpPollingList();
+    EXPECT_EQ(listed(), QStringList({"u2", "u3", "u4"}));
+
+    model->userList()->removeAt(QvliveModelLocator::listIndexOf(model->userList(), QStringLiteral("u2")));
+    settle();
+    EXPECT_EQ(ids(), QStringList({"u3", "u4"}));
+    EXPECT_EQ(listed(), QStringList({"u3", "u4"}));
+
+    model->userList()->removeAt(QvliveModelLocator::listIndexOf(model->userList(), QStringLiteral("u3")));
+    model->userList()->append(person("u3"));
+    settle();
+    EXPECT_EQ(ids(), QStringList({"u3", "u4"}));
+    EXPECT_EQ(listed(), QStringList({"u3", "u4"}));
+
+    UIPollingWin::close();
+    model->userList()->append(person("u5"));
+    settle();
+    EXPECT_TRUE(window->rows().isEmpty());
+    // Opened again, it lists the room in the room's order (u3 was put back at the end).
+    window = UIPollingWin::show();
+    EXPECT_EQ(ids(), QStringList({"u4", "u3", "u5"}));
 }
 
 // Rows are found and named by the participant's id, as the pickers' are; a row's head has no
