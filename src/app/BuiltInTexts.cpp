@@ -40,6 +40,8 @@ const Entry kTexts[] = {
     {"UIUsersListWin_NotWallMode", "The room is not showing the video wall now.", "房间现在不是视频墙模式。"},
     {"UIUserListWin_NotDiscussMode", "The room is not in discussion mode now.", "房间现在不是讨论模式。"},
     {"UIUserListItem_UserLeft", "{0} is no longer in the room.", "{0} 已不在房间里。"},
+    {"WBShapesToolBar_NoDrawingRight", "Only the presenter and the speaker may draw on the whiteboard",
+     "只有主讲人和发言人可以在白板上绘画"},
     {"UIUserListItem_CameraBannedForAll", "The room's manager turned cameras off for everyone", "教室管理员已关闭所有人的摄像头"},
     {"UIUserListItem_MicrophoneBannedForAll", "The room's manager turned microphones off for everyone",
      "教室管理员已关闭所有人的麦克风"},

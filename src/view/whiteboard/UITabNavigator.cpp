@@ -228,7 +228,7 @@ UITabNavigator::UITabNavigator(QWidget *parent) : QWidget(parent)
     for (QWidget *target : {static_cast<QWidget *>(m_imgUp), static_cast<QWidget *>(m_imgDown),
                             static_cast<QWidget *>(m_imgShareFile), static_cast<QWidget *>(m_imgCamPhoto),
                             static_cast<QWidget *>(m_imgScreenShot), static_cast<QWidget *>(m_imgAddWB),
-                            m_toolHead, m_btnUpBox, m_btnDownBox})
+                            m_toolHead, m_btnUpBox, m_btnDownBox, m_toolColumnCover})
         ToolTipHost::install(target, ToolTipHost::textTip(0));
     // The last button of the row sits at the window's edge while the right-hand panel is folded
     // away: its tip then opens to the left of the pointer.
@@ -566,6 +566,7 @@ void UITabNavigator::bindModel()
         updateTexts();
         updateScale();
         updateStatus();
+        updateRights();
     });
     BaseModelLocator *pen = BaseModelLocator::getInstance();
     for (const char *setting : {"wbLineColor", "wbFillColor", "wbLineSize", "wbFillAlpha", "wbTextBold", "wbTextItalic",
@@ -615,6 +616,11 @@ void UITabNavigator::updateRights()
     const bool rights = WhiteBoardRights::hasDrawingRights(model());
     setShownInLayout(m_tabHeadCover, !rights, !rights);
     setShownInLayout(m_toolColumnCover, !rights, !rights);
+    // Tools the user may not use look disabled, and the cover over them, which takes the
+    // pointer, says why.
+    for (UIWBImageButton *button : std::as_const(m_toolButtons))
+        button->setGreyed(!rights);
+    m_toolColumnCover->setToolTip(rights ? QString() : text(QStringLiteral("WBShapesToolBar_NoDrawingRight")));
     setShownInLayout(m_imgAddWB, isPresenter(), isPresenter());
     setShownInLayout(m_imgDeleteWB, isPresenter(), isPresenter());
     const bool camera = !self || self->visitor() != 1;

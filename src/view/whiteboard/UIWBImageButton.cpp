@@ -1,9 +1,10 @@
 #include "view/whiteboard/UIWBImageButton.h"
 
 #include "assets/AssetImage.h"
+#include "assets/DisabledPicture.h"
 #include "assets/EmbedUtil.h"
 #include "common/ClickRule.h"
-#include "model/ColorMatrixFilter.h"
+#include "skins/AppStyleSheet.h"
 
 #include <QPainter>
 
@@ -56,15 +57,17 @@ const AssetImage *UIWBImageButton::shownImage() const
 
 void UIWBImageButton::paintEvent(QPaintEvent *)
 {
+    // A greyed button looks as every disabled control does: its pictures in the disabled ink.
+    const auto look = [this](const QImage &picture) {
+        return m_greyed ? DisabledPicture::of(picture, AppStyleSheet::disabledInk()) : picture;
+    };
     QPainter painter(this);
     if (m_selected && m_selectedImage)
-        painter.drawPixmap(rect(), EmbedUtil::WB_SELECT.pixmap());
+        painter.drawImage(rect(), look(EmbedUtil::WB_SELECT.image()));
     const AssetImage *shown = shownImage();
     if (!shown)
         return;
-    QImage image = shown->image();
-    if (m_greyed)
-        image = ColorMatrixFilter::grey().apply(image);
+    const QImage image = look(shown->image());
     const QSize natural = image.size().boundedTo(size());
     const QRect target(QPoint((width() - natural.width()) / 2, (height() - natural.height()) / 2), natural);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

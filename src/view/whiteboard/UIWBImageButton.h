@@ -7,7 +7,8 @@ class AssetImage;
 
 // An image button of the whiteboard workspace: a registry image that swaps to its hover image
 // under the pointer, to its selected image (over the WB_SELECT highlight) while its tool is
-// chosen, and shows grey while disabled. A click while enabled reports `clicked`.
+// chosen, and in the disabled look of every control while greyed. A click while enabled reports
+// `clicked`.
 class UIWBImageButton : public QWidget
 {
     Q_OBJECT

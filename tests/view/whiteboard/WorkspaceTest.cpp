@@ -553,6 +553,41 @@ TEST_F(WorkspaceTest, TheToolCaptionStaysInsideItsBadge)
     }
 }
 
+// A participant who may not draw sees the tools disabled, and the column's tip says why; given
+// the floor, she finds them live again.
+TEST_F(WorkspaceTest, AParticipantsToolsLookDisabledAndSayWhyUntilSheMayDraw)
+{
+    const QStringList tools = {"wbCursorBox", "wbPenBox", "wbArrowBox", "wbLineBox", "wbEllipseBox",
+                               "wbRectangleShapeBox", "wbEraserBox", "wbBrushBox", "wbRubberBox"};
+    const auto toolsGreyed = [&](bool greyed) {
+        for (const QString &tool : tools)
+            if (workspace->toolButton(tool)->isGreyed() != greyed)
+                return false;
+        return true;
+    };
+    auto *cover = workspace->toolColumnCover();
+    // The cover takes the pointer over the tools; the room's own tip shows its text.
+    EXPECT_NE(cover->findChild<ToolTipHost *>(), nullptr);
+    workspace->show();
+    for (const char *language : {"en_US", "zh_CN"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+        model->setCurrentMicUser(nullptr);
+        EXPECT_TRUE(toolsGreyed(true));
+        EXPECT_FALSE(cover->isHidden());
+        EXPECT_EQ(cover->toolTip(), Lang::getInstance()->getStrings(QStringLiteral("WBShapesToolBar_NoDrawingRight")));
+        EXPECT_FALSE(cover->toolTip().startsWith(QLatin1Char('<')));
+        QCoreApplication::processEvents();
+        testsupport::savePicture(workspace.get(), QStringLiteral("UITabNavigator_participant_") + QLatin1String(language));
+
+        giveMicTo("me");
+        EXPECT_TRUE(toolsGreyed(false));
+        EXPECT_TRUE(cover->isHidden());
+        EXPECT_EQ(cover->toolTip(), QString());
+        testsupport::savePicture(workspace.get(), QStringLiteral("UITabNavigator_speaker_") + QLatin1String(language));
+    }
+}
+
 // The header rows of a workspace as narrow as an 800-pixel room leaves it, and as wide as usual:
 // every shown control stands whole inside its row and beside, never over, its neighbours.
 TEST_F(WorkspaceTest, HeaderRowsFitNarrowAndWideWorkspaces)
