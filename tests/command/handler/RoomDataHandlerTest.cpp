@@ -1,6 +1,7 @@
 #include "command/handler/HandlerTestSupport.h"
 
 #include "command/handler/LoadRoomDataHanderCommand.h"
+#include "model/ManagementRight.h"
 
 namespace {
 
@@ -55,4 +56,21 @@ TEST_F(RoomLogicTest, RoomDataWithAnEmptyRoomIdentifierKeepsTheRoomAndRights)
     EXPECT_EQ(model->currentRoom(), room);
     EXPECT_EQ(self->roomAdmin(), 1);
     EXPECT_TRUE(model->loadRoomDataFlag());
+}
+
+// Room data as a server that grants nothing sends it (`roomAdmin` 0 in the user's record): the
+// field follows the room data, but the presenter and an administrator keep the management
+// right by their role; an assistant's right follows the room data.
+TEST_F(RoomLogicTest, RoomDataWithoutTheGrantLeavesThePresenterAndTheAdministratorTheirRight)
+{
+    const struct { const char *type; bool manages; } cases[] = {
+        {"isServer", true}, {"isAdmin", true}, {"isUser", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        self->setUserType(QString::fromLatin1(c.type));
+        self->setRoomAdmin(1);
+        loadRoomData(record({{"room", record({{"id", QStringLiteral("42")}})}, {"user", record({{"roomAdmin", 0}})}}));
+        EXPECT_EQ(self->roomAdmin(), 0);
+        EXPECT_EQ(ManagementRight::holds(self), c.manages);
+    }
 }
