@@ -224,8 +224,8 @@ TEST_F(RoomSettingsTest, WhoSeesAndMayUseWhatByRoleRightsAndPlatform)
         {"isUser", 0, 1, "0", {"L"}, {"UIManageRoomWin_MessageReminding"}},
         // No tray to keep the room in: no such choice.
         {"isUser", 0, 0, "1", {"R8", "cbAutomaticLogin"}, {}, false},
-        {"isAdmin", 0, 0, "1", {"R8", "cbExitMinTray", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"},
-         {"UIManageRoomWin_DissolveRoom"}},
+        {"isAdmin", 0, 0, "1", {"R1", "R8", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"},
+         roomSwitches + QStringList{"UIManageRoomWin_DissolveRoom"}, false},
     };
     const QStringList rows = {"L", "R1", "R8"};
     const QStringList cells = {"cbExitMinTray", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"};
