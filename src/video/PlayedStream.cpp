@@ -12,6 +12,15 @@ std::unique_ptr<platform::media::StreamPlayer> PlayedStream::wire(platform::net:
                      &platform::media::StreamPlayer::pushVideo);
     QObject::connect(stream, &platform::net::NetStream::audioReceived, player.get(),
                      &platform::media::StreamPlayer::pushAudio);
+    // A new publication of the played name (its publisher came back after a departure or a
+    // lost connection) starts its times again: nothing of the last one is due any more, so the
+    // engine starts afresh, whether or not the view then starts its stream again. A camera or
+    // microphone switch inside one publication sends no such notice and changes nothing here.
+    QObject::connect(stream, &platform::net::NetStream::netStatus, player.get(),
+                     [engine = player.get()](const platform::Value &info) {
+                         if (info.get(QStringLiteral("code")).stringOr() == QLatin1String("NetStream.Play.PublishNotify"))
+                             engine->reset();
+                     });
     QObject::connect(stream, &platform::net::NetStream::netStatus, receiver, std::move(onStatus));
     QObject::connect(stream, &platform::net::NetStream::dataReceived, receiver,
                      [onMetaData = std::move(onMetaData)](const QString &handler, const QList<platform::Value> &arguments) {

@@ -15,7 +15,8 @@ class StreamPlayer;
 }
 
 // How every player of a participant's live stream hooks a played stream up: its media feeds a
-// new engine, its status notifications and its level messages ("onMetaData") go to the view.
+// new engine, its status notifications and its level messages ("onMetaData") go to the view, and
+// a new publication of the stream starts the engine afresh.
 class PlayedStream
 {
 public:

@@ -31,9 +31,10 @@ protected:
         const char *picker;         // the presenter's picker window and its rows' prefix
         const char *rowPrefix;
         const char *invite;         // the right-hand panel's button that opens it
+        const char *wallLayout;     // the wall's layout the presenter picks first (none: the room's stage)
     };
-    static constexpr Side kStage{"stage", "UIUserListWin", "userWinItem_", "daButton"};
-    static constexpr Side kWall{"wall", "UIUsersListWin", "usersWinItem_", "boxInvite"};
+    static constexpr Side kStage{"stage", "UIUserListWin", "userWinItem_", "daButton", nullptr};
+    static constexpr Side kWall{"wall", "UIUsersListWin", "usersWinItem_", "boxInvite", "vl4Box"};
 
     static bool showsIn(const QJsonObject &state, const QString &account)
     {
@@ -104,16 +105,14 @@ protected:
         const QString picker = QString::fromLatin1(side.picker);
         const QString herRow = QString::fromLatin1(side.rowPrefix) + QStringLiteral("11");
         // Alice and Carol in cells, on every client; the picker stays open from here on.
-        if (QString::fromLatin1(side.name) == QLatin1String("stage")) {
-            ASSERT_TRUE(teacher().click(QStringLiteral("UIRight"), 0, QString::fromLatin1(side.invite)));
-        } else {
+        if (side.wallLayout) {
             ASSERT_TRUE(teacher().click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox")));
-            ASSERT_TRUE(teacher().clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl4Box")));
+            ASSERT_TRUE(teacher().clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QString::fromLatin1(side.wallLayout)));
             for (ClientProcess *c : everyone())
                 ASSERT_TRUE(c->waitFor([](const QJsonObject &state) { return state.value(QStringLiteral("roomMode")).toInt() == 2; }))
                     << server().log().constData();
-            ASSERT_TRUE(teacher().click(QStringLiteral("UIRight"), 0, QString::fromLatin1(side.invite)));
         }
+        ASSERT_TRUE(teacher().click(QStringLiteral("UIRight"), 0, QString::fromLatin1(side.invite)));
         ASSERT_TRUE(tick(side, QStringLiteral("11")));
         ASSERT_TRUE(tick(side, QStringLiteral("13")));
         for (ClientProcess *c : everyone())

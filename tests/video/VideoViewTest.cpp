@@ -18,11 +18,13 @@
 #include "video/UIVideoListItem.h"
 #include "video/VideoView.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
 
 #include <algorithm>
+#include <cstdio>
 
 using testsupport::PaintCount;
 using testsupport::waitUntil;
@@ -176,6 +178,47 @@ TEST_F(VideoViewTest, APictureThatComesBackShowsNothingFromBeforeItWentOff)
         EXPECT_TRUE(newPicture()) << c.name;
     }
     publisher.stopPublishStream();
+}
+
+// She publishes her stream anew under the same name (her program came back after a departure or
+// a lost connection): a player that keeps its stream (play-video type "0") follows the new
+// publication at once, whose times start again from 0, and one of type "1" starts it again.
+TEST_F(VideoViewTest, AStreamPublishedAnewPlaysAtOnce)
+{
+    for (const char *type : {"0", "1"}) {
+        SCOPED_TRACE(type);
+        model->setRtmptVideoType(QString::fromLatin1(type));
+        auto first = std::make_unique<CameraVideo>();
+        ASSERT_NO_FATAL_FAILURE(publishAs(*first, other));
+        VideoView player;
+        player.resize(320, 240);
+        player.setCurrentUser(self);
+        player.setNetConnection(connect());
+        player.setUser(other);
+        player.playVideo(true);
+        clock.advance(1000);
+        ASSERT_TRUE(waitUntil([&] { return player.videoSurface() && player.videoSurface()->picturesShown() > 0; }, 15000));
+        const int plays = player.playCount();
+
+        // A short first stay, then a pause longer than it.
+        first->stopPublishStream();
+        first.reset();
+        ASSERT_TRUE(waitUntil([&] { return !relay.isPublished(QStringLiteral("web9_12")); }, 10000));
+        QElapsedTimer away;
+        away.start();
+        waitUntil([&] { return away.elapsed() >= 2500; }, 2600);
+        const int before = player.videoSurface()->picturesShown();
+        CameraVideo again;
+        ASSERT_NO_FATAL_FAILURE(publishAs(again, other));
+        QElapsedTimer back;
+        back.start();
+        clock.advance(1000);        // the start delay of a player that starts again
+        EXPECT_TRUE(waitUntil([&] { return player.videoSurface() && player.videoSurface()->picturesShown() > before + 5; }, 15000));
+        std::printf("type %s: six new pictures %lld ms after the new publication\n", type, back.elapsed());
+        EXPECT_LT(back.elapsed(), 2000);
+        EXPECT_EQ(player.playCount(), QLatin1String(type) == QLatin1String("1") ? plays + 1 : plays);
+        again.stopPublishStream();
+    }
 }
 
 // Her camera switched off and on (by herself, or limited) while her stream plays: the view takes
