@@ -6,6 +6,7 @@
 
 #include "app/DOZoriDidiro.h"
 #include "app/RingTones.h"
+#include "app/UIMain.h"
 #include "common/UIButton.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/media/MediaPlayback.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 
 namespace {
@@ -98,35 +101,67 @@ QWidget *shownTarget(const QJsonObject &request)
     return widget && widget->isVisible() ? widget : nullptr;
 }
 
+// How long ago the surface showed its last picture, in milliseconds; -1 until it shows one
+// after it was first asked about (its pictures are followed from then on).
+qint64 sinceLastPictureMs(platform::media::VideoSurface *surface)
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    static const char *const kLast = "testhookLastPictureMs";
+    if (!surface->property(kLast).isValid()) {
+        surface->setProperty(kLast, qint64(-1));
+        QObject::connect(surface, &platform::media::VideoSurface::pictureShown, surface,
+                         [surface] { surface->setProperty(kLast, clock.elapsed()); });
+    }
+    const qint64 last = surface->property(kLast).toLongLong();
+    return last < 0 ? -1 : clock.elapsed() - last;
+}
+
 QJsonObject state()
 {
     QJsonObject answer;
     QvliveModelLocator *model = QvliveModelLocator::getInstance();
     answer.insert(QStringLiteral("inRoom"), model->chatConnectOK() && model->loadRoomDataFlag());
+    // The top-level view the window shows (UILogin, UIRoom, UIConnectError, ...).
+    if (const auto *root = qobject_cast<UIMain *>(findVisible(QStringLiteral("UIMain"), 0)))
+        if (const QWidget *shown = root->view(root->selectedIndex()))
+            answer.insert(QStringLiteral("view"), QString::fromLatin1(shown->metaObject()->className()));
     answer.insert(QStringLiteral("account"), model->currentUser() ? model->currentUser()->account() : QString());
     answer.insert(QStringLiteral("roomMode"), model->currentRoom() ? model->currentRoom()->roomMode() : -1);
     QJsonArray users;
     QJsonArray roles;
     for (const platform::Value &entry : model->userList()->items()) {
         users.append(entry.get(QStringLiteral("account")).toString());
-        roles.append(QJsonObject{{QStringLiteral("account"), entry.get(QStringLiteral("account")).toString()},
-                                 {QStringLiteral("userType"), entry.get(QStringLiteral("userType")).toString()},
-                                 {QStringLiteral("roomAdmin"), entry.get(QStringLiteral("roomAdmin")).toInt()}});
+        QJsonObject role{{QStringLiteral("account"), entry.get(QStringLiteral("account")).toString()},
+                         {QStringLiteral("userType"), entry.get(QStringLiteral("userType")).toString()},
+                         {QStringLiteral("roomAdmin"), entry.get(QStringLiteral("roomAdmin")).toInt()}};
+        // The fields the list's marks show: the floor and raised hands, the camera and
+        // microphone as published, the chat ban.
+        for (const char *name : {"onMic", "micNO", "publishVideoFlag", "publishAudioFlag", "limitMessageFlag"})
+            role.insert(QString::fromLatin1(name), entry.get(QString::fromLatin1(name)).toNumber());
+        roles.append(role);
     }
     answer.insert(QStringLiteral("users"), users);
     answer.insert(QStringLiteral("userRoles"), roles);
+    // Who has the floor.
+    answer.insert(QStringLiteral("speaker"), model->currentMicUser() ? model->currentMicUser()->account() : QString());
     // Whom the presenter area shows.
     answer.insert(QStringLiteral("presenter"), model->currentServerUser() ? model->currentServerUser()->account() : QString());
     // The room's switches that the presenter's windows change, as numbers (NaN as null).
     QJsonObject room;
-    if (const auto current = model->currentRoom())
-        for (const char *name : {"roomMode", "pollingFlag", "pollingLength", "lock"})
+    if (const auto current = model->currentRoom()) {
+        for (const char *name : {"roomMode", "pollingFlag", "pollingLength", "lock", "limitAllVideoFlag",
+                                 "limitAllAudioFlag", "limitAllMessageFlag"})
             room.insert(QString::fromLatin1(name), current->property(name).toDouble());
+        for (const char *name : {"roomLayout", "videosLayout"})
+            room.insert(QString::fromLatin1(name), current->property(name).toString());
+    }
     answer.insert(QStringLiteral("room"), room);
     // The accounts the cells of the stage or the wall show, by the room's mode (empty: none).
     // With each, what its picture shows: whether the live video shows (not the camera-off
-    // picture) and how many decoded pictures its video surface has shown so far; and how wide
-    // its microphone level bar is.
+    // picture), how many decoded pictures its video surface has shown so far and how long ago
+    // the last (-1: none since it was first asked); and how wide its microphone level bar is.
     QJsonArray cells;
     QJsonArray cellVideo;
     const bool wall = model->currentRoom() && model->currentRoom()->roomMode() == QvliveModelLocator::ROOM_MODE_2();
@@ -135,10 +170,11 @@ QJsonObject state()
             const UIVideoListItem *cell = area->selectedLayout()->getUIVideoListItem(number);
             cells.append(cell && cell->user() ? cell->user()->account() : QString());
             const VideoView *player = cell ? cell->minVideo() : nullptr;
-            const platform::media::VideoSurface *surface = player ? player->videoSurface() : nullptr;
+            platform::media::VideoSurface *surface = player ? player->videoSurface() : nullptr;
             const bool live = surface && player->isVisible() && surface->isVisible() && surface->hasSource();
             cellVideo.append(QJsonObject{{QStringLiteral("live"), live},
                                          {QStringLiteral("pictures"), surface ? surface->picturesShown() : 0},
+                                         {QStringLiteral("sinceLastPictureMs"), surface ? sinceLastPictureMs(surface) : -1},
                                          {QStringLiteral("level"), cell ? cell->micLevelBar()->width() : 0}});
         }
     answer.insert(QStringLiteral("cells"), cells);
@@ -270,6 +306,15 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
     if (op == QLatin1String("key"))
         return acted(UserInput::press(request.value(QStringLiteral("key")).toString(),
                                       request.value(QStringLiteral("ctrl")).toBool()));
+    // The close box the window manager draws on the main window: a close request through the
+    // window system, which the program answers as it answers a user's (with its question).
+    if (op == QLatin1String("closeWindow")) {
+        QWidget *window = mainWindow();
+        if (!window || !window->windowHandle())
+            return acted(QStringLiteral("no window"));
+        window->windowHandle()->close();
+        return acted(QString());
+    }
     if (op == QLatin1String("click"))
         return acted(UserInput::click(target(request)));
     if (op == QLatin1String("secondaryClick"))

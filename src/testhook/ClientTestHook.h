@@ -13,8 +13,8 @@ class QLocalSocket;
 // the release preset leaves off) and opened only when CLASSROOM_TEST_HOOK names the socket.
 //
 // One JSON object per line each way; every request gets exactly one answer:
-//   {"op":"state"}                       -> {"view":N,"inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
-//                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N,"level":N}…],
+//   {"op":"state"}                       -> {"view":"UIRoom","inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
+//                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N,"sinceLastPictureMs":N,"level":N}…],
 //                                            "rings":[{"url","sounded","finished","error"}…],
 //                                            "focus":"the widget that has the keyboard"}
 //   {"op":"type","text":"…"}             -> types into the chat input, then Return

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -75,6 +76,16 @@ int DevServerProcess::dropConnections(const QString &account, int timeoutMs)
                                     QRegularExpression::MultilineOption);
     const QByteArray printed = waitForPrinted(answer, timeoutMs);
     return printed.isEmpty() ? -1 : answer.match(QString::fromUtf8(printed)).captured(1).toInt();
+}
+
+QJsonObject DevServerProcess::roomState(const QString &roomId, int timeoutMs)
+{
+    if (!running())
+        return {};
+    m_process.write(QStringLiteral("state %1\n").arg(roomId).toUtf8());
+    static const QRegularExpression answer(QStringLiteral("^state (\\{.*\\})$"), QRegularExpression::MultilineOption);
+    const QByteArray printed = waitForPrinted(answer, timeoutMs);
+    return QJsonDocument::fromJson(answer.match(QString::fromUtf8(printed)).captured(1).toUtf8()).object();
 }
 
 QByteArray DevServerProcess::waitForPrinted(const QRegularExpression &line, int timeoutMs)

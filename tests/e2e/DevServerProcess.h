@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -43,6 +44,9 @@ public:
     // Has the server end every media connection of `account` at once, as a broken network would
     // (its test control on standard input); how many it ended, -1 when it did not answer.
     int dropConnections(const QString &account, int timeoutMs = 10000);
+    // The room as the server keeps it now (its test control's "state"; see
+    // RoomApplication::testState); empty when it did not answer.
+    QJsonObject roomState(const QString &roomId, int timeoutMs = 10000);
 
 private:
     // What the server prints on standard output from now until a line matches `line`; empty

@@ -8,6 +8,7 @@
 #include "platform/rtmp/SharedObjectMessage.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QLoggingCategory>
 #include <QSet>
 
@@ -1378,6 +1379,57 @@ void RoomApplication::restoreState(const Value &state)
                 room.sharedObjects.setSlot(name, slotName, value);
         }
     }
+}
+
+QJsonObject RoomApplication::testState(const QString &roomId) const
+{
+    QJsonObject out{{QStringLiteral("roomId"), roomId}};
+    const auto state = m_rooms.value(roomId);
+    const DevRoom *settings = m_directory.room(roomId);
+    if (!state || !settings)
+        return out;
+    const Value room = currentRoom(*state, *settings);
+    QJsonObject fields;
+    for (const char *name : {"roomMode", "lock", "limitAllVideoFlag", "limitAllAudioFlag", "limitAllMessageFlag",
+                             "pollingFlag", "autoMicFlag"})
+        fields.insert(QString::fromLatin1(name), room.get(QString::fromLatin1(name)).toNumber());
+    for (const char *name : {"roomLayout", "videosLayout"}) {
+        const Value layout = room.get(QString::fromLatin1(name));
+        fields.insert(QString::fromLatin1(name), layout.isNumeric() ? QString::number(layout.toInt()) : layout.stringOr());
+    }
+    out.insert(QStringLiteral("room"), fields);
+    QJsonArray members;
+    QList<std::pair<double, QString>> hands;
+    for (const auto &member : state->members) {
+        if (!member)
+            continue;
+        const Value record = m_identities.value(member).record;
+        QJsonObject entry{{QStringLiteral("account"), record.get(QStringLiteral("account")).stringOr()},
+                          {QStringLiteral("id"), record.get(QStringLiteral("id")).stringOr()},
+                          {QStringLiteral("userType"), record.get(QStringLiteral("userType")).stringOr()}};
+        for (const char *name : {"roomAdmin", "onMic", "micNO", "publishVideoFlag", "publishAudioFlag", "limitVideoFlag",
+                                 "limitAudioFlag", "limitMessageFlag"})
+            entry.insert(QString::fromLatin1(name), record.get(QString::fromLatin1(name)).toNumber());
+        members.append(entry);
+        const double place = record.get(QStringLiteral("micNO")).toNumber();
+        if (state->mic.waits(record.get(QStringLiteral("id")).stringOr()))
+            hands.append({place, record.get(QStringLiteral("account")).stringOr()});
+    }
+    out.insert(QStringLiteral("members"), members);
+    std::sort(hands.begin(), hands.end());
+    QJsonArray queue;
+    for (const auto &hand : hands)
+        queue.append(hand.second);
+    out.insert(QStringLiteral("queue"), queue);
+    const DevAccount *speaker = m_directory.accountById(state->mic.speaker());
+    out.insert(QStringLiteral("speaker"), speaker ? speaker->account : QString());
+    QJsonArray cells;
+    for (const Value &user : state->cells.list().items())
+        cells.append(QJsonObject{{QStringLiteral("id"), user.get(QStringLiteral("id")).stringOr()},
+                                 {QStringLiteral("account"), user.get(QStringLiteral("account")).stringOr()},
+                                 {QStringLiteral("videoIndex"), user.get(QStringLiteral("videoIndex")).toNumber()}});
+    out.insert(QStringLiteral("cells"), cells);
+    return out;
 }
 
 } // namespace devserver

@@ -11,6 +11,7 @@
 #include "platform/value/Value.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 
@@ -98,6 +99,11 @@ public:
     bool pausesMedia(const serverlib::TestServerConnection &connection, bool video) const;
     // The members of a room, by client identifier, as the server lists them.
     QList<platform::Value> members(const QString &roomId) const;
+    // The room as the server keeps it now, for the end-to-end tests' comparison with what every
+    // client shows (the test control's "state"): its mode, layouts, lock, room-wide bans and
+    // polling; its members with their roles, publishing, microphone and chat-ban fields; who
+    // each cell of the stage or the wall shows; the speaker and the queue of raised hands.
+    QJsonObject testState(const QString &roomId) const;
     serverlib::SharedObjectHost *sharedObjects(const QString &roomId);
 
     // What the rooms hold (lock, mode and fields changed, cells, floor and queue, vote, who

@@ -2,11 +2,13 @@
 // the rooms and accounts of a small file. Prints its addresses and runs until it is stopped.
 #include "DevServer.h"
 #include "DevWebApplication.h"
+#include "RoomApplication.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -46,7 +48,8 @@ int main(int argc, char **argv)
                                          QStringLiteral("ms"), QString::number(devserver::DevServer::kLiveness.answerMs));
     const QCommandLineOption testControl(QStringLiteral("test-control"),
                                          QStringLiteral("Take test commands on standard input: \"drop ACCOUNT\" ends every "
-                                                        "media connection of the account at once."));
+                                                        "media connection of the account at once; \"state ROOM\" prints the room as the server keeps "
+                                                        "it, as one line of JSON after \"state \"."));
     parser.addOptions({assets, rooms, httpPort, mediaPort, tunnel, configOut, state, relayAsSent, pingAfter, pingTimeout,
                        testControl});
     parser.process(app);
@@ -99,6 +102,12 @@ int main(int argc, char **argv)
             if (words.value(0) == "drop" && words.size() == 2) {
                 const QString account = QString::fromUtf8(words.at(1));
                 out << "dropped " << account << ' ' << server.dropConnections(account) << '\n';
+                out.flush();
+            }
+            if (words.value(0) == "state" && words.size() == 2) {
+                const QString roomId = QString::fromUtf8(words.at(1));
+                const QJsonObject room = server.rooms() ? server.rooms()->testState(roomId) : QJsonObject{{QStringLiteral("roomId"), roomId}};
+                out << "state " << QString::fromUtf8(QJsonDocument(room).toJson(QJsonDocument::Compact)) << '\n';
                 out.flush();
             }
         });
