@@ -1,0 +1,47 @@
+#pragma once
+
+#include "RoomRunStep.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <random>
+
+class ClientProcess;
+class RoomRunModel;
+class RoomRunWorld;
+
+// The user actions a room run draws from, each done as its user does it through the client's
+// test socket (pointer and keys only), or to the processes as the desktop or the network does
+// it (a window closed, a program started late or frozen, a connection broken, the server
+// restarted). An entry says who may do it in the model's room, with which numbers, how it is
+// done, what it changes in the model and how long the room may take to agree afterwards.
+class RoomRunCatalogue
+{
+public:
+    RoomRunCatalogue(RoomRunWorld &world, RoomRunModel &model);
+
+    // A step the model allows now, every choice taken from `random`; an empty action when none.
+    RoomRunStep draw(std::mt19937_64 &random) const;
+    // Whether the model allows `step` now (a replayed step may no longer be possible).
+    bool allows(const RoomRunStep &step) const;
+    // Does the step and changes the model as it should change the room; what kept the user
+    // from doing it (empty: done).
+    QString perform(const RoomRunStep &step);
+    // How long the clients may take to agree with the room after the step.
+    int settleMs(const RoomRunStep &step) const;
+    // Whether the server decides the room's fields after the step (the model adopts them).
+    bool serverDecides(const RoomRunStep &step) const;
+    // The names of the catalogue's actions.
+    static QStringList actions();
+
+    struct Entry;
+
+private:
+    const Entry *entry(const QString &action) const;
+    QList<int> argsOf(const Entry &entry, const QString &who) const;
+
+    RoomRunWorld &m_world;
+    RoomRunModel &m_model;
+};

@@ -1,0 +1,234 @@
+#include "RoomRunChecker.h"
+
+#include "RoomRunModel.h"
+#include "RoomRunWorld.h"
+
+#include "support/WaitUntil.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace {
+
+QStringList accountsOf(const QJsonArray &records)
+{
+    QStringList out;
+    for (const QJsonValue &record : records)
+        out << record.toObject().value(QStringLiteral("account")).toString();
+    return out;
+}
+
+QJsonObject memberOf(const QJsonObject &serverRoom, const QString &account)
+{
+    for (const QJsonValue &member : serverRoom.value(QStringLiteral("members")).toArray())
+        if (member.toObject().value(QStringLiteral("account")).toString() == account)
+            return member.toObject();
+    return {};
+}
+
+// The server's cells as the clients number them: the account of each cell from the first.
+QStringList serverCells(const QJsonObject &serverRoom, int count)
+{
+    QStringList out(count);
+    for (const QJsonValue &value : serverRoom.value(QStringLiteral("cells")).toArray()) {
+        const QJsonObject cell = value.toObject();
+        const int index = cell.value(QStringLiteral("videoIndex")).toInt() - 1;
+        if (index >= 0 && index < count)
+            out[index] = cell.value(QStringLiteral("account")).toString();
+    }
+    return out;
+}
+
+int layoutCells(const QJsonObject &serverRoom)
+{
+    const QJsonObject room = serverRoom.value(QStringLiteral("room")).toObject();
+    const int mode = room.value(QStringLiteral("roomMode")).toInt();
+    if (mode == 0)
+        return 0;
+    const QString layout = room.value(mode == 2 ? QStringLiteral("videosLayout") : QStringLiteral("roomLayout")).toString();
+    return layout.isEmpty() && mode == 1 ? 6 : layout.toInt();
+}
+
+// The client's raised hands in the room's order: onMic 1, by their places.
+QStringList clientQueue(const QJsonObject &state)
+{
+    QList<std::pair<double, QString>> hands;
+    for (const QJsonValue &value : state.value(QStringLiteral("userRoles")).toArray()) {
+        const QJsonObject role = value.toObject();
+        if (role.value(QStringLiteral("onMic")).toDouble() == 1)
+            hands.append({role.value(QStringLiteral("micNO")).toDouble(), role.value(QStringLiteral("account")).toString()});
+    }
+    std::sort(hands.begin(), hands.end());
+    QStringList out;
+    for (const auto &hand : hands)
+        out << hand.second;
+    return out;
+}
+
+QString listed(const QStringList &list)
+{
+    QStringList shown = list;
+    for (QString &entry : shown)
+        if (entry.isEmpty())
+            entry = QStringLiteral("-");
+    return QLatin1Char('[') + shown.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+QString sortedList(QStringList list)
+{
+    list.sort();
+    return listed(list);
+}
+
+// One line of what the client shows, beside the server's.
+QString shownLine(const QString &account, const QJsonObject &state)
+{
+    if (state.isEmpty())
+        return QStringLiteral("%1: no answer").arg(account);
+    QStringList live;
+    for (const QJsonValue &value : state.value(QStringLiteral("cellVideo")).toArray()) {
+        const QJsonObject cell = value.toObject();
+        // "live/302/40ms": the live picture, 302 pictures so far, the last 40 ms ago.
+        live << QStringLiteral("%1/%2/%3ms").arg(cell.value(QStringLiteral("live")).toBool() ? QStringLiteral("live") : QStringLiteral("off"))
+                    .arg(cell.value(QStringLiteral("pictures")).toInt())
+                    .arg(cell.value(QStringLiteral("sinceLastPictureMs")).toInt(-1));
+    }
+    const QJsonObject room = state.value(QStringLiteral("room")).toObject();
+    return QStringLiteral("%1: view %2, inRoom %3, mode %4, cells %5 (%6), users %7, speaker %8, queue %9, lock %10, "
+                          "no videos %11, no sound %12")
+        .arg(account, state.value(QStringLiteral("view")).toString())
+        .arg(int(state.value(QStringLiteral("inRoom")).toBool()))
+        .arg(state.value(QStringLiteral("roomMode")).toInt())
+        .arg(listed([&] {
+            QStringList cells;
+            for (const QJsonValue &cell : state.value(QStringLiteral("cells")).toArray())
+                cells << cell.toString();
+            return cells;
+        }()), live.join(QLatin1Char(' ')),
+             listed([&] {
+                 QStringList users;
+                 for (const QJsonValue &user : state.value(QStringLiteral("users")).toArray())
+                     users << user.toString();
+                 return users;
+             }()),
+             state.value(QStringLiteral("speaker")).toString(), listed(clientQueue(state)))
+        .arg(room.value(QStringLiteral("lock")).toInt())
+        .arg(room.value(QStringLiteral("limitAllVideoFlag")).toInt())
+        .arg(room.value(QStringLiteral("limitAllAudioFlag")).toInt());
+}
+
+} // namespace
+
+RoomRunChecker::RoomRunChecker(RoomRunWorld &world, const RoomRunModel &model) : m_world(world), m_model(model)
+{
+}
+
+RoomRunChecker::Verdict RoomRunChecker::settle(int timeoutMs, bool whole)
+{
+    Verdict verdict;
+    testsupport::waitUntil([&] {
+        verdict.failures = look(verdict, whole);
+        return verdict.failures.isEmpty();
+    }, timeoutMs);
+    return verdict;
+}
+
+QStringList RoomRunChecker::look(Verdict &verdict, bool whole)
+{
+    verdict.serverRoom = m_world.server().roomState(RoomRunWorld::room());
+    if (verdict.serverRoom.isEmpty())
+        return {QStringLiteral("the server did not tell its room")};
+    QStringList failures = m_model.differences(verdict.serverRoom, whole);
+    QStringList shown{QStringLiteral("server: ") + QString::fromUtf8(QJsonDocument(verdict.serverRoom).toJson(QJsonDocument::Compact))};
+    for (const QString &account : m_model.present()) {
+        ClientProcess *client = m_world.client(account);
+        if (!client || !client->running()) {
+            failures << QStringLiteral("%1: the program is not running").arg(account);
+            continue;
+        }
+        const QJsonObject state = client->state();
+        shown << shownLine(account, state);
+        failures += clientDifferences(account, state, verdict.serverRoom);
+    }
+    // Those who left have no program running.
+    for (const QString &profile : m_world.running())
+        if (!m_model.isPresent(profile))
+            failures << QStringLiteral("%1: a program runs for somebody who is not in the room").arg(profile);
+    verdict.shown = shown.join(QLatin1Char('\n'));
+    return failures;
+}
+
+QStringList RoomRunChecker::clientDifferences(const QString &account, const QJsonObject &state, const QJsonObject &serverRoom)
+{
+    QStringList out;
+    const auto differ = [&](const QString &what, const QString &shown, const QString &expected) {
+        if (shown != expected)
+            out << QStringLiteral("%1: %2 %3, the room's %4").arg(account, what, shown, expected);
+    };
+    if (state.isEmpty())
+        return {QStringLiteral("%1: no answer from the client").arg(account)};
+    differ(QStringLiteral("view"), state.value(QStringLiteral("view")).toString(), QStringLiteral("UIRoom"));
+    if (!state.value(QStringLiteral("inRoom")).toBool())
+        return out << QStringLiteral("%1: not in the room").arg(account);
+    const QJsonObject room = serverRoom.value(QStringLiteral("room")).toObject();
+    const QJsonObject shownRoom = state.value(QStringLiteral("room")).toObject();
+    const int mode = room.value(QStringLiteral("roomMode")).toInt();
+    differ(QStringLiteral("mode"), QString::number(state.value(QStringLiteral("roomMode")).toInt()), QString::number(mode));
+    for (const char *flag : {"lock", "limitAllVideoFlag", "limitAllAudioFlag"})
+        differ(QString::fromLatin1(flag), QString::number(shownRoom.value(QString::fromLatin1(flag)).toInt()),
+               QString::number(room.value(QString::fromLatin1(flag)).toInt()));
+
+    // The user list: each account of the room once, with its role.
+    QStringList users;
+    for (const QJsonValue &user : state.value(QStringLiteral("users")).toArray())
+        users << user.toString();
+    const QStringList members = accountsOf(serverRoom.value(QStringLiteral("members")).toArray());
+    differ(QStringLiteral("user list"), sortedList(users), sortedList(members));
+    for (const QJsonValue &value : state.value(QStringLiteral("userRoles")).toArray()) {
+        const QJsonObject role = value.toObject();
+        const QJsonObject member = memberOf(serverRoom, role.value(QStringLiteral("account")).toString());
+        if (member.isEmpty())
+            continue;
+        const QString who = role.value(QStringLiteral("account")).toString();
+        differ(QStringLiteral("role of %1").arg(who),
+               QStringLiteral("%1/%2").arg(role.value(QStringLiteral("userType")).toString()).arg(role.value(QStringLiteral("roomAdmin")).toInt()),
+               QStringLiteral("%1/%2").arg(member.value(QStringLiteral("userType")).toString()).arg(member.value(QStringLiteral("roomAdmin")).toInt()));
+    }
+    differ(QStringLiteral("speaker"), state.value(QStringLiteral("speaker")).toString(), serverRoom.value(QStringLiteral("speaker")).toString());
+    QStringList queue;
+    for (const QJsonValue &hand : serverRoom.value(QStringLiteral("queue")).toArray())
+        queue << hand.toString();
+    differ(QStringLiteral("raised hands"), listed(clientQueue(state)), listed(queue));
+
+    // The cells, and the picture of each occupant on everybody else's.
+    if (mode == 0)
+        return out;
+    const int count = layoutCells(serverRoom);
+    QStringList cells;
+    for (const QJsonValue &cell : state.value(QStringLiteral("cells")).toArray())
+        cells << cell.toString();
+    const QStringList expected = serverCells(serverRoom, count);
+    differ(QStringLiteral("cells"), listed(cells), listed(expected));
+    if (cells != expected)
+        return out;
+    const QJsonArray video = state.value(QStringLiteral("cellVideo")).toArray();
+    for (int i = 0; i < count; ++i) {
+        const QString occupant = expected.at(i);
+        if (occupant.isEmpty() || occupant == account)
+            continue;
+        const QJsonObject cell = video.at(i).toObject();
+        const bool cameraOn = memberOf(serverRoom, occupant).value(QStringLiteral("publishVideoFlag")).toDouble() != 1;
+        const bool live = cell.value(QStringLiteral("live")).toBool();
+        // The client tells how long ago the cell's last picture came (-1: none since first asked).
+        const double since = cell.value(QStringLiteral("sinceLastPictureMs")).toDouble(-1);
+        if (cameraOn && !live)
+            out << QStringLiteral("%1: cell %2 shows %3 without her picture while her camera is on").arg(account).arg(i + 1).arg(occupant);
+        else if (cameraOn && (since < 0 || since > kPictureWindowMs))
+            out << QStringLiteral("%1: cell %2 shows no new picture of %3 within a second").arg(account).arg(i + 1).arg(occupant);
+        else if (!cameraOn && live)
+            out << QStringLiteral("%1: cell %2 shows a picture of %3 while her camera is off").arg(account).arg(i + 1).arg(occupant);
+    }
+    return out;
+}

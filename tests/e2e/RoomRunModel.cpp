@@ -1,0 +1,244 @@
+#include "RoomRunModel.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+struct Person
+{
+    const char *account;
+    const char *id;
+    const char *name;
+    bool manages;
+    bool starts;
+};
+
+// The accounts of the run's rooms file (RoomRunWorld writes the two late ones into it).
+constexpr Person kPeople[] = {
+    {"teacher", "1", "Teacher", true, true}, {"bob", "12", "Bob", true, true},      {"alice", "11", "Alice", false, true},
+    {"carol", "13", "Carol", false, true},   {"dave", "14", "Dave", false, false}, {"erin", "15", "Erin", false, false},
+};
+
+const Person *person(const QString &account)
+{
+    for (const Person &p : kPeople)
+        if (account == QLatin1String(p.account))
+            return &p;
+    return nullptr;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QStringList accountsOf(const QJsonArray &records)
+{
+    QStringList out;
+    for (const QJsonValue &record : records)
+        out << record.toObject().value(QStringLiteral("account")).toString();
+    return out;
+}
+
+QStringList strings(const QJsonArray &array)
+{
+    QStringList out;
+    for (const QJsonValue &value : array)
+        out << value.toString();
+    return out;
+}
+
+} // namespace
+
+RoomRunModel::RoomRunModel()
+{
+    for (const QString &account : startingAccounts())
+        m_present.insert(account);
+}
+
+const QStringList &RoomRunModel::everybody()
+{
+    static const QStringList all = [] {
+        QStringList out;
+        for (const Person &p : kPeople)
+            out << QString::fromLatin1(p.account);
+        return out;
+    }();
+    return all;
+}
+
+const QStringList &RoomRunModel::startingAccounts()
+{
+    static const QStringList starting = [] {
+        QStringList out;
+        for (const Person &p : kPeople)
+            if (p.starts)
+                out << QString::fromLatin1(p.account);
+        return out;
+    }();
+    return starting;
+}
+
+QString RoomRunModel::userId(const QString &account)
+{
+    const Person *p = person(account);
+    return p ? QString::fromLatin1(p->id) : QString();
+}
+
+QString RoomRunModel::shownName(const QString &account)
+{
+    const Person *p = person(account);
+    return p ? QString::fromLatin1(p->name) : account;
+}
+
+bool RoomRunModel::manages(const QString &account)
+{
+    const Person *p = person(account);
+    return p && p->manages;
+}
+
+QStringList RoomRunModel::present() const
+{
+    QStringList out;
+    for (const QString &account : everybody())
+        if (m_present.contains(account))
+            out << account;
+    return out;
+}
+
+QStringList RoomRunModel::absent() const
+{
+    QStringList out;
+    for (const QString &account : everybody())
+        if (!m_present.contains(account) && (!m_lock || m_lockedIn.contains(account)))
+            out << account;
+    return out;
+}
+
+QStringList RoomRunModel::presentParticipants() const
+{
+    QStringList out = present();
+    out.removeAll(QStringLiteral("teacher"));
+    return out;
+}
+
+int RoomRunModel::cellCount() const
+{
+    if (m_mode == 0)
+        return 0;
+    // A stage without a layout of its own shows six cells.
+    return m_layout.isEmpty() ? (m_mode == 1 ? 6 : 0) : m_layout.toInt();
+}
+
+void RoomRunModel::setMode(int mode, const QString &layout)
+{
+    // A new mode or layout empties the cells and the queue; a new mode ends the speech.
+    if (mode != m_mode)
+        m_speaker.clear();
+    m_mode = mode;
+    m_layout = layout;
+    m_cells.clear();
+    m_queue.clear();
+}
+
+void RoomRunModel::toggleCamera(const QString &account)
+{
+    if (!m_cameraOff.remove(account))
+        m_cameraOff.insert(account);
+}
+
+void RoomRunModel::toggleMicrophone(const QString &account)
+{
+    if (!m_micOff.remove(account))
+        m_micOff.insert(account);
+}
+
+void RoomRunModel::setLock(bool on)
+{
+    m_lock = on;
+    m_lockedIn = on ? m_present : QSet<QString>();
+}
+
+void RoomRunModel::giveFloor(const QString &account)
+{
+    m_speaker = account;
+    m_queue.removeAll(account);
+}
+
+void RoomRunModel::arrive(const QString &account)
+{
+    m_present.insert(account);
+    if (m_lock)
+        m_lockedIn.insert(account);
+    // A program started anew starts with its camera and microphone on.
+    m_cameraOff.remove(account);
+    m_micOff.remove(account);
+}
+
+void RoomRunModel::leave(const QString &account)
+{
+    m_present.remove(account);
+    m_cells.removeAll(account);
+    m_queue.removeAll(account);
+    if (m_speaker == account)
+        m_speaker.clear();
+}
+
+void RoomRunModel::adopt(const QJsonObject &serverRoom)
+{
+    const QJsonObject room = serverRoom.value(QStringLiteral("room")).toObject();
+    m_mode = room.value(QStringLiteral("roomMode")).toInt();
+    m_layout = room.value(m_mode == 2 ? QStringLiteral("videosLayout") : QStringLiteral("roomLayout")).toString();
+    m_cells = accountsOf(serverRoom.value(QStringLiteral("cells")).toArray());
+    m_noVideos = room.value(QStringLiteral("limitAllVideoFlag")).toDouble() == 1;
+    m_noSound = room.value(QStringLiteral("limitAllAudioFlag")).toDouble() == 1;
+    const bool wasLocked = m_lock;
+    m_lock = room.value(QStringLiteral("lock")).toDouble() == 1;
+    if (m_lock && !wasLocked)
+        m_lockedIn = m_present;
+    m_speaker = serverRoom.value(QStringLiteral("speaker")).toString();
+    m_queue = strings(serverRoom.value(QStringLiteral("queue")).toArray());
+}
+
+QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole) const
+{
+    QStringList out;
+    const auto differ = [&](const QString &what, const QString &expected, const QString &found) {
+        if (expected != found)
+            out << QStringLiteral("server %1: %2, expected %3").arg(what, found.isEmpty() ? QStringLiteral("(none)") : found,
+                                                                   expected.isEmpty() ? QStringLiteral("(none)") : expected);
+    };
+    const QStringList members = accountsOf(serverRoom.value(QStringLiteral("members")).toArray());
+    differ(QStringLiteral("members"), sorted(present()).join(QLatin1Char(',')), sorted(members).join(QLatin1Char(',')));
+    const QStringList cells = accountsOf(serverRoom.value(QStringLiteral("cells")).toArray());
+    // Whatever the model knows: a cell holds somebody in the room, once.
+    for (const QString &occupant : cells)
+        if (!members.contains(occupant))
+            out << QStringLiteral("server cell of %1, who is not in the room").arg(occupant);
+        else if (cells.count(occupant) > 1)
+            out << QStringLiteral("server cells hold %1 more than once").arg(occupant);
+    if (!whole)
+        return out;
+    const QJsonObject room = serverRoom.value(QStringLiteral("room")).toObject();
+    differ(QStringLiteral("mode"), QString::number(m_mode), QString::number(room.value(QStringLiteral("roomMode")).toInt()));
+    if (m_mode != 0)
+        differ(QStringLiteral("layout"), m_layout,
+               room.value(m_mode == 2 ? QStringLiteral("videosLayout") : QStringLiteral("roomLayout")).toString());
+    differ(QStringLiteral("cells"), sorted(m_cells).join(QLatin1Char(',')), sorted(cells).join(QLatin1Char(',')));
+    const auto flag = [&](const char *name) { return QString::number(room.value(QString::fromLatin1(name)).toInt()); };
+    differ(QStringLiteral("No videos"), QString::number(int(m_noVideos)), flag("limitAllVideoFlag"));
+    differ(QStringLiteral("No sound"), QString::number(int(m_noSound)), flag("limitAllAudioFlag"));
+    differ(QStringLiteral("lock"), QString::number(int(m_lock)), flag("lock"));
+    differ(QStringLiteral("speaker"), m_speaker, serverRoom.value(QStringLiteral("speaker")).toString());
+    differ(QStringLiteral("queue"), m_queue.join(QLatin1Char(',')), strings(serverRoom.value(QStringLiteral("queue")).toArray()).join(QLatin1Char(',')));
+    for (const QJsonValue &value : serverRoom.value(QStringLiteral("members")).toArray()) {
+        const QJsonObject member = value.toObject();
+        const QString account = member.value(QStringLiteral("account")).toString();
+        differ(QStringLiteral("camera of %1").arg(account), camerasPictures(account) ? QStringLiteral("on") : QStringLiteral("off"),
+               member.value(QStringLiteral("publishVideoFlag")).toDouble() == 1 ? QStringLiteral("off") : QStringLiteral("on"));
+    }
+    return out;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// What the room of a run should be after the steps so far, kept from the actions alone: who is
+// in the room, the mode, its layout and who the cells hold, the room-wide switches, each
+// person's own camera and microphone, the raised hands and the speaker. The catalogue draws
+// only actions that the model allows, and the checker compares the server's room with it.
+// Where a step leaves the outcome to the server (a dropped or frozen connection, a restart),
+// the model takes the server's room afterwards (`adopt`) and only the clients are compared.
+class RoomRunModel
+{
+public:
+    RoomRunModel();
+
+    // The accounts a run can use: the presenter, the assistant, the participants who start and
+    // those who arrive later.
+    static const QStringList &everybody();
+    static const QStringList &startingAccounts();
+    static QString userId(const QString &account);
+    static QString shownName(const QString &account);
+    // Whether the room's bans pass this account by (the presenter, an assistant with the right).
+    static bool manages(const QString &account);
+
+    QStringList present() const;    // in the room, in everybody()'s order
+    bool isPresent(const QString &account) const { return m_present.contains(account); }
+    QStringList absent() const;     // may arrive (never came, or left), as the lock allows
+    // Participants (not the presenter) in the room.
+    QStringList presentParticipants() const;
+
+    int mode() const { return m_mode; }
+    QString layout() const { return m_layout; }
+    int cellCount() const;
+    const QStringList &cells() const { return m_cells; }
+    bool noVideos() const { return m_noVideos; }
+    bool noSound() const { return m_noSound; }
+    bool locked() const { return m_lock; }
+    QString speaker() const { return m_speaker; }
+    const QStringList &queue() const { return m_queue; }
+    bool cameraOn(const QString &account) const { return m_cameraOff.contains(account) == false; }
+    bool microphoneOn(const QString &account) const { return m_micOff.contains(account) == false; }
+    // Whether her camera publishes pictures: her own switch, and no ban that holds for her.
+    bool camerasPictures(const QString &account) const { return cameraOn(account) && !(m_noVideos && !manages(account)); }
+
+    void setMode(int mode, const QString &layout);
+    void invite(const QString &account) { m_cells.append(account); }
+    void removeFromCell(const QString &account) { m_cells.removeAll(account); }
+    void toggleCamera(const QString &account);
+    void toggleMicrophone(const QString &account);
+    void setNoVideos(bool on) { m_noVideos = on; }
+    void setNoSound(bool on) { m_noSound = on; }
+    void setLock(bool on);
+    void raiseHand(const QString &account) { m_queue.append(account); }
+    void lowerHand(const QString &account) { m_queue.removeAll(account); }
+    void giveFloor(const QString &account);
+    void endSpeech() { m_speaker.clear(); }
+    void arrive(const QString &account);
+    void leave(const QString &account);
+    // The room's fields and cells as the server has them now (after a step whose outcome the
+    // server decides).
+    void adopt(const QJsonObject &serverRoom);
+
+    // What the model says against the server's room (empty: they agree): who is in it and that
+    // every cell holds one of them, and with `whole` also its fields, cells, hands and cameras.
+    QStringList differences(const QJsonObject &serverRoom, bool whole) const;
+
+private:
+    QSet<QString> m_present;
+    QSet<QString> m_lockedIn;
+    int m_mode = 0;
+    QString m_layout;
+    QStringList m_cells;
+    bool m_noVideos = false;
+    bool m_noSound = false;
+    bool m_lock = false;
+    QString m_speaker;
+    QStringList m_queue;
+    QSet<QString> m_cameraOff;
+    QSet<QString> m_micOff;
+};

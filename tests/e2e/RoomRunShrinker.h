@@ -1,0 +1,28 @@
+#pragma once
+
+#include "RoomRunStep.h"
+
+#include <QString>
+
+#include <functional>
+
+// Shortens a failing sequence of steps: drops steps, halves of it first and then smaller and
+// smaller pieces down to single steps, replays what is left and keeps it whenever the same
+// failure still comes (its first line), for at most a given time. The shortest sequence found
+// so far is the answer, the original where none shorter fails.
+class RoomRunShrinker
+{
+public:
+    // Replays the steps; the signature of its failure, empty when it passed.
+    using Replay = std::function<QString(const RoomRunSteps &)>;
+
+    RoomRunShrinker(Replay replay, qint64 budgetMs) : m_replay(std::move(replay)), m_budgetMs(budgetMs) {}
+
+    RoomRunSteps shrink(const RoomRunSteps &failing, const QString &signature);
+    int replays() const { return m_replays; }
+
+private:
+    Replay m_replay;
+    qint64 m_budgetMs;
+    int m_replays = 0;
+};

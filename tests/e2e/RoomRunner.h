@@ -1,0 +1,48 @@
+#pragma once
+
+#include "RoomRunStep.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Runs a room: the development server, the presenter, the assistant and two participants as
+// processes of their own, then step after step, each checked once the room has settled
+// (RoomRunChecker). The steps come from a seed (every choice drawn from one std::mt19937_64,
+// so that a seed replays its run) or are replayed as given (the shrinker's shorter sequences;
+// a replayed step that the room no longer allows is passed over). It stops at the first
+// failure and saves every window's picture.
+class RoomRunner
+{
+public:
+    RoomRunner(const QString &folder, bool relayAsSent);
+
+    struct Outcome
+    {
+        bool passed = true;
+        RoomRunSteps steps;         // the steps done, the failing one last
+        int skipped = 0;            // replayed steps the room no longer allowed
+        QStringList failures;       // what failed (the first line is the failure's signature)
+        QString shown;              // what each client showed against the room
+        QStringList pictures;       // the saved pictures of every window
+        qint64 elapsedMs = 0;
+        QString signature() const { return failures.value(0); }
+    };
+    Outcome runSeed(quint64 seed, int steps);
+    Outcome replay(const RoomRunSteps &steps);
+    // Whether the windows' pictures are saved on a failure (the shrinker's replays save none).
+    void setSavePictures(bool save) { m_savePictures = save; }
+    // A step's log line is printed as it starts.
+    void setVerbose(bool verbose) { m_verbose = verbose; }
+
+private:
+    struct Source;
+    Outcome run(Source &source, const QString &name);
+
+    QString m_folder;
+    bool m_relayAsSent;
+    bool m_savePictures = true;
+    bool m_verbose = false;
+    int m_runs = 0;
+};
