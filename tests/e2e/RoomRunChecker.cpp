@@ -1,6 +1,7 @@
 #include "RoomRunChecker.h"
 
 #include "RoomRunModel.h"
+#include "RoomRunRecords.h"
 #include "RoomRunWorld.h"
 
 #include "support/WaitUntil.h"
@@ -12,13 +13,6 @@
 
 namespace {
 
-QStringList accountsOf(const QJsonArray &records)
-{
-    QStringList out;
-    for (const QJsonValue &record : records)
-        out << record.toObject().value(QStringLiteral("account")).toString();
-    return out;
-}
 
 QJsonObject memberOf(const QJsonObject &serverRoom, const QString &account)
 {
@@ -101,18 +95,8 @@ QString shownLine(const QString &account, const QJsonObject &state)
         .arg(account, state.value(QStringLiteral("view")).toString())
         .arg(int(state.value(QStringLiteral("inRoom")).toBool()))
         .arg(state.value(QStringLiteral("roomMode")).toInt())
-        .arg(listed([&] {
-            QStringList cells;
-            for (const QJsonValue &cell : state.value(QStringLiteral("cells")).toArray())
-                cells << cell.toString();
-            return cells;
-        }()), live.join(QLatin1Char(' ')),
-             listed([&] {
-                 QStringList users;
-                 for (const QJsonValue &user : state.value(QStringLiteral("users")).toArray())
-                     users << user.toString();
-                 return users;
-             }()),
+        .arg(listed(roomrun::stringsOf(state.value(QStringLiteral("cells")).toArray())), live.join(QLatin1Char(' ')),
+             listed(roomrun::stringsOf(state.value(QStringLiteral("users")).toArray())),
              state.value(QStringLiteral("speaker")).toString(), listed(clientQueue(state)))
         .arg(room.value(QStringLiteral("lock")).toInt())
         .arg(room.value(QStringLiteral("limitAllVideoFlag")).toInt())
@@ -181,10 +165,8 @@ QStringList RoomRunChecker::clientDifferences(const QString &account, const QJso
                QString::number(room.value(QString::fromLatin1(flag)).toInt()));
 
     // The user list: each account of the room once, with its role.
-    QStringList users;
-    for (const QJsonValue &user : state.value(QStringLiteral("users")).toArray())
-        users << user.toString();
-    const QStringList members = accountsOf(serverRoom.value(QStringLiteral("members")).toArray());
+    const QStringList users = roomrun::stringsOf(state.value(QStringLiteral("users")).toArray());
+    const QStringList members = roomrun::accountsOf(serverRoom.value(QStringLiteral("members")).toArray());
     differ(QStringLiteral("user list"), sortedList(users), sortedList(members));
     for (const QJsonValue &value : state.value(QStringLiteral("userRoles")).toArray()) {
         const QJsonObject role = value.toObject();
@@ -197,18 +179,14 @@ QStringList RoomRunChecker::clientDifferences(const QString &account, const QJso
                QStringLiteral("%1/%2").arg(member.value(QStringLiteral("userType")).toString()).arg(member.value(QStringLiteral("roomAdmin")).toInt()));
     }
     differ(QStringLiteral("speaker"), state.value(QStringLiteral("speaker")).toString(), serverRoom.value(QStringLiteral("speaker")).toString());
-    QStringList queue;
-    for (const QJsonValue &hand : serverRoom.value(QStringLiteral("queue")).toArray())
-        queue << hand.toString();
+    const QStringList queue = roomrun::stringsOf(serverRoom.value(QStringLiteral("queue")).toArray());
     differ(QStringLiteral("raised hands"), listed(clientQueue(state)), listed(queue));
 
     // The cells, and the picture of each occupant on everybody else's.
     if (mode == 0)
         return out;
     const int count = layoutCells(serverRoom);
-    QStringList cells;
-    for (const QJsonValue &cell : state.value(QStringLiteral("cells")).toArray())
-        cells << cell.toString();
+    const QStringList cells = roomrun::stringsOf(state.value(QStringLiteral("cells")).toArray());
     const QStringList expected = serverCells(serverRoom, count);
     differ(QStringLiteral("cells"), listed(cells), listed(expected));
     if (cells != expected)

@@ -1,4 +1,5 @@
 #include "RoomRunModel.h"
+#include "RoomRunRecords.h"
 
 #include <QJsonArray>
 
@@ -35,21 +36,7 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-QStringList accountsOf(const QJsonArray &records)
-{
-    QStringList out;
-    for (const QJsonValue &record : records)
-        out << record.toObject().value(QStringLiteral("account")).toString();
-    return out;
-}
 
-QStringList strings(const QJsonArray &array)
-{
-    QStringList out;
-    for (const QJsonValue &value : array)
-        out << value.toString();
-    return out;
-}
 
 } // namespace
 
@@ -192,7 +179,7 @@ void RoomRunModel::adopt(const QJsonObject &serverRoom)
     const QJsonObject room = serverRoom.value(QStringLiteral("room")).toObject();
     m_mode = room.value(QStringLiteral("roomMode")).toInt();
     m_layout = room.value(m_mode == 2 ? QStringLiteral("videosLayout") : QStringLiteral("roomLayout")).toString();
-    m_cells = accountsOf(serverRoom.value(QStringLiteral("cells")).toArray());
+    m_cells = roomrun::accountsOf(serverRoom.value(QStringLiteral("cells")).toArray());
     m_noVideos = room.value(QStringLiteral("limitAllVideoFlag")).toDouble() == 1;
     m_noSound = room.value(QStringLiteral("limitAllAudioFlag")).toDouble() == 1;
     const bool wasLocked = m_lock;
@@ -200,7 +187,7 @@ void RoomRunModel::adopt(const QJsonObject &serverRoom)
     if (m_lock && !wasLocked)
         m_lockedIn = m_present;
     m_speaker = serverRoom.value(QStringLiteral("speaker")).toString();
-    m_queue = strings(serverRoom.value(QStringLiteral("queue")).toArray());
+    m_queue = roomrun::stringsOf(serverRoom.value(QStringLiteral("queue")).toArray());
 }
 
 QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole) const
@@ -211,9 +198,9 @@ QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole)
             out << QStringLiteral("server %1: %2, expected %3").arg(what, found.isEmpty() ? QStringLiteral("(none)") : found,
                                                                    expected.isEmpty() ? QStringLiteral("(none)") : expected);
     };
-    const QStringList members = accountsOf(serverRoom.value(QStringLiteral("members")).toArray());
+    const QStringList members = roomrun::accountsOf(serverRoom.value(QStringLiteral("members")).toArray());
     differ(QStringLiteral("members"), sorted(present()).join(QLatin1Char(',')), sorted(members).join(QLatin1Char(',')));
-    const QStringList cells = accountsOf(serverRoom.value(QStringLiteral("cells")).toArray());
+    const QStringList cells = roomrun::accountsOf(serverRoom.value(QStringLiteral("cells")).toArray());
     // Whatever the model knows: a cell holds somebody in the room, once.
     for (const QString &occupant : cells)
         if (!members.contains(occupant))
@@ -233,7 +220,7 @@ QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole)
     differ(QStringLiteral("No sound"), QString::number(int(m_noSound)), flag("limitAllAudioFlag"));
     differ(QStringLiteral("lock"), QString::number(int(m_lock)), flag("lock"));
     differ(QStringLiteral("speaker"), m_speaker, serverRoom.value(QStringLiteral("speaker")).toString());
-    differ(QStringLiteral("queue"), m_queue.join(QLatin1Char(',')), strings(serverRoom.value(QStringLiteral("queue")).toArray()).join(QLatin1Char(',')));
+    differ(QStringLiteral("queue"), m_queue.join(QLatin1Char(',')), roomrun::stringsOf(serverRoom.value(QStringLiteral("queue")).toArray()).join(QLatin1Char(',')));
     for (const QJsonValue &value : serverRoom.value(QStringLiteral("members")).toArray()) {
         const QJsonObject member = value.toObject();
         const QString account = member.value(QStringLiteral("account")).toString();
