@@ -42,6 +42,7 @@ const Entry kTexts[] = {
     {"UIUserListItem_UserLeft", "{0} is no longer in the room.", "{0} 已不在房间里。"},
     {"WBShapesToolBar_NoDrawingRight", "Only the presenter and the speaker may draw on the whiteboard",
      "只有主讲人和发言人可以在白板上绘画"},
+    {"WBShapesToolBar_PointerTool", "Pointer", "教鞭"},
     {"UIUserListItem_CameraBannedForAll", "The room's manager turned cameras off for everyone", "教室管理员已关闭所有人的摄像头"},
     {"UIUserListItem_MicrophoneBannedForAll", "The room's manager turned microphones off for everyone",
      "教室管理员已关闭所有人的麦克风"},

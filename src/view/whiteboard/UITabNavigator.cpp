@@ -70,7 +70,7 @@ const ToolSpec kTools[] = {
      &EmbedUtil::WB_ROUND_RECTANGLE, &EmbedUtil::WB_ROUND_RECTANGLE_SELECT, false, false},
     {"wbUndoBox", nullptr, "WBShapesToolBar_UndoAction", &EmbedUtil::WB_UNDO, nullptr, true, false},
     {"wbRedoBox", nullptr, "WBShapesToolBar_RedoAction", &EmbedUtil::WB_REDO, nullptr, true, false},
-    {"wbPointerBox", "wbPointer", nullptr, &EmbedUtil::ICO_POINTER, &EmbedUtil::ICO_POINTER, true, false},
+    {"wbPointerBox", "wbPointer", "WBShapesToolBar_PointerTool", &EmbedUtil::ICO_POINTER, &EmbedUtil::ICO_POINTER, true, false},
     {"wbEraserBox", "wbEraser", "WBShapesToolBar_DeleteSelectedShapesAction", &EmbedUtil::WB_ERASER,
      &EmbedUtil::WB_ERASER_SELECT, true, true},
     {"wbBrushBox", nullptr, "WBShapesToolBar_Trash", &EmbedUtil::WB_BRUSH, nullptr, true, true},
@@ -589,8 +589,7 @@ void UITabNavigator::updateTexts()
     m_toolHead->setToolTip(text(m_toolBox->isHidden() ? QStringLiteral("WBShapesToolBar_ShowToolTip")
                                                       : QStringLiteral("WBShapesToolBar_HideToolTip")));
     for (int i = 0; i < m_toolButtons.size(); ++i)
-        m_toolButtons[i]->setToolTip(kTools[i].tooltip ? text(QString::fromLatin1(kTools[i].tooltip))
-                                                       : QStringLiteral("教鞭"));
+        m_toolButtons[i]->setToolTip(text(QString::fromLatin1(kTools[i].tooltip)));
     m_imgUp->setToolTip(text(QStringLiteral("UIRoom_Previous")));
     m_imgDown->setToolTip(text(QStringLiteral("UIRoom_Next")));
     m_imgShareFile->setToolTip(text(QStringLiteral("UIRoom_ShareFile")));
