@@ -116,7 +116,12 @@ void DOZoriDidiro::start()
     m_uiMain = new UIMain(m_window);
     m_window->setRootView(m_uiMain);
     creationCompleteHandler();
-    m_window->show();
+    // The desktop's window starts maximised, as an entry maximises it, so that a start at the
+    // login view looks like every other.
+    if (m_model->currentPlatform() == QLatin1String("1"))
+        m_window->showMaximized();
+    else
+        m_window->show();
     applicationCompleteHandler();
 }
 

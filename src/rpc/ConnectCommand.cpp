@@ -57,6 +57,9 @@ QString ConnectCommand::rejectionKey(const Value &application)
         return QStringLiteral("ConnectCommand_ErrorRoomMaxUsers");
     if (reason == QLatin1String("error_room_locked"))
         return QStringLiteral("ConnectCommand_ErrorRoomLocked");
+    // A dissolved room keeps its lock; the server says why it is shut.
+    if (reason == QLatin1String("error_room_dissolved"))
+        return QStringLiteral("ConnectCommand_ErrorRoomDissolved");
     return QStringLiteral("ConnectCommand_ErrorConnectingReject");
 }
 
@@ -134,10 +137,10 @@ void ConnectCommand::red5ConnectionSuccess()
                                          {QStringLiteral("videoModeHeigth"), m_model->videoModeHeigth()}});
         }
     }
-    // The first success enters the room. After a reconnection the room view is there already,
-    // but the connection-error view may stand in front of it (a forced disconnect that was not
-    // final): the user is back in the room for everybody else, so they see the room again.
-    if (!m_model->uiRoom() || ConnectionSupport::showsConnectErrorView(m_model))
+    // A success is the user's stay in the room, whatever stands in front of it: the login or
+    // room-password view of a new entry after an earlier stay ended (the room view is built
+    // already then), or the connection-error view of a forced disconnect that was not final.
+    if (!ConnectionSupport::showsRoomView(m_model))
         ConnectionSupport::showRoomView(m_model);
 }
 

@@ -75,7 +75,7 @@ void ConnectionSupport::showConnectErrorView(QvliveModelLocator *model)
     RootViewStack::show(model->uiMain(), int(QvliveModelLocator::STATE_VIEW_CONNECTERROR()));
 }
 
-bool ConnectionSupport::showsConnectErrorView(QvliveModelLocator *model)
+bool ConnectionSupport::showsRoomView(QvliveModelLocator *model)
 {
-    return RootViewStack::shown(model->uiMain()) == int(QvliveModelLocator::STATE_VIEW_CONNECTERROR());
+    return RootViewStack::shown(model->uiMain()) == int(QvliveModelLocator::STATE_VIEW_ROOM());
 }

@@ -51,7 +51,7 @@ public:
     // Root view stack indexes.
     static void showRoomView(QvliveModelLocator *model);
     static void showConnectErrorView(QvliveModelLocator *model);
-    static bool showsConnectErrorView(QvliveModelLocator *model);
+    static bool showsRoomView(QvliveModelLocator *model);
 
     // The connecting tip; closed by a video connection's success and by a chat rejection.
     static void closeTips();

@@ -5,8 +5,8 @@
 #include "testhook/UserInput.h"
 
 #include "app/DOZoriDidiro.h"
-#include "app/RingTones.h"
 #include "app/UIMain.h"
+#include "app/RingTones.h"
 #include "common/UIButton.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/media/MediaPlayback.h"
@@ -216,6 +216,7 @@ QJsonObject state()
                                   {QStringLiteral("height"), window->height()},
                                   {QStringLiteral("minWidth"), window->minimumWidth()},
                                   {QStringLiteral("minHeight"), window->minimumHeight()},
+                                  {QStringLiteral("maximized"), window->isMaximized()},
                                   {QStringLiteral("screen"), window->screen() ? window->screen()->name() : QString()}});
     // Where the keys a user types would go.
     answer.insert(QStringLiteral("focus"), QApplication::focusWidget() ? PointerTarget::nameOf(QApplication::focusWidget()) : QString());

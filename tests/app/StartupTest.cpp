@@ -792,6 +792,10 @@ TEST_F(StartupTest, ServicesDependOnThePlatform)
 {
     DOZoriDidiro &a = make();
     a.start();
+    // The desktop's window starts maximised, whatever view comes first.
+    EXPECT_EQ(model()->currentPlatform(), QStringLiteral("1"));
+    EXPECT_TRUE(a.window()->windowState().testFlag(Qt::WindowMaximized));
+    a.window()->showNormal();
     model()->setCurrentPlatform("0");
     a.exitClient();
     a.maximizeWindow();

@@ -231,7 +231,7 @@ TEST_P(ManagementTest, DissolutionEndsEveryStayButTheAdministratorsAndLocksTheRo
     auto late = peer(kRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
     late->join(server.mediaAddress());
     ASSERT_TRUE(pump([&] { return !late->lastStatus().isEmpty(); }));
-    EXPECT_EQ(late->lastStatusInfo().get(QStringLiteral("application")).toString(), QStringLiteral("error_room_locked"));
+    EXPECT_EQ(late->lastStatusInfo().get(QStringLiteral("application")).toString(), QStringLiteral("error_room_dissolved"));
 }
 
 using SharingTest = ClassroomFixture;

@@ -5,6 +5,7 @@
 // on a fake clock that the waits move along with real time, so timers (reconnection, tunnel
 // polling) run as they would, and a test can jump ahead.
 
+#include "EventRecord.h"
 #include "ScriptedPeer.h"
 #include "ManagementRelay.h"
 
@@ -146,11 +147,7 @@ protected:
     static platform::Value eventRecord(const char *type,
                                        std::initializer_list<std::pair<const char *, platform::Value>> fields)
     {
-        platform::Value value = platform::Value::object();
-        value.set(QStringLiteral("red5Type"), QString::fromLatin1(type));
-        for (const auto &[name, field] : fields)
-            value.set(QString::fromLatin1(name), field);
-        return value;
+        return e2e::eventRecord(type, fields);
     }
 
     bool inRoom() const { return model->chatConnectOK() && model->loadRoomDataFlag(); }

@@ -76,7 +76,9 @@ bool ClientTestSocket::waitFor(const std::function<bool(const QJsonObject &)> &d
 
 bool ClientTestSocket::waitInRoom(int timeoutMs)
 {
-    return waitFor([](const QJsonObject &answer) { return answer.value(QStringLiteral("inRoom")).toBool(); }, timeoutMs);
+    return waitFor([](const QJsonObject &answer) {
+        return answer.value(QStringLiteral("inRoom")).toBool() && answer.value(QStringLiteral("view")).toString() == QLatin1String("UIRoom");
+    }, timeoutMs);
 }
 
 QStringList ClientTestSocket::users()

@@ -23,17 +23,19 @@ public:
     ClientTestSocket(const ClientTestSocket &) = delete;
     ClientTestSocket &operator=(const ClientTestSocket &) = delete;
 
-    // The client's state: "inRoom", "account", "roomMode" (-1 without a room), "users" (accounts
+    // The client's state: "inRoom" (connected, with the room's data), "view" (the root view on
+    // screen: "UILogin", "UIRoom", "UIRoomPassword", "UIConnectError"), "account", "roomMode" (-1 without a room), "users" (accounts
     // in the user list's order), "userRoles" (each entry's "account", "userType" and
     // "roomAdmin"), "presenter" (the account the presenter area shows, empty for none), "chat" (lines with "sender" and "text"), "room" (roomMode,
     // pollingFlag, pollingLength, lock), "cells" (the account each cell of the stage, or of the
     // wall in wall mode, shows; empty for an empty cell), "focus" (the name of the widget that has
-    // the keyboard), "window" (the main window's x, y, width, height, minWidth, minHeight and the
-    // name of its screen), "player" (the shared player's engine: "open" while it holds a file,
+    // the keyboard), "window" (the main window's x, y, width, height, minWidth, minHeight, whether
+    // it is maximized and the name of its screen), "player" (the shared player's engine: "open" while it holds a file,
     // "state" as it last reported it, "time" in seconds); empty when it does not answer.
     QJsonObject state(int timeoutMs = 5000);
     // Polls the state until `done` holds, for at most `timeoutMs` (less when the client ends).
     bool waitFor(const std::function<bool(const QJsonObject &)> &done, int timeoutMs = 30000);
+    // Until the client is in the room and shows it.
     bool waitInRoom(int timeoutMs = 60000);
 
     QStringList users();

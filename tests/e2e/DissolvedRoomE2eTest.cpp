@@ -1,10 +1,10 @@
 // A dissolved room with real client processes: the administrator dissolves room 1001 from the
-// room settings; the participant ends on the connection-error view with the typed message, the
-// notice's icon, "You have left the classroom." and a way back to the login view, and the
-// administrator, who stays in the emptied room, is told that it is dissolved (a message and a
-// line in the chat). Back on the login
-// view the participant is refused (the room is locked now), told that she has not entered,
-// and enters again once the administrator has taken the dissolution back.
+// room settings; the participant ends on the connection-error view with the word that the room
+// was dissolved and the typed message, the notice's icon, "You have left the classroom." and a
+// way back to the login view, and the administrator, who stays in the emptied room, is told that
+// it is dissolved (a message and a line in the chat). Back on the login view the participant is
+// refused (the room is dissolved), told that she has not entered, and enters again once the
+// administrator has taken the dissolution back.
 #include "ProcessHarness.h"
 
 #include "support/Pictures.h"
@@ -32,7 +32,7 @@ TEST_F(DissolvedRoomE2eTest, TheParticipantGoesBackToTheLoginViewAndTheAdministr
 
     ASSERT_TRUE(alice.waitFor([&](const QJsonObject &) { return !alice.text(error, QStringLiteral("loginButton")).isNull(); }, 15000))
         << alice.output().constData() << server().log().constData();
-    EXPECT_EQ(alice.text(error, QStringLiteral("reasonLine")), QStringLiteral("The class is over."));
+    EXPECT_EQ(alice.text(error, QStringLiteral("reasonLine")), QStringLiteral("The room has been dissolved.\nThe class is over."));
     EXPECT_EQ(alice.text(error, QStringLiteral("closingLine")), QStringLiteral("You have left the classroom."));
     alice.grab().save(testsupport::picturesDir() + QStringLiteral("/DissolvedRoomE2e-participant.png"));
 
@@ -52,7 +52,7 @@ TEST_F(DissolvedRoomE2eTest, TheParticipantGoesBackToTheLoginViewAndTheAdministr
     };
     enter();
     ASSERT_TRUE(alice.waitFor([&](const QJsonObject &) {
-        return alice.text(error, QStringLiteral("reasonLine")) == QStringLiteral("The room is locked.");
+        return alice.text(error, QStringLiteral("reasonLine")) == QStringLiteral("The room has been dissolved.");
     }, 30000)) << alice.output().constData() << server().log().constData();
     EXPECT_EQ(alice.text(error, QStringLiteral("closingLine")), QStringLiteral("You have not entered the classroom."));
     alice.grab().save(testsupport::picturesDir() + QStringLiteral("/DissolvedRoomE2e-refused.png"));

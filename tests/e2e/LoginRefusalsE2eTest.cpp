@@ -6,9 +6,13 @@
 // keyboard goes back to the field it came from and nothing is sent again (the server's log
 // counts every refusal). The room password's Cancel and close box lead back to the login view,
 // and after all of it the user enters with Enter in the password field.
+#include "FormFields.h"
 #include "ProcessHarness.h"
 
 namespace {
+
+using e2e::emptyFocusedField;
+using e2e::fill;
 
 const QString kLogin = QStringLiteral("UILogin");
 const QString kAlert = QStringLiteral("UIAlert");
@@ -47,28 +51,6 @@ enum class Language { English, Chinese, SwitchedToChinese };
 class LoginRefusalsE2eTest : public ProcessHarness, public ::testing::WithParamInterface<Language>
 {
 protected:
-    // Empties the field that has the keyboard.
-    static ::testing::AssertionResult emptyFocusedField(ClientProcess &client)
-    {
-        if (const HookAnswer all = client.press(QStringLiteral("A"), true); !all)
-            return ::testing::AssertionFailure() << "select all: " << all.why().toStdString();
-        if (const HookAnswer erased = client.press(QStringLiteral("Backspace")); !erased)
-            return ::testing::AssertionFailure() << "erase: " << erased.why().toStdString();
-        return ::testing::AssertionSuccess();
-    }
-
-    // Clicks into the field, empties it and types `text`.
-    static ::testing::AssertionResult fill(ClientProcess &client, const QString &view, const QString &field, const QString &text)
-    {
-        if (const HookAnswer focused = client.typeInto(view, field, QString()); !focused)
-            return ::testing::AssertionFailure() << qPrintable(field) << ": " << focused.why().toStdString();
-        if (auto emptied = emptyFocusedField(client); !emptied)
-            return emptied;
-        if (const HookAnswer typed = client.typeInto(view, field, text); !typed)
-            return ::testing::AssertionFailure() << qPrintable(field) << ": " << typed.why().toStdString();
-        return ::testing::AssertionSuccess();
-    }
-
     static QString shownMessage(ClientProcess &client) { return client.text(kAlert, QStringLiteral("message")); }
 
     // Answers the message on screen by Enter or by a click on OK; the message is gone at once

@@ -15,11 +15,7 @@ const QString kSettingsRoom = QStringLiteral("1001");
 
 Value event(const char *type, std::initializer_list<std::pair<const char *, Value>> fields)
 {
-    Value value = Value::object();
-    value.set(QStringLiteral("red5Type"), QString::fromLatin1(type));
-    for (const auto &[name, field] : fields)
-        value.set(QString::fromLatin1(name), field);
-    return value;
+    return e2e::eventRecord(type, fields);
 }
 
 } // namespace

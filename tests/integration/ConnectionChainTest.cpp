@@ -81,6 +81,7 @@ TEST_F(ClassroomLinkFixture, ChatRejectionReasonsBecomeTheirTexts)
     } cases[] = {
         {Value("error_room_maxUsers"), QStringLiteral("text:ConnectCommand_ErrorRoomMaxUsers")},
         {Value("error_room_locked"), QStringLiteral("text:ConnectCommand_ErrorRoomLocked")},
+        {Value("error_room_dissolved"), QStringLiteral("text:ConnectCommand_ErrorRoomDissolved")},
         {Value("error_other"), QStringLiteral("text:ConnectCommand_ErrorConnectingReject")},
         // Without a reason the previous text stays.
         {Value(), QStringLiteral("earlier text")},

@@ -319,7 +319,7 @@ serverlib::RtmpTestServer::ConnectReply RoomApplication::decideConnect(TestServe
             && (state.dissolved || (!m_directory.mayManage(*account, roomId) && !state.lockedIn.contains(account->id)))) {
             qCInfo(lcRoom).noquote() << "connect of" << accountName << "to room" << roomId << "refused: room"
                                      << (state.dissolved ? "dissolved" : "locked");
-            return reject("error_room_locked");
+            return reject(state.dissolved ? "error_room_dissolved" : "error_room_locked");
         }
         const double maxUsers = number(room->settings, "roomMaxUsers");
         state.members.removeAll(nullptr);

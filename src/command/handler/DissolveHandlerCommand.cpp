@@ -6,6 +6,8 @@
 #include "vo/Room.h"
 #include "vo/User.h"
 
+#include <QStringList>
+
 void DissolveHandlerCommand::execute(const platform::events::EventPtr &event)
 {
     const platform::Value data = record(event);
@@ -16,7 +18,11 @@ void DissolveHandlerCommand::execute(const platform::events::EventPtr &event)
     if (!admin && lock == 1) {
         m_model->setReconnectFlag(false);
         m_model->disconnect(QString());
-        showConnectError(msg);
+        // Everyone hears that the room was dissolved, and then what the administrator wrote.
+        const QString dissolved = ModelNeighbours::lang(QStringLiteral("DissolveHandlerCommand_RoomDissolved"));
+        QStringList reason{dissolved, msg};
+        reason.removeAll(QString());
+        showConnectError(reason.join(QLatin1Char('\n')));
     } else if (lock == 1) {
         // The administrator stays, in an empty room: he hears why it emptied.
         const QString dissolved = ModelNeighbours::lang(QStringLiteral("DissolveHandlerCommand_Dissolved"));

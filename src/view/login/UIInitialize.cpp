@@ -126,7 +126,10 @@ void UIInitialize::backToLogin()
 {
     QvliveModelLocator *m = model();
     // The next entry starts afresh: connections of its own, no room data yet, no ending, a
-    // room password to type.
+    // room password to type. Nothing of the stay that ended may come back by itself: a
+    // reconnection still under way would put the user into the room behind the login view.
+    m->setReconnectFlag(false);
+    m->red5Disconnect();
     m->closeVideoConnections();
     m->setLoadRoomDataFlag(false);
     m->setRed5ConnectError(QString());

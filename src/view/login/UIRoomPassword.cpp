@@ -171,6 +171,9 @@ void UIRoomPassword::reset()
     ++m_entry;
     m_accepted = false;
     m_btnConfirm->setEnabled(true);
+    // A new entry types the password anew: the one refused or accepted before is not shown
+    // again, and not kept.
+    m_tiRoomPassword->clear();
 }
 
 void UIRoomPassword::cancel()

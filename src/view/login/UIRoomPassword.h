@@ -24,7 +24,7 @@ public:
     void passwordKeyboarHandler(int key);
     // Back to the login view.
     void cancel();
-    // A new entry into a room with a password: the button is given back.
+    // A new entry into a room with a password: the button is given back, the field empty.
     void reset();
 
     QWidget *pwdBox() const { return m_pwdBox; }

@@ -6,6 +6,7 @@
 #include "viewkit/ViewSupport.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTextEdit>
 
 
@@ -21,6 +22,19 @@ UIDissolveWin::UIDissolveWin(QWidget *parent)
     body()->setSpacing(0);
     QWidget *box = body()->parentWidget();
 
+    // The box says what it is for: its words go to everybody the dissolution sends out.
+    auto *labelRow = new QWidget(box);
+    auto *labelLayout = new QHBoxLayout(labelRow);
+    labelLayout->setContentsMargins(5, 0, 5, 4);
+    m_msgLabel = new QLabel(labelRow);
+    m_msgLabel->setObjectName(QStringLiteral("msgLabel"));
+    m_msgLabel->setTextFormat(Qt::PlainText);
+    m_msgLabel->setFixedWidth(kMsgWidth);
+    m_msgLabel->setWordWrap(true);
+    StyleClass::set(m_msgLabel, QStringLiteral("plainText"));
+    labelLayout->addWidget(m_msgLabel, 0, Qt::AlignHCenter);
+    body()->addWidget(labelRow);
+
     auto *msgRow = new QWidget(box);
     msgRow->setFixedHeight(kMsgHeight + 2);
     auto *msgLayout = new QHBoxLayout(msgRow);
@@ -31,6 +45,7 @@ UIDissolveWin::UIDissolveWin(QWidget *parent)
     m_msg->setFixedSize(kMsgWidth, kMsgHeight);
     StyleClass::set(m_msg, QStringLiteral("messageField"));
     msgLayout->addWidget(m_msg, 0, Qt::AlignHCenter);
+    m_msgLabel->setBuddy(m_msg);
     body()->addWidget(msgRow);
 
     const QList<UIButton *> buttons =
@@ -41,6 +56,7 @@ UIDissolveWin::UIDissolveWin(QWidget *parent)
     connect(m_confirm, &UIButton::clicked, this, &UIDissolveWin::ok);
     connect(m_cancel, &UIButton::clicked, this, [] { close(); });
     ViewBinding::onLang(this, [this] {
+        m_msgLabel->setText(ViewSupport::text(QStringLiteral("UIDissolveWin_Message")));
         m_confirm->setText(ViewSupport::text(QStringLiteral("UIDissolveWin_ConfirmDissolve")));
         m_cancel->setText(ViewSupport::text(QStringLiteral("Public_Cancel")));
     });

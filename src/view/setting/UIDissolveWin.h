@@ -3,10 +3,12 @@
 #include "common/SingleWindow.h"
 #include "viewkit/ToolWindow.h"
 
+class QLabel;
 class QTextEdit;
 class UIButton;
 
-// The message that goes with dissolving the room: a text box and the confirm and cancel buttons.
+// The message that goes with dissolving the room: a labelled text box and the confirm and
+// cancel buttons.
 // Confirming asks the web application to dissolve the room with the message and hides the
 // window at once; the room's answer comes back through the room model. Each opening starts with
 // an empty message.
@@ -23,6 +25,7 @@ public:
     void ok();
 
     QTextEdit *msg() const { return m_msg; }
+    QLabel *msgLabel() const { return m_msgLabel; }
     UIButton *confirmButton() const { return m_confirm; }
     UIButton *cancelButton() const { return m_cancel; }
 
@@ -31,6 +34,7 @@ private:
     explicit UIDissolveWin(QWidget *parent);
     void closeBoxClicked() override { close(); }
 
+    QLabel *m_msgLabel;
     QTextEdit *m_msg;
     UIButton *m_confirm;
     UIButton *m_cancel;

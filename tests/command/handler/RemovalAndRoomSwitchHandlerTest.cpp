@@ -87,12 +87,19 @@ TEST_F(RoomLogicTest, DissolutionEndsEveryStayButAnAdministrators)
     EXPECT_TRUE(model->reconnectFlag());
     EXPECT_EQ(room->lock(), 0);
 
-    runHandler<DissolveHandlerCommand>(QStringLiteral("dissolveHandlerEvent"), record({{"lock", 1}, {"msg", QStringLiteral("bye")}}));
-    EXPECT_FALSE(model->reconnectFlag());
-    EXPECT_EQ(model->red5ConnectError(), QStringLiteral("bye"));
-    EXPECT_TRUE(model->red5ConnectNotice());
-    EXPECT_EQ(RootViewStack::lastRequested(), 5);
-    EXPECT_EQ(room->lock(), 1);
+    // Everybody else hears that the room was dissolved, then the administrator's message.
+    for (const auto &[msg, reason] : {std::pair{"bye", "<DissolveHandlerCommand_RoomDissolved>\nbye"},
+                                      std::pair{"", "<DissolveHandlerCommand_RoomDissolved>"}}) {
+        SCOPED_TRACE(msg);
+        model->setReconnectFlag(true);
+        RootViewStack::resetLastRequested();
+        runHandler<DissolveHandlerCommand>(QStringLiteral("dissolveHandlerEvent"), record({{"lock", 1}, {"msg", QString::fromLatin1(msg)}}));
+        EXPECT_FALSE(model->reconnectFlag());
+        EXPECT_EQ(model->red5ConnectError(), QString::fromLatin1(reason));
+        EXPECT_TRUE(model->red5ConnectNotice());
+        EXPECT_EQ(RootViewStack::lastRequested(), 5);
+        EXPECT_EQ(room->lock(), 1);
+    }
 }
 
 TEST_F(RoomLogicTest, LockChangePostsOneNotice)

@@ -73,7 +73,7 @@ protected:
                                "Public_AdminTitle", "Public_ManagerTitle", "Public_UserTitle", "Public_SuffixVisitor",
                                "Public_LoadingData", "Public_Version", "Public_ConnectingVideoServer",
                                "LockHandlerCommand_Lock", "LockHandlerCommand_Unlock",
-                               "DissolveHandlerCommand_Dissolved", "ListenHandlerCommand_OpenListen",
+                               "DissolveHandlerCommand_Dissolved", "DissolveHandlerCommand_RoomDissolved", "ListenHandlerCommand_OpenListen",
                                "ListenHandlerCommand_CloseListen", "CallHandlerCommand_OpenCall",
                                "CallHandlerCommand_CloseCall", "DibblingHandlerCommand_OpenDibbling",
                                "DibblingHandlerCommand_CloseDibbling", "QvliveModelLocator_SimSun",

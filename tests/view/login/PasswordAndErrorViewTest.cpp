@@ -102,10 +102,15 @@ TEST_F(EntryTest, TheWayBackToTheLoginViewFromThePasswordAndTheErrorView)
         model->setLoadRoomDataFlag(true);
         model->setRed5ConnectError(QStringLiteral("dissolved"));
         model->setRed5ConnectNotice(true);
+        model->setReconnectFlag(true);
+        password.tiRoomPassword()->setText(QStringLiteral("refused"));
         RootViewStack::show(nullptr, int(QvliveModelLocator::STATE_VIEW_ROOMPASSWORD()));
         goBack();
         EXPECT_EQ(RootViewStack::lastRequested(), int(QvliveModelLocator::STATE_VIEW_LOGIN()));
         EXPECT_TRUE(buttonsEnabled());
+        // Nothing of the ended stay reconnects by itself, and the next room password is typed anew.
+        EXPECT_FALSE(model->reconnectFlag());
+        EXPECT_EQ(password.tiRoomPassword()->text(), QString());
         EXPECT_FALSE(model->loadRoomDataFlag());
         EXPECT_EQ(model->red5ConnectError(), QString());
         EXPECT_FALSE(model->red5ConnectNotice());

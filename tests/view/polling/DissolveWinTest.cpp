@@ -133,8 +133,14 @@ TEST_F(DissolveWinTest, TheBodyLiesOnThePaleFrameRightUnderTheTitle)
     const QImage picture = window->grab().toImage();
     const QWidget *head = window->headBox();
     const int titleBottom = head->mapTo(window, QPoint(0, head->height() - 1)).y();
-    const int messageTop = window->msg()->parentWidget()->mapTo(window, QPoint(0, 0)).y();
+    const int messageTop = window->msgLabel()->parentWidget()->mapTo(window, QPoint(0, 0)).y();
     EXPECT_EQ(messageTop - titleBottom - 1, 2 + 10);     // the gap, then the body's top padding
+    // The box's label lies right above it and names it.
+    const QRect label(window->msgLabel()->mapTo(window, QPoint(0, 0)), window->msgLabel()->size());
+    const QRect box(window->msg()->mapTo(window, QPoint(0, 0)), window->msg()->size());
+    EXPECT_LE(label.bottom(), box.top());
+    EXPECT_EQ(label.left(), box.left());
+    EXPECT_EQ(window->msgLabel()->buddy(), window->msg());
     for (const int y : {titleBottom + 1, titleBottom + 2, messageTop + 50})
         EXPECT_EQ(QColor(picture.pixel(3, y)), QColor(0xE9F8FF)) << y;
 }
