@@ -140,6 +140,10 @@ void UIButton::setF(QGraphicsEffect *effect)
 void UIButton::applyEnabled()
 {
     m_opacity->setOpacity(m_e ? 1.0 : m_a);
+    // Only a faded button draws through the effect. Qt refreshes an effect when its own widget
+    // moves, not when a parent does: an effect left on would keep drawing the button where it
+    // was, so a button moved by its form (a row shown above it) vanished.
+    m_opacity->setEnabled(!m_e);
     setCursor(m_e ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

@@ -316,6 +316,9 @@ void UILogin::bindModel()
             [this, m] { m_sideImage->setSource(m->resDir() + QStringLiteral("bg_login.png")); });
     onModel(this, {QStringLiteral("showRoomID")},
             [this, m] {
+                // A row shown after a refused room holds that room's number, for the user to correct.
+                if (m->showRoomID() && m_tiRoomID->text().isEmpty())
+                    m_tiRoomID->setText(m->roomID());
                 setShownInLayout(m_roomIdRow, m->showRoomID(), m->showRoomID());
                 refit();
             });
@@ -431,10 +434,14 @@ void UILogin::fitPanel()
     // divider.
     const int formWidth = boundWidth - 311;
     m_skRows->setContentsMargins(8, 100, formWidth / 20, 0);
-    // A language whose texts need more than the drawn width widens the panel rather than cut them.
+    // A language whose texts need more than the drawn width widens the panel rather than cut them,
+    // and rows shown later (the room number after a refused room) make it taller where the drawn
+    // height would leave a control outside.
     PendingLayouts::redo(m_loginBox);
-    const int width = std::max(boundWidth, m_loginBox->minimumSizeHint().width());
-    m_loginPanel->setFixedSize(width, QvliveModelLocator::DEFAULT_LOGIN_HEIGHT() + (large ? m_plusHeight : 0));
+    const QSize needed = m_loginBox->minimumSizeHint();
+    const int width = std::max(boundWidth, needed.width());
+    const int height = std::max(QvliveModelLocator::DEFAULT_LOGIN_HEIGHT() + (large ? m_plusHeight : 0), needed.height());
+    m_loginPanel->setFixedSize(width, height);
 }
 
 void UILogin::placeHeader()

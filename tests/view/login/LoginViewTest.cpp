@@ -37,6 +37,17 @@ void remember(platform::device::MemoryCredentialStore &keyring, const QString &r
     ShareObjUtil::setLocalShareObj(kStore, record);
     keyring.write(kStore, password, nullptr);
 }
+
+// The languages the program ships, offered on the login view as its configuration offers them.
+void offerShippedLanguages(QvliveModelLocator &model)
+{
+    for (const auto &[code, label] : {std::pair{"zh_CN", "简体中文"}, std::pair{"en_US", "English"}}) {
+        platform::Value item = platform::Value::object();
+        item.set(QStringLiteral("label"), QString::fromUtf8(label));
+        item.set(QStringLiteral("data"), QString::fromLatin1(code));
+        model.langList()->append(item);
+    }
+}
 } // namespace
 
 // Remembered record x launch room x launch account x a user already signed in.
@@ -473,13 +484,7 @@ TEST_F(EntryTest, LoginViewPictures)
 {
     if (!AppStyleSheet::isRegistered())
         AppStyleSheet::registerOnce(*qApp);
-    // The languages and texts the program ships.
-    for (const auto &[code, label] : {std::pair{"zh_CN", "简体中文"}, std::pair{"en_US", "English"}}) {
-        platform::Value item = platform::Value::object();
-        item.set(QStringLiteral("label"), QString::fromUtf8(label));
-        item.set(QStringLiteral("data"), QString::fromLatin1(code));
-        model->langList()->append(item);
-    }
+    offerShippedLanguages(*model);
     // The desktop's form, and the large one of a tall phone.
     const struct { const char *platform; const char *name; } layouts[] = {{"2", "UILogin_phone"}, {"1", "UILogin_desktop"}};
     for (const QString &code : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
@@ -523,4 +528,69 @@ TEST_F(EntryTest, LoginViewPictures)
     login->loginEnabled(false);
     login->show();
     EXPECT_TRUE(testsupport::savePicture(login.get(), QStringLiteral("UILogin_entering")));
+}
+
+// A refusal of the room shows the room-number row: the panel grows with it, so that at the
+// window's least size every control of the form stays whole, on the panel and in the view, in
+// each shipped language.
+TEST_F(EntryTest, EveryControlStaysWholeAfterARefusalAtTheLeastWindowSize)
+{
+    if (!AppStyleSheet::isRegistered())
+        AppStyleSheet::registerOnce(*qApp);
+    offerShippedLanguages(*model);
+    model->setCurrentPlatform(QStringLiteral("1"));
+    for (const QString &code : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(testsupport::useShippedLanguage(code));
+        UIAlert::destroyForTesting();
+        // Started for room 9999, which does not exist: the form shows no room number at first.
+        model->setRoomID(QStringLiteral("9999"));
+        model->setShowRoomID(false);
+        server.reply("roomInfo", WebAppServer::refused("Room 9999 does not exist."));
+        login.reset();
+        entry.reset();
+        // The buttons' pictures come from the shipped assets.
+        ProgramLocation::setBase(QUrl::fromLocalFile(testsupport::assetsDir() + QStringLiteral("/")));
+        startViews();
+        ProgramLocation::setBase(QUrl());
+        login->resize(883, 575);
+        login->show();
+        testsupport::settleLayouts();
+        ASSERT_FALSE(login->roomIdRow()->isVisibleTo(login.get()));
+        login->tiAccount()->setText(QStringLiteral("alice"));
+        login->tiPassword()->setText(QStringLiteral("alice-pass"));
+        login->login(0);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return buttonsEnabled() && alertText() == QStringLiteral("Room 9999 does not exist."); }));
+        UIAlert::close();
+        testsupport::settleLayouts();
+        EXPECT_TRUE(login->roomIdRow()->isVisibleTo(login.get()));
+        EXPECT_EQ(login->tiRoomID()->text(), QStringLiteral("9999"));
+        EXPECT_TRUE(testsupport::savePicture(login.get(), QStringLiteral("UILogin_room_refused") + (code == QLatin1String("en_US") ? QString() : QStringLiteral("_zh"))));
+
+        QList<QWidget *> controls{login->tiRoomID(), login->tiAccount(), login->tiPassword(), login->cbRememberLogin(),
+                                  login->cbAutomaticLogin(), login->userLogin(), login->visitorLogin()};
+        for (QRadioButton *button : login->languageButtons())
+            controls << button;
+        const QRect panel(login->loginPanel()->mapTo(login.get(), QPoint(0, 0)), login->loginPanel()->size());
+        for (QWidget *control : controls) {
+            SCOPED_TRACE(control->objectName().toStdString() + " " + control->metaObject()->className());
+            ASSERT_TRUE(control->isVisibleTo(login.get()));
+            const QRect place(control->mapTo(login.get(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(panel.contains(place)) << "on the panel " << place.y() << "+" << place.height() << " of " << panel.bottom();
+            EXPECT_TRUE(login->rect().contains(place));
+            EXPECT_GE(control->height(), std::min(control->sizeHint().height(), control->maximumHeight()));
+            EXPECT_GE(control->width(), std::min(control->sizeHint().width(), control->maximumWidth()));
+        }
+        // The buttons are drawn where they are: their pixels differ from the panel's background
+        // beside them, row by row (a button drawn where it was before the row came showed none).
+        const QImage shown = login->grab().toImage();
+        for (UIButton *button : {login->userLogin(), login->visitorLogin()}) {
+            const QRect place(button->mapTo(login.get(), QPoint(0, 0)), button->size());
+            int drawn = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    drawn += shown.pixel(x, y) != shown.pixel(place.left() - 3, y);
+            EXPECT_GT(drawn, place.width() * place.height() / 2) << button->objectName().toStdString();
+        }
+    }
 }
