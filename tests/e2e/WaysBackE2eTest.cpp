@@ -138,6 +138,7 @@ TEST_P(WaysBackE2eTest, EveryWayBackToTheLoginViewLeadsToAWholeNewEntry)
             ASSERT_TRUE(alice.waitInRoom(30000)) << alice.state().value(QStringLiteral("view")).toString().toStdString() << "\n"
                                                  << alice.output().constData() << server().log().constData();
             EXPECT_TRUE(alice.waitFor([](const QJsonObject &state) { return accounts(state).contains(QStringLiteral("alice")); }, 15000));
+            alice.grab().save(picture);
             break;
         case Outcome::ErrorView:
             ASSERT_TRUE(testsupport::waitUntil([&] { return alice.text(kError, QStringLiteral("reasonLine")) == shown; }, 30000))
