@@ -11,6 +11,7 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/media/MediaPlayback.h"
 #include "platform/media/VideoSurface.h"
+#include "platform/device/TrayHost.h"
 #include "video/UIVideoListItem.h"
 #include "video/VideoView.h"
 #include "video/layout/VideoLayoutArea.h"
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -50,6 +52,15 @@ QWidget *mainWindow()
             first = top;
     }
     return first;
+}
+
+// The program's main window, shown or not (hidden in the tray, say).
+QWidget *appWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qstrcmp(top->metaObject()->className(), "AppWindow") == 0)
+            return top;
+    return nullptr;
 }
 
 // The `index`-th visible widget of that class in any open window, in creation order.
@@ -207,17 +218,22 @@ QJsonObject state()
         player.insert(QStringLiteral("time"), media->currentTime());
     }
     answer.insert(QStringLiteral("player"), player);
-    // The main window: where it lies on the desktop, its least size and the screen it is on.
-    if (QWidget *window = mainWindow())
+    // The main window: where it lies on the desktop, its least size, the screen it is on, and
+    // whether it is shown, maximised and the active window.
+    if (QWidget *window = appWindow() ? appWindow() : mainWindow())
         answer.insert(QStringLiteral("window"),
-                      QJsonObject{{QStringLiteral("x"), window->x()},
+                      QJsonObject{{QStringLiteral("visible"), window->isVisible() && !window->isMinimized()},
+                                  {QStringLiteral("maximized"), window->isMaximized()},
+                                  {QStringLiteral("active"), window->isActiveWindow()},
+                                  {QStringLiteral("x"), window->x()},
                                   {QStringLiteral("y"), window->y()},
                                   {QStringLiteral("width"), window->width()},
                                   {QStringLiteral("height"), window->height()},
                                   {QStringLiteral("minWidth"), window->minimumWidth()},
                                   {QStringLiteral("minHeight"), window->minimumHeight()},
-                                  {QStringLiteral("maximized"), window->isMaximized()},
                                   {QStringLiteral("screen"), window->screen() ? window->screen()->name() : QString()}});
+    // Whether the client sees a system tray on its desktop.
+    answer.insert(QStringLiteral("tray"), platform::device::TrayHost::instance().available());
     // Where the keys a user types would go.
     answer.insert(QStringLiteral("focus"), QApplication::focusWidget() ? PointerTarget::nameOf(QApplication::focusWidget()) : QString());
     return answer;
@@ -318,6 +334,15 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
     }
     if (op == QLatin1String("click"))
         return acted(UserInput::click(target(request)));
+    // The main window's close box: the window system's close request, as its window manager
+    // hands it over.
+    if (op == QLatin1String("closeWindow")) {
+        QWidget *window = appWindow();
+        if (!window || !window->isVisible() || !window->windowHandle())
+            return acted(QStringLiteral("no window shown"));
+        window->windowHandle()->close();
+        return acted(QString());
+    }
     if (op == QLatin1String("secondaryClick"))
         return acted(UserInput::click(target(request), true));
     if (op == QLatin1String("hover"))

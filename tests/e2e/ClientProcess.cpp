@@ -50,7 +50,7 @@ ClientProcess::~ClientProcess()
     kill();
 }
 
-bool ClientProcess::start(const QString &link, const QStringList &arguments, const QProcessEnvironment &extra)
+QProcessEnvironment ClientProcess::environment(const QProcessEnvironment &extra) const
 {
     const QDir profile(m_profileDir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -65,7 +65,12 @@ bool ClientProcess::start(const QString &link, const QStringList &arguments, con
     // What the client prints is its own choice (--verbose), not the test runner's.
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
     env.insert(extra);
-    m_process.setProcessEnvironment(env);
+    return env;
+}
+
+bool ClientProcess::start(const QString &link, const QStringList &arguments, const QProcessEnvironment &extra)
+{
+    m_process.setProcessEnvironment(environment(extra));
     m_process.setProgram(QStringLiteral(CLASSROOM_CLIENT_BINARY));
     m_process.setArguments(QStringList{QStringLiteral("--assets"), m_assetsDir, QStringLiteral("--link"), QStringLiteral("-")}
                            + arguments);
@@ -75,6 +80,29 @@ bool ClientProcess::start(const QString &link, const QStringList &arguments, con
     m_process.write(link.toUtf8() + '\n');
     m_process.closeWriteChannel();
     return waitFor([](const QJsonObject &answer) { return !answer.isEmpty(); }, kStartMs);
+}
+
+int ClientProcess::startAgain(const QString &link, const QProcessEnvironment &extra)
+{
+    QProcessEnvironment env = environment(extra);
+    // Should it not hand over, it must not take the running client's test socket.
+    env.insert(QStringLiteral("CLASSROOM_TEST_HOOK"), socketPath() + QStringLiteral("-again"));
+    QProcess again;
+    again.setProcessEnvironment(env);
+    again.setStandardOutputFile(QDir(m_profileDir).filePath(QStringLiteral("client.log")), QIODevice::Append);
+    again.setStandardErrorFile(QDir(m_profileDir).filePath(QStringLiteral("client.log")), QIODevice::Append);
+    again.start(QStringLiteral(CLASSROOM_CLIENT_BINARY),
+                {QStringLiteral("--assets"), m_assetsDir, QStringLiteral("--link"), QStringLiteral("-")});
+    if (!again.waitForStarted(kStartMs))
+        return -1;
+    again.write(link.toUtf8() + '\n');
+    again.closeWriteChannel();
+    if (!again.waitForFinished(kStartMs)) {
+        again.kill();
+        again.waitForFinished(10000);
+        return -1;
+    }
+    return again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
 }
 
 void ClientProcess::close()

@@ -26,6 +26,10 @@ public:
     // and waits until its test socket answers. `extra` is added to its environment.
     bool start(const QString &link, const QStringList &arguments = {},
                const QProcessEnvironment &extra = QProcessEnvironment());
+    // Starts the program once more in the same profile, as a user starts it again while it runs,
+    // with `link` (may be empty) on standard input; waits for that start to end and gives its
+    // exit code (-1 when it did not end within the start time).
+    int startAgain(const QString &link, const QProcessEnvironment &extra = QProcessEnvironment());
     // Ends the client as the desktop ends a program (SIGTERM) and waits for it.
     void close();
     // Ends it at once (SIGKILL).
@@ -38,6 +42,8 @@ public:
     QString profileDir() const { return m_profileDir; }
 
 private:
+    QProcessEnvironment environment(const QProcessEnvironment &extra) const;
+
     QString m_profileDir;
     QString m_assetsDir;
     QSize m_screen = kUserScreen;

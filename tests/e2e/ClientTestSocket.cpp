@@ -111,6 +111,11 @@ HookAnswer ClientTestSocket::press(const QString &key, bool ctrl)
     return act({{QStringLiteral("op"), QStringLiteral("key")}, {QStringLiteral("key"), key}, {QStringLiteral("ctrl"), ctrl}});
 }
 
+HookAnswer ClientTestSocket::closeWindow()
+{
+    return act({{QStringLiteral("op"), QStringLiteral("closeWindow")}});
+}
+
 HookAnswer ClientTestSocket::typeChat(const QString &text)
 {
     return act({{QStringLiteral("op"), QStringLiteral("type")}, {QStringLiteral("text"), text}});

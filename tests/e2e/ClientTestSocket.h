@@ -29,8 +29,9 @@ public:
     // "roomAdmin"), "presenter" (the account the presenter area shows, empty for none), "chat" (lines with "sender" and "text"), "room" (roomMode,
     // pollingFlag, pollingLength, lock), "cells" (the account each cell of the stage, or of the
     // wall in wall mode, shows; empty for an empty cell), "focus" (the name of the widget that has
-    // the keyboard), "window" (the main window's x, y, width, height, minWidth, minHeight, whether
-    // it is maximized and the name of its screen), "player" (the shared player's engine: "open" while it holds a file,
+    // the keyboard), "window" (the main window's x, y, width, height, minWidth, minHeight, the
+    // name of its screen, and whether it is "visible", "maximized" and "active", also while
+    // hidden), "tray" (whether the client sees a system tray), "player" (the shared player's engine: "open" while it holds a file,
     // "state" as it last reported it, "time" in seconds); empty when it does not answer.
     QJsonObject state(int timeoutMs = 5000);
     // Polls the state until `done` holds, for at most `timeoutMs` (less when the client ends).
@@ -63,6 +64,8 @@ public:
     // Clicks into that input and types `text` key by key, then Return when asked.
     HookAnswer typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index = 0,
                         bool pressReturn = false);
+    // Clicks the main window's close box (the window manager's close request).
+    HookAnswer closeWindow();
     // Presses one key ("Return", "Backspace", "Escape", a letter; with Ctrl when asked) where the keyboard
     // is, without a click first.
     HookAnswer press(const QString &key, bool ctrl = false);

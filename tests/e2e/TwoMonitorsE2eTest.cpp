@@ -1,65 +1,18 @@
 // The client on a real X server with two monitors side by side (scripts/two-screens: Xorg's
 // dummy driver, 1600x1000 beside 800x600, two RandR outputs that Qt takes as two screens). The
 // window is moved across them through the X server, as a window manager moves a dragged window.
+#include "DummyXServer.h"
 #include "ProcessHarness.h"
 
 #include "support/Pictures.h"
-#include "support/SourceTree.h"
 #include "support/WaitUntil.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 
-#include <csignal>
 #include <unistd.h>
 
 namespace {
-
-// An X server of scripts/two-screens on a display number nobody uses, stopped with the test.
-class TwoMonitorDisplay
-{
-public:
-    ~TwoMonitorDisplay()
-    {
-        if (m_pid > 0)
-            ::kill(pid_t(m_pid), SIGTERM);
-    }
-    // Empty when it runs; else why it could not start.
-    QString start()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xorg")).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty())
-            return QStringLiteral("no Xorg or xrandr (scripts/setup installs them)");
-        for (int n = 150; n < 200 && m_display.isEmpty(); ++n)
-            if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                m_display = QStringLiteral(":%1").arg(n);
-        QProcess script;
-        script.start(testsupport::sourceDir() + QStringLiteral("/scripts/two-screens"), {m_display});
-        if (!script.waitForFinished(30000) || script.exitCode() != 0)
-            return QStringLiteral("the X server did not start: ") + QString::fromLocal8Bit(script.readAllStandardError());
-        m_pid = script.readAllStandardOutput().trimmed().toLongLong();
-        return m_pid > 0 ? QString() : QStringLiteral("the X server gave no process id");
-    }
-    QString display() const { return m_display; }
-
-    // Runs xdotool against the display; its output.
-    QString xdotool(const QStringList &arguments) const
-    {
-        QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
-
-private:
-    QString m_display;
-    qint64 m_pid = 0;
-};
 
 using TwoMonitorsE2eTest = ProcessHarness;
 
@@ -70,7 +23,7 @@ using TwoMonitorsE2eTest = ProcessHarness;
 // the room's own least size holds again.
 TEST_F(TwoMonitorsE2eTest, TheWindowsLeastSizeFollowsTheMonitorItIsMovedOnto)
 {
-    TwoMonitorDisplay x;
+    DummyXServer x;
     const QString why = x.start();
     if (!why.isEmpty() && geteuid() != 0)
         GTEST_SKIP() << "Xorg runs only as root here: " << qPrintable(why);
@@ -91,8 +44,7 @@ TEST_F(TwoMonitorsE2eTest, TheWindowsLeastSizeFollowsTheMonitorItIsMovedOnto)
         }, 10000);
     };
     EXPECT_TRUE(on("DUMMY0", 883, 575)) << qPrintable(QJsonDocument(window()).toJson());
-    const QString id = x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                  QString::number(teacher.processId())}).split(QLatin1Char('\n')).value(0);
+    const QString id = x.windowOf(teacher.processId());
     ASSERT_FALSE(id.isEmpty()) << "no window of the client on " << qPrintable(x.display());
 
     // Onto the 800x600 monitor: its least size is the start-up's there (800 - 8 by 600 - 20,

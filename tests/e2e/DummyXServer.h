@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A real X server of scripts/two-screens (Xorg's dummy driver: 1600x1000 beside 800x600, two
+// RandR outputs that Qt takes as two screens) on a display number nobody uses, stopped with the
+// test. It can also play a desktop's system tray.
+class DummyXServer
+{
+public:
+    DummyXServer();
+    ~DummyXServer();
+    DummyXServer(const DummyXServer &) = delete;
+    DummyXServer &operator=(const DummyXServer &) = delete;
+
+    // Empty when it runs; else why it could not start.
+    QString start();
+    QString display() const { return m_display; }
+
+    // Runs xdotool (or xrandr) against the display; its output.
+    QString xdotool(const QStringList &arguments) const;
+    QString xrandr(const QStringList &arguments) const;
+    // The first visible window of process `pid` (empty when none).
+    QString windowOf(qint64 pid) const;
+
+    // A tray manager on the display, as a desktop's panel is one: it owns the tray selection
+    // (icons that ask to dock are not drawn). Stopping it takes the tray away.
+    bool startTray();
+    void stopTray();
+
+private:
+    QString run(const QString &program, const QStringList &arguments) const;
+
+    struct Connection;
+    static std::unique_ptr<Connection> connectTo(const QString &display);
+    QString m_display;
+    qint64 m_pid = 0;
+    std::unique_ptr<Connection> m_tray;
+    quint32 m_trayOwner = 0;
+};
