@@ -78,6 +78,9 @@ const Entry kTexts[] = {
     {"UIShareFileListItem_NoRight",
      "Only the presenter or the speaker can open a file for the room.",
      "只有主讲人或发言人可以为全体打开文件。"},
+    {"UIShareFileListItem_CannotShow",
+     "The file cannot be shown in the classroom: only pictures, documents and MP3 sound can be opened for everybody.",
+     "该文件无法在课堂中显示：只有图片、文档和 MP3 声音可以为全体打开。"},
     {"UIFileUploadWin_Upload", "Upload a file", "上传文件"},
 };
 

@@ -294,8 +294,16 @@ public:
     // Whether the current user may open a file for the whole room: a room manager, or the user
     // who holds the microphone. The one rule of every control that opens a file.
     bool mayOpenShareFile() const;
-    // Opens the file for the room; false (nothing sent) when mayOpenShareFile() refuses.
-    bool openShareFile(const platform::Value &item);
+    // What opening a shared file for the room came to.
+    enum class FileOpening { Opened, NotAllowed, NotShown };
+    // Opens the file for the room: a sound in the shared player, a picture or a document's
+    // pages on the shown whiteboard. Nothing is sent and nothing changes when
+    // mayOpenShareFile() refuses (NotAllowed) or when the file is of a kind neither shows
+    // (NotShown: a movie, or any type the room does not page).
+    FileOpening openShareFile(const platform::Value &item);
+    // Whether the whiteboards show files of this type: pictures, and documents by their
+    // converted pages.
+    bool boardShowsFileType(const QString &fileType) const;
     qvlive::ShareFilePtr getShareFile(const QString &id) const;
     void closeShareFileMenu();
     QString replaceSuffix(const QString &converType, const QString &url, const QString &fileType, int count,

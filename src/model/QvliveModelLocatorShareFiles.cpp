@@ -50,10 +50,15 @@ bool QvliveModelLocator::mayOpenShareFile() const
     return self && (ManagementRight::holds(self) || (speaker && speaker->id() == self->id()));
 }
 
-bool QvliveModelLocator::openShareFile(const platform::Value &item)
+bool QvliveModelLocator::boardShowsFileType(const QString &fileType) const
+{
+    return SUFFIX_REPLACE_NOT_IMAGE().contains(fileType) || SUFFIX_REPLACE_IMAGE_SHARE_FILE().contains(fileType);
+}
+
+QvliveModelLocator::FileOpening QvliveModelLocator::openShareFile(const platform::Value &item)
 {
     if (!mayOpenShareFile())
-        return false;
+        return FileOpening::NotAllowed;
     const auto room = currentRoom();
     SharedFileBoard *board = room ? tabFileBoard(room->wbCurrentTab()) : nullptr;
     auto &dispatcher = platform::events::EventDispatcher::instance();
@@ -70,8 +75,12 @@ bool QvliveModelLocator::openShareFile(const platform::Value &item)
         auto add = std::make_shared<ShareFileEvent>(ShareFileEvent::SHARE_FILE_ADD_CURRENT_EVENT);
         add->shareFile = file.toEventValue();
         dispatcher.dispatchEvent(add);
-        return true;
+        return FileOpening::Opened;
     }
+    // A movie (its own address or a converted one) or a type without pages would only put a
+    // loading failure on every board: the room's boards and player stay as they are.
+    if (!boardShowsFileType(fileType))
+        return FileOpening::NotShown;
 
     dispatcher.dispatchEvent(std::make_shared<ShareFileEvent>(ShareFileEvent::SHARE_FILE_REMOVE_CURRENT_EVENT));
     if (auto *roomView = viewRole<RoomFrameView>(uiRoom()))
@@ -83,7 +92,7 @@ bool QvliveModelLocator::openShareFile(const platform::Value &item)
     // Without a page address (no web address, or a type without pages) nothing is shown to
     // the room.
     if (!board || page.isEmpty() || !room)
-        return true;
+        return FileOpening::Opened;
     room->setWbScale(fileType == QLatin1String("ppt") || fileType == QLatin1String("pptx") ? -1 : 1);
     auto scale = std::make_shared<ScaleEvent>(ScaleEvent::SCALE_EVENT);
     scale->scale = room->wbScale();
@@ -91,7 +100,7 @@ bool QvliveModelLocator::openShareFile(const platform::Value &item)
     dispatcher.dispatchEvent(scale);
     board->openFile(field(item, "id"), field(item, "converType"), fileType, field(item, "fileName"), page,
                     field(item, "url"), count, 1, true);
-    return true;
+    return FileOpening::Opened;
 }
 
 qvlive::ShareFilePtr QvliveModelLocator::getShareFile(const QString &id) const

@@ -202,7 +202,12 @@ QString UIWhiteBoard::receivedPageAddress(const Value &record, int count, int cu
 void UIWhiteBoard::applyPageRecord(const Value &record)
 {
     // A page from the others: only the presenter and the speaker change pages, and that is who
-    // may write the slot; the record is checked field by field all the same.
+    // may write the slot; the record is checked field by field all the same. A file of a kind
+    // no board shows (a movie another client put there) leaves the board as it is, rather than
+    // a loading failure.
+    const QString fileType = recordText(record, "fileType");
+    if (!fileType.isEmpty() && !qvliveModelLocator->boardShowsFileType(fileType))
+        return;
     const int count = std::clamp(record.get(QStringLiteral("count")).toInt(), 1, kMaxPageCount);
     const int currentCount = std::clamp(record.get(QStringLiteral("currentCount")).toInt(), 1, count);
     openFile(recordText(record, "id"), recordText(record, "converType"), recordText(record, "fileType"),

@@ -7,6 +7,8 @@
 #include "ScriptedPeer.h"
 #include "SharedFileSteps.h"
 
+#include "app/BuiltInTexts.h"
+
 #include "support/Pictures.h"
 #include "support/WaitUntil.h"
 
@@ -159,4 +161,38 @@ TEST_F(ShareFileE2eTest, AnOwnersRenameReachesTheOthersAndNobodyElseRenamesHerFi
     EXPECT_TRUE(lists(teacher, renamed));
     for (int row = 0; row < 4; ++row)
         EXPECT_NE(teacher.text(QStringLiteral("UIShareFileListItem"), QStringLiteral("fileName"), row), QStringLiteral("carol's now.png"));
+}
+
+// A movie the presenter opens from the shared files shows on no board: he is told that it cannot
+// be shown, and the page already open stays on his board and the participant's, with no loading
+// failure.
+TEST_F(ShareFileE2eTest, AMovieOpenedForTheRoomIsRefusedToItsOpenerAndLeavesTheBoards)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) {
+        return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
+    }));
+    ASSERT_TRUE(uploadPicture(teacher, QStringLiteral("page.png"))) << teacher.output().constData();
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIShareFileListItem"), 0, QStringLiteral("fileName")));
+    ASSERT_TRUE(boardShowsRed(alice, QStringLiteral("ShareFile-movie-before-alice.png"))) << alice.output().constData();
+
+    const QString name = QStringLiteral("clip.mp4");
+    QFile clip(QDir(teacher.profileDir()).filePath(name));
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly) && clip.write(QByteArray(4096, '\x11')) > 0);
+    clip.close();
+    ASSERT_TRUE(uploadFile(teacher, name)) << teacher.output().constData() << server().log().constData();
+    // The newest file stands first.
+    ASSERT_EQ(teacher.text(QStringLiteral("UIShareFileListItem"), QStringLiteral("fileName"), 0), name);
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIShareFileListItem"), 0, QStringLiteral("fileName")));
+    const QStringList told{BuiltInTexts::text(QStringLiteral("UIShareFileListItem_CannotShow"), QStringLiteral("en_US")),
+                           BuiltInTexts::text(QStringLiteral("UIShareFileListItem_CannotShow"), QStringLiteral("zh_CN"))};
+    EXPECT_TRUE(teacher.waitFor([&](const QJsonObject &) { return told.contains(teacher.text(QStringLiteral("UIAlert"), QStringLiteral("message"))); }, 15000))
+        << qPrintable(teacher.text(QStringLiteral("UIAlert"), QStringLiteral("message")));
+    teacher.grab().save(testsupport::picturesDir() + QStringLiteral("/ShareFile-movie-teacher.png"));
+    // Still the page on both boards, and the participant was told nothing.
+    EXPECT_TRUE(covers(teacher.grab(QStringLiteral("UIWhiteBoard")), kRed));
+    EXPECT_TRUE(boardShowsRed(alice, QStringLiteral("ShareFile-movie-after-alice.png")));
+    EXPECT_TRUE(alice.text(QStringLiteral("UIAlert"), QStringLiteral("message")).isNull());
 }

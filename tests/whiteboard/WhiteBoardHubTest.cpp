@@ -165,6 +165,20 @@ TEST_F(WhiteBoardHubTest, StrokesPagesAndClearsFromThePresenterAppearHereAndNobo
     teacherBoard->send(QStringLiteral("onClear"), Value("1"));
     ASSERT_TRUE(pump([&] { return strokesOn(board) == 0; }));
     EXPECT_TRUE(boards[1]->fileData().isNullish());
+
+    // A movie in the slot, as a client that puts movies on its board writes it, leaves this
+    // board on its page with its drawing: no loading failure.
+    Value movie = pageRecord(1);
+    const QString clip = QStringLiteral("http://%1/fserver/uploads/clip.mp4").arg(QUrl(model->httpUrl()).host());
+    movie.set(QStringLiteral("fileType"), QStringLiteral("mp4"));
+    movie.set(QStringLiteral("filePath"), clip);
+    movie.set(QStringLiteral("url"), clip);
+    sendStroke(teacherBoard, "1", "isServer");
+    ASSERT_TRUE(pump([&] { return strokesOn(board) == 1; }));
+    teacherBoard->setProperty(QStringLiteral("shareFileData_0"), movie);
+    sendStroke(teacherBoard, "1", "isServer");
+    ASSERT_TRUE(pump([&] { return strokesOn(board) == 2; }));
+    EXPECT_EQ(board.fileData().get(QStringLiteral("currentCount")).toInt(), 4);
 }
 
 TEST_F(WhiteBoardHubTest, TheOthersCopyOfAFreeHandStrokeEndsWhereTheStrokeEnds)

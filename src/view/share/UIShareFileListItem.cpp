@@ -101,8 +101,22 @@ void UIShareFileListItem::getFileIco()
 
 void UIShareFileListItem::openFile()
 {
-    if (!model()->openShareFile(m_item))
+    openForRoom(m_item);
+}
+
+void UIShareFileListItem::openForRoom(const platform::Value &item)
+{
+    using Opening = QvliveModelLocator::FileOpening;
+    switch (model()->openShareFile(item)) {
+    case Opening::Opened:
+        return;
+    case Opening::NotAllowed:
         UIAlert::showAlert(text(QStringLiteral("UIShareFileListItem_NoRight")), 2, true, false);
+        return;
+    case Opening::NotShown:
+        UIAlert::showAlert(text(QStringLiteral("UIShareFileListItem_CannotShow")), 2, true, false);
+        return;
+    }
 }
 
 void UIShareFileListItem::contextMenuEvent(QContextMenuEvent *event)

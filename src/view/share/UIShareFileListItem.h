@@ -32,6 +32,9 @@ public:
 
     // Opens the row's file for the room, as a click on the name does.
     void openFile();
+    // Opens `item` for the room and tells the user why not when the model refuses (the row's
+    // click and the file menu's share entry).
+    static void openForRoom(const platform::Value &item);
     // Opens the shared-file menu beside the row, holding the row's file.
     void showShareFileMenu();
     // The name becomes an input holding it: Return asks for the typed name (trimmed, when it

@@ -1,7 +1,6 @@
 #include "view/share/UIShareFileMenu.h"
 
 #include "common/PopUpManager.h"
-#include "common/UIAlert.h"
 #include "model/ManagementRight.h"
 #include "skins/StyleClass.h"
 #include "viewkit/ViewBinding.h"
@@ -121,8 +120,7 @@ void UIShareFileMenu::setV(double entry)
 void UIShareFileMenu::shareClicked()
 {
     close();
-    if (!model()->openShareFile(m_item))
-        UIAlert::showAlert(text(QStringLiteral("UIShareFileListItem_NoRight")), 2, true, false);
+    UIShareFileListItem::openForRoom(m_item);
 }
 
 void UIShareFileMenu::itemPlay()

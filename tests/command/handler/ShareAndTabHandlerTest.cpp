@@ -324,8 +324,16 @@ TEST_F(ShareFileFlowTest, OpeningAFileShowsItsFirstPageToTheRoom)
     model->openShareFile(file("f2", "0", 1, "jpg", "http://files.example/p.jpg"));
     EXPECT_EQ(room->wbScale(), 1);
     EXPECT_EQ(board->backgroundUrl(), QStringLiteral("http://files.example/p.jpg"));
-    model->openShareFile(file("f3", "0", 1, "avi", "http://files.example/m.avi"));
-    EXPECT_EQ(board->backgroundUrl(), QStringLiteral("http://files.example/m.flv"));
+    // A movie, by its own address or a converted one, and a type without pages show on no
+    // board: the opener is told, and the room's board and player stay as they are.
+    for (const char *type : {"avi", "mp4", "flv", "f4v", "txt", ""}) {
+        const QByteArray url = QByteArray("http://files.example/m.") + type;
+        EXPECT_EQ(model->openShareFile(file("f3", "0", 1, type, url.constData())), QvliveModelLocator::FileOpening::NotShown)
+            << type;
+    }
+    EXPECT_EQ(board->backgroundUrl(), QStringLiteral("http://files.example/p.jpg"));
+    EXPECT_EQ(board->publishedCount(), 2);
+    EXPECT_EQ(removes->size(), 2);
 
     // Sound goes to the player through the server only.
     model->openShareFile(file("f4", "0", 1, "mp3", "http://files.example/s.mp3"));
@@ -333,12 +341,12 @@ TEST_F(ShareFileFlowTest, OpeningAFileShowsItsFirstPageToTheRoom)
     const auto added = std::static_pointer_cast<ShareFileEvent>(adds->first())->shareFile;
     EXPECT_EQ(added.get(QStringLiteral("id")).toString(), QStringLiteral("f4"));
     EXPECT_EQ(added.get(QStringLiteral("currentCount")).toNumber(), 1);
-    EXPECT_EQ(removes->size(), 3);
+    EXPECT_EQ(removes->size(), 2);
 
     // An address that is no web address shows nothing to the room.
     model->openShareFile(file("f5", "0", 1, "pdf", "file:///etc/a.pdf"));
     EXPECT_EQ(board->backgroundUrl(), QString());
-    EXPECT_EQ(board->publishedCount(), 3);
+    EXPECT_EQ(board->publishedCount(), 2);
 
     // Without a whiteboard on the shown tab: the player state ends and the whiteboard shows.
     model->setCurrentMicUser(self);
@@ -346,9 +354,9 @@ TEST_F(ShareFileFlowTest, OpeningAFileShowsItsFirstPageToTheRoom)
     room->setWbCurrentTab(2);
     view.selectPanel(UIRoom::Panel::Player);
     model->openShareFile(file("f1", "0", 1, "pdf"));
-    EXPECT_EQ(removes->size(), 5);
+    EXPECT_EQ(removes->size(), 4);
     EXPECT_EQ(view.shownPanel(), UIRoom::Panel::WhiteBoard);
-    EXPECT_EQ(scales->size(), 3);
+    EXPECT_EQ(scales->size(), 2);
 }
 
 TEST_F(ShareFileFlowTest, TheFileMenuClosesWhenShown)
