@@ -11,6 +11,7 @@
 #include "vo/User.h"
 
 #include <QLabel>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -77,6 +78,44 @@ QString formatStyle(const QTextCharFormat &format)
     if (format.hasProperty(QTextFormat::ForegroundBrush))
         style << QStringLiteral("color:%1").arg(format.foreground().color().name());
     return style.join(QStringLiteral("; "));
+}
+
+// Where a line may break without a space, invisibly: only inside words that are wider than the
+// line, which the layout would otherwise run past the chat's edge (it breaks at spaces and
+// between ideographs only).
+const QChar kBreakHere(0x200B);
+
+// `text` with a break chance after every character of each word wider than `width` when set in
+// `metrics`; words that fit stay whole, so they wrap to the next line as words do.
+QString breakOverlongWords(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    const auto flushWord = [&](qsizetype end) {
+        const QString word = text.mid(start, end - start);
+        if (word.isEmpty() || metrics.horizontalAdvance(word) <= width) {
+            out += word;
+            return;
+        }
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+        qsizetype from = 0;
+        for (qsizetype to = characters.toNextBoundary(); to > 0; to = characters.toNextBoundary()) {
+            out += QStringView(word).mid(from, to - from);
+            if (to < word.size())
+                out += kBreakHere;
+            from = to;
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text.at(i).isSpace())
+            continue;
+        flushWord(i);
+        out += text.at(i);
+        start = i + 1;
+    }
+    flushWord(text.size());
+    return out;
 }
 
 } // namespace
@@ -177,15 +216,24 @@ void UIMessageItem::render()
         head += plainWord(h.to) + word(h.accept, h.acceptColor, h.acceptLink, kAcceptLink);
     head += plainWord(h.say);
 
+    // The text's font as its style sets it (the size in pixels), to measure its words by.
+    QFont textFont = m_format.font();
+    if (m_format.hasProperty(QTextFormat::FontPointSize) && m_format.fontPointSize() > 0)
+        textFont.setPixelSize(int(m_format.fontPointSize()));
+    const QFontMetrics metrics(textFont);
     const int faceSize = QFontMetrics(m_format.font()).height();
-    QString body = EmoticonText::toHtml(EmoticonText::split(m_message.content), faceSize);
+    const int width = m_messageWidth > 0 ? int(m_messageWidth) : std::max(1, this->width());
+    QList<EmoticonText::Run> runs = EmoticonText::split(m_message.content);
+    for (EmoticonText::Run &run : runs)
+        if (run.face == 0)
+            run.text = breakOverlongWords(run.text, metrics, width);
+    QString body = EmoticonText::toHtml(runs, faceSize);
     body += QStringLiteral(" (") + m_time.toHtmlEscaped() + QLatin1Char(')');
 
     QString html = QStringLiteral("<span style=\"font-size:%1px\">%2</span><span style=\"%3\">%4</span>")
                        .arg(headSize)
                        .arg(head, formatStyle(m_format), body);
     m_text->setText(html);
-    const int width = m_messageWidth > 0 ? int(m_messageWidth) : std::max(1, this->width());
     m_text->setFixedWidth(width);
     const int height = m_text->heightForWidth(width);
     setFixedHeight(height > 0 ? height : m_text->sizeHint().height());
@@ -195,7 +243,7 @@ QString UIMessageItem::lineText() const
 {
     QTextDocument document;
     document.setHtml(m_text->text());
-    return document.toPlainText();
+    return document.toPlainText().remove(kBreakHere);
 }
 
 void UIMessageItem::clickSend()

@@ -8,6 +8,7 @@
 #include "event/MessageEvent.h"
 #include "view/message/UIMessage.h"
 #include "view/message/UIMessageItem.h"
+#include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "vo/Message.h"
 
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -401,6 +403,33 @@ TEST_F(ChatLineTest, EmoticonCodes)
     UIMessageItem *faceLine = show(face);
     EXPECT_TRUE(faceLine->textLabel()->text().contains(QStringLiteral("face/12.")));
     EXPECT_FALSE(faceLine->lineText().contains(QStringLiteral("(:|12)")));
+}
+
+// A word wider than the line is broken at the chat's edge instead of running past it (the
+// layout breaks only at spaces and between ideographs); words that fit wrap whole, and the line
+// reads as it was sent.
+TEST_F(ChatLineTest, AWordWiderThanTheLineBreaksAtItsEdge)
+{
+    const QString longWord = QString(60, QLatin1Char('X')) + QString(20, QChar(0x957F));
+    const QString words = QStringLiteral("a few words that fit the line and wrap whole like words do");
+    for (const QString &content : {longWord, QStringLiteral("see ") + longWord + QStringLiteral(" there"), words}) {
+        UIMessageItem *item = show(incoming(content));
+        const int width = item->width();
+        ASSERT_GT(width, 100);
+        // Laid out as the line's label lays it out: word by word.
+        QTextDocument document;
+        document.setDefaultFont(item->textLabel()->font());
+        QTextOption wrap = document.defaultTextOption();
+        wrap.setWrapMode(QTextOption::WordWrap);
+        document.setDefaultTextOption(wrap);
+        document.setHtml(item->textLabel()->text());
+        document.setTextWidth(width);
+        EXPECT_LE(document.idealWidth(), width) << content.toStdString();
+        EXPECT_GT(item->height(), QFontMetrics(item->textLabel()->font()).height() * 2) << content.toStdString();
+        EXPECT_TRUE(item->lineText().contains(content)) << item->lineText().toStdString();
+        EXPECT_EQ(item->textLabel()->text().contains(QChar(0x200B)), content != words) << content.toStdString();
+    }
+    chat->grab().save(testsupport::picturesDir() + QStringLiteral("/ChatPanel-long-words.png"));
 }
 
 TEST_F(ChatLineTest, MarkupInContentAndNamesIsShownLiterally)
