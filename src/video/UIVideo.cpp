@@ -92,6 +92,10 @@ void UIVideo::buildChildren()
     pictureRow->setContentsMargins(0, 0, 0, 0);
     auto *pictureBox = new QFrame(picturePage);
     pictureBox->setObjectName(QStringLiteral("pictureBox"));
+    // The picture stands in for the whole place: its background covers all of it, so nothing of
+    // the video beneath (the speaker's place lies over the presenter's) shows beside it.
+    pictureBox->setAttribute(Qt::WA_StyledBackground);
+    StyleClass::set(pictureBox, QStringLiteral("bgGradient coteBox"));
     auto *pictureColumn = new QVBoxLayout(pictureBox);
     pictureColumn->setContentsMargins(0, 0, 0, 0);
     pictureColumn->setSpacing(0);

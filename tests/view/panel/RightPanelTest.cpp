@@ -890,3 +890,33 @@ TEST_F(RightPanelTest, TheModeRowAndTheToolsActOnALeftClickAlone)
     testsupport::expectOnlyALeftClickActs(
         panel->toolButton(QStringLiteral("boxSettings")), [] { UISettingWin::close(); }, [] { return UISettingWin::isShown(); });
 }
+
+// In teaching mode the speaker's place lies over the presenter's picture: with her camera off,
+// her camera-off picture covers the whole place (every pixel of it painted), in the small place
+// and, swapped, in the large one; nothing of the presenter's picture shows beside it.
+TEST_F(RightPanelTest, TheSpeakersCameraOffPictureCoversHerPlace)
+{
+    auto presenter = makeUser("t1", "Teacher", "isServer");
+    model->setCurrentServerUser(presenter);
+    auto speaker = makeUser("u2", "Bob");
+    speaker->setPublishVideoFlag(1);
+    model->setCurrentMicUser(speaker);
+    panel->show();
+    testsupport::settleLayouts();
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped" : "small");
+        panel->switchVideo(swapped);
+        testsupport::settleLayouts();
+        UIVideo *place = panel->micVideoView();
+        EXPECT_EQ(place->size(), swapped ? QSize(320, 240) : QSize(120, 90));
+        // A child's grab leaves transparent whatever it does not paint itself.
+        const QImage picture = place->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int unpainted = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                unpainted += qAlpha(picture.pixel(x, y)) < 255;
+        EXPECT_EQ(unpainted, 0);
+    }
+    panel->switchVideo(false);
+    testsupport::savePicture(panel.get(), QStringLiteral("UIRight_speaker_camera_off"));
+}
