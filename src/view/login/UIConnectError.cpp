@@ -36,21 +36,23 @@ UIConnectError::UIConnectError(QWidget *parent) : QWidget(parent)
     outer->setAlignment(Qt::AlignCenter);
     auto *messageBox = new QWidget(this);
     messageBox->setObjectName(QStringLiteral("messageBox"));
-    messageBox->setFixedSize(400, 146);
+    // The drawn size, taller where the reason takes more lines (a dissolution's message).
+    messageBox->setFixedWidth(400);
+    messageBox->setMinimumHeight(146);
     outer->addWidget(messageBox, 0, Qt::AlignCenter);
     auto *column = new QVBoxLayout(messageBox);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     auto *topRow = new QWidget(messageBox);
-    topRow->setFixedHeight(80);
+    topRow->setMinimumHeight(80);
     auto *top = new QHBoxLayout(topRow);
     top->setAlignment(Qt::AlignCenter);
     m_icon = new QLabel(topRow);
     m_icon->setObjectName(QStringLiteral("connectErrorIco"));
     top->addWidget(m_icon);
     auto *texts = new QWidget(topRow);
-    texts->setFixedHeight(60);
+    texts->setMinimumHeight(60);
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(0);

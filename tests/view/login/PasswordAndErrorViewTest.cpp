@@ -230,8 +230,22 @@ TEST_F(EntryTest, PasswordAndErrorViewPictures)
         model->setRed5ConnectError(text(QStringLiteral("ConnectCommand_ErrorRoomLocked")));
         EXPECT_TRUE(testsupport::savePicture(&error, QStringLiteral("UIConnectError-locked-") + language));
         model->setLoadRoomDataFlag(true);
-        model->setRed5ConnectError(QStringLiteral("The class is over."));
+        const bool english = language == QLatin1String("en_US");
+        model->setRed5ConnectError(text(QStringLiteral("DissolveHandlerCommand_RoomDissolved")) + QLatin1Char('\n')
+                                   + (english ? QStringLiteral("The class is over.") : QString::fromUtf8("下课了。")));
         EXPECT_TRUE(testsupport::savePicture(&error, QStringLiteral("UIConnectError-dissolved-") + language));
+        // A long message takes more lines, all of them whole.
+        model->setRed5ConnectError(text(QStringLiteral("DissolveHandlerCommand_RoomDissolved")) + QLatin1Char('\n')
+                                   + (english ? QStringLiteral("The class is over for today. Read the second chapter and bring your questions on Monday; the room opens at nine.")
+                                              : QString::fromUtf8("今天的课结束了。请阅读第二章，星期一带着问题来；教室九点开门。谢谢大家。")));
+        EXPECT_TRUE(testsupport::savePicture(&error, QStringLiteral("UIConnectError-dissolved-long-") + language));
+        EXPECT_GE(error.reasonLine()->height(), error.reasonLine()->heightForWidth(error.reasonLine()->width()));
+        EXPECT_LE(error.closingLine()->mapTo(&error, QPoint(0, error.closingLine()->height())).y(),
+                  error.buttonRow()->mapTo(&error, QPoint(0, 0)).y());
+        // A refused entry into a dissolved room.
+        model->setLoadRoomDataFlag(false);
+        model->setRed5ConnectError(text(QStringLiteral("ConnectCommand_ErrorRoomDissolved")));
+        EXPECT_TRUE(testsupport::savePicture(&error, QStringLiteral("UIConnectError-dissolved-refused-") + language));
         model->setRed5ConnectNotice(false);
         model->setRed5ConnectError(QString());
         EXPECT_TRUE(testsupport::savePicture(&error, QStringLiteral("UIConnectError-lost-") + language));
