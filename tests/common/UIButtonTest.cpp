@@ -49,4 +49,37 @@ TEST(UIButtonTest, ACaptionThatChangesOnScreenFitsAtOnce)
     }
 }
 
+// A button moved by its parent (a row shown above it) is drawn where it is now, enabled or
+// faded: its pixels differ from the background beside it.
+TEST(UIButtonTest, AButtonMovedWithItsParentIsDrawnWhereItIs)
+{
+    AppStyleSheet::registerOnce(*qApp);
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "faded");
+        QWidget host;
+        host.resize(300, 200);
+        host.setStyleSheet(QStringLiteral("background: white"));
+        host.setAutoFillBackground(true);
+        auto *row = new QWidget(&host);
+        row->setGeometry(20, 10, 200, 40);
+        auto *button = new UIButton(row);
+        button->setText(QStringLiteral("Log in"));
+        button->move(30, 4);
+        button->setE(false);
+        host.show();
+        QApplication::processEvents();
+        (void)host.grab();
+        button->setE(enabled);
+        row->move(20, 120);
+        QApplication::processEvents();
+        const QImage shown = host.grab().toImage();
+        const QRect place(button->mapTo(&host, QPoint(0, 0)), button->size());
+        int drawn = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                drawn += shown.pixel(x, y) != shown.pixel(place.left() - 3, y);
+        EXPECT_GT(drawn, place.width() * place.height() / 2);
+    }
+}
+
 } // namespace
