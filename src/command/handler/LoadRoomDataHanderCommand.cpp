@@ -19,6 +19,37 @@ qvlive::UserPtr userOf(const platform::Value &entry)
     return User::parseObject(FieldSource(entry));
 }
 
+QString idOfEntry(const platform::Value &entry)
+{
+    return FieldSource::toText(entry.get(QStringLiteral("id")));
+}
+
+// The cells' records are as the manager sent them when he put each participant in (a server
+// keeps them as given), so their camera and microphone switches may be from before: the room's
+// user list has them as they are now. A late arrival that took the cell's would show the
+// camera-off picture of a participant whose camera came back since, for good.
+platform::Value withListedSwitches(const platform::Value &cells, const platform::Value &users)
+{
+    if (!cells.isArray() || !users.isArray())
+        return cells;
+    static const QStringList switches{QStringLiteral("publishVideoFlag"), QStringLiteral("publishAudioFlag"),
+                                      QStringLiteral("limitVideoFlag"), QStringLiteral("limitAudioFlag")};
+    QList<platform::Value> out;
+    for (platform::Value cell : cells.items()) {
+        const QString id = idOfEntry(cell);
+        for (const platform::Value &user : users.items()) {
+            if (id.isEmpty() || idOfEntry(user) != id)
+                continue;
+            for (const QString &name : switches)
+                if (user.has(name))
+                    cell.set(name, user.get(name));
+            break;
+        }
+        out.append(cell);
+    }
+    return platform::Value(out);
+}
+
 } // namespace
 
 void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
@@ -26,7 +57,8 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
     const platform::Value data = record(event);
     UITips::subject(ModelNeighbours::lang(QStringLiteral("Public_LoadingData")));
 
-    m_model->setVideoList(listOf(data.get(QStringLiteral("roomVideoList"))));
+    m_model->setVideoList(listOf(withListedSwitches(data.get(QStringLiteral("roomVideoList")),
+                                                    data.get(QStringLiteral("roomUserList")))));
 
     const platform::Value roomRecord = data.get(QStringLiteral("room"));
     const auto self = m_model->currentUser();

@@ -74,3 +74,26 @@ TEST_F(RoomLogicTest, RoomDataWithoutTheGrantLeavesThePresenterAndTheAdministrat
         EXPECT_EQ(ManagementRight::holds(self), c.manages);
     }
 }
+
+// A cell's record is the one the manager sent when he put her in: her camera and microphone
+// switches since then are in the user list, and a late arrival's cell takes them from there.
+TEST_F(RoomLogicTest, RoomDataCellsTakeTheSwitchesOfTheUserListNotThoseOfWhenTheyWerePutIn)
+{
+    const auto cell = [](const char *id, double video, double audio) {
+        return record({{"id", QString::fromLatin1(id)}, {"videoIndex", 1}, {"publishVideoFlag", video},
+                       {"publishAudioFlag", audio}, {"limitVideoFlag", 1}});
+    };
+    const auto listed = record({{"id", QStringLiteral("11")}, {"publishVideoFlag", 0}, {"publishAudioFlag", 1},
+                                {"limitVideoFlag", 0}});
+    loadRoomData(record({{"roomVideoList", platform::Value(QList<platform::Value>{cell("11", 1, 0), cell("12", 1, 1)})},
+                         {"roomUserList", platform::Value(QList<platform::Value>{listed})}}));
+    const auto cells = model->videoList();
+    ASSERT_EQ(cells->size(), 2);
+    const platform::Value alice = cells->at(0);
+    EXPECT_EQ(alice.get(QStringLiteral("publishVideoFlag")).toNumber(), 0);
+    EXPECT_EQ(alice.get(QStringLiteral("publishAudioFlag")).toNumber(), 1);
+    EXPECT_EQ(alice.get(QStringLiteral("limitVideoFlag")).toNumber(), 0);
+    EXPECT_EQ(alice.get(QStringLiteral("videoIndex")).toNumber(), 1) << "the cell stays hers";
+    // Somebody the list does not know keeps the cell's record as it came.
+    EXPECT_EQ(cells->at(1).get(QStringLiteral("publishVideoFlag")).toNumber(), 1);
+}
