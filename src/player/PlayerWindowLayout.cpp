@@ -261,8 +261,10 @@ void PlayerWindowLayout::build()
     };
     connect(m_seekBar, &QVHSlider::change, this, onSeek);
     connect(m_seekBar, &QVHSlider::thumbDrag, this, onSeek);
+    // A press on the thumb let go where it was seeks nowhere.
+    connect(m_seekBar, &QVHSlider::changeStart, this, [this] { m_seekFrom = m_seekBar->value(); });
     connect(m_seekBar, &QVHSlider::changeEnd, this, [this] {
-        if (MediaPlayback *player = media(); player && player->canSeek())
+        if (MediaPlayback *player = media(); player && player->canSeek() && m_seekBar->value() != m_seekFrom)
             lead(QStringLiteral("seekPlayer"), m_seekBar->value());
     });
     seekLayout->addWidget(m_bufferContainer);

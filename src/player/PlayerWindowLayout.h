@@ -153,4 +153,6 @@ private:
     QWidget *m_fullBox = nullptr;
     QWidget *m_closeCell = nullptr;
     PlayerProgress *m_progress = nullptr;
+    // The seek bar's value when the user's press on it began.
+    double m_seekFrom = 0;
 };

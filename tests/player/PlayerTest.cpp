@@ -401,6 +401,15 @@ TEST_F(PlayerTest, TheLeadersSeekPauseAndPlayCarryHisPlace)
     EXPECT_GT(media->seeks.first(), 50);
     ASSERT_EQ(sent->size(), before + 1);
     EXPECT_EQ(last(), (std::pair{QStringLiteral("seekPlayer"), platform::Value(media->seeks.first())}));
+    // The thumb pressed and let go where it was seeks nowhere, for the room either.
+    SkinButton *thumb = window->seekBar()->thumb();
+    ASSERT_TRUE(thumb);
+    const QPointF grip(thumb->width() / 2.0, thumb->height() / 2.0);
+    QMouseEvent hold(QEvent::MouseButtonPress, grip, thumb->mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(thumb, &hold);
+    QMouseEvent letGo(QEvent::MouseButtonRelease, grip, thumb->mapToGlobal(grip), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(thumb, &letGo);
+    EXPECT_EQ(sent->size(), before + 1);
 
     // Without the synchronisation, and where the media cannot seek, nothing goes out.
     model->setCbSynchOperate(false);
