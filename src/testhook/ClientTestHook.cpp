@@ -195,7 +195,8 @@ QJsonObject state()
         for (int i = 0; i < panel->lineCount(); ++i) {
             if (auto *line = qobject_cast<UIMessageItem *>(panel->lineAt(i)))
                 chat.append(QJsonObject{{QStringLiteral("sender"), line->header().send},
-                                        {QStringLiteral("text"), line->lineText()}});
+                                        {QStringLiteral("text"), line->lineText()},
+                                        {QStringLiteral("fits"), line->textFits()}});
         }
     }
     answer.insert(QStringLiteral("chat"), chat);

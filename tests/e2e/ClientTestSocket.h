@@ -26,7 +26,7 @@ public:
     // The client's state: "inRoom" (connected, with the room's data), "view" (the root view on
     // screen: "UILogin", "UIRoom", "UIRoomPassword", "UIConnectError"), "account", "roomMode" (-1 without a room), "users" (accounts
     // in the user list's order), "userRoles" (each entry's "account", "userType" and
-    // "roomAdmin"), "presenter" (the account the presenter area shows, empty for none), "chat" (lines with "sender" and "text"), "room" (roomMode,
+    // "roomAdmin"), "presenter" (the account the presenter area shows, empty for none), "chat" (lines with "sender", "text" and "fits": whether the text stays inside the line), "room" (roomMode,
     // pollingFlag, pollingLength, lock), "cells" (the account each cell of the stage, or of the
     // wall in wall mode, shows; empty for an empty cell), "focus" (the name of the widget that has
     // the keyboard), "window" (the main window's x, y, width, height, minWidth, minHeight, the

@@ -82,18 +82,31 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Every client's speaker panel is shown without the speaker's camera.
+    // Whether every pixel of a widget's grab is painted: a grab leaves transparent what the
+    // widget lets show from beneath it.
+    static bool paintedWhole(const QImage &grab)
+    {
+        const QImage argb = grab.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(argb.pixel(x, y)) < 255)
+                    return false;
+        return true;
+    }
+
+    // Every client's speaker panel is shown without the speaker's camera, its camera-off
+    // picture covering the whole place (it lies over the presenter's picture).
     ::testing::AssertionResult speakerCamerasOff()
     {
         for (ClientProcess *each : all()) {
             const bool off = testsupport::waitUntil([&] {
                 const QImage panel = each->grab(QStringLiteral("UIVideo"), 1);
-                return !panel.isNull() && !showsTestPattern(panel);
+                return !panel.isNull() && !showsTestPattern(panel) && paintedWhole(panel);
             }, kWaitMs);
             if (!off)
                 return ::testing::AssertionFailure()
                        << qPrintable(each->state().value(QStringLiteral("account")).toString())
-                       << "'s speaker panel still shows the speaker's camera";
+                       << "'s speaker panel still shows the speaker's camera, or its camera-off picture leaves part of the place unpainted";
         }
         return ::testing::AssertionSuccess();
     }

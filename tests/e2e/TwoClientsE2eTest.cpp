@@ -36,6 +36,26 @@ TEST_F(TwoClientsE2eTest, TwoClientsListEachOtherChatBothWaysAndSeeTheOtherLeave
         << qPrintable(teacher.users().join(QLatin1Char(',')));
 }
 
+// A word wider than the chat (60 "X" and 20 ideographs, no space) is broken at the chat's edge
+// on the sender's client and the other's, not cut there.
+TEST_F(TwoClientsE2eTest, AWordWiderThanTheChatBreaksAtItsEdgeOnBothClients)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    const QString word = QString(60, QLatin1Char('X')) + QString(20, QChar(0x957F));
+    ASSERT_TRUE(alice.typeChat(word));
+    const auto brokenLine = [&word](const QJsonObject &state) {
+        for (const QJsonValue &line : state.value(QStringLiteral("chat")).toArray())
+            if (line.toObject().value(QStringLiteral("text")).toString().contains(word))
+                return line.toObject().value(QStringLiteral("fits")).toBool();
+        return false;
+    };
+    EXPECT_TRUE(teacher.waitFor(brokenLine)) << qPrintable(teacher.chatTexts().join(QLatin1Char('\n')));
+    EXPECT_TRUE(alice.waitFor(brokenLine)) << qPrintable(alice.chatTexts().join(QLatin1Char('\n')));
+    teacher.grab(QStringLiteral("UIMessage")).save(testsupport::picturesDir() + QStringLiteral("/TwoClients-teacher-long-word.png"));
+}
+
 // The presenter is on camera in teaching mode: the other client's presenter area plays his
 // stream, his own area shows his camera, and his camera switch takes the picture away and
 // brings it back.

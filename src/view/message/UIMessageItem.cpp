@@ -246,6 +246,18 @@ QString UIMessageItem::lineText() const
     return document.toPlainText().remove(kBreakHere);
 }
 
+bool UIMessageItem::textFits() const
+{
+    QTextDocument document;
+    document.setDefaultFont(m_text->font());
+    QTextOption wrap = document.defaultTextOption();
+    wrap.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrap);
+    document.setHtml(m_text->text());
+    document.setTextWidth(m_text->width());
+    return document.idealWidth() <= m_text->width();
+}
+
 void UIMessageItem::clickSend()
 {
     if (m_message.sendUserType != User::USER_TYPE_ISADMIN() && !isOwn(m_message.sendUserID))

@@ -51,6 +51,9 @@ public:
 
     // The line as it reads, in plain text.
     QString lineText() const;
+    // Whether the line's text, laid out as its label lays it out (word by word), stays inside
+    // the line's width.
+    bool textFits() const;
     QLabel *textLabel() const { return m_text; }
     // The words' click handlers.
     void clickSend();

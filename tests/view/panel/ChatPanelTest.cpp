@@ -416,15 +416,7 @@ TEST_F(ChatLineTest, AWordWiderThanTheLineBreaksAtItsEdge)
         UIMessageItem *item = show(incoming(content));
         const int width = item->width();
         ASSERT_GT(width, 100);
-        // Laid out as the line's label lays it out: word by word.
-        QTextDocument document;
-        document.setDefaultFont(item->textLabel()->font());
-        QTextOption wrap = document.defaultTextOption();
-        wrap.setWrapMode(QTextOption::WordWrap);
-        document.setDefaultTextOption(wrap);
-        document.setHtml(item->textLabel()->text());
-        document.setTextWidth(width);
-        EXPECT_LE(document.idealWidth(), width) << content.toStdString();
+        EXPECT_TRUE(item->textFits()) << content.toStdString();
         EXPECT_GT(item->height(), QFontMetrics(item->textLabel()->font()).height() * 2) << content.toStdString();
         EXPECT_TRUE(item->lineText().contains(content)) << item->lineText().toStdString();
         EXPECT_EQ(item->textLabel()->text().contains(QChar(0x200B)), content != words) << content.toStdString();
