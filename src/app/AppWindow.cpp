@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 
+#include "app/WindowLanding.h"
 #include "skins/StyleClass.h"
 
 #include <QCloseEvent>
@@ -28,6 +29,11 @@ bool AppWindow::event(QEvent *event)
     // follows that one at once.
     if (event->type() == QEvent::Show && m_keepSmallest && !m_screenWatch && windowHandle()) {
         m_screenWatch = connect(windowHandle(), &QWindow::screenChanged, this, &AppWindow::followScreen);
+        // A screen that goes takes no window with it: once the screens have settled, the window
+        // lands whole on one that stays.
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] {
+            QMetaObject::invokeMethod(this, &AppWindow::landWhole, Qt::QueuedConnection);
+        });
         if (windowHandle()->screen() != QGuiApplication::primaryScreen())
             followScreen(windowHandle()->screen());
     }
@@ -39,9 +45,49 @@ void AppWindow::followScreen(QScreen *screen)
     disconnect(m_screenAreaWatch);
     if (!screen)
         return;
-    const auto fit = [this, screen] { setMinimumSize(kSmallestSize.boundedTo(startSizeOn(screen->availableGeometry()))); };
-    m_screenAreaWatch = connect(screen, &QScreen::availableGeometryChanged, this, fit);
+    const auto fit = [this, screen] {
+        const QSize least = kSmallestSize.boundedTo(startSizeOn(screen->availableGeometry()));
+        // A maximised window smaller than its new screen's least size takes that screen's free
+        // part first: raising the least size would otherwise resize it, and a window manager
+        // takes a resized window out of its maximised state, at its old place.
+        if ((isMaximized() || isFullScreen()) && (least.width() > width() || least.height() > height()))
+            landWhole();
+        setMinimumSize(least);
+    };
+    m_screenAreaWatch = connect(screen, &QScreen::availableGeometryChanged, this, [this, fit] {
+        fit();
+        landWhole();
+    });
     fit();
+}
+
+void AppWindow::landWhole()
+{
+    QList<QRect> areas;
+    QList<QScreen *> screens = QGuiApplication::screens();
+    if (QScreen *primary = QGuiApplication::primaryScreen()) {
+        screens.removeOne(primary);
+        screens.prepend(primary);
+    }
+    for (QScreen *screen : std::as_const(screens))
+        areas << screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect area = WindowLanding::targetArea(frame, areas);
+    if (area.isEmpty() || area.contains(frame))
+        return;
+    if (isMaximized() || isFullScreen()) {
+        // Still maximised, off every screen: no window manager has put it on one. It fills the
+        // free part of the screen it belongs on, and stays maximised.
+        const Qt::WindowStates state = windowState();
+        setGeometry(area);
+        if (windowState() != state)
+            setWindowState(state);
+        return;
+    }
+    const QRect target = WindowLanding::landed(frame, area);
+    if (target.size() != frame.size())
+        resize(target.size() - (frame.size() - size()));
+    move(target.topLeft());
 }
 
 void AppWindow::setRootView(QWidget *view)

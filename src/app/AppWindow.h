@@ -32,6 +32,9 @@ public:
     // another screen (or its screen's free part changes), the least size follows that screen
     // by the same rule.
     void keepSmallestSize(QSize startSize);
+    // Puts the window whole on a screen that is there (WindowLanding), where the screens have
+    // changed under it: a maximised window stays maximised and fills that screen's free part.
+    void landWhole();
 
     // The application object decides what a close does; without a handler the window closes.
     void setClosingHandler(std::function<void()> handler) { m_closing = std::move(handler); }

@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <unistd.h>
 #include <cstring>
 
 struct DummyXServer::Connection {
@@ -54,6 +55,19 @@ QString DummyXServer::start()
     return m_pid > 0 ? QString() : QStringLiteral("the X server gave no process id");
 }
 
+QProcessEnvironment DummyXServer::clientEnvironment() const
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    return env;
+}
+
+bool DummyXServer::notForThisMachine(const QString &why)
+{
+    return !why.isEmpty() && geteuid() != 0;
+}
+
 QString DummyXServer::run(const QString &program, const QStringList &arguments) const
 {
     QProcess tool;
@@ -73,6 +87,11 @@ QString DummyXServer::xdotool(const QStringList &arguments) const
 QString DummyXServer::xrandr(const QStringList &arguments) const
 {
     return run(QStringLiteral("xrandr"), arguments);
+}
+
+QString DummyXServer::xprop(const QStringList &arguments) const
+{
+    return run(QStringLiteral("xprop"), arguments);
 }
 
 QString DummyXServer::windowOf(qint64 pid) const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ProcessHarness.h"
+
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -19,10 +22,16 @@ public:
     // Empty when it runs; else why it could not start.
     QString start();
     QString display() const { return m_display; }
+    // What a client needs in its environment to show on this server.
+    QProcessEnvironment clientEnvironment() const;
+    // Whether a start that failed for `why` means the test cannot run here (Xorg runs only as
+    // root) rather than that it fails.
+    static bool notForThisMachine(const QString &why);
 
-    // Runs xdotool (or xrandr) against the display; its output.
+    // Runs xdotool (or xrandr, xprop) against the display; its output.
     QString xdotool(const QStringList &arguments) const;
     QString xrandr(const QStringList &arguments) const;
+    QString xprop(const QStringList &arguments) const;
     // The first visible window of process `pid` (empty when none).
     QString windowOf(qint64 pid) const;
 
@@ -40,4 +49,31 @@ private:
     qint64 m_pid = 0;
     std::unique_ptr<Connection> m_tray;
     quint32 m_trayOwner = 0;
+};
+
+// End-to-end tests on such a server: it and the development server run before the test starts
+// (where Xorg cannot run as this user, the test is skipped, saying why).
+class XServerHarness : public ProcessHarness
+{
+protected:
+    void SetUp() override
+    {
+        ProcessHarness::SetUp();
+        const QString why = x.start();
+        if (DummyXServer::notForThisMachine(why))
+            GTEST_SKIP() << "Xorg runs only as root here: " << qPrintable(why);
+        ASSERT_TRUE(why.isEmpty()) << qPrintable(why);
+        ASSERT_TRUE(startServer());
+    }
+    // `account`'s client on the X server, entering room 1001 by its link.
+    ClientProcess &startClientOnX(const QString &account)
+    {
+        return startClientWithLink(account, linkOf(account), {}, x.clientEnvironment());
+    }
+    static QString linkOf(const QString &account)
+    {
+        return QStringLiteral("classroom://enter?roomID=1001&account=%1&password=%1-pass").arg(account);
+    }
+
+    DummyXServer x;
 };

@@ -2,18 +2,15 @@
 // the test plays: kept in the tray, a second start brings the window back to the front; once the
 // tray is gone, closing asks for a confirmation although "keep in the tray" was kept.
 #include "DummyXServer.h"
-#include "ProcessHarness.h"
 
 #include "support/Pictures.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <unistd.h>
-
 namespace {
 
-using TrayE2eTest = ProcessHarness;
+using TrayE2eTest = XServerHarness;
 
 constexpr int kWaitMs = 15000;
 
@@ -21,18 +18,8 @@ constexpr int kWaitMs = 15000;
 
 TEST_F(TrayE2eTest, ASecondStartBringsTheWindowBackFromTheTrayAndWithoutATrayClosingConfirms)
 {
-    DummyXServer x;
-    const QString why = x.start();
-    if (!why.isEmpty() && geteuid() != 0)
-        GTEST_SKIP() << "Xorg runs only as root here: " << qPrintable(why);
-    ASSERT_TRUE(why.isEmpty()) << qPrintable(why);
     ASSERT_TRUE(x.startTray());
-    ASSERT_TRUE(startServer());
-    QProcessEnvironment onX;
-    onX.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    onX.insert(QStringLiteral("DISPLAY"), x.display());
-    const QString link = QStringLiteral("classroom://enter?roomID=1001&account=alice&password=alice-pass");
-    ClientProcess &alice = startClientWithLink(QStringLiteral("alice"), link, {}, onX);
+    ClientProcess &alice = startClientOnX(QStringLiteral("alice"));
     ASSERT_TRUE(alice.waitInRoom()) << alice.output().constData();
     ASSERT_TRUE(alice.state().value(QStringLiteral("tray")).toBool());
     const auto window = [&] { return alice.state().value(QStringLiteral("window")).toObject(); };
@@ -49,7 +36,7 @@ TEST_F(TrayE2eTest, ASecondStartBringsTheWindowBackFromTheTrayAndWithoutATrayClo
     EXPECT_TRUE(alice.state().value(QStringLiteral("inRoom")).toBool());
 
     // Started again: the running window comes to the front, and this start ends.
-    EXPECT_EQ(alice.startAgain(link, onX), 0);
+    EXPECT_EQ(alice.startAgain(linkOf(QStringLiteral("alice")), x.clientEnvironment()), 0);
     EXPECT_TRUE(windowIs("visible", true)) << qPrintable(QJsonDocument(window()).toJson());
     EXPECT_TRUE(windowIs("active", true)) << qPrintable(QJsonDocument(window()).toJson());
     alice.grab().save(testsupport::picturesDir() + QStringLiteral("/Tray-back-from-a-second-start.png"));

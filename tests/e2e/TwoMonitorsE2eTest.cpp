@@ -2,7 +2,6 @@
 // dummy driver, 1600x1000 beside 800x600, two RandR outputs that Qt takes as two screens). The
 // window is moved across them through the X server, as a window manager moves a dragged window.
 #include "DummyXServer.h"
-#include "ProcessHarness.h"
 
 #include "support/Pictures.h"
 #include "support/WaitUntil.h"
@@ -10,11 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <unistd.h>
-
 namespace {
 
-using TwoMonitorsE2eTest = ProcessHarness;
+using TwoMonitorsE2eTest = XServerHarness;
 
 } // namespace
 
@@ -23,17 +20,7 @@ using TwoMonitorsE2eTest = ProcessHarness;
 // the room's own least size holds again.
 TEST_F(TwoMonitorsE2eTest, TheWindowsLeastSizeFollowsTheMonitorItIsMovedOnto)
 {
-    DummyXServer x;
-    const QString why = x.start();
-    if (!why.isEmpty() && geteuid() != 0)
-        GTEST_SKIP() << "Xorg runs only as root here: " << qPrintable(why);
-    ASSERT_TRUE(why.isEmpty()) << qPrintable(why);
-    ASSERT_TRUE(startServer());
-    QProcessEnvironment onX;
-    onX.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    onX.insert(QStringLiteral("DISPLAY"), x.display());
-    ClientProcess &teacher = startClientWithLink(
-        QStringLiteral("teacher"), QStringLiteral("classroom://enter?roomID=1001&account=teacher&password=teacher-pass"), {}, onX);
+    ClientProcess &teacher = startClientOnX(QStringLiteral("teacher"));
     ASSERT_TRUE(teacher.waitInRoom()) << teacher.output().constData();
     const auto window = [&] { return teacher.state().value(QStringLiteral("window")).toObject(); };
     const auto on = [&](const char *screen, int minWidth, int minHeight) {
@@ -61,4 +48,64 @@ TEST_F(TwoMonitorsE2eTest, TheWindowsLeastSizeFollowsTheMonitorItIsMovedOnto)
     // Back onto the wide monitor: the room's own least size again.
     x.xdotool({QStringLiteral("windowmove"), id, QStringLiteral("100"), QStringLiteral("0")});
     EXPECT_TRUE(on("DUMMY0", 883, 575)) << qPrintable(QJsonDocument(window()).toJson());
+}
+
+// A monitor that is unplugged takes no window with it: a window maximised on it comes back
+// maximised, filling the remaining monitor, and a window spread over both monitors moves to lie
+// whole on the one that stays. (No window manager runs here: the test changes the window's
+// maximised state as one does, through its _NET_WM_STATE.)
+TEST_F(TwoMonitorsE2eTest, AWindowWhoseMonitorIsUnpluggedLandsWholeOnTheOtherAsItWas)
+{
+    ClientProcess &alice = startClientOnX(QStringLiteral("alice"));
+    ASSERT_TRUE(alice.waitInRoom()) << alice.output().constData();
+    const auto window = [&] { return alice.state().value(QStringLiteral("window")).toObject(); };
+    const QString id = x.windowOf(alice.processId());
+    ASSERT_FALSE(id.isEmpty()) << "no window of the client on " << qPrintable(x.display());
+    const QStringList unplug{QStringLiteral("--output"), QStringLiteral("DUMMY1"), QStringLiteral("--off")};
+    const QStringList plugIn{QStringLiteral("--output"), QStringLiteral("DUMMY1"), QStringLiteral("--mode"), QStringLiteral("800x600"),
+                             QStringLiteral("--pos"), QStringLiteral("1600x0")};
+    // Whole on the 1600x1000 monitor, maximised or not.
+    const auto wholeOnFirst = [&](bool maximised) {
+        return alice.waitFor([&](const QJsonObject &state) {
+            const QJsonObject w = state.value(QStringLiteral("window")).toObject();
+            const int left = w.value(QStringLiteral("x")).toInt(), top = w.value(QStringLiteral("y")).toInt();
+            return w.value(QStringLiteral("screen")).toString() == QLatin1String("DUMMY0")
+                   && w.value(QStringLiteral("maximized")).toBool() == maximised && left >= 0 && top >= 0
+                   && left + w.value(QStringLiteral("width")).toInt() <= 1600 && top + w.value(QStringLiteral("height")).toInt() <= 1000;
+        }, 10000);
+    };
+
+    // Maximised (as the room enters) on the 800x600 monitor, which is then unplugged.
+    ASSERT_TRUE(window().value(QStringLiteral("maximized")).toBool()) << qPrintable(QJsonDocument(window()).toJson());
+    x.xdotool({QStringLiteral("windowmove"), id, QStringLiteral("1600"), QStringLiteral("0")});
+    x.xdotool({QStringLiteral("windowsize"), id, QStringLiteral("800"), QStringLiteral("600")});
+    ASSERT_TRUE(alice.waitFor([&](const QJsonObject &state) {
+        return state.value(QStringLiteral("window")).toObject().value(QStringLiteral("screen")).toString() == QLatin1String("DUMMY1");
+    }, 10000)) << qPrintable(QJsonDocument(window()).toJson());
+    x.xrandr(unplug);
+    EXPECT_TRUE(wholeOnFirst(true)) << qPrintable(QJsonDocument(window()).toJson());
+    EXPECT_GE(window().value(QStringLiteral("width")).toInt(), 1500) << "a maximised window fills the monitor";
+    alice.grab().save(testsupport::picturesDir() + QStringLiteral("/TwoMonitors-maximised-after-unplug.png"));
+
+    // Back in; the window made normal and spread over both monitors; unplugged again.
+    x.xrandr(plugIn);
+    ASSERT_TRUE(alice.waitFor([&](const QJsonObject &) { return x.xrandr({}).contains(QStringLiteral("DUMMY1 connected 800x600")); }, 10000));
+    // As a window manager restores a maximised window: its state says maximised, then not.
+    for (const char *states : {"_NET_WM_STATE_MAXIMIZED_VERT,_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_STICKY"})
+        x.xprop({QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_STATE"), QStringLiteral("32a"),
+                 QStringLiteral("-set"), QStringLiteral("_NET_WM_STATE"), QString::fromLatin1(states)});
+    ASSERT_TRUE(alice.waitFor([&](const QJsonObject &state) {
+        return !state.value(QStringLiteral("window")).toObject().value(QStringLiteral("maximized")).toBool(true);
+    }, 10000)) << qPrintable(QJsonDocument(window()).toJson());
+    x.xdotool({QStringLiteral("windowsize"), id, QStringLiteral("1300"), QStringLiteral("700")});
+    x.xdotool({QStringLiteral("windowmove"), id, QStringLiteral("1000"), QStringLiteral("100")});
+    ASSERT_TRUE(alice.waitFor([&](const QJsonObject &state) {
+        const QJsonObject w = state.value(QStringLiteral("window")).toObject();
+        return w.value(QStringLiteral("x")).toInt() == 1000 && w.value(QStringLiteral("width")).toInt() == 1300;
+    }, 10000)) << qPrintable(QJsonDocument(window()).toJson());
+    x.xrandr(unplug);
+    EXPECT_TRUE(wholeOnFirst(false)) << qPrintable(QJsonDocument(window()).toJson());
+    const QJsonObject after = window();
+    EXPECT_EQ(after.value(QStringLiteral("width")).toInt(), 1300) << "it fits: only moved";
+    EXPECT_EQ(after.value(QStringLiteral("y")).toInt(), 100);
 }
