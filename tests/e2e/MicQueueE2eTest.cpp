@@ -180,6 +180,7 @@ TEST_P(MicQueueLanguagesE2eTest, ThePresenterGivesARaisedHandTheFloorAndTakesItB
     savePicture(carol, QStringLiteral("UIRight"), QStringLiteral("speaking-speaker-buttons"));
     ASSERT_TRUE(carol.click(QStringLiteral("UIVideo"), 1, QStringLiteral("imgPublishVideo")));
     EXPECT_TRUE(speakerCamerasOff());
+    savePicture(teacher, QStringLiteral("UIRight"), QStringLiteral("speaker-camera-off"));
 
     // He stops the speech: every client is idle again.
     stopSpeech(QStringLiteral("Carol"));
