@@ -458,6 +458,14 @@ TEST_F(PlayerTest, AFollowerGoesToTheLeadersPlaceWhenTheRecordNamesIt)
         EXPECT_EQ(media->seeks, c.seeks) << c.code << " " << c.place.toNumber();
         EXPECT_EQ(media->calls, c.calls) << c.code << " " << c.place.toNumber();
     }
+    // No record at all (null) plays where the player is, and seeks nowhere.
+    media->seekable = true;
+    media->seeks.clear();
+    media->calls.clear();
+    receiveOperation("t1", "playPlayer", platform::Value::null());
+    receiveOperation("t1", "seekPlayer", platform::Value::null());
+    EXPECT_TRUE(media->seeks.isEmpty());
+    EXPECT_EQ(media->calls, QStringList{QStringLiteral("play")});
 }
 
 TEST_F(PlayerTest, TheWindowShowsTheModel)
