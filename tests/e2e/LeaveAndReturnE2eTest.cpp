@@ -3,6 +3,7 @@
 // her cell empties on every other client at once. When she starts it again, nobody's stage or
 // wall shows her (her own neither) and the presenter's picker, left open all along, lists her
 // unticked; he ticks her, and the presenter, Bob and Carol see and hear her live in her cell.
+// A lost connection on the stage is the same: she comes back by herself, in no cell.
 #include "ProcessHarness.h"
 
 #include "support/Pictures.h"
@@ -15,7 +16,7 @@
 #include <cstdio>
 #include <optional>
 
-class LeaveAndReturnE2eTest : public InBothRelays<ProcessHarness>
+class LeaveAndReturnHarness : public ProcessHarness
 {
 protected:
     // How long a client may take to show a change.
@@ -99,7 +100,11 @@ protected:
                       + QStringLiteral("/LeaveAndReturn-%1-%2-%3.png").arg(QLatin1String(side.name), QLatin1String(step), QLatin1String(language)));
     }
 
-    void run(const Side &side)
+    // How she leaves and comes back: her program ends and she starts it again, or she loses
+    // every connection at once and her program comes back by itself.
+    enum class Departure { ProgramEnds, ConnectionLost };
+
+    void run(const Side &side, Departure departure = Departure::ProgramEnds)
     {
         const QString her = QStringLiteral("alice");
         const QString picker = QString::fromLatin1(side.picker);
@@ -122,11 +127,14 @@ protected:
         // She leaves: her cell empties everywhere, and her row leaves the open picker.
         QElapsedTimer clock;
         clock.start();
-        client(her).close();
+        if (departure == Departure::ProgramEnds)
+            client(her).close();
+        else
+            ASSERT_GT(server().dropConnections(her), 0);
         for (ClientProcess *c : others()) {
             ASSERT_TRUE(c->waitFor([&](const QJsonObject &state) { return !showsIn(state, her) && accounts(state).size() == 3; }))
                 << server().log().constData();
-            std::printf("%s: her cell empty on %s %lld ms after her program ended\n", side.name,
+            std::printf("%s: her cell empty on %s %lld ms after she left\n", side.name,
                         qPrintable(c->state().value(QStringLiteral("account")).toString()), clock.elapsed());
         }
         EXPECT_TRUE(showsIn(client(QStringLiteral("bob")).state(), QStringLiteral("carol")));
@@ -134,17 +142,17 @@ protected:
         savePictures(side, "left");
 
         // She comes back: in no cell anywhere, her own window included, and listed unticked.
-        startClient(her);
+        if (departure == Departure::ProgramEnds)
+            startClient(her);
         ASSERT_TRUE(client(her).waitInRoom()) << client(her).output().constData();
         waitUntilAllListed();
         ASSERT_TRUE(teacher().waitFor([&](const QJsonObject &) { return teacher().shows(picker, herRow); }))
             << "the open picker never listed her again";
         EXPECT_EQ(teacher().checked(picker, herRow + QStringLiteral("/cbID")), std::optional<bool>(false));
-        for (ClientProcess *c : everyone()) {
-            const QJsonObject state = c->state();
-            EXPECT_FALSE(showsIn(state, her)) << qPrintable(state.value(QStringLiteral("account")).toString());
-            EXPECT_TRUE(showsIn(state, QStringLiteral("carol"))) << qPrintable(state.value(QStringLiteral("account")).toString());
-        }
+        for (ClientProcess *c : everyone())
+            EXPECT_TRUE(c->waitFor([&](const QJsonObject &state) {
+                return !showsIn(state, her) && showsIn(state, QStringLiteral("carol"));
+            }, 10000)) << qPrintable(c->state().value(QStringLiteral("account")).toString());
 
         // Ticked again, she is in a cell on every client, her picture moving and her sound
         // coming on the others.
@@ -173,7 +181,13 @@ protected:
     }
 };
 
+// The way the presenter puts her into a cell goes through the server's relay of management
+// events: both ways. Her lost connection is the server's own business: one way.
+class LeaveAndReturnE2eTest : public InBothRelays<LeaveAndReturnHarness>
+{
+};
 INSTANTIATE_IN_BOTH_RELAYS(LeaveAndReturnE2eTest);
+using LeaveAfterLostConnectionE2eTest = LeaveAndReturnHarness;
 
 TEST_P(LeaveAndReturnE2eTest, OnTheStage)
 {
@@ -181,6 +195,14 @@ TEST_P(LeaveAndReturnE2eTest, OnTheStage)
     ASSERT_FALSE(rooms.isEmpty());
     ASSERT_NO_FATAL_FAILURE(enterRoom(rooms));
     run(kStage);
+}
+
+TEST_F(LeaveAfterLostConnectionE2eTest, OnTheStage)
+{
+    const QString rooms = discussionRoomsFile();
+    ASSERT_FALSE(rooms.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(enterRoom(rooms));
+    run(kStage, Departure::ConnectionLost);
 }
 
 TEST_P(LeaveAndReturnE2eTest, OnTheWall)

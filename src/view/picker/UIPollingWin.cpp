@@ -8,10 +8,10 @@
 #include "model/QvliveListSorts.h"
 #include "platform/events/EventDispatcher.h"
 #include "skins/StyleClass.h"
-#include "viewkit/ModelWatch.h"
 #include "viewkit/ToolTipHost.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
+#include "view/picker/ParticipantFollow.h"
 #include "view/picker/UIPollingItem.h"
 #include "vo/FieldSource.h"
 #include "vo/Room.h"
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -114,35 +113,12 @@ UIPollingWin::UIPollingWin(QWidget *parent) : ToolWindow(QStringLiteral("UIPolli
         const double seconds = room->pollingLength();
         m_tiLen->setText(std::isfinite(seconds) ? QString::number(qint64(seconds)) : QString());
     });
-    // Who enters or leaves while the window is open gets a row or loses it at once. The list's
-    // changes are taken together once the notice that made them is done: an entry renewed in
-    // place (taken out and put back by one notice) keeps its row and its tick.
-    ModelWatch::list(model(), QStringLiteral("userList"), [] { return model()->userList().get(); }, this, [this] {
-        if (m_followQueued)
-            return;
-        m_followQueued = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_followQueued = false;
-            followUserList();
-        }, Qt::QueuedConnection);
-    });
+    // Who enters or leaves while the window is open gets a row or loses it at once.
+    ParticipantFollow::attach(this, {[this](const QString &id) { return rowOf(id) != nullptr; },
+                                     [this] { return m_rows.ids(); },
+                                     [this](const platform::Value &entry) { addUser(entry); },
+                                     [this](const QString &id) { removeUser(id); }});
     resetWin(1);
-}
-
-void UIPollingWin::followUserList()
-{
-    if (isHidden())
-        return;
-    QSet<QString> present;
-    for (const platform::Value &entry : model()->userList()->items()) {
-        const QString id = FieldSource::toText(entry.get(QStringLiteral("id")));
-        present.insert(id);
-        if (!rowOf(id))
-            addUser(entry);
-    }
-    for (const QString &id : m_rows.ids())
-        if (!present.contains(id))
-            removeUser(id);
 }
 
 bool UIPollingWin::pollingRuns()

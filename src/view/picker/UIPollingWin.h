@@ -98,9 +98,6 @@ private:
     // A row for the participant at the end, unless he has one.
     void addRow(const platform::Value &user);
     void followRoom();
-    // While the window is shown: a row for each participant of the room's list who has none, and
-    // none for those who left it (nor are they polled any more).
-    void followUserList();
 
     QWidget *m_body;
     QScrollArea *m_tileScroller;
@@ -111,5 +108,4 @@ private:
     UIButton *m_start;
     UIButton *m_selectAll;
     UIButton *m_deselectAll;
-    bool m_followQueued = false;
 };

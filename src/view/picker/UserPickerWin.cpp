@@ -2,10 +2,10 @@
 
 #include "model/VideoAreaView.h"
 #include "skins/StyleClass.h"
-#include "viewkit/ModelWatch.h"
 #include "viewkit/PlainLabel.h"
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
+#include "view/picker/ParticipantFollow.h"
 #include "view/picker/PickerSide.h"
 #include "view/picker/UserPickerItem.h"
 #include "vo/FieldSource.h"
@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
 
 UserPickerWin::UserPickerWin(const PickerSide &side, QWidget *parent)
@@ -56,28 +55,15 @@ UserPickerWin::UserPickerWin(const PickerSide &side, QWidget *parent)
     body()->addWidget(m_listArea, 1);
 
     // While shown, the rows follow who is in the room: an arrival (a participant who comes
-    // back among them) gets a row at once, a leaver's row goes.
-    auto *model = ViewSupport::model();
-    ModelWatch::list(model, QStringLiteral("userList"), [model] { return model->userList().get(); }, this, [this] {
-        if (!isHidden())
-            followParticipants();
-    });
-}
-
-void UserPickerWin::followParticipants()
-{
-    QSet<QString> listed;
-    for (const platform::Value &entry : ViewSupport::model()->userList()->items()) {
-        const auto user = User::parseObject(FieldSource(entry));
-        listed.insert(user->id());
-        if (m_rows.contains(user->id()))
-            continue;
-        addUser(user);
-        resetRow(user->id());
-    }
-    for (const QString &id : m_rows.ids())
-        if (!listed.contains(id))
-            removeUser(id);
+    // back among them) gets a row, its tick derived from the cells, and a leaver's row goes.
+    ParticipantFollow::attach(this, {[this](const QString &id) { return m_rows.contains(id); },
+                                     [this] { return m_rows.ids(); },
+                                     [this](const platform::Value &entry) {
+                                         const auto user = User::parseObject(FieldSource(entry));
+                                         addUser(user);
+                                         resetRow(user->id());
+                                     },
+                                     [this](const QString &id) { removeUser(id); }});
 }
 
 void UserPickerWin::fill()

@@ -69,10 +69,6 @@ protected:
     void fill();
 
 private:
-    // A row, its tick derived from the cells, for each listed participant without one; the rows
-    // of those no longer listed go. The other rows keep their own records.
-    void followParticipants();
-
     const PickerSide &m_side;
     QLabel *m_layoutLabel;
     QScrollArea *m_listArea;

@@ -281,7 +281,7 @@ TEST_F(UserPickerTest, ATickTheModelDeclinesIsUndoneWithItsReason)
     room->setRoomMode(2);
     UIAlert::destroyForTesting();
     // A row whose participant the room no longer lists asks nothing (an open picker drops such
-    // a row as soon as the list changes).
+    // a row once the notice that changed the list is done).
     const auto bo = window->rowOf(QStringLiteral("b"))->user();
     participants({person("a", "Ann")});
     window->addUser(bo);
@@ -329,7 +329,7 @@ TEST_F(UserPickerTest, RowsAreFoundByIdAfterRemovalsAndAdditions)
 
 // A picker left open follows who is in the room: a participant who comes (back) gets a row at
 // once, ticked only when a cell holds her, and one who leaves loses hers; the other rows keep
-// their own records. A closed picker has no rows to keep.
+// their own records, also one whose entry a notice renewed. A closed picker has no rows to keep.
 TEST_F(UserPickerTest, AnOpenPickerListsArrivalsAndDropsLeavers)
 {
     for (const Side side : {Side::Stage, Side::Wall}) {
@@ -343,6 +343,10 @@ TEST_F(UserPickerTest, AnOpenPickerListsArrivalsAndDropsLeavers)
         area(side).show(QStringLiteral("u4"), QStringLiteral("0"));
         model->userList()->append(person("u4", "Held", QStringLiteral("isUser"), 0, QStringLiteral("0")));
         model->userList()->removeAt(1);      // u2 leaves
+        model->userList()->removeAt(0);      // u1's entry renewed by one notice
+        model->userList()->insert(0, person("u1", "User 1"));
+        // The window follows once the notices that changed the list are done.
+        QCoreApplication::processEvents();
         QStringList names;
         for (UserPickerItem *row : window->rows())
             names << row->objectName();
@@ -356,6 +360,7 @@ TEST_F(UserPickerTest, AnOpenPickerListsArrivalsAndDropsLeavers)
         else
             UIUsersListWin::close();
         model->userList()->append(person("u5", "Later"));
+        QCoreApplication::processEvents();
         EXPECT_TRUE(window->rows().isEmpty());
     }
 }
