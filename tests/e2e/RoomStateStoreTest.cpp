@@ -13,6 +13,7 @@
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -136,6 +137,7 @@ TEST(RoomStateStore, ARefusedFileIsKeptBesideAndTheServerStartsEmpty)
     }
 }
 
+// A change alone is written at once; the rest of a burst is one more write, within the delay.
 TEST(RoomStateStore, ABurstOfChangesIsOneWholeOwnerOnlyWriteWithinTheShortDelay)
 {
     QTemporaryDir folder;
@@ -150,15 +152,27 @@ TEST(RoomStateStore, ABurstOfChangesIsOneWholeOwnerOnlyWriteWithinTheShortDelay)
     });
     // A crash in the middle of an earlier write left its temporary file: it changes nothing.
     ASSERT_TRUE(writeFile(store.statePath() + QStringLiteral(".tmp-crashed"), QByteArray("classroom-dev")));
-    for (strokes = 1; strokes <= 50; ++strokes)
+    const auto written = [&] { return RoomStateCodec::decode(fileBytes(store.statePath())).state.get(QStringLiteral("strokes")).toInt(); };
+    QElapsedTimer burst;
+    burst.start();
+    for (strokes = 1; strokes <= 50; ++strokes) {
         store.changed();
+        if (strokes == 1) {
+            EXPECT_EQ(written(), 1) << "the first change is written at once";
+        }
+    }
     --strokes;
-    EXPECT_EQ(snapshots, 0);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return snapshots > 0; }, 5000));
-    EXPECT_EQ(snapshots, 1);
-    const RoomStateCodec::Decoded written = RoomStateCodec::decode(fileBytes(store.statePath()));
-    ASSERT_TRUE(written.ok());
-    EXPECT_EQ(written.state.get(QStringLiteral("strokes")).toInt(), 50);
+    // (Unless this machine took longer than the delay for the burst itself.)
+    if (burst.elapsed() < RoomStateStore::kCoalesceMs) {
+        EXPECT_EQ(snapshots, 1) << "the others wait";
+        EXPECT_TRUE(store.pending());
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !store.pending(); }, 5000));
+    EXPECT_LE(snapshots, 3);
+    EXPECT_EQ(written(), 50);
+    const int afterBurst = snapshots;
+    const RoomStateCodec::Decoded whole = RoomStateCodec::decode(fileBytes(store.statePath()));
+    ASSERT_TRUE(whole.ok());
     EXPECT_EQ(QFile(store.statePath()).permissions(),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_EQ(entriesOf(folder.path()), (QStringList{RoomStateStore::stateFileName(), RoomStateStore::stateFileName() + QStringLiteral(".tmp-crashed")}))
@@ -167,12 +181,12 @@ TEST(RoomStateStore, ABurstOfChangesIsOneWholeOwnerOnlyWriteWithinTheShortDelay)
 
     // Nothing waits: a flush writes nothing; a change waits: a flush writes it at once.
     store.flush();
-    EXPECT_EQ(snapshots, 1);
+    EXPECT_EQ(snapshots, afterBurst);
     strokes = 51;
     store.changed();
     store.flush();
-    EXPECT_EQ(snapshots, 2);
-    EXPECT_EQ(RoomStateCodec::decode(fileBytes(store.statePath())).state.get(QStringLiteral("strokes")).toInt(), 51);
+    EXPECT_EQ(snapshots, afterBurst + 1);
+    EXPECT_EQ(written(), 51);
 }
 
 TEST(RoomStateStore, StoredFilesKeepTheirBytesUnderNamesThatStayInTheFolder)

@@ -2,6 +2,11 @@
 // started again on the same ports: both client processes come back into the room by
 // themselves, list each other again, chat on, and the presenter's camera plays again.
 #include "ProcessHarness.h"
+#include "RoomStateCodec.h"
+#include "SharedFileSteps.h"
+#include "UserListRows.h"
+
+#include "support/Pictures.h"
 
 #include <QElapsedTimer>
 
@@ -134,4 +139,191 @@ TEST_F(ServerRestartE2eTest, BothWindowsSayTheConnectionIsLostUntilTheReturnAndL
     // Both stay right: no late arrival or leave notice of the outage undoes the lists.
     EXPECT_EQ(rolesOf(teacher.state()), roles);
     EXPECT_EQ(rolesOf(alice.state()), roles);
+}
+
+// A class in each mode through the same kind of restart: the clients find the room as the class
+// left it. In room 1002, which has a room password, the participant who gave it is let back in;
+// the room is still locked, she still has the floor, and the picture the presenter uploaded is
+// still their whiteboard's page. On the stage and on the wall, the participant is still in her
+// cell.
+namespace {
+
+// The accounts the stage's or the wall's cells show.
+QStringList cellsOf(const QJsonObject &state)
+{
+    QStringList cells;
+    for (const QJsonValue &cell : state.value(QStringLiteral("cells")).toArray())
+        cells << cell.toString();
+    return cells;
+}
+
+} // namespace
+
+class RoomStateRestartE2eTest : public InBothRelays<ProcessHarness>
+{
+protected:
+    // Waits until the server's state file holds what `kept` asks of room `roomId`'s state: a
+    // kill may take the changes of the last short delay with it, and the test is about what
+    // the server kept.
+    bool waitUntilKept(const QString &roomId, const std::function<bool(const platform::Value &room)> &kept)
+    {
+        const QString path = folder() + QStringLiteral("/server/state/room-state");
+        return testsupport::waitUntil([&] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const auto decoded = devserver::RoomStateCodec::decode(file.readAll());
+            return decoded.ok() && kept(decoded.state.get(QStringLiteral("rooms")).get(QStringLiteral("rooms")).get(roomId));
+        }, 10000);
+    }
+
+    // Kills the server, waits until every client has noticed, starts it again on the same ports
+    // with the same rooms file and returns the time since.
+    void restartServer(const QList<ClientProcess *> &clients, QElapsedTimer &sinceRestart, const QString &roomsFile = QString())
+    {
+        const quint16 httpPort = server().httpPort();
+        const quint16 mediaPort = server().mediaPort();
+        server().kill();
+        for (ClientProcess *each : clients)
+            ASSERT_TRUE(each->waitFor([](const QJsonObject &state) { return !inRoom(state); }));
+        sinceRestart.start();
+        ASSERT_TRUE(startServer(roomsFile)) << server().log().constData();
+        ASSERT_EQ(server().httpPort(), httpPort);
+        ASSERT_EQ(server().mediaPort(), mediaPort);
+    }
+
+    // What is left of the reconnection tick since the restart.
+    static int leftOf(const QElapsedTimer &sinceRestart)
+    {
+        return int(std::max<qint64>(kBackInRoomMs - sinceRestart.elapsed(), 1));
+    }
+
+    // The account enters room 1002 with its room password.
+    ::testing::AssertionResult enterGuardedRoom(const QString &account)
+    {
+        ClientProcess &process = startClient(account, QStringLiteral("1002"));
+        const QString entry = QStringLiteral("UIRoomPassword");
+        const QString field = QStringLiteral("tiRoomPassword");
+        if (!process.waitFor([&](const QJsonObject &) { return !process.text(entry, field).isNull(); }, 60000))
+            return ::testing::AssertionFailure() << qPrintable(account) << " was not asked for the room password";
+        if (!process.typeInto(entry, field, QStringLiteral("open-sesame"), 0, true) || !process.waitInRoom())
+            return ::testing::AssertionFailure() << qPrintable(account) << " did not enter: " << process.output().constData();
+        return ::testing::AssertionSuccess();
+    }
+
+    void participantBackInHerCell(bool wall)
+    {
+        const QString rooms = wall ? QString() : discussionRoomsFile();
+        if (wall) {
+            ASSERT_TRUE(startTeacherAndAlice());
+        } else {
+            ASSERT_TRUE(startServer(rooms));
+            for (const QString &account : {QStringLiteral("teacher"), QStringLiteral("alice")})
+                ASSERT_TRUE(startClient(account).waitInRoom());
+        }
+        ClientProcess &teacher = client(QStringLiteral("teacher"));
+        ClientProcess &alice = client(QStringLiteral("alice"));
+        const QList<ClientProcess *> both{&teacher, &alice};
+        const int mode = wall ? 2 : 1;
+        if (wall) {
+            ASSERT_TRUE(putOnWall(teacher, both, QStringLiteral("vl4Box"), QStringLiteral("11")));
+        } else {
+            ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return cellsOf(state).size() == 4; }));
+            ASSERT_TRUE(putOnStage(teacher, QStringLiteral("11")));
+        }
+        const auto aliceInCell = [&](const QJsonObject &state) {
+            return inRoom(state) && state.value(QStringLiteral("roomMode")).toInt() == mode && cellsOf(state).size() == 4
+                   && cellsOf(state).contains(QStringLiteral("alice"));
+        };
+        for (ClientProcess *each : both)
+            ASSERT_TRUE(each->waitFor(aliceInCell)) << qPrintable(cellsOf(each->state()).join(QLatin1Char(',')));
+        const qsizetype cell = cellsOf(teacher.state()).indexOf(QStringLiteral("alice"));
+        ASSERT_TRUE(waitUntilKept(QStringLiteral("1001"), [](const platform::Value &room) {
+            return room.get(QStringLiteral("cells")).items().size() == 1;
+        }));
+
+        QElapsedTimer sinceRestart;
+        ASSERT_NO_FATAL_FAILURE(restartServer(both, sinceRestart, rooms));
+        for (ClientProcess *each : both)
+            EXPECT_TRUE(each->waitFor([&](const QJsonObject &state) {
+                return aliceInCell(state) && cellsOf(state).indexOf(QStringLiteral("alice")) == cell;
+            }, leftOf(sinceRestart))) << qPrintable(QJsonDocument(each->state()).toJson(QJsonDocument::Compact)) << server().log().constData();
+        teacher.grab().save(testsupport::picturesDir()
+                            + QStringLiteral("/RoomStateRestart-%1-teacher.png").arg(QLatin1String(wall ? "wall" : "stage")));
+    }
+};
+INSTANTIATE_IN_BOTH_RELAYS(RoomStateRestartE2eTest);
+
+TEST_P(RoomStateRestartE2eTest, TheGuardedRoomComesBackLockedWithItsSpeakerAndItsPage)
+{
+    ASSERT_TRUE(startServer());
+    ASSERT_TRUE(enterGuardedRoom(QStringLiteral("teacher")));
+    ASSERT_TRUE(enterGuardedRoom(QStringLiteral("alice")));
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    const QList<ClientProcess *> both{&teacher, &alice};
+    for (ClientProcess *each : both)
+        ASSERT_TRUE(each->waitFor([](const QJsonObject &state) {
+            return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
+        }));
+
+    // The presenter's picture becomes the page of both whiteboards.
+    ASSERT_TRUE(uploadPicture(teacher, QStringLiteral("lesson.png"))) << server().log().constData();
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIShareFileListItem"), 0, QStringLiteral("fileName")));
+    const auto boardRed = [](ClientProcess &process, int timeoutMs) {
+        return testsupport::waitUntil([&] { return covers(process.grab(QStringLiteral("UIWhiteBoard")), kRed); }, timeoutMs);
+    };
+    ASSERT_TRUE(boardRed(alice, 30000)) << server().log().constData();
+    // Alice raises her hand and the presenter gives her the floor: her camera in both speaker panels.
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIUserList"), 0, QStringLiteral("listDown")));
+    ASSERT_TRUE(alice.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxHand1")));
+    ASSERT_TRUE(e2e::clickRowIcon(teacher, QStringLiteral("Alice"), "handIcon")) << server().log().constData();
+    const auto speakerShown = [](ClientProcess &process, int timeoutMs) {
+        return testsupport::waitUntil([&] { return showsTestPattern(process.grab(QStringLiteral("UIVideo"), 1)); }, timeoutMs);
+    };
+    for (ClientProcess *each : both)
+        ASSERT_TRUE(speakerShown(*each, 30000)) << server().log().constData();
+    // The presenter locks the room from his room settings.
+    const QString settings = QStringLiteral("UIManageRoomWin");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxRoomSettings")); }, 30000));
+    ASSERT_TRUE(teacher.click(settings, 0, QStringLiteral("UIManageRoomWin_Lock")));
+    const auto locked = [](const QJsonObject &state) {
+        return inRoom(state) && state.value(QStringLiteral("room")).toObject().value(QStringLiteral("lock")).toDouble() == 1;
+    };
+    for (ClientProcess *each : both)
+        ASSERT_TRUE(each->waitFor(locked)) << server().log().constData();
+    ASSERT_TRUE(teacher.click(settings, 0, QStringLiteral("closeBox")));
+    ASSERT_TRUE(waitUntilKept(QStringLiteral("1002"), [](const platform::Value &room) {
+        return room.get(QStringLiteral("lock")).toNumber() == 1;
+    }));
+
+    QElapsedTimer sinceRestart;
+    ASSERT_NO_FATAL_FAILURE(restartServer(both, sinceRestart));
+
+    // Back within the tick, Alice too (the room password she gave still counts), in the locked
+    // room; her camera in both speaker panels again, the page on both whiteboards.
+    for (ClientProcess *each : both)
+        EXPECT_TRUE(each->waitFor([&](const QJsonObject &state) {
+            return locked(state) && listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
+        }, leftOf(sinceRestart))) << qPrintable(QJsonDocument(each->state()).toJson(QJsonDocument::Compact)) << server().log().constData();
+    EXPECT_FALSE(server().log().contains("room password not given")) << server().log().constData();
+    for (ClientProcess *each : both) {
+        EXPECT_TRUE(speakerShown(*each, leftOf(sinceRestart) + 10000))
+            << qPrintable(each->state().value(QStringLiteral("account")).toString()) << "'s speaker panel";
+        EXPECT_TRUE(boardRed(*each, leftOf(sinceRestart) + 10000))
+            << qPrintable(each->state().value(QStringLiteral("account")).toString()) << "'s whiteboard";
+    }
+    alice.grab().save(testsupport::picturesDir() + QStringLiteral("/RoomStateRestart-guarded-alice.png"));
+}
+
+// The participant in a cell of the stage (discussion mode) or of the wall: after the restart both
+// clients show the same mode and her in the same cell.
+TEST_P(RoomStateRestartE2eTest, TheParticipantIsBackInHerCellOnTheStage)
+{
+    ASSERT_NO_FATAL_FAILURE(participantBackInHerCell(false));
+}
+
+TEST_P(RoomStateRestartE2eTest, TheParticipantIsBackInHerCellOnTheWall)
+{
+    ASSERT_NO_FATAL_FAILURE(participantBackInHerCell(true));
 }

@@ -45,7 +45,8 @@ struct DevRoom
 // keys of the clients signed in: the key the login reply hands out in place of the password,
 // which the client then presents to the media server and to the web application's other
 // actions. The keys are signed (SessionKeys), so nothing but their secret has to outlive the
-// server; everything else lives in memory.
+// server for them; what the classes change in the rooms goes into the room state
+// (saveState / restoreState, kept by RoomStateStore).
 class DevDirectory
 {
 public:

@@ -455,6 +455,10 @@ void RoomApplication::join(TestServerConnection &connection)
     for (const char *field : {"roomMaxUsers", "discussFlag", "videosFlag", "dibbling", "callFlag", "roomMode"})
         arrival.set(QString::fromLatin1(field), number(roomRecord, field));
     relay(state, arrival);
+    // The speaker back after the server's restart: the room hears that she has the floor, as
+    // those who came back before her could not see it in their room data.
+    if (state.mic.speaker() == account->id)
+        relay(state, micNotice(QStringLiteral("onMicUpEvent"), "onMicUser", identity.record));
     qCInfo(lcRoom).noquote() << "room" << state.id << ":" << account->account << "joined as client" << identity.clientID;
     Q_EMIT joined(state.id, identity.clientID);
     Q_EMIT stateChanged();
@@ -571,15 +575,21 @@ bool RoomApplication::handleMessage(TestServerConnection &connection, const plat
         return true;
     const auto decoded = platform::rtmp::SharedObjectMessage::decode(message);
     const DevAccount *account = m_directory.accountById(identity.accountId);
-    for (const auto &event : decoded.message.events)
-        if (event.type == platform::rtmp::SharedObjectEvent::Type::Use && account)
+    using Type = platform::rtmp::SharedObjectEvent::Type;
+    // Calls sent through an object (the strokes of a drawing as it is drawn) change nothing it keeps.
+    bool changes = false;
+    for (const auto &event : decoded.message.events) {
+        if (event.type == Type::Use && account)
             qCInfo(lcRoom).noquote() << "room" << identity.roomId << ":" << account->account << "opened"
                                      << decoded.message.name;
+        changes = changes || event.type == Type::Use || event.type == Type::RequestChange || event.type == Type::RequestRemove;
+    }
     RoomState &state = roomState(identity.roomId);
     if (!decoded.message.name.isEmpty())
         state.objectNames.insert(decoded.message.name);
     state.sharedObjects.handleMessage(connection, message);
-    Q_EMIT stateChanged();
+    if (changes)
+        Q_EMIT stateChanged();
     return true;
 }
 
@@ -783,6 +793,12 @@ void RoomApplication::relayMic(RoomState &room, TestServerConnection &connection
         // every other change of speaker is a manager's.
         const bool ownTurn = target == account.id && number(current, "autoMic") == 1 && mic.speaker().isEmpty()
                              && mic.first() == target;
+        // The speaker's own client saying again that she speaks (back after a restart): she hears
+        // the floor she has.
+        if (listed && target == account.id && mic.speaker() == target) {
+            send(connection, micNotice(type, "onMicUser", listedRecord(room, target)));
+            return;
+        }
         if (!teaching || !listed || !speaker || speaker->userType != QLatin1String("isUser")
             || (!m_directory.mayManage(account, room.id) && !ownTurn)) {
             refuse("not in teaching mode, no participant in the room, or no right to give the floor");

@@ -34,7 +34,6 @@ bool syncFolder(const QString &folder)
 RoomStateStore::RoomStateStore(const QString &folder, QObject *parent) : QObject(parent), m_folder(folder)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(kCoalesceMs);
     connect(&m_timer, &QTimer::timeout, this, &RoomStateStore::write);
 }
 
@@ -72,8 +71,13 @@ platform::Value RoomStateStore::load()
 
 void RoomStateStore::changed()
 {
-    if (!m_timer.isActive())
-        m_timer.start();
+    if (m_timer.isActive())
+        return;
+    const qint64 since = m_sinceWrite.isValid() ? m_sinceWrite.elapsed() : kCoalesceMs;
+    if (since >= kCoalesceMs)
+        write();
+    else
+        m_timer.start(int(kCoalesceMs - since));
 }
 
 void RoomStateStore::flush()
@@ -88,6 +92,7 @@ void RoomStateStore::write()
 {
     if (!m_snapshot)
         return;
+    m_sinceWrite.start();
     const QByteArray bytes = RoomStateCodec::encode(m_snapshot());
     QString error;
     if (bytes.isEmpty())

@@ -3,6 +3,7 @@
 #include "platform/value/Value.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -15,9 +16,10 @@ namespace devserver {
 // What the rooms hold, kept in the server's state folder so that a restart (a crash included)
 // finds the classes as they were. The state file ("room-state", RoomStateCodec) is written
 // whole: to a temporary file of the owner's rights only, synced to the disk and renamed over
-// the last one, so that a crash at any moment leaves the last whole state. Changes that come in
-// bursts (a drag on the whiteboard) are written together: the first change of a burst starts a
-// short delay, and the state as it is at its end is written, so that no change waits longer.
+// the last one, so that a crash at any moment leaves the last whole state. A change is written
+// at once, before its news reaches the clients; changes that come in a burst (a drag on the
+// whiteboard) within kCoalesceMs of the last write are written together at the end of that
+// delay, so that none waits longer.
 // Uploaded files keep their bytes beside it, one file each in "files/", named by their path
 // in base64url, so that no name from outside can reach out of the folder.
 class RoomStateStore : public QObject
@@ -39,7 +41,7 @@ public:
 
     // What is written: the whole state at the moment of writing.
     void setSnapshot(std::function<platform::Value()> snapshot) { m_snapshot = std::move(snapshot); }
-    // Something changed: the state is written within kCoalesceMs.
+    // Something changed: the state is written now, or within kCoalesceMs of the last write.
     void changed();
     // Writes at once what waits (before the process ends, or the media side stops).
     void flush();
@@ -60,6 +62,7 @@ private:
     QString m_folder;
     std::function<platform::Value()> m_snapshot;
     QTimer m_timer;
+    QElapsedTimer m_sinceWrite;     // invalid until the first write
 };
 
 } // namespace devserver

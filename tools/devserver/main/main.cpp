@@ -34,7 +34,7 @@ int main(int argc, char **argv)
                                        QStringLiteral("Write the client's webConfig.xml for this server into a folder."),
                                        QStringLiteral("dir"));
     const QCommandLineOption state(QStringLiteral("state"),
-                                   QStringLiteral("Folder of what outlives a restart: the session-key secret."),
+                                   QStringLiteral("Folder of what outlives a restart: the session-key secret and the rooms' state."),
                                    QStringLiteral("dir"),
                                    QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     const QCommandLineOption relayAsSent(QStringLiteral("relay-as-sent"),
