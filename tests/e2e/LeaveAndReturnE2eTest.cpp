@@ -91,13 +91,13 @@ protected:
         return teacher().clickOnceReachable(QString::fromLatin1(side.picker), 0, row);
     }
 
-    void savePictures(const Side &side, const char *step)
+    void savePictures(const Side &side, const QString &step)
     {
         for (const auto &[account, language] : {std::pair{"teacher", "en"}, std::pair{"carol", "zh"}})
             client(QString::fromLatin1(account))
                 .grab()
                 .save(testsupport::picturesDir()
-                      + QStringLiteral("/LeaveAndReturn-%1-%2-%3.png").arg(QLatin1String(side.name), QLatin1String(step), QLatin1String(language)));
+                      + QStringLiteral("/LeaveAndReturn-%1-%2-%3.png").arg(QLatin1String(side.name), step, QLatin1String(language)));
     }
 
     // How she leaves and comes back: her program ends and she starts it again, or she loses
@@ -139,7 +139,8 @@ protected:
         }
         EXPECT_TRUE(showsIn(client(QStringLiteral("bob")).state(), QStringLiteral("carol")));
         EXPECT_FALSE(teacher().shows(picker, herRow));
-        savePictures(side, "left");
+        const QString how = departure == Departure::ProgramEnds ? QString() : QStringLiteral("-lostConnection");
+        savePictures(side, QStringLiteral("left") + how);
 
         // She comes back: in no cell anywhere, her own window included, and listed unticked.
         if (departure == Departure::ProgramEnds)
@@ -177,7 +178,7 @@ protected:
                               << (played ? QJsonDocument(*played).toJson().constData() : "(no view)");
         }
         EXPECT_EQ(teacher().checked(picker, herRow + QStringLiteral("/cbID")), std::optional<bool>(true));
-        savePictures(side, "back");
+        savePictures(side, QStringLiteral("back") + how);
     }
 };
 
