@@ -274,6 +274,14 @@ QPoint PopUpManager::reachablePlace(const QRect &popup, const QRegion &area)
     return best;
 }
 
+QPoint PopUpManager::dropDownPlace(const QRect &box, const QSize &size, const QRegion &area)
+{
+    const QPoint below(box.x(), box.y() + box.height() - 1);
+    const QPoint above(box.x(), box.y() - size.height() + 1);
+    const auto whole = [&](const QPoint &corner) { return (QRegion(QRect(corner, size)) - area).isEmpty(); };
+    return whole(below) || !whole(above) ? below : above;
+}
+
 void PopUpManager::keepReachable(QWidget *popup)
 {
     QWidget *host = popup ? popup->parentWidget() : nullptr;

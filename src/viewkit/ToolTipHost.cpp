@@ -1,6 +1,7 @@
 #include "viewkit/ToolTipHost.h"
 
 #include "common/ElidedLabel.h"
+#include "common/PopUpManager.h"
 #include "common/UIToolTip.h"
 #include "model/QvliveModelLocator.h"
 
@@ -132,6 +133,14 @@ QPoint ToolTipHost::onScreen(const QPoint &placed, const QSize &size, const QPoi
         pos.setX(std::max(pos.x(), area.left()));
     if (placed.y() + size.height() > area.bottom() + 1)
         pos.setY(std::max(pos.y(), area.top()));
+    // Whole inside the window too, where it has room for the tip: past the window's edge a tip
+    // reads as cut off there.
+    if (const QWidget *window = m_target->window(); window && window->isVisible()) {
+        const QRegion room = PopUpManager::reachableArea(window).translated(window->mapToGlobal(QPoint(0, 0)));
+        const QRect bounds = room.boundingRect();
+        if (bounds.width() >= size.width() && bounds.height() >= size.height())
+            pos = PopUpManager::reachablePlace(QRect(pos, size), room);
+    }
     return pos;
 }
 

@@ -183,12 +183,12 @@ void UIWBValueMenu::placeUnder(QWidget *menu, QWidget *box)
 {
     if (!menu || !box)
         return;
-    if (QWidget *host = menu->parentWidget()) {
-        const QPoint corner = host->mapFromGlobal(box->mapToGlobal(QPoint(0, 0)));
-        menu->move(corner.x(), corner.y() + box->height() - 1);
-    }
     menu->resize(box->width(), menu->height());
     menu->setFixedWidth(box->width());
+    if (QWidget *host = menu->parentWidget()) {
+        const QRect at(host->mapFromGlobal(box->mapToGlobal(QPoint(0, 0))), box->size());
+        menu->move(PopUpManager::dropDownPlace(at, menu->size(), PopUpManager::reachableArea(host)));
+    }
     menu->setVisible(true);
     PopUpManager::bringToFront(menu);
 }

@@ -45,8 +45,9 @@ public:
     // Hides the instance the room model holds for this kind of menu.
     void close();
 
-    // Opening: the menu hangs from `box` (covering its bottom pixel row), as wide as the box, shown
-    // in front of the pop-up layer.
+    // Opening: the menu hangs from `box` (covering its bottom pixel row), or stands on it where
+    // only there it lies whole in the room and on the screen, as wide as the box, shown in front
+    // of the pop-up layer.
     static void placeUnder(QWidget *menu, QWidget *box);
 
 protected:

@@ -116,4 +116,24 @@ TEST(ToolTipHost, AShownTipFollowsItsWidgetsText)
     EXPECT_EQ(shownText(own), QStringLiteral("Invite"));
 }
 
+// A tip lies whole inside the window as well as the screen: near the window's right edge one
+// that opens past it (the user list's icons' tips open a little right of the pointer) moves in.
+TEST(ToolTipHost, ATipNearTheWindowsEdgeStaysInsideTheWindow)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 600, 400);
+    auto *icon = new QWidget(&window);
+    icon->setGeometry(580, 100, 12, 18);
+    icon->setToolTip(QStringLiteral("Give the floor"));
+    window.show();
+    ToolTipHost *host = ToolTipHost::install(icon, ToolTipHost::textTip(0), {nullptr, 20, 0, true, false});
+    const QPoint pointer = icon->mapToGlobal(QPoint(6, 9));
+    QWidget *tip = host->showAt(pointer);
+    ASSERT_TRUE(tip);
+    const QRect room(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_TRUE(room.contains(tip->frameGeometry())) << tip->frameGeometry().x() << "+" << tip->frameGeometry().width();
+    EXPECT_GT(tip->y(), pointer.y()) << "under the pointer, not over it";
+    host->hideTip();
+}
+
 } // namespace

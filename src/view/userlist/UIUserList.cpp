@@ -195,7 +195,8 @@ void UIUserList::layoutChildren()
     m_upperBox->setGeometry(30, 0, half, kArrowHeight);
     m_userListBox->setGeometry(0, 0, half, std::max(0, h));
     m_edgeLine->setGeometry(0, 0, 1, std::max(0, h));
-    m_scroller->setGeometry(1, 0, std::max(0, half - 1), std::max(0, h));
+    // The rows end above the closing arrow's band, so that the arrow covers no row's name.
+    m_scroller->setGeometry(1, 0, std::max(0, half - 1), std::max(0, h - kArrowHeight));
     m_lowerBox->setGeometry(30, m_userListBox->height() - kArrowHeight, 107, kArrowHeight);
     m_lowerBox->raise();
     // Closed, only the arrow takes the pointer: the chat under the rest stays usable.

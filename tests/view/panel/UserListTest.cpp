@@ -144,6 +144,10 @@ TEST_F(UserListTest, ArrowsOpenAndCloseTheListOverTheChat)
     EXPECT_TRUE(list.userListBox()->isVisible());
     EXPECT_EQ(list.userListBox()->geometry(), QRect(0, 0, 161, 300));
     EXPECT_EQ(list.lowerArrowBox()->geometry(), QRect(30, 283, 107, 17));
+    // The rows scroll above the arrow's band: the arrow covers no row's name.
+    const auto *rows = list.userListBox()->findChild<QScrollArea *>();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->geometry().bottom() + 1, list.lowerArrowBox()->y());
 
     QTest::mouseClick(list.listUp(), Qt::LeftButton);
     EXPECT_FALSE(model->userListFlag());

@@ -218,6 +218,27 @@ TEST(PopUpPlace, MovesOnlyAsFarAsItMustAndKeepsTheCloseBoxAndTitleOfAnOversizedO
         EXPECT_EQ(PopUpManager::reachablePlace(c.popup, twoScreens), c.place) << c.popup.x() << "," << c.popup.y();
 }
 
+// A drop-down hangs from its box, or stands on it where only there it lies whole; it never
+// opens away from its box (on the other monitor, say) while one of the two fits.
+TEST(PopUpPlace, ADropDownOpensUnderItsBoxOrAboveIt)
+{
+    const QRegion twoScreens = QRegion(0, 0, 800, 800) + QRegion(800, 0, 800, 600);
+    const QSize menu(60, 150);
+    struct Case {
+        const char *name;
+        QRect box;
+        QPoint place;
+    } const cases[] = {
+        {"room below", {900, 100, 60, 22}, {900, 121}},
+        {"near the shorter monitor's bottom", {900, 520, 60, 22}, {900, 371}},
+        {"near the taller one's bottom, beside the shorter", {700, 700, 60, 22}, {700, 551}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PopUpManager::dropDownPlace(c.box, menu, twoScreens), c.place) << c.name;
+    EXPECT_EQ(PopUpManager::dropDownPlace({900, 300, 60, 22}, QSize(60, 400), twoScreens), QPoint(900, 321))
+        << "no room either way: under its box, to be brought in";
+}
+
 // Each pop-up opened in rooms from 400 to 1600 pixels wide, against either edge of the screen
 // (the widest room reaches past the screen on the other side): whole on the part of the room
 // that is on the screen, or with its title and close box there where it is wider than that part.
