@@ -270,6 +270,10 @@ TEST(RoomStateRestart, AnotherServerOnTheSameFolderFindsTheRoomsAsTheClassLeftTh
     line.set(QStringLiteral("content"), QStringLiteral("Before the restart"));
     teacher.send(roomEvent("messageEvent", {{"message", line}}));
     teacher.send(roomEvent("onMicUpEvent", {{"user", withId("11")}}));
+    teacher.send(roomEvent("sendRollcallEvent", {}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !alice.receivedOf(QStringLiteral("sendRollcallEvent")).isEmpty(); }));
+    alice.send(roomEvent("rollcallEvent", {}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !teacher.receivedOf(QStringLiteral("rollcallEvent")).isEmpty(); }));
     teacher.send(roomEvent("lockEvent", {{"lock", 1.0}}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !alice.receivedOf(QStringLiteral("lockEvent")).isEmpty(); }));
     QNetworkAccessManager http;
@@ -288,7 +292,8 @@ TEST(RoomStateRestart, AnotherServerOnTheSameFolderFindsTheRoomsAsTheClassLeftTh
     server.reset();
     ASSERT_TRUE(testsupport::waitUntil([&] {
         return alice.lastStatus() == QLatin1String("NetConnection.Connect.Closed")
-               && guarded.lastStatus() == QLatin1String("NetConnection.Connect.Closed");
+               && guarded.lastStatus() == QLatin1String("NetConnection.Connect.Closed")
+               && teacher.lastStatus() == QLatin1String("NetConnection.Connect.Closed");
     }));
     for (const QString &name : entriesOf(folder.path()))
         EXPECT_FALSE(fileBytes(folder.filePath(name)).contains("open-sesame")) << "no room password in " << qPrintable(name);
@@ -313,6 +318,11 @@ TEST(RoomStateRestart, AnotherServerOnTheSameFolderFindsTheRoomsAsTheClassLeftTh
     ASSERT_TRUE(newcomer.signIn(QStringLiteral("1001"), QStringLiteral("carol"), QStringLiteral("carol-pass")));
     EXPECT_FALSE(joinedData(newcomer, server->mediaAddress()).isObject());
     EXPECT_EQ(newcomer.lastStatus(), QStringLiteral("NetConnection.Connect.Rejected"));
+    // The roll call runs on: the presenter ends it and Alice's sign-in counts.
+    ASSERT_TRUE(joinedData(teacher, server->mediaAddress()).isObject());
+    teacher.send(roomEvent("endRollcallEvent", {}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !alice.receivedOf(QStringLiteral("endRollcallEvent")).isEmpty(); }));
+    EXPECT_EQ(alice.receivedOf(QStringLiteral("endRollcallEvent")).last().get(QStringLiteral("rollcallSignTotal")).toNumber(), 1);
     // The file sent before is served again.
     EXPECT_EQ(httpExchange(http, server->webUrl() + filePath, {}, false), QByteArray("pdf=bytes"));
 }

@@ -74,6 +74,7 @@ bool DevServer::useStateFolder(const QString &folder, QString *error)
     m_directory.restoreState(m_restored.get(QStringLiteral("directory")));
     m_web->files().restoreState(m_restored.get(QStringLiteral("files")),
                                 [this](const QString &path) { return m_store->storedFile(path); });
+    m_rollcalls.restoreState(m_restored.get(QStringLiteral("rollcalls")));
     if (m_restored.get(QStringLiteral("rooms")).isObject())
         m_roomsState = m_restored.get(QStringLiteral("rooms"));
     if (m_rooms)
@@ -98,6 +99,7 @@ platform::Value DevServer::stateSnapshot()
     state.set(QStringLiteral("directory"), m_directory.saveState());
     state.set(QStringLiteral("files"), m_web->files().saveState());
     state.set(QStringLiteral("rooms"), m_roomsState);
+    state.set(QStringLiteral("rollcalls"), m_rollcalls.saveState());
     return state;
 }
 

@@ -84,4 +84,52 @@ QByteArray RollcallBook::sheet(const QString &fileName, const QString &roomId, c
     return it->content;
 }
 
+platform::Value RollcallBook::saveState() const
+{
+    using platform::Value;
+    Value rooms = Value::object();
+    for (auto it = m_rooms.cbegin(); it != m_rooms.cend(); ++it) {
+        Value signatures = Value::array();
+        for (const Signature &signature : it->signatures) {
+            Value entry = Value::object();
+            entry.set(QStringLiteral("id"), signature.person.id);
+            entry.set(QStringLiteral("account"), signature.person.account);
+            entry.set(QStringLiteral("name"), signature.person.name);
+            entry.set(QStringLiteral("at"), Value::date(double(signature.at.toMSecsSinceEpoch())));
+            signatures.append(entry);
+        }
+        Value rollcall = Value::object();
+        rollcall.set(QStringLiteral("caller"), it->caller);
+        rollcall.set(QStringLiteral("running"), it->running);
+        rollcall.set(QStringLiteral("signatures"), signatures);
+        rooms.set(it.key(), rollcall);
+    }
+    Value sheets = Value::object();
+    for (auto it = m_sheets.cbegin(); it != m_sheets.cend(); ++it) {
+        Value sheet = Value::object();
+        sheet.set(QStringLiteral("roomId"), it->roomId);
+        sheet.set(QStringLiteral("caller"), it->caller);
+        sheet.set(QStringLiteral("content"), Value::bytes(it->content));
+        sheets.set(it.key(), sheet);
+    }
+    Value state = Value::object();
+    state.set(QStringLiteral("rooms"), rooms);
+    state.set(QStringLiteral("sheets"), sheets);
+    return state;
+}
+
+void RollcallBook::restoreState(const platform::Value &state)
+{
+    const auto text = [](const platform::Value &record, const char *name) { return record.get(QString::fromLatin1(name)).stringOr(); };
+    for (const auto &[roomId, rollcall] : state.get(QStringLiteral("rooms")).fields()) {
+        Rollcall restored{text(rollcall, "caller"), {}, rollcall.get(QStringLiteral("running")).isBool() && rollcall.get(QStringLiteral("running")).toBool()};
+        for (const platform::Value &entry : rollcall.get(QStringLiteral("signatures")).items())
+            restored.signatures.append({Person{text(entry, "id"), text(entry, "account"), text(entry, "name")},
+                                        QDateTime::fromMSecsSinceEpoch(qint64(entry.get(QStringLiteral("at")).numberOr(0)))});
+        m_rooms.insert(roomId, restored);
+    }
+    for (const auto &[fileName, sheet] : state.get(QStringLiteral("sheets")).fields())
+        m_sheets.insert(fileName, Sheet{text(sheet, "roomId"), text(sheet, "caller"), sheet.get(QStringLiteral("content")).bytesOr()});
+}
+
 } // namespace devserver

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/value/Value.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -52,6 +54,10 @@ public:
     // A saved sheet's content (tab-separated lines, UTF-8) for its caller in its room; empty for
     // an unknown name and for anybody else.
     QByteArray sheet(const QString &fileName, const QString &roomId, const QString &caller) const;
+
+    // The roll calls, their sign-ins and the saved sheets as the room state keeps them, and back.
+    platform::Value saveState() const;
+    void restoreState(const platform::Value &state);
 
 private:
     struct Signature
