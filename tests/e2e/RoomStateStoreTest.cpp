@@ -274,6 +274,19 @@ TEST(RoomStateRestart, AnotherServerOnTheSameFolderFindsTheRoomsAsTheClassLeftTh
     ASSERT_TRUE(testsupport::waitUntil([&] { return !alice.receivedOf(QStringLiteral("sendRollcallEvent")).isEmpty(); }));
     alice.send(roomEvent("rollcallEvent", {}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !teacher.receivedOf(QStringLiteral("rollcallEvent")).isEmpty(); }));
+    Value file = Value::object();
+    file.set(QStringLiteral("id"), QStringLiteral("900001"));
+    file.set(QStringLiteral("fileName"), QStringLiteral("listening-exercise.mp3"));
+    file.set(QStringLiteral("fileType"), QStringLiteral("mp3"));
+    teacher.send(roomEvent("addCurrentShareFileEvent", {{"shareFile", file}}));
+    Value vote = Value::object();
+    vote.set(QStringLiteral("id"), QStringLiteral("v1"));
+    vote.set(QStringLiteral("voteTitle"), QStringLiteral("Ready?"));
+    vote.set(QStringLiteral("voteMode"), QStringLiteral("1"));
+    Value option = Value::object();
+    option.set(QStringLiteral("id"), QStringLiteral("o1"));
+    option.set(QStringLiteral("option"), QStringLiteral("Yes"));
+    teacher.send(roomEvent("sendVoteEvent", {{"vote", vote}, {"voteOptions", Value::array({option})}}));
     teacher.send(roomEvent("lockEvent", {{"lock", 1.0}}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !alice.receivedOf(QStringLiteral("lockEvent")).isEmpty(); }));
     QNetworkAccessManager http;
@@ -306,6 +319,8 @@ TEST(RoomStateRestart, AnotherServerOnTheSameFolderFindsTheRoomsAsTheClassLeftTh
     EXPECT_EQ(room.get(QStringLiteral("note")).stringOr(), QStringLiteral("Edited during the class"));
     EXPECT_EQ(data.get(QStringLiteral("onMicUser")).get(QStringLiteral("id")).stringOr(), QStringLiteral("11"));
     EXPECT_EQ(data.get(QStringLiteral("user")).get(QStringLiteral("onMic")).toNumber(), 2);
+    EXPECT_EQ(data.get(QStringLiteral("currentShareFile")).get(QStringLiteral("id")).stringOr(), QStringLiteral("900001"));
+    EXPECT_EQ(data.get(QStringLiteral("currentVote")).get(QStringLiteral("id")).stringOr(), QStringLiteral("v1"));
     const QList<Value> history = data.get(QStringLiteral("roomMessageList")).items();
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history.first().get(QStringLiteral("content")).stringOr(), QStringLiteral("Before the restart"));
