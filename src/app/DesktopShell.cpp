@@ -85,6 +85,27 @@ void DesktopShell::addSysTrayIcon()
     m_sti->setContextMenu(createSysTrayMenu());
     delete old;
     m_sti->show();
+    watchTray();
+}
+
+void DesktopShell::watchTray()
+{
+    // The desktop says nothing when its tray goes (its panel ended): while the window is docked
+    // the tray is looked for every few seconds, and without it the window comes back, since
+    // nothing else could bring it back.
+    if (!m_trayWatch) {
+        m_trayWatch = std::make_unique<platform::device::Timer>(kTrayWatchMs, false);
+        connect(m_trayWatch.get(), &platform::device::Timer::timeout, this, [this] {
+            QWidget *window = m_app.window();
+            if (!window || !window->isHidden())
+                m_trayWatch->stop();
+            else if (!platform::device::TrayHost::instance().available()) {
+                m_trayWatch->stop();
+                undockHandler();
+            }
+        });
+    }
+    m_trayWatch->start();
 }
 
 void DesktopShell::setDefaultSysTrayIcon()

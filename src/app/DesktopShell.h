@@ -50,6 +50,8 @@ public:
     void leaveRoomAndExit();
 
     QSystemTrayIcon *sti() const { return m_sti; }
+    // How often a docked window looks whether the tray is still there.
+    static constexpr int kTrayWatchMs = 2000;
     bool blinking() const;
 
 protected:
@@ -58,8 +60,10 @@ protected:
 private:
     void stopBlink();
     void takeClosingStep(WindowClosingRule::Step step);
+    void watchTray();
 
     DOZoriDidiro &m_app;
     QSystemTrayIcon *m_sti = nullptr;
     std::unique_ptr<platform::device::Timer> m_blink;
+    std::unique_ptr<platform::device::Timer> m_trayWatch;
 };

@@ -121,6 +121,25 @@ TEST_F(DesktopShellTest, TheWindowComesBackFromTheTrayAsItWasLeft)
     }
 }
 
+// A tray that goes while the window is docked in it (its panel ended) cannot bring it back: the
+// window comes back by itself within the watch's period, and stays shown.
+TEST_F(DesktopShellTest, AWindowDockedInATrayThatGoesComesBack)
+{
+    DesktopShell *shell = app->desktopShell();
+    QWidget *window = app->window();
+    window->show();
+    shell->dockHandler();
+    ASSERT_TRUE(window->isHidden());
+    clock.advance(DesktopShell::kTrayWatchMs);
+    EXPECT_TRUE(window->isHidden()) << "the tray is still there";
+    platform.tray.setAvailable(false);
+    clock.advance(DesktopShell::kTrayWatchMs);
+    EXPECT_TRUE(window->isVisible());
+    window->hide();                     // hidden some other way: the watch has ended
+    clock.advance(DesktopShell::kTrayWatchMs);
+    EXPECT_TRUE(window->isHidden());
+}
+
 TEST_F(DesktopShellTest, BlinkAlternatesWhileHiddenAndStopsWhenShown)
 {
     DesktopShell *shell = app->desktopShell();

@@ -1,6 +1,7 @@
 // The client's window and the desktop's tray, on a real X server (scripts/two-screens) whose tray
-// the test plays: kept in the tray, a second start brings the window back to the front; once the
-// tray is gone, closing asks for a confirmation although "keep in the tray" was kept.
+// the test plays: kept in the tray, a second start brings the window back to the front; a tray
+// that stops gives the window back, and closing then asks for a confirmation although "keep in
+// the tray" was kept.
 #include "DummyXServer.h"
 
 #include "support/Pictures.h"
@@ -41,10 +42,13 @@ TEST_F(TrayE2eTest, ASecondStartBringsTheWindowBackFromTheTrayAndWithoutATrayClo
     EXPECT_TRUE(windowIs("active", true)) << qPrintable(QJsonDocument(window()).toJson());
     alice.grab().save(testsupport::picturesDir() + QStringLiteral("/Tray-back-from-a-second-start.png"));
 
-    // The tray stops (its panel ended): the kept choice cannot hide the window any more, so
-    // closing is the confirmation, without a box to keep anything, and No keeps the window and
-    // the room.
+    // Closed again: kept in the tray without a question. The tray stops (its panel ended): the
+    // window comes back by itself, and the kept choice cannot hide it any more, so closing is
+    // the confirmation, without a box to keep anything, and No keeps the window and the room.
+    ASSERT_TRUE(alice.closeWindow());
+    ASSERT_TRUE(windowIs("visible", false)) << qPrintable(QJsonDocument(window()).toJson());
     x.stopTray();
+    EXPECT_TRUE(windowIs("visible", true)) << qPrintable(QJsonDocument(window()).toJson());
     ASSERT_TRUE(alice.waitFor([](const QJsonObject &state) { return !state.value(QStringLiteral("tray")).toBool(true); }, kWaitMs));
     ASSERT_TRUE(alice.closeWindow());
     ASSERT_TRUE(alice.waitFor([&](const QJsonObject &) { return alice.shows(QStringLiteral("UIAlert"), QStringLiteral("btnClose")); },
