@@ -63,9 +63,9 @@ platform::Value RoomStateStore::load()
     const QString aside = statePath() + QStringLiteral(".refused-")
                           + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     const bool kept = QFile::rename(statePath(), aside);
-    qCWarning(lcState).noquote() << "room state" << statePath() << "refused:" << decoded.reason
-                                 << (kept ? QStringLiteral("; kept as %1").arg(aside) : QStringLiteral("; it could not be renamed"))
-                                 << "; the rooms start empty";
+    qCWarning(lcState).noquote() << QStringLiteral("room state %1 refused: %2; %3; the rooms start empty")
+                                        .arg(statePath(), decoded.reason,
+                                             kept ? QStringLiteral("kept as %1").arg(aside) : QStringLiteral("it could not be renamed"));
     return platform::Value::object();
 }
 
