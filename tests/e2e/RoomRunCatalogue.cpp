@@ -392,7 +392,7 @@ RoomRunStep RoomRunCatalogue::draw(std::mt19937_64 &random) const
     QList<const Entry *> open;
     quint64 total = 0;
     for (const Entry &e : entries())
-        if (!e.who(m_model).isEmpty()) {
+        if (!m_leftOut.contains(QLatin1String(e.action)) && !e.who(m_model).isEmpty()) {
             open << &e;
             total += quint64(e.weight);
         }

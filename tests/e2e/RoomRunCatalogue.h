@@ -35,6 +35,8 @@ public:
     bool serverDecides(const RoomRunStep &step) const;
     // The names of the catalogue's actions.
     static QStringList actions();
+    // Actions never drawn (a fault known and not yet mended, say, so that a run looks past it).
+    void leaveOut(const QStringList &actions) { m_leftOut = actions; }
 
     struct Entry;
 
@@ -44,4 +46,5 @@ private:
 
     RoomRunWorld &m_world;
     RoomRunModel &m_model;
+    QStringList m_leftOut;
 };

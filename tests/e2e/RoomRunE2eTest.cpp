@@ -29,10 +29,12 @@ QString stepList(const RoomRunSteps &steps)
 
 // Runs the seed; on a failure shrinks it for at most `shrinkMs` and says everything about it.
 // An empty answer when the seed passed.
-QString runAndReport(const QString &folder, bool relayAsSent, quint64 seed, int steps, qint64 shrinkMs, bool verbose)
+QString runAndReport(const QString &folder, bool relayAsSent, quint64 seed, int steps, qint64 shrinkMs, bool verbose,
+                     const QStringList &leftOut = {})
 {
     RoomRunner runner(QDir(folder).filePath(QStringLiteral("seed-%1").arg(seed)), relayAsSent);
     runner.setVerbose(verbose);
+    runner.leaveOut(leftOut);
     const RoomRunner::Outcome outcome = runner.runSeed(seed, steps);
     const char *relay = relayAsSent ? "as sent" : "stamped";
     std::printf("room run: seed %llu, relay %s: %s after %d steps, %.1f s\n", (unsigned long long)seed, relay,
@@ -49,7 +51,7 @@ QString runAndReport(const QString &folder, bool relayAsSent, quint64 seed, int 
         shortest = shrinker.shrink(outcome.steps, outcome.signature());
         replays = shrinker.replays();
     }
-    return QStringLiteral("room run failed: seed %1, relay %2 (replay: scripts/room-run --seed %1 --steps %3%4)\n"
+    return QStringLiteral("room run failed: seed %1, relay %2 (replay: scripts/room-run --seed %1 --steps %3%4%11)\n"
                           "failure:\n  %5\nsteps so far:\n%6\nshortest sequence that still fails (%7 replays):\n%8\n"
                           "what each client showed against the room:\n%9\npictures:\n  %10")
         .arg(seed)
@@ -58,7 +60,8 @@ QString runAndReport(const QString &folder, bool relayAsSent, quint64 seed, int 
         .arg(relayAsSent ? QStringLiteral(" --relay-as-sent") : QString())
         .arg(outcome.failures.join(QStringLiteral("\n  ")), stepList(outcome.steps))
         .arg(replays)
-        .arg(stepList(shortest), outcome.shown, outcome.pictures.join(QStringLiteral("\n  ")));
+        .arg(stepList(shortest), outcome.shown, outcome.pictures.join(QStringLiteral("\n  ")),
+             leftOut.isEmpty() ? QString() : QStringLiteral(" --without ") + leftOut.join(QLatin1Char(',')));
 }
 
 int environmentNumber(const char *name, int fallback)
@@ -91,7 +94,8 @@ TEST_P(RoomRunE2eTest, DISABLED_EveryClientAgreesWithTheRoomAfterEveryStep)
 using RoomRunByHand = ProcessHarness;
 
 // scripts/room-run: ROOM_RUN_SEEDS seeds from ROOM_RUN_SEED, ROOM_RUN_STEPS steps each,
-// ROOM_RUN_RELAY_AS_SENT=1 for the other relay, ROOM_RUN_SHRINK_S seconds of shrinking a failure.
+// ROOM_RUN_RELAY_AS_SENT=1 for the other relay, ROOM_RUN_SHRINK_S seconds of shrinking a failure,
+// ROOM_RUN_WITHOUT actions left out (separated by commas).
 TEST_F(RoomRunByHand, SeedsFromTheEnvironment)
 {
     const int seeds = environmentNumber("ROOM_RUN_SEEDS", 0);
@@ -102,9 +106,10 @@ TEST_F(RoomRunByHand, SeedsFromTheEnvironment)
     const bool asSent = environmentNumber("ROOM_RUN_RELAY_AS_SENT", 0) == 1;
     const qint64 shrinkMs = qint64(environmentNumber("ROOM_RUN_SHRINK_S", 300)) * 1000;
     const bool verbose = environmentNumber("ROOM_RUN_VERBOSE", 1) == 1;
+    const QStringList leftOut = qEnvironmentVariable("ROOM_RUN_WITHOUT").split(QLatin1Char(','), Qt::SkipEmptyParts);
     int failed = 0;
     for (int i = 0; i < seeds; ++i) {
-        const QString report = runAndReport(folder(), asSent, first + quint64(i), steps, shrinkMs, verbose);
+        const QString report = runAndReport(folder(), asSent, first + quint64(i), steps, shrinkMs, verbose, leftOut);
         if (!report.isEmpty()) {
             ++failed;
             std::printf("%s\n", qPrintable(report));

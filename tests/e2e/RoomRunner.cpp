@@ -67,6 +67,7 @@ RoomRunner::Outcome RoomRunner::run(Source &source, const QString &name)
     RoomRunWorld world(QDir(m_folder).filePath(QStringLiteral("run-%1").arg(++m_runs)), m_relayAsSent);
     RoomRunModel model;
     RoomRunCatalogue catalogue(world, model);
+    catalogue.leaveOut(m_leftOut);
     RoomRunChecker checker(world, model);
     const auto fail = [&](const QStringList &failures, const QString &shown) {
         outcome.passed = false;

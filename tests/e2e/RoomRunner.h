@@ -33,6 +33,8 @@ public:
     Outcome replay(const RoomRunSteps &steps);
     // Whether the windows' pictures are saved on a failure (the shrinker's replays save none).
     void setSavePictures(bool save) { m_savePictures = save; }
+    // Actions the seeds never draw (RoomRunCatalogue::leaveOut).
+    void leaveOut(const QStringList &actions) { m_leftOut = actions; }
     // A step's log line is printed as it starts.
     void setVerbose(bool verbose) { m_verbose = verbose; }
 
@@ -44,5 +46,6 @@ private:
     bool m_relayAsSent;
     bool m_savePictures = true;
     bool m_verbose = false;
+    QStringList m_leftOut;
     int m_runs = 0;
 };
