@@ -12,6 +12,7 @@
 #include "platform/media/MediaPlayback.h"
 #include "platform/media/VideoSurface.h"
 #include "platform/device/TrayHost.h"
+#include "video/UIVideo.h"
 #include "video/UIVideoListItem.h"
 #include "video/VideoView.h"
 #include "video/layout/VideoLayoutArea.h"
@@ -32,7 +33,6 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QScreen>
-#include <QWindow>
 #include <QWidget>
 #include <QWindow>
 
@@ -129,6 +129,17 @@ qint64 sinceLastPictureMs(platform::media::VideoSurface *surface)
     return last < 0 ? -1 : clock.elapsed() - last;
 }
 
+// What a video view's picture shows: whether the live video shows (not the camera-off picture),
+// how many decoded pictures its surface has shown and how long ago the last came.
+QJsonObject pictureOf(const VideoView *player)
+{
+    platform::media::VideoSurface *surface = player ? player->videoSurface() : nullptr;
+    const bool live = surface && player->isVisible() && surface->isVisible() && surface->hasSource();
+    return {{QStringLiteral("live"), live},
+            {QStringLiteral("pictures"), surface ? surface->picturesShown() : 0},
+            {QStringLiteral("sinceLastPictureMs"), surface ? sinceLastPictureMs(surface) : -1}};
+}
+
 QJsonObject state()
 {
     QJsonObject answer;
@@ -180,16 +191,21 @@ QJsonObject state()
         for (int number = 1; number <= area->cellCount(); ++number) {
             const UIVideoListItem *cell = area->selectedLayout()->getUIVideoListItem(number);
             cells.append(cell && cell->user() ? cell->user()->account() : QString());
-            const VideoView *player = cell ? cell->minVideo() : nullptr;
-            platform::media::VideoSurface *surface = player ? player->videoSurface() : nullptr;
-            const bool live = surface && player->isVisible() && surface->isVisible() && surface->hasSource();
-            cellVideo.append(QJsonObject{{QStringLiteral("live"), live},
-                                         {QStringLiteral("pictures"), surface ? surface->picturesShown() : 0},
-                                         {QStringLiteral("sinceLastPictureMs"), surface ? sinceLastPictureMs(surface) : -1},
-                                         {QStringLiteral("level"), cell ? cell->micLevelBar()->width() : 0}});
+            QJsonObject shown = pictureOf(cell ? cell->minVideo() : nullptr);
+            shown.insert(QStringLiteral("level"), cell ? cell->micLevelBar()->width() : 0);
+            cellVideo.append(shown);
         }
     answer.insert(QStringLiteral("cells"), cells);
     answer.insert(QStringLiteral("cellVideo"), cellVideo);
+    // The shown video panels beside the room (the presenter area, the speaker panel): whom
+    // each shows and its picture, as for the cells.
+    QJsonArray panels;
+    for (int i = 0; const auto *panel = qobject_cast<UIVideo *>(findVisible(QStringLiteral("UIVideo"), i)); ++i) {
+        QJsonObject shown = pictureOf(panel->minVideo());
+        shown.insert(QStringLiteral("account"), panel->user() ? panel->user()->account() : QString());
+        panels.append(shown);
+    }
+    answer.insert(QStringLiteral("panels"), panels);
     QJsonArray chat;
     if (auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0))) {
         for (int i = 0; i < panel->lineCount(); ++i) {

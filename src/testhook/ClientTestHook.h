@@ -15,6 +15,7 @@ class QLocalSocket;
 // One JSON object per line each way; every request gets exactly one answer:
 //   {"op":"state"}                       -> {"view":"UIRoom","inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
 //                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N,"sinceLastPictureMs":N,"level":N}…],
+//                                            "panels":[{"account","live":b,"pictures":N,"sinceLastPictureMs":N}…],
 //                                            "rings":[{"url","sounded","finished","error"}…],
 //                                            "focus":"the widget that has the keyboard"}
 //   {"op":"type","text":"…"}             -> types into the chat input, then Return

@@ -15,7 +15,8 @@ namespace {
 constexpr int kActMs = 15000;
 const QString kTeacher = QStringLiteral("teacher");
 const QStringList kStageLayouts{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("9")};
-const QStringList kWallLayouts{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("9")};
+// The wall's menu shows its first four rows without scrolling (the test hook has no wheel).
+const QStringList kWallLayouts{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6")};
 
 QString refusal(const HookAnswer &answer, const QString &what)
 {

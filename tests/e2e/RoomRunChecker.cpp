@@ -6,6 +6,7 @@
 
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -112,9 +113,18 @@ RoomRunChecker::RoomRunChecker(RoomRunWorld &world, const RoomRunModel &model) :
 RoomRunChecker::Verdict RoomRunChecker::settle(int timeoutMs, bool whole)
 {
     Verdict verdict;
+    // Where the server decides (a return after a lost connection), the room is quiet once its
+    // record has stayed the same for a while with every client agreeing: a returning client's
+    // requests may still change it after the lists agree.
+    QElapsedTimer unchanged;
+    QJsonObject last;
     testsupport::waitUntil([&] {
         verdict.failures = look(verdict, whole);
-        return verdict.failures.isEmpty();
+        if (verdict.serverRoom != last || !verdict.failures.isEmpty()) {
+            last = verdict.serverRoom;
+            unchanged.start();
+        }
+        return verdict.failures.isEmpty() && (whole || unchanged.elapsed() >= kQuietMs);
     }, timeoutMs);
     return verdict;
 }
@@ -182,9 +192,24 @@ QStringList RoomRunChecker::clientDifferences(const QString &account, const QJso
     const QStringList queue = roomrun::stringsOf(serverRoom.value(QStringLiteral("queue")).toArray());
     differ(QStringLiteral("raised hands"), listed(clientQueue(state)), listed(queue));
 
-    // The cells, and the picture of each occupant on everybody else's.
-    if (mode == 0)
+    // In teaching mode the presenter's area and the speaker's panel, on everybody else's.
+    if (mode == 0) {
+        const QString speaker = serverRoom.value(QStringLiteral("speaker")).toString();
+        for (const QString &shown : {QStringLiteral("teacher"), speaker}) {
+            if (shown.isEmpty() || shown == account || !members.contains(shown))
+                continue;
+            QJsonObject panel;
+            for (const QJsonValue &value : state.value(QStringLiteral("panels")).toArray())
+                if (value.toObject().value(QStringLiteral("account")).toString() == shown)
+                    panel = value.toObject();
+            const QString where = shown == speaker ? QStringLiteral("the speaker panel") : QStringLiteral("the presenter area");
+            if (panel.isEmpty())
+                out << QStringLiteral("%1: %2 does not show %3").arg(account, where, shown);
+            else
+                out += pictureDifferences(account, where, shown, panel, serverRoom);
+        }
         return out;
+    }
     const int count = layoutCells(serverRoom);
     const QStringList cells = roomrun::stringsOf(state.value(QStringLiteral("cells")).toArray());
     const QStringList expected = serverCells(serverRoom, count);
@@ -196,17 +221,23 @@ QStringList RoomRunChecker::clientDifferences(const QString &account, const QJso
         const QString occupant = expected.at(i);
         if (occupant.isEmpty() || occupant == account)
             continue;
-        const QJsonObject cell = video.at(i).toObject();
-        const bool cameraOn = memberOf(serverRoom, occupant).value(QStringLiteral("publishVideoFlag")).toDouble() != 1;
-        const bool live = cell.value(QStringLiteral("live")).toBool();
-        // The client tells how long ago the cell's last picture came (-1: none since first asked).
-        const double since = cell.value(QStringLiteral("sinceLastPictureMs")).toDouble(-1);
-        if (cameraOn && !live)
-            out << QStringLiteral("%1: cell %2 shows %3 without her picture while her camera is on").arg(account).arg(i + 1).arg(occupant);
-        else if (cameraOn && (since < 0 || since > kPictureWindowMs))
-            out << QStringLiteral("%1: cell %2 shows no new picture of %3 within a second").arg(account).arg(i + 1).arg(occupant);
-        else if (!cameraOn && live)
-            out << QStringLiteral("%1: cell %2 shows a picture of %3 while her camera is off").arg(account).arg(i + 1).arg(occupant);
+        out += pictureDifferences(account, QStringLiteral("cell %1").arg(i + 1), occupant, video.at(i).toObject(), serverRoom);
     }
     return out;
+}
+
+QStringList RoomRunChecker::pictureDifferences(const QString &account, const QString &where, const QString &shown,
+                                               const QJsonObject &picture, const QJsonObject &serverRoom)
+{
+    const bool cameraOn = memberOf(serverRoom, shown).value(QStringLiteral("publishVideoFlag")).toDouble() != 1;
+    const bool live = picture.value(QStringLiteral("live")).toBool();
+    // The client tells how long ago the view's last picture came (-1: none since first asked).
+    const double since = picture.value(QStringLiteral("sinceLastPictureMs")).toDouble(-1);
+    if (cameraOn && !live)
+        return {QStringLiteral("%1: %2 shows %3 without her picture while her camera is on").arg(account, where, shown)};
+    if (cameraOn && (since < 0 || since > kPictureWindowMs))
+        return {QStringLiteral("%1: %2 shows no new picture of %3 within a second").arg(account, where, shown)};
+    if (!cameraOn && live)
+        return {QStringLiteral("%1: %2 shows a picture of %3 while her camera is off").arg(account, where, shown)};
+    return {};
 }
