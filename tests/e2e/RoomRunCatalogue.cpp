@@ -25,7 +25,7 @@ QString refusal(const HookAnswer &answer, const QString &what)
 
 // Waits until the client shows `box` of `window`, reads its mark, clicks it and waits until the
 // mark flips; closes the window afterwards with its close box.
-QString flip(ClientProcess &client, const QString &window, const QString &box)
+QString flipSwitch(ClientProcess &client, const QString &window, const QString &box)
 {
     std::optional<bool> before;
     if (!testsupport::waitUntil([&] { return (before = client.checked(window, box)).has_value(); }, kActMs))
@@ -37,7 +37,7 @@ QString flip(ClientProcess &client, const QString &window, const QString &box)
     return refusal(client.click(window, 0, QStringLiteral("closeBox")), window + QStringLiteral(" close box"));
 }
 
-bool inRoom(ClientProcess &client)
+bool clientInRoom(ClientProcess &client)
 {
     return client.state().value(QStringLiteral("inRoom")).toBool();
 }
@@ -99,7 +99,7 @@ QString pickLayout(ClientProcess &teacher, const QString &button, int layout)
 }
 
 // The presenter ticks or unticks the participant in the picker of the stage or of the wall.
-QString pick(RoomRunWorld &world, const RoomRunModel &model, const QString &account)
+QString tickInPicker(RoomRunWorld &world, const RoomRunModel &model, const QString &account)
 {
     ClientProcess &teacher = clientOf(world, kTeacher);
     const bool wall = model.mode() == 2;
@@ -121,7 +121,7 @@ QString ownSwitch(RoomRunWorld &world, const RoomRunModel &model, const QString 
     const QString button = model.mode() == 2 ? QStringLiteral("boxVSettings") : QStringLiteral("boxSettings");
     if (const QString refused = refusal(client.click(QStringLiteral("UIRight"), 0, button), button); !refused.isEmpty())
         return refused;
-    return flip(client, QStringLiteral("UISettingWin"), box);
+    return flipSwitch(client, QStringLiteral("UISettingWin"), box);
 }
 
 // A switch of the presenter's room settings.
@@ -131,7 +131,7 @@ QString roomSwitch(RoomRunWorld &world, const RoomRunModel &model, const QString
     const QString button = model.mode() == 2 ? QStringLiteral("boxVRoomSettings") : QStringLiteral("boxRoomSettings");
     if (const QString refused = refusal(teacher.click(QStringLiteral("UIRight"), 0, button), button); !refused.isEmpty())
         return refused;
-    return flip(teacher, QStringLiteral("UIManageRoomWin"), box);
+    return flipSwitch(teacher, QStringLiteral("UIManageRoomWin"), box);
 }
 
 // The presenter's user list, opened with its arrow where it is closed.
@@ -198,13 +198,13 @@ const QList<Entry> &entries()
              return participantsWithout(m, [&](const QString &a) { return m.cells().contains(a); });
          }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             const QString done = pick(w, m, step.who);
+             const QString done = tickInPicker(w, m, step.who);
              m.invite(step.who);
              return done;
          }},
         {"uninvite", 4, [](const RoomRunModel &m) { return m.mode() == 0 ? QStringList{} : m.cells(); }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             const QString done = pick(w, m, step.who);
+             const QString done = tickInPicker(w, m, step.who);
              m.removeFromCell(step.who);
              return done;
          }},
@@ -346,7 +346,7 @@ const QList<Entry> &entries()
              if (!first.waitInRoom(30000))
                  return QStringLiteral("the new entry after Back to login never reached the room (view %1)")
                      .arg(first.state().value(QStringLiteral("view")).toString());
-             if (!testsupport::waitUntil([&] { return !inRoom(second); }, 30000))
+             if (!testsupport::waitUntil([&] { return !clientInRoom(second); }, 30000))
                  return QStringLiteral("the other login stayed in the room");
              w.forget(elsewhere);
              return QString();

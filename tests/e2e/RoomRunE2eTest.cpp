@@ -79,12 +79,12 @@ class RoomRunE2eTest : public ProcessHarness, public ::testing::WithParamInterfa
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RoomRunE2eTest, ::testing::Combine(::testing::Values(quint64(7), quint64(11)), bothRelays()),
+INSTANTIATE_TEST_SUITE_P(Seeds, RoomRunE2eTest, ::testing::Combine(::testing::Values(quint64(11), quint64(19)), bothRelays()),
                          [](const auto &info) {
                              return "seed" + std::to_string(std::get<0>(info.param)) + "_" + relayName(std::get<1>(info.param));
                          });
 
-TEST_P(RoomRunE2eTest, DISABLED_EveryClientAgreesWithTheRoomAfterEveryStep)
+TEST_P(RoomRunE2eTest, EveryClientAgreesWithTheRoomAfterEveryStep)
 {
     const auto [seed, relayMode] = GetParam();
     const QString report = runAndReport(folder(), relayMode == ManagementRelay::AsSent, seed, kCiSteps, 0, false);
