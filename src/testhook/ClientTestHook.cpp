@@ -340,15 +340,6 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
     if (op == QLatin1String("key"))
         return acted(UserInput::press(request.value(QStringLiteral("key")).toString(),
                                       request.value(QStringLiteral("ctrl")).toBool()));
-    // The close box the window manager draws on the main window: a close request through the
-    // window system, which the program answers as it answers a user's (with its question).
-    if (op == QLatin1String("closeWindow")) {
-        QWidget *window = mainWindow();
-        if (!window || !window->windowHandle())
-            return acted(QStringLiteral("no window"));
-        window->windowHandle()->close();
-        return acted(QString());
-    }
     if (op == QLatin1String("click"))
         return acted(UserInput::click(target(request)));
     // The main window's close box: the window system's close request, as its window manager

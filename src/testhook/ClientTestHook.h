@@ -25,6 +25,7 @@ class QLocalSocket;
 //   {"op":"grab","path":"…","widget":"ClassName","index":N}
 //                                        -> saves a PNG of the window (or of the N-th visible
 //                                           widget of that class) -> {"ok":b,"width":w,"height":h}
+//   {"op":"closeWindow"}                 -> the window manager's close box on the shown main window
 //   {"op":"click"|"secondaryClick"|"hover","widget":"ClassName","index":N,"child":"a/b"}
 //                                        -> the pointer moves to the middle of that widget's shown
 //                                           part and (but for hover) presses and lets go there

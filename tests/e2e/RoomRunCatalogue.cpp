@@ -282,9 +282,8 @@ const QList<Entry> &entries()
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
              ClientProcess &client = clientOf(w, step.who);
              m.leave(step.who);
-             const QJsonObject closed = client.request(QJsonObject{{QStringLiteral("op"), QStringLiteral("closeWindow")}});
-             if (!closed.value(QStringLiteral("ok")).toBool())
-                 return QStringLiteral("the window's close box: %1").arg(closed.value(QStringLiteral("refused")).toString());
+             if (const QString refused = refusal(client.closeWindow(), QStringLiteral("the window's close box")); !refused.isEmpty())
+                 return refused;
              // The program may end before it answers the click.
              const HookAnswer yes = client.clickOnceReachable(QStringLiteral("UIAlert"), 0, QStringLiteral("btnOk"), kActMs);
              const bool ended = testsupport::waitUntil([&] { return !client.running(); }, kActMs);
