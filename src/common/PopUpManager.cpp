@@ -274,12 +274,35 @@ QPoint PopUpManager::reachablePlace(const QRect &popup, const QRegion &area)
     return best;
 }
 
-QPoint PopUpManager::dropDownPlace(const QRect &box, const QSize &size, const QRegion &area)
+QRect PopUpManager::dropDownRect(const QRect &box, const QSize &size, int minHeight, const QRegion &area)
 {
-    const QPoint below(box.x(), box.y() + box.height() - 1);
-    const QPoint above(box.x(), box.y() - size.height() + 1);
-    const auto whole = [&](const QPoint &corner) { return (QRegion(QRect(corner, size)) - area).isEmpty(); };
-    return whole(below) || !whole(above) ? below : above;
+    const auto whole = [&area](const QRect &rect) { return (QRegion(rect) - area).isEmpty(); };
+    const QRect below(QPoint(box.x(), box.y() + box.height() - 1), size);
+    const QRect above(QPoint(box.x(), box.y() - size.height() + 1), size);
+    if (whole(below))
+        return below;
+    if (whole(above))
+        return above;
+    // The tallest list that lies whole from the box's edge on either side.
+    const auto room = [&](bool under) {
+        int low = 0, high = size.height();
+        while (low < high) {
+            const int height = (low + high + 1) / 2;
+            const QRect rect = under ? QRect(below.topLeft(), QSize(size.width(), height))
+                                     : QRect(QPoint(box.x(), box.y() - height + 1), QSize(size.width(), height));
+            if (whole(rect))
+                low = height;
+            else
+                high = height - 1;
+        }
+        return low;
+    };
+    const int under = room(true), over = room(false);
+    if (std::max(under, over) < minHeight)
+        return below;
+    if (under >= over)
+        return QRect(below.topLeft(), QSize(size.width(), under));
+    return QRect(QPoint(box.x(), box.y() - over + 1), QSize(size.width(), over));
 }
 
 void PopUpManager::keepReachable(QWidget *popup)

@@ -39,9 +39,10 @@ public:
     static QPoint reachablePlace(const QRect &popup, const QRegion &area);
     // Where a drop-down of `size` opens from its control at `box` (both in `area`'s
     // coordinates): under it, overlapping its lower edge by one pixel, or above it where only
-    // there it lies whole inside `area`; else under it, for keepReachable to bring in. Moved to
-    // some other place in the area it would open away from its control, on another monitor even.
-    static QPoint dropDownPlace(const QRect &box, const QSize &size, const QRegion &area);
+    // there it lies whole inside `area`; where neither, shortened (to no less than `minHeight`)
+    // to the room on the side with more of it; else under it at full size, for keepReachable to
+    // bring in. Moved elsewhere in the area it would open away from its box, on another monitor.
+    static QRect dropDownRect(const QRect &box, const QSize &size, int minHeight, const QRegion &area);
     // Moves a pop-up that is not hidden to its reachable place. A pop-up as large as its whole
     // host is a layer over it (the full-screen canvas, the maximised zoom) and stays put.
     static void keepReachable(QWidget *popup);

@@ -363,6 +363,15 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
             answer.insert(QStringLiteral("checked"), button->isChecked());
         return answer;
     }
+    // Where a shown widget lies on the desktop, as a user sees it there.
+    if (op == QLatin1String("geometry")) {
+        QWidget *widget = shownTarget(request);
+        if (!widget)
+            return {{QStringLiteral("ok"), false}};
+        const QPoint corner = widget->mapToGlobal(QPoint(0, 0));
+        return {{QStringLiteral("ok"), true}, {QStringLiteral("x"), corner.x()}, {QStringLiteral("y"), corner.y()},
+                {QStringLiteral("width"), widget->width()}, {QStringLiteral("height"), widget->height()}};
+    }
     // How steadily the participants' streams play from now on, and the figures since.
     if (op == QLatin1String("watchPlayback")) {
         m_playback->restart();

@@ -183,11 +183,19 @@ void UIWBValueMenu::placeUnder(QWidget *menu, QWidget *box)
 {
     if (!menu || !box)
         return;
+    auto *list = qobject_cast<UIWBValueMenu *>(menu);
+    if (list)
+        list->fitHeight();      // its whole height again, where an opening shortened it
     menu->resize(box->width(), menu->height());
     menu->setFixedWidth(box->width());
     if (QWidget *host = menu->parentWidget()) {
         const QRect at(host->mapFromGlobal(box->mapToGlobal(QPoint(0, 0))), box->size());
-        menu->move(PopUpManager::dropDownPlace(at, menu->size(), PopUpManager::reachableArea(host)));
+        // Shortened, the list scrolls; it keeps at least three rows.
+        const int least = list ? std::min(menu->height(), list->headerHeight() + 3 * list->menuHeight() + 2) : menu->height();
+        const QRect place = PopUpManager::dropDownRect(at, menu->size(), least, PopUpManager::reachableArea(host));
+        if (place.height() != menu->height())
+            menu->setFixedHeight(place.height());
+        menu->move(place.topLeft());
     }
     menu->setVisible(true);
     PopUpManager::bringToFront(menu);

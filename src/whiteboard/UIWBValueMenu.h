@@ -46,8 +46,8 @@ public:
     void close();
 
     // Opening: the menu hangs from `box` (covering its bottom pixel row), or stands on it where
-    // only there it lies whole in the room and on the screen, as wide as the box, shown in front
-    // of the pop-up layer.
+    // only there it lies whole in the room and on the screen, or, where neither, is shortened to
+    // the larger room beside its box; as wide as the box, shown in front of the pop-up layer.
     static void placeUnder(QWidget *menu, QWidget *box);
 
 protected:

@@ -205,6 +205,16 @@ std::optional<bool> ClientTestSocket::checked(const QString &widgetClass, const 
     return answer.value(QStringLiteral("checked")).toBool();
 }
 
+std::optional<QRect> ClientTestSocket::geometry(const QString &widgetClass, const QString &childName, int index)
+{
+    const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("geometry")}, {QStringLiteral("widget"), widgetClass},
+                                        {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}});
+    if (!answer.value(QStringLiteral("ok")).toBool())
+        return std::nullopt;
+    return QRect(answer.value(QStringLiteral("x")).toInt(), answer.value(QStringLiteral("y")).toInt(),
+                 answer.value(QStringLiteral("width")).toInt(), answer.value(QStringLiteral("height")).toInt());
+}
+
 QString ClientTestSocket::text(const QString &widgetClass, const QString &childName, int index)
 {
     const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("text")}, {QStringLiteral("widget"), widgetClass},

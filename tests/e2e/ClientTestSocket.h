@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -75,6 +76,9 @@ public:
     // What the `index`-th such widget (or its child of that name) shows: a label's, an input's or
     // a button's text; null when no such widget is shown.
     QString text(const QString &widgetClass, const QString &childName = QString(), int index = 0);
+    // Where the `index`-th such shown widget (or its child of that name) lies on the desktop;
+    // none when no such widget is shown.
+    std::optional<QRect> geometry(const QString &widgetClass, const QString &childName = QString(), int index = 0);
     // The mark of that check box (or its child of that name); none when no such checkable
     // widget is shown.
     std::optional<bool> checked(const QString &widgetClass, const QString &childName = QString());

@@ -94,6 +94,13 @@ QString DummyXServer::xprop(const QStringList &arguments) const
     return run(QStringLiteral("xprop"), arguments);
 }
 
+void DummyXServer::restoreFromMaximised(const QString &window) const
+{
+    for (const char *states : {"_NET_WM_STATE_MAXIMIZED_VERT,_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_STICKY"})
+        xprop({QStringLiteral("-id"), window, QStringLiteral("-f"), QStringLiteral("_NET_WM_STATE"), QStringLiteral("32a"),
+               QStringLiteral("-set"), QStringLiteral("_NET_WM_STATE"), QString::fromLatin1(states)});
+}
+
 QString DummyXServer::windowOf(qint64 pid) const
 {
     return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)})

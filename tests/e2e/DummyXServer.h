@@ -32,6 +32,9 @@ public:
     QString xdotool(const QStringList &arguments) const;
     QString xrandr(const QStringList &arguments) const;
     QString xprop(const QStringList &arguments) const;
+    // As a window manager restores a maximised window: its _NET_WM_STATE says maximised, then
+    // not (no window manager runs on this server).
+    void restoreFromMaximised(const QString &window) const;
     // The first visible window of process `pid` (empty when none).
     QString windowOf(qint64 pid) const;
 

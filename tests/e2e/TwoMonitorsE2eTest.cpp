@@ -90,10 +90,7 @@ TEST_F(TwoMonitorsE2eTest, AWindowWhoseMonitorIsUnpluggedLandsWholeOnTheOtherAsI
     // Back in; the window made normal and spread over both monitors; unplugged again.
     x.xrandr(plugIn);
     ASSERT_TRUE(alice.waitFor([&](const QJsonObject &) { return x.xrandr({}).contains(QStringLiteral("DUMMY1 connected 800x600")); }, 10000));
-    // As a window manager restores a maximised window: its state says maximised, then not.
-    for (const char *states : {"_NET_WM_STATE_MAXIMIZED_VERT,_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_STICKY"})
-        x.xprop({QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_STATE"), QStringLiteral("32a"),
-                 QStringLiteral("-set"), QStringLiteral("_NET_WM_STATE"), QString::fromLatin1(states)});
+    x.restoreFromMaximised(id);
     ASSERT_TRUE(alice.waitFor([&](const QJsonObject &state) {
         return !state.value(QStringLiteral("window")).toObject().value(QStringLiteral("maximized")).toBool(true);
     }, 10000)) << qPrintable(QJsonDocument(window()).toJson());
@@ -108,4 +105,45 @@ TEST_F(TwoMonitorsE2eTest, AWindowWhoseMonitorIsUnpluggedLandsWholeOnTheOtherAsI
     const QJsonObject after = window();
     EXPECT_EQ(after.value(QStringLiteral("width")).toInt(), 1300) << "it fits: only moved";
     EXPECT_EQ(after.value(QStringLiteral("y")).toInt(), 100);
+}
+
+// A whiteboard list opened from its box near the small monitor's bottom, the window spread over
+// both monitors: it opens next to its box (above it, where there is no room below), whole on
+// that monitor, not moved onto the other one.
+TEST_F(TwoMonitorsE2eTest, AWhiteboardListNearTheSmallMonitorsBottomOpensNextToItsBox)
+{
+    ClientProcess &teacher = startClientOnX(QStringLiteral("teacher"));
+    ASSERT_TRUE(teacher.waitInRoom()) << teacher.output().constData();
+    const auto window = [&] { return teacher.state().value(QStringLiteral("window")).toObject(); };
+    const QString id = x.windowOf(teacher.processId());
+    ASSERT_FALSE(id.isEmpty()) << "no window of the client on " << qPrintable(x.display());
+    x.restoreFromMaximised(id);
+    x.xdotool({QStringLiteral("windowsize"), id, QStringLiteral("1300"), QStringLiteral("700")});
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &state) {
+        const QJsonObject w = state.value(QStringLiteral("window")).toObject();
+        return !w.value(QStringLiteral("maximized")).toBool(true) && w.value(QStringLiteral("width")).toInt() == 1300;
+    }, 10000)) << qPrintable(QJsonDocument(window()).toJson());
+    const QString navigator = QStringLiteral("UITabNavigator");
+    const QString scaleBox = QStringLiteral("bBox");     // the line thickness
+    std::optional<QRect> box;
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return (box = teacher.geometry(navigator, scaleBox)).has_value(); }, 10000));
+    // The box 40 pixels above the small monitor's bottom, 100 into it.
+    const QJsonObject w = window();
+    const QPoint offset = box->topLeft() - QPoint(w.value(QStringLiteral("x")).toInt(), w.value(QStringLiteral("y")).toInt());
+    const QPoint place = QPoint(1700, 600 - 40 - box->height()) - offset;
+    x.xdotool({QStringLiteral("windowmove"), id, QString::number(place.x()), QString::number(place.y())});
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) {
+        box = teacher.geometry(navigator, scaleBox);
+        return box && box->x() == 1700;
+    }, 10000)) << qPrintable(QJsonDocument(window()).toJson());
+
+    ASSERT_TRUE(teacher.clickOnceReachable(navigator, 0, scaleBox));
+    std::optional<QRect> list;
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return (list = teacher.geometry(QStringLiteral("UIWBLineThicknessMenu"))).has_value(); },
+                                10000));
+    teacher.grab().save(testsupport::picturesDir() + QStringLiteral("/TwoMonitors-whiteboard-list-low.png"));
+    const QRect small(1600, 0, 800, 600);
+    EXPECT_TRUE(small.contains(*list)) << list->x() << "," << list->y() << " " << list->width() << "x" << list->height();
+    EXPECT_EQ(list->x(), box->x());
+    EXPECT_EQ(list->bottom(), box->top()) << "standing on its box, covering its top row";
 }

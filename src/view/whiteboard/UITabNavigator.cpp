@@ -376,6 +376,7 @@ void UITabNavigator::buildPropertyBar()
     addBox(m_wbFillingColorBox, m_fcBox);
     m_wbBorderBox = group(m_propertyStrip, &caption);
     m_bBox = valueBox(m_wbBorderBox, &m_bLabel);
+    m_bBox->setObjectName(QStringLiteral("bBox"));
     addBox(m_wbBorderBox, m_bBox);
     m_wbOpacityBox = group(m_propertyStrip, &caption);
     m_oBox = valueBox(m_wbOpacityBox, &m_oLabel);

@@ -218,25 +218,30 @@ TEST(PopUpPlace, MovesOnlyAsFarAsItMustAndKeepsTheCloseBoxAndTitleOfAnOversizedO
         EXPECT_EQ(PopUpManager::reachablePlace(c.popup, twoScreens), c.place) << c.popup.x() << "," << c.popup.y();
 }
 
-// A drop-down hangs from its box, or stands on it where only there it lies whole; it never
-// opens away from its box (on the other monitor, say) while one of the two fits.
-TEST(PopUpPlace, ADropDownOpensUnderItsBoxOrAboveIt)
+// A drop-down hangs from its box, or stands on it where only there it lies whole, or, where
+// neither, is shortened to the larger room beside its box; it never opens away from its box (on
+// the other monitor, say) while it can keep its least height there.
+TEST(PopUpPlace, ADropDownOpensUnderItsBoxOrAboveItOrShortened)
 {
     const QRegion twoScreens = QRegion(0, 0, 800, 800) + QRegion(800, 0, 800, 600);
     const QSize menu(60, 150);
     struct Case {
         const char *name;
         QRect box;
-        QPoint place;
+        int minHeight;
+        QRect place;
     } const cases[] = {
-        {"room below", {900, 100, 60, 22}, {900, 121}},
-        {"near the shorter monitor's bottom", {900, 520, 60, 22}, {900, 371}},
-        {"near the taller one's bottom, beside the shorter", {700, 700, 60, 22}, {700, 551}},
+        {"room below", {900, 100, 60, 22}, 150, {900, 121, 60, 150}},
+        {"near the shorter monitor's bottom", {900, 520, 60, 22}, 80, {900, 371, 60, 150}},
+        {"near the taller one's bottom, beside the shorter", {700, 700, 60, 22}, 80, {700, 551, 60, 150}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PopUpManager::dropDownPlace(c.box, menu, twoScreens), c.place) << c.name;
-    EXPECT_EQ(PopUpManager::dropDownPlace({900, 300, 60, 22}, QSize(60, 400), twoScreens), QPoint(900, 321))
-        << "no room either way: under its box, to be brought in";
+        EXPECT_EQ(PopUpManager::dropDownRect(c.box, menu, c.minHeight, twoScreens), c.place) << c.name;
+    // In a short room's part on the shorter monitor: 100 pixels above the box, 40 below.
+    const QRegion lowRoom = QRegion(0, 400, 800, 600) + QRegion(800, 400, 800, 200);
+    EXPECT_EQ(PopUpManager::dropDownRect({900, 520, 60, 22}, menu, 80, lowRoom), QRect(900, 400, 60, 121));
+    EXPECT_EQ(PopUpManager::dropDownRect({900, 520, 60, 22}, menu, 130, lowRoom), QRect(900, 541, 60, 150))
+        << "less room than its least height: under its box at full size, to be brought in";
 }
 
 // Each pop-up opened in rooms from 400 to 1600 pixels wide, against either edge of the screen
