@@ -3,6 +3,7 @@
 #include "support/SourceTree.h"
 
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -36,6 +37,7 @@ DummyXServer::DummyXServer() = default;
 DummyXServer::~DummyXServer()
 {
     m_tray.reset();
+    // A server still ending keeps its own lock file, so that its number is not taken again yet.
     if (m_pid > 0)
         ::kill(pid_t(m_pid), SIGTERM);
 }
@@ -44,9 +46,19 @@ QString DummyXServer::start()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xorg")).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty())
         return QStringLiteral("no Xorg or xrandr (scripts/setup installs them)");
-    for (int n = 150; n < 200 && m_display.isEmpty(); ++n)
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+    // Tests run side by side: each claims its display number with a lock of its own before the
+    // X server takes it, so that two never start on the same one.
+    for (int n = 150; n < 200 && m_display.isEmpty(); ++n) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            continue;
+        auto claim = std::make_unique<QLockFile>(QStringLiteral("/tmp/classroom-test-display-%1.lock").arg(n));
+        if (claim->tryLock(0)) {
+            m_claim = std::move(claim);
             m_display = QStringLiteral(":%1").arg(n);
+        }
+    }
+    if (m_display.isEmpty())
+        return QStringLiteral("no free display number");
     QProcess script;
     script.start(testsupport::sourceDir() + QStringLiteral("/scripts/two-screens"), {m_display});
     if (!script.waitForFinished(30000) || script.exitCode() != 0)

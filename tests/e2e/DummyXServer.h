@@ -11,6 +11,8 @@
 // A real X server of scripts/two-screens (Xorg's dummy driver: 1600x1000 beside 800x600, two
 // RandR outputs that Qt takes as two screens) on a display number nobody uses, stopped with the
 // test. It can also play a desktop's system tray.
+class QLockFile;
+
 class DummyXServer
 {
 public:
@@ -49,6 +51,7 @@ private:
     struct Connection;
     static std::unique_ptr<Connection> connectTo(const QString &display);
     QString m_display;
+    std::unique_ptr<QLockFile> m_claim;
     qint64 m_pid = 0;
     std::unique_ptr<Connection> m_tray;
     quint32 m_trayOwner = 0;
