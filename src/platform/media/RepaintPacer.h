@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -20,12 +22,19 @@ namespace platform::media {
 // comes within a beat of the last paint waits for that beat's end, where every cell that got a
 // picture meanwhile is painted in one pass.
 //
-// User-interface thread only; the beat runs on the current platform::device::Clock.
+// Pictures decoded on other threads reach the interface thread the same way (`Feed`): a
+// stream's decoder wakes its feed, and the interface thread is woken at once while no beat
+// runs, or not at all within one: the beat's end collects every feed woken meanwhile. A wall
+// of streams then wakes the interface thread once a beat for all its pictures, not once a
+// picture.
+//
+// User-interface thread only, but `wake`; the beat runs on the current platform::device::Clock.
 class RepaintPacer : public QObject
 {
     Q_OBJECT
 public:
     explicit RepaintPacer(QObject *parent = nullptr);
+    ~RepaintPacer() override;
 
     // The pacer of the program's played pictures.
     static RepaintPacer &instance();
@@ -34,15 +43,31 @@ public:
     // asked in it).
     void request(QWidget *widget);
 
+    // One source of pictures on another thread. `deliver` runs on the interface thread after a
+    // `wake`, while `context` lives; it hands the waiting picture on (to a surface, which asks
+    // for its repaint here).
+    struct Feed;
+    std::shared_ptr<Feed> addFeed(QObject *context, std::function<void()> deliver);
+    // Any thread: a picture of `feed` waits. Woken again before its delivery, it is delivered
+    // once.
+    static void wake(const std::shared_ptr<Feed> &feed);
+
     static constexpr int kBeatMs = 16;
 
 private:
+    struct Shared;
+
     void paint(const QList<QPointer<QWidget>> &widgets);
+    void startBeat(int ms);
     void beat();
+    // Delivers every feed woken since the last collection.
+    void collect();
 
     device::Timer m_beat;
     QList<QPointer<QWidget>> m_waiting;
     std::optional<qint64> m_lastPaintMs;    // monotonic
+    bool m_collectingAtBeat = false;
+    std::shared_ptr<Shared> m_shared;
 };
 
 } // namespace platform::media

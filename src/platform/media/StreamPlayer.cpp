@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaThreads.h"
 #include "platform/media/PlayWorker.h"
+#include "platform/media/RepaintPacer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,19 +12,25 @@ namespace platform::media {
 StreamPlayer::StreamPlayer(QObject *parent) : QObject(parent), m_worker(new PlayWorker)
 {
     m_worker->moveToThread(MediaThreads::next());
-    // One delivery at a time: a busy interface thread takes the latest picture when it gets here.
-    connect(m_worker, &PlayWorker::pictureReady, this, [this] {
-        auto picture = m_worker->pictures().take();
-        if (!picture || picture->generation != m_generation)
-            return;
-        m_lastPicture = std::move(picture->image);
-        ++m_pictures;
-        Q_EMIT pictureReady(m_lastPicture);
-    }, Qt::QueuedConnection);
+    // One delivery at a time, gathered with the other streams' pictures: the interface thread
+    // wakes once a painting beat for all of them and takes each stream's latest picture.
+    m_feed = RepaintPacer::instance().addFeed(this, [this] { takePicture(); });
+    connect(m_worker, &PlayWorker::pictureReady, m_worker, [feed = m_feed] { RepaintPacer::wake(feed); },
+            Qt::DirectConnection);
     connect(m_worker, &PlayWorker::videoFailed, this, [this] {
         m_videoFailed = true;
         Q_EMIT videoFailedChanged();
     }, Qt::QueuedConnection);
+}
+
+void StreamPlayer::takePicture()
+{
+    auto picture = m_worker->pictures().take();
+    if (!picture || picture->generation != m_generation)
+        return;
+    m_lastPicture = std::move(picture->image);
+    ++m_pictures;
+    Q_EMIT pictureReady(m_lastPicture);
 }
 
 StreamPlayer::~StreamPlayer()

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/media/RepaintPacer.h"
+
 #include <QImage>
 #include <QObject>
 #include <QSize>
+
+#include <memory>
 
 namespace platform::media {
 
@@ -48,7 +52,10 @@ Q_SIGNALS:
     void videoFailedChanged();
 
 private:
+    void takePicture();
+
     PlayWorker *m_worker;
+    std::shared_ptr<RepaintPacer::Feed> m_feed;
     bool m_paused = false;
     bool m_audioOn = true;
     bool m_videoOn = true;

@@ -48,21 +48,20 @@ void VideoSurface::attachCamera(const std::shared_ptr<Camera> &camera)
         return;
     pushTarget();
     // Runs on the thread that delivers the camera's pictures: scale there, then hand the
-    // latest picture over for painting, one delivery at a time.
-    QPointer<VideoSurface> self(this);
+    // latest picture over for painting, one delivery at a time, with the played streams'.
+    const auto feed = RepaintPacer::instance().addFeed(this, [this, target = m_target] {
+        const auto latest = target->pending.take();
+        if (latest && m_target == target)
+            showPicture(latest->image);
+    });
     m_connection = connect(camera.get(), &Camera::frameCaptured, this,
-                           [self, target = m_target](const QImage &picture, qint64 capturedMs) {
+                           [target = m_target, feed](const QImage &picture, qint64 capturedMs) {
                                const QSize size(target->width.load(), target->height.load());
                                QImage scaled = size.isEmpty() || size == picture.size()
                                    ? picture
                                    : PictureScaler::scaled(picture, size, target->smooth);
-                               if (!target->pending.put({std::move(scaled), quint32(capturedMs)}))
-                                   return;
-                               QMetaObject::invokeMethod(self, [self, target] {
-                                   const auto latest = target->pending.take();
-                                   if (latest && self && self->m_target == target)
-                                       self->showPicture(latest->image);
-                               }, Qt::QueuedConnection);
+                               if (target->pending.put({std::move(scaled), quint32(capturedMs)}))
+                                   RepaintPacer::wake(feed);
                            }, Qt::DirectConnection);
     camera->acquire();
 }

@@ -1,3 +1,4 @@
+#include "support/EventCount.h"
 #include "support/PaintCount.h"
 #include "support/WaitUntil.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,21 +21,11 @@
 using platform::device::ClockScope;
 using platform::device::FakeClock;
 using platform::media::RepaintPacer;
+using testsupport::EventCount;
 using testsupport::PaintCount;
 using testsupport::waitUntil;
 
 namespace {
-
-// Counts the window's painting passes.
-struct Passes : QObject
-{
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        count += event->type() == QEvent::UpdateRequest ? 1 : 0;
-        return false;
-    }
-};
 
 struct Arrival
 {
@@ -80,8 +72,7 @@ TEST(RepaintPacerTest, PaintsAtOnceOutsideABeatAndGathersThePicturesWithinOne)
         }
         window.show();
         ASSERT_TRUE(waitUntil([&] { return paints['d']->count > 0; }));
-        Passes passes;
-        window.installEventFilter(&passes);
+        EventCount passes(&window, QEvent::UpdateRequest);
         for (auto &[cell, paint] : paints)
             paint->count = 0;
 
@@ -107,4 +98,70 @@ TEST(RepaintPacerTest, PaintsAtOnceOutsideABeatAndGathersThePicturesWithinOne)
         EXPECT_EQ(painted, c.painted);
         EXPECT_EQ(paintingPasses, int(c.painted.size()));
     }
+}
+
+// Pictures decoded on other threads: the first one after a quiet beat wakes the interface
+// thread at once; those that come within the beat that follows wake it no more, and the beat's
+// end delivers all of them together. A feed whose receiver is gone delivers nothing.
+TEST(RepaintPacerTest, FeedsWakeTheInterfaceThreadOnceABeatForAllTheirPictures)
+{
+    FakeClock clock;
+    ClockScope scope(&clock);
+    RepaintPacer pacer;
+    EventCount wakes(&pacer, QEvent::MetaCall);
+    QWidget window;
+    window.resize(300, 100);
+    std::vector<QWidget *> cells;
+    std::vector<std::shared_ptr<RepaintPacer::Feed>> feeds;
+    std::string delivered;
+    auto gone = std::make_unique<QObject>();
+    for (int k = 0; k < 3; ++k) {
+        cells.push_back(new QWidget(&window));
+        cells.back()->setGeometry(k * 100, 0, 100, 100);
+        feeds.push_back(pacer.addFeed(k < 2 ? static_cast<QObject *>(&window) : gone.get(), [&, k] {
+            delivered += char('a' + k);
+            pacer.request(cells[k]);
+        }));
+    }
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+    const auto fromAnotherThread = [&](std::initializer_list<int> which) {
+        std::thread thread([&] {
+            for (int k : which)
+                RepaintPacer::wake(feeds[k]);
+        });
+        thread.join();
+    };
+
+    fromAnotherThread({0});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, "a");
+    EXPECT_EQ(wakes.count, 1);
+    clock.advance(3);
+    fromAnotherThread({1});     // within the beat of the paint of a: a wake, and a beat begins
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(wakes.count, 2);
+    clock.advance(5);
+    fromAnotherThread({0, 0, 1, 2});    // within that beat: no wake
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(wakes.count, 2);
+    gone.reset();
+    clock.advance(RepaintPacer::kBeatMs - 8);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, "abab");
+    // The beat after one that painted collects too: a picture within it wakes nothing.
+    clock.advance(4);
+    fromAnotherThread({1});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(wakes.count, 2);
+    clock.advance(RepaintPacer::kBeatMs - 4);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, "ababb");
+    // A beat that found nothing ends: the next picture wakes the interface thread at once.
+    clock.advance(RepaintPacer::kBeatMs);
+    QCoreApplication::sendPostedEvents();
+    fromAnotherThread({0});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(wakes.count, 3);
+    EXPECT_EQ(delivered, "ababba");
 }

@@ -1,3 +1,4 @@
+#include "support/EventCount.h"
 #include "support/PaintCount.h"
 #include "support/WaitUntil.h"
 
@@ -18,6 +19,7 @@
 using namespace platform::media;
 using platform::device::ClockScope;
 using platform::device::FakeClock;
+using testsupport::EventCount;
 using testsupport::PaintCount;
 using testsupport::waitUntil;
 
@@ -83,16 +85,7 @@ TEST(VideoSurfaceTest, NewPicturesOfSeveralSurfacesWithinABeatArePaintedInOnePas
     PaintCount painted(surfaces.back());
     ASSERT_TRUE(waitUntil([&] { return painted.count > 0; }));
 
-    struct Passes : QObject
-    {
-        int count = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            count += event->type() == QEvent::UpdateRequest ? 1 : 0;
-            return false;
-        }
-    } passes;
-    window.installEventFilter(&passes);
+    EventCount passes(&window, QEvent::UpdateRequest);
     std::vector<std::unique_ptr<PaintCount>> paints;
     for (VideoSurface *surface : surfaces) {
         paints.push_back(std::make_unique<PaintCount>(surface));
