@@ -1,8 +1,20 @@
 #include "platform/media/SoundResampler.h"
 
 #include <algorithm>
+#include <numeric>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
 
 namespace platform::media {
+
+namespace {
+
+// The resampler's filter phases (its default phase shift of 10).
+constexpr int kPhases = 1 << 10;
+
+} // namespace
 
 QByteArray SoundResampler::convert(const AVFrame *frame)
 {
@@ -20,9 +32,16 @@ QByteArray SoundResampler::convert(const AVFrame *frame)
             av_channel_layout_default(&in, std::max(1, channels));
         else
             av_channel_layout_copy(&in, &frame->ch_layout);
-        if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kOutputRate, &in, AVSampleFormat(frame->format),
-                                frame->sample_rate, 0, nullptr) < 0
-            || swr_init(swr) < 0) {
+        const bool made = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kOutputRate, &in,
+                                              AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr)
+            >= 0;
+        // Where the two rates' ratio fits the filter's phases exactly (every rate a stream
+        // sends here: 8, 11.025, 16, 22.05, 32, 44.1 and 48 kHz), every output sample falls on a
+        // phase and interpolating between two phases only computes a second sum weighted 0:
+        // nearly a third of the resampler's work, for the same samples.
+        if (made && kOutputRate / std::gcd(kOutputRate, frame->sample_rate) <= kPhases)
+            av_opt_set_int(swr, "linear_interp", 0, 0);
+        if (!made || swr_init(swr) < 0) {
             swr_free(&swr);
             av_channel_layout_uninit(&in);
             return {};
