@@ -42,13 +42,17 @@ void QvliveModelLocator::followOwnDeviceSwitch()
             publisher->followDeviceSwitch();
 }
 
+// The room hears of the switch before the device follows it. The pictures go on a connection of
+// their own, and a server holds back the pictures of a camera its room lists as off: a camera
+// that came back before the room's word would lose its first key frame there, and every player
+// would wait for the encoder's next one.
 void QvliveModelLocator::announcePublishing(const QString &type)
 {
-    followOwnDeviceSwitch();
     const auto self = currentUser();
     auto event = std::make_shared<PublishEvent>(type);
     event->user = self ? self->toEventValue() : platform::Value::null();
     platform::events::EventDispatcher::instance().dispatchEvent(event);
+    followOwnDeviceSwitch();
 }
 
 bool QvliveModelLocator::getVideoFlag(const QString &userID) const

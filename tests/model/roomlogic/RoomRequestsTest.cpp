@@ -8,6 +8,8 @@
 #include "event/DissolveEvent.h"
 #include "event/EditRoomEvent.h"
 #include "event/KickEvent.h"
+#include "event/PublishEvent.h"
+#include "framework/LocalVideoPublisher.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -219,4 +221,27 @@ TEST_F(RoomRequestsTest, RequestVariablesComeInTheirOrderWithTheRandomValueLast)
     ASSERT_TRUE(waitUntil([&] { return web.requests().size() == 3; }));
     EXPECT_EQ(names(2),
               QStringList({"action", "lang", "roomID", "userID", "account", "password", "editType", "editData", "rnd"}));
+}
+
+// The own camera's switch reaches the room before the publisher takes the camera out or puts it
+// back: the server holds back the pictures of a camera its room lists as off, so a key frame
+// sent before the room's word that the camera is on again would be lost.
+TEST_F(RoomRequestsTest, TheOwnCameraSwitchGoesToTheRoomBeforeThePublisherFollowsIt)
+{
+    const auto announced = capture(PublishEvent::PUBLISH_VIDEO_EVENT);
+    struct Publisher : LocalVideoPublisher
+    {
+        explicit Publisher(const QList<platform::events::EventPtr> &seen) : seen(seen) { setCurrent(this); }
+        ~Publisher() override { setCurrent(nullptr); }
+        void stopPublishStream() override {}
+        void publishStream() override {}
+        void followDeviceSwitch() override { announcedBefore.append(int(seen.size())); }
+        const QList<platform::events::EventPtr> &seen;
+        QList<int> announcedBefore;
+    } publisher(*announced);
+    self->setUserType(QStringLiteral("isServer"));     // publishes in teaching mode
+    model->setPublishVideo();
+    model->setPublishVideo();
+    EXPECT_EQ(publisher.announcedBefore, (QList<int>{1, 2}));
+    EXPECT_EQ(self->publishVideoFlag(), 0);
 }
