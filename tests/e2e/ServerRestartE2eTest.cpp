@@ -8,7 +8,12 @@
 
 #include "support/Pictures.h"
 
+#include "app/Lang.h"
+#include "support/ShippedLanguage.h"
+
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
 
 namespace {
 
@@ -326,4 +331,55 @@ TEST_P(RoomStateRestartE2eTest, TheParticipantIsBackInHerCellOnTheStage)
 TEST_P(RoomStateRestartE2eTest, TheParticipantIsBackInHerCellOnTheWall)
 {
     ASSERT_NO_FATAL_FAILURE(participantBackInHerCell(true));
+}
+
+// Both are on a wall of two cells when the server dies; the server that comes back has lost the
+// room, so they return into teaching mode. Each client's own views and buttons follow
+// that room data: the presenter's teaching place shows his own camera again, and nobody's hand
+// buttons still say that a hand is up.
+TEST_F(ServerRestartE2eTest, AfterAReturnFromTheWallIntoTeachingTheOwnPictureAndTheHandButtonsFollowTheRoom)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("zh_CN")));     // the clients' language
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return accounts(state).size() == 2; }));
+    ASSERT_TRUE(putOnWall(teacher, {&teacher, &alice}, QStringLiteral("vl2Box"), QStringLiteral("11")));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxInvite")));
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) {
+        return bool(teacher.click(QStringLiteral("UIUsersListWin"), 0, QStringLiteral("usersWinItem_1/cbID")));
+    }));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIUsersListWin"), 0, QStringLiteral("closeBox")));
+    const auto bothOnTheWall = [](const QJsonObject &state) {
+        const QJsonArray cells = state.value(QStringLiteral("cells")).toArray();
+        return cells.contains(QStringLiteral("teacher")) && cells.contains(QStringLiteral("alice"));
+    };
+    for (ClientProcess *c : {&teacher, &alice})
+        ASSERT_TRUE(c->waitFor(bothOnTheWall)) << server().log().constData();
+
+    server().kill();
+    for (ClientProcess *c : {&teacher, &alice})
+        ASSERT_TRUE(c->waitFor([](const QJsonObject &state) { return !inRoom(state); }));
+    // A server that lost the room: without the state it kept of it (its session keys stay).
+    const QString kept = folder() + QStringLiteral("/server/state/room-state");
+    ASSERT_TRUE(!QFile::exists(kept) || QFile::remove(kept));
+    ASSERT_TRUE(startServer()) << server().log().constData();
+    const auto backInTeaching = [](const QJsonObject &state) {
+        return inRoom(state) && state.value(QStringLiteral("roomMode")).toInt() == 0 && accounts(state).size() == 2;
+    };
+    for (ClientProcess *c : {&teacher, &alice})
+        ASSERT_TRUE(c->waitFor(backInTeaching, kBackInRoomMs)) << server().log().constData();
+
+    // His own camera in his teaching place, and his live picture on hers.
+    for (ClientProcess *c : {&teacher, &alice}) {
+        const QString account = c->state().value(QStringLiteral("account")).toString();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return showsTestPattern(c->grab(QStringLiteral("UIVideo"), 0)); }, 10000))
+            << qPrintable(account) << ": no picture of the presenter in his teaching place";
+        c->grab().save(testsupport::picturesDir() + QStringLiteral("/ServerRestart-from-the-wall-%1.png").arg(account));
+    }
+    const QString raise = Lang::getInstance()->getStrings(QStringLiteral("UIRoom_Hands"), {});
+    for (ClientProcess *c : {&teacher, &alice})
+        EXPECT_TRUE(testsupport::waitUntil([&] { return c->text(QStringLiteral("UIRight"), QStringLiteral("boxHand1/label")) == raise; }, 10000))
+            << qPrintable(c->state().value(QStringLiteral("account")).toString()) << "'s hand button: "
+            << qPrintable(c->text(QStringLiteral("UIRight"), QStringLiteral("boxHand1/label")));
 }

@@ -62,6 +62,8 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
 
     const platform::Value roomRecord = data.get(QStringLiteral("room"));
     const auto self = m_model->currentUser();
+    const auto shownRoom = m_model->currentRoom();
+    const double shownMode = shownRoom ? shownRoom->roomMode() : QvliveModelLocator::ROOM_MODE_0();
     if (isPresent(roomRecord)) {
         const auto room = Room::parseObject(FieldSource(roomRecord));
         m_model->setCurrentRoom(room);
@@ -77,6 +79,12 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
             self->setLimitVideoFlag(whole("limitVideoFlag"));
             self->setLimitAudioFlag(whole("limitAudioFlag"));
             self->setLimitMessageFlag(whole("limitMessageFlag"));
+            // Where the own hand is: a server that lost the room after a restart has it down,
+            // whatever the stage or the wall had made of it before.
+            if (user.has(QStringLiteral("onMic")))
+                self->setOnMic(whole("onMic"));
+            if (user.has(QStringLiteral("micNO")))
+                self->setMicNO(user.get(QStringLiteral("micNO")).toNumber());
             self->setClientID(text(user, QStringLiteral("clientID")));
             self->setVideoID(text(user, QStringLiteral("videoID")));
         }
@@ -126,8 +134,15 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
 
     m_model->setLoadRoomDataFlag(true);
     if (m_model->initRoomFlag())
-        if (auto *room = qobject_cast<UIRoom *>(m_model->uiRoom().data()))
+        if (auto *room = qobject_cast<UIRoom *>(m_model->uiRoom().data())) {
             room->reInit();
+            // Back into teaching mode from the stage or the wall (a server that lost the room):
+            // the panel's views, which the other mode had stopped, play again, the own camera
+            // among them, as a change of mode would have them.
+            const auto now = m_model->currentRoom();
+            if (now && now->roomMode() == QvliveModelLocator::ROOM_MODE_0() && shownMode != now->roomMode())
+                m_model->rePlayAllVideo();
+        }
     UITips::close();
 
     // Management notifications that came before the user list are judged against it now, in

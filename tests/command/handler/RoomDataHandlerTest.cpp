@@ -97,3 +97,15 @@ TEST_F(RoomLogicTest, RoomDataCellsTakeTheSwitchesOfTheUserListNotThoseOfWhenThe
     // Somebody the list does not know keeps the cell's record as it came.
     EXPECT_EQ(cells->at(1).get(QStringLiteral("publishVideoFlag")).toNumber(), 1);
 }
+
+// After a return the own hand is where the server has it: one that lost the room after a
+// restart has it down, although the wall had put it up.
+TEST_F(RoomLogicTest, RoomDataPutsTheOwnHandWhereTheServerHasIt)
+{
+    self->setOnMic(2);
+    self->setMicNO(3);
+    loadRoomData(record({{"room", record({{"id", QStringLiteral("42")}})},
+                         {"user", record({{"onMic", 0}, {"micNO", 999999999.0}})}}));
+    EXPECT_EQ(self->onMic(), 0);
+    EXPECT_EQ(self->micNO(), 999999999.0);
+}
