@@ -150,6 +150,9 @@ private:
     QString m_wbID;
     QvliveModelLocator *qvliveModelLocator;
     platform::Value m_fileData = platform::Value::null();
+    // The page record as the page slot holds it for the page shown (null: none), so that the
+    // object's contents given again after a reconnection are told apart from a new page.
+    platform::Value m_slotPage = platform::Value::null();
     WhiteBoardView *m_scroller;
     WhiteBoardUtil *m_util;
     QWidget *m_loadingBox;

@@ -62,6 +62,16 @@ bool holdsRecord(const Value &v)
     return v.isObject();
 }
 
+// Two page records name the same page of the same file.
+bool samePage(const Value &a, const Value &b)
+{
+    for (const char *name : {"id", "converType", "fileType", "fileName", "filePath", "url"})
+        if (recordText(a, name) != recordText(b, name))
+            return false;
+    return a.get(QStringLiteral("count")).toInt() == b.get(QStringLiteral("count")).toInt() &&
+           a.get(QStringLiteral("currentCount")).toInt() == b.get(QStringLiteral("currentCount")).toInt();
+}
+
 QString hostOf(const QString &address)
 {
     return QUrl(address).host().toLower();
@@ -163,7 +173,9 @@ void UIWhiteBoard::soWhiteBoardOnSyncHandler(const QList<Value> &changeList)
         const QString name = change.get(QStringLiteral("name")).toString();
         const Value page = m_soWhiteBoard->data(slot);
         if (code == QLatin1String("clear")) {
-            if (holdsRecord(page))
+            // The contents given again after a reconnection: a board that shows this page
+            // already keeps its drawing, which is still the room's (a new page clears it).
+            if (holdsRecord(page) && !(m_fileData.isObject() && samePage(page, m_slotPage)))
                 applyPageRecord(page);
         } else if (code == QLatin1String("change") && name == slot) {
             if (holdsRecord(page))
@@ -213,6 +225,7 @@ void UIWhiteBoard::applyPageRecord(const Value &record)
     openFile(recordText(record, "id"), recordText(record, "converType"), recordText(record, "fileType"),
              recordText(record, "fileName"), receivedPageAddress(record, count, currentCount),
              recordText(record, "url"), count, currentCount, false);
+    m_slotPage = record;
 }
 
 void UIWhiteBoard::openFile(const QString &id, const QString &converType, const QString &fileType,
@@ -234,6 +247,7 @@ void UIWhiteBoard::openFile(const QString &id, const QString &converType, const 
     page.set(QStringLiteral("count"), count);
     page.set(QStringLiteral("currentCount"), currentCount);
     m_fileData = page;
+    m_slotPage = page;
     // Only the board on show speaks for the room's current document.
     if (isShownBoard())
         qvliveModelLocator->setCurrentSOFile(page);
@@ -249,6 +263,7 @@ void UIWhiteBoard::openFile(const QString &id, const QString &converType, const 
 void UIWhiteBoard::removeFile(bool save)
 {
     m_fileData = Value::null();
+    m_slotPage = Value::null();
     if (isShownBoard())
         qvliveModelLocator->setCurrentSOFile(Value::null());
     if (save && m_soWhiteBoard && WhiteBoardRights::mayPublishPages(qvliveModelLocator)) {

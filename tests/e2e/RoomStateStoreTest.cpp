@@ -3,6 +3,7 @@
 // and a burst of changes is one write. Then a server object that is replaced by another on the
 // same state folder: the rooms come back as the class left them.
 #include "ScriptedPeer.h"
+#include "StateFolderServer.h"
 
 #include "DevServer.h"
 #include "DevWebApplication.h"
@@ -225,14 +226,7 @@ Value withId(const char *id)
     return user;
 }
 
-std::unique_ptr<devserver::DevServer> serverOn(const QString &folder)
-{
-    auto server = std::make_unique<devserver::DevServer>(testsupport::assetsDir());
-    EXPECT_TRUE(server->loadDirectory(testsupport::assetsDir() + QStringLiteral("/devserver.json")));
-    EXPECT_TRUE(server->useStateFolder(folder));
-    EXPECT_TRUE(server->start());
-    return server;
-}
+using e2e::serverOn;
 
 // The room data of the peer's next join; undefined when it is refused.
 Value joinedData(ScriptedPeer &peer, const QString &mediaAddress)

@@ -1277,16 +1277,39 @@ RoomApplication::RoomState &RoomApplication::roomState(const QString &roomId)
         });
         // The page a whiteboard shows is kept with the room's tabs: it comes back into the
         // board's shared object when the room's state is made again (after a restart).
+        // Its drawing too, with the versions its clients saw it at.
         if (DevRoom *room = m_directory.room(roomId)) {
-            for (const RoomBoards::Board &board : room->boards.boards())
+            for (const RoomBoards::Board &board : room->boards.boards()) {
+                const QString object = RoomBoards::objectName(board.id);
                 if (!board.page.isUndefined())
-                    slot->sharedObjects.setSlot(RoomBoards::objectName(board.id), RoomBoards::pageSlot(board.id), board.page);
+                    slot->sharedObjects.setSlot(object, RoomBoards::pageSlot(board.id), board.page);
+                slot->sharedObjects.raiseVersion(object, board.strokes.version());
+            }
         }
         slot->sharedObjects.setChangeObserver([this, roomId](const QString &object, const QString &name, const Value &value) {
             DevRoom *room = m_directory.room(roomId);
             if (const auto tab = RoomBoards::tabOfPageSlot(object, name); tab && room)
-                room->boards.setPage(*tab, value);
+                room->boards.setPage(*tab, value, sharedObjects(roomId)->version(object));
         });
+        // A board's drawing is kept as its calls draw it, and handed to whoever opens the
+        // board later (after a restart too) as the same calls.
+        slot->sharedObjects.setCallKeeper(
+            [this, roomId](const QString &object, quint32 version, const QString &handler, const QList<Value> &arguments) {
+                DevRoom *room = m_directory.room(roomId);
+                const auto tab = RoomBoards::tabOfObject(object);
+                if (!room || !tab || !room->boards.keepCall(*tab, version, handler, arguments))
+                    return false;
+                Q_EMIT stateChanged();
+                return true;
+            },
+            [this, roomId](const QString &object, quint32 seen) {
+                QList<serverlib::SharedObjectHost::Call> calls;
+                const DevRoom *room = m_directory.room(roomId);
+                if (const auto tab = RoomBoards::tabOfObject(object); tab && room)
+                    for (const StrokeLog::Call &call : room->boards.callsSince(*tab, seen))
+                        calls.append({call.handler, call.arguments});
+                return calls;
+            });
     }
     return *slot;
 }

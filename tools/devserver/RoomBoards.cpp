@@ -36,7 +36,7 @@ std::optional<double> RoomBoards::add()
     if (m_boards.size() >= kMaxTabs)
         return std::nullopt;
     const double tab = m_next++;
-    m_boards.append(Board{tab, Value()});
+    m_boards.append(Board{tab, Value(), {}});
     m_current = tab;
     return tab;
 }
@@ -59,10 +59,26 @@ bool RoomBoards::select(double tab)
     return true;
 }
 
-void RoomBoards::setPage(double tab, const Value &page)
+void RoomBoards::setPage(double tab, const Value &page, quint32 version)
 {
-    if (Board *board = find(tab))
+    if (Board *board = find(tab)) {
         board->page = page;
+        // A page opened clears every client's board; one taken away leaves the strokes.
+        if (page.isObject())
+            board->strokes.reset(version);
+    }
+}
+
+bool RoomBoards::keepCall(double tab, quint32 version, const QString &handler, const QList<Value> &arguments)
+{
+    Board *board = find(tab);
+    return board && board->strokes.take(version, handler, arguments);
+}
+
+QList<StrokeLog::Call> RoomBoards::callsSince(double tab, quint32 seen) const
+{
+    const Board *board = find(tab);
+    return board ? board->strokes.since(seen) : QList<StrokeLog::Call>();
 }
 
 QString RoomBoards::objectName(double tab)
@@ -77,19 +93,32 @@ QString RoomBoards::pageSlot(double tab)
 
 std::optional<double> RoomBoards::tabOfPageSlot(const QString &object, const QString &slot)
 {
-    static const QString prefix = QStringLiteral("shareFileData_");
-    if (!slot.startsWith(prefix))
+    const auto tab = tabOfObject(object);
+    if (!tab || slot != pageSlot(*tab))
+        return std::nullopt;
+    return tab;
+}
+
+std::optional<double> RoomBoards::tabOfObject(const QString &object)
+{
+    static const QString prefix = QStringLiteral("soWhiteBoard_");
+    if (!object.startsWith(prefix))
         return std::nullopt;
     bool ok = false;
-    const qint64 tab = slot.mid(prefix.size()).toLongLong(&ok);
-    if (!ok || tab < 0 || object != objectName(double(tab)) || slot != pageSlot(double(tab)))
+    const qint64 tab = object.mid(prefix.size()).toLongLong(&ok);
+    if (!ok || tab < 0 || object != objectName(double(tab)))
         return std::nullopt;
     return double(tab);
 }
 
 RoomBoards::Board *RoomBoards::find(double tab)
 {
-    for (Board &board : m_boards)
+    return const_cast<Board *>(std::as_const(*this).find(tab));
+}
+
+const RoomBoards::Board *RoomBoards::find(double tab) const
+{
+    for (const Board &board : m_boards)
         if (board.id == tab)
             return &board;
     return nullptr;
@@ -102,6 +131,7 @@ Value RoomBoards::saveState() const
         Value entry = Value::object();
         entry.set(QStringLiteral("id"), board.id);
         entry.set(QStringLiteral("page"), board.page);
+        entry.set(QStringLiteral("strokes"), board.strokes.saveState());
         boards.append(entry);
     }
     Value state = Value::object();
@@ -116,8 +146,11 @@ void RoomBoards::restoreState(const Value &state)
     QList<Board> boards;
     for (const Value &entry : state.get(QStringLiteral("boards")).items()) {
         const double id = entry.get(QStringLiteral("id")).numberOr(-1);
-        if (id >= 0 && boards.size() < kMaxTabs)
-            boards.append(Board{id, entry.get(QStringLiteral("page"))});
+        if (id >= 0 && boards.size() < kMaxTabs) {
+            Board board{id, entry.get(QStringLiteral("page")), {}};
+            board.strokes.restoreState(entry.get(QStringLiteral("strokes")));
+            boards.append(board);
+        }
     }
     if (boards.isEmpty() || boards.first().id != 0)
         return;
