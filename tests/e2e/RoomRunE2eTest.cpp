@@ -42,6 +42,9 @@ QString runAndReport(const QString &folder, bool relayAsSent, quint64 seed, int 
     std::fflush(stdout);
     if (outcome.passed)
         return {};
+    // Said at once: shrinking a long run takes minutes.
+    std::printf("  %s\n", qPrintable(outcome.failures.join(QStringLiteral("\n  "))));
+    std::fflush(stdout);
     RoomRunSteps shortest = outcome.steps;
     int replays = 0;
     if (shrinkMs > 0 && outcome.steps.size() > 1) {
