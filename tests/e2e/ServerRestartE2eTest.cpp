@@ -333,12 +333,21 @@ TEST_P(RoomStateRestartE2eTest, TheParticipantIsBackInHerCellOnTheWall)
     ASSERT_NO_FATAL_FAILURE(participantBackInHerCell(true));
 }
 
-// Both are on a wall of two cells when the server dies; the server that comes back has lost the
-// room, so they return into teaching mode. Each client's own views and buttons follow
-// that room data: the presenter's teaching place shows his own camera again, and nobody's hand
-// buttons still say that a hand is up.
-TEST_F(ServerRestartE2eTest, AfterAReturnFromTheWallIntoTeachingTheOwnPictureAndTheHandButtonsFollowTheRoom)
+// Both are on a wall of two cells when the server dies. Each client's own views and buttons
+// follow the room data it comes back to: from a server that kept the room, the wall again, with
+// the presenter's own cell showing his camera and the hands up as the cells have them; from one
+// that lost the room, teaching mode, with his own camera in his teaching place and every hand
+// button showing that no hand is up.
+class ReturnFromTheWallE2eTest : public ProcessHarness, public ::testing::WithParamInterface<bool>
 {
+};
+
+INSTANTIATE_TEST_SUITE_P(Server, ReturnFromTheWallE2eTest, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "KeptTheRoom" : "LostTheRoom"; });
+
+TEST_P(ReturnFromTheWallE2eTest, TheOwnPictureAndTheHandButtonsFollowTheRoomDataAfterARestart)
+{
+    const bool keptTheRoom = GetParam();
     ASSERT_TRUE(startTeacherAndAlice());
     ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("zh_CN")));     // the clients' language
     ClientProcess &teacher = client(QStringLiteral("teacher"));
@@ -356,30 +365,54 @@ TEST_F(ServerRestartE2eTest, AfterAReturnFromTheWallIntoTeachingTheOwnPictureAnd
     };
     for (ClientProcess *c : {&teacher, &alice})
         ASSERT_TRUE(c->waitFor(bothOnTheWall)) << server().log().constData();
+    // A server that keeps the room has written both cells down before it dies.
+    const QString kept = folder() + QStringLiteral("/server/state/room-state");
+    if (keptTheRoom) {
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            QFile file(kept);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const auto decoded = devserver::RoomStateCodec::decode(file.readAll());
+            return decoded.ok()
+                   && decoded.state.get(QStringLiteral("rooms")).get(QStringLiteral("rooms")).get(QStringLiteral("1001"))
+                              .get(QStringLiteral("cells")).items().size() == 2;
+        }, 10000));
+    }
 
     server().kill();
     for (ClientProcess *c : {&teacher, &alice})
         ASSERT_TRUE(c->waitFor([](const QJsonObject &state) { return !inRoom(state); }));
     // A server that lost the room: without the state it kept of it (its session keys stay).
-    const QString kept = folder() + QStringLiteral("/server/state/room-state");
-    ASSERT_TRUE(!QFile::exists(kept) || QFile::remove(kept));
+    if (!keptTheRoom) {
+        ASSERT_TRUE(!QFile::exists(kept) || QFile::remove(kept));
+    }
     ASSERT_TRUE(startServer()) << server().log().constData();
-    const auto backInTeaching = [](const QJsonObject &state) {
-        return inRoom(state) && state.value(QStringLiteral("roomMode")).toInt() == 0 && accounts(state).size() == 2;
-    };
+    const int mode = keptTheRoom ? 2 : 0;
     for (ClientProcess *c : {&teacher, &alice})
-        ASSERT_TRUE(c->waitFor(backInTeaching, kBackInRoomMs)) << server().log().constData();
+        ASSERT_TRUE(c->waitFor([mode](const QJsonObject &state) {
+            return inRoom(state) && state.value(QStringLiteral("roomMode")).toInt() == mode && accounts(state).size() == 2;
+        }, kBackInRoomMs)) << server().log().constData();
 
-    // His own camera in his teaching place, and his live picture on hers.
+    // His own camera where he shows on his client, and his live picture there on hers.
     for (ClientProcess *c : {&teacher, &alice}) {
         const QString account = c->state().value(QStringLiteral("account")).toString();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return showsTestPattern(c->grab(QStringLiteral("UIVideo"), 0)); }, 10000))
-            << qPrintable(account) << ": no picture of the presenter in his teaching place";
-        c->grab().save(testsupport::picturesDir() + QStringLiteral("/ServerRestart-from-the-wall-%1.png").arg(account));
+        const auto hisPlace = [&] {
+            if (!keptTheRoom)
+                return c->grab(QStringLiteral("UIVideo"), 0);
+            const QJsonArray cells = c->state().value(QStringLiteral("cells")).toArray();
+            const int index = int(cells.toVariantList().indexOf(QStringLiteral("teacher")));
+            return index < 0 ? QImage() : c->grab(QStringLiteral("UIVideoListItem"), index);
+        };
+        EXPECT_TRUE(testsupport::waitUntil([&] { return showsTestPattern(hisPlace()); }, 10000))
+            << qPrintable(account) << ": no picture of the presenter in his place";
+        c->grab().save(testsupport::picturesDir()
+                       + QStringLiteral("/ServerRestart-from-the-wall-%1-%2.png").arg(keptTheRoom ? "kept" : "lost", account));
     }
-    const QString raise = Lang::getInstance()->getStrings(QStringLiteral("UIRoom_Hands"), {});
+    // On the wall a hand is up for a cell (its button lowers it); in teaching mode nobody's is.
+    const QString button = keptTheRoom ? QStringLiteral("boxHand/label") : QStringLiteral("boxHand1/label");
+    const QString shown = Lang::getInstance()->getStrings(keptTheRoom ? QStringLiteral("UIRoom_Mute") : QStringLiteral("UIRoom_Hands"), {});
     for (ClientProcess *c : {&teacher, &alice})
-        EXPECT_TRUE(testsupport::waitUntil([&] { return c->text(QStringLiteral("UIRight"), QStringLiteral("boxHand1/label")) == raise; }, 10000))
+        EXPECT_TRUE(testsupport::waitUntil([&] { return c->text(QStringLiteral("UIRight"), button) == shown; }, 10000))
             << qPrintable(c->state().value(QStringLiteral("account")).toString()) << "'s hand button: "
-            << qPrintable(c->text(QStringLiteral("UIRight"), QStringLiteral("boxHand1/label")));
+            << qPrintable(c->text(QStringLiteral("UIRight"), button));
 }
