@@ -380,15 +380,12 @@ void RoomApplication::join(TestServerConnection &connection)
         identity.record.set(QStringLiteral("onMic"), 1.0);
         identity.record.set(QStringLiteral("micNO"), state.mic.place(account->id));
     }
-    // A room-wide ban pauses a late arrival's camera or microphone from the start.
-    QList<const DeviceBan *> pausedNow;
+    // A room-wide ban pauses a late arrival's camera or microphone from the start; one it
+    // paused who comes back after its lift, still paused, resumes now.
+    QList<const DeviceBan *> switchedNow;
     for (const bool video : {true, false}) {
-        const DeviceBan *ban = &deviceBan(video);
-        if (!bans(state, video, *account) || identity.record.get(QString::fromLatin1(ban->userFlag)).toNumber() == 1)
-            continue;
-        identity.record.set(QString::fromLatin1(ban->userFlag), 1.0);
-        state.pausedByBan[QString::fromLatin1(ban->roomFlag)].insert(account->id);
-        pausedNow.append(ban);
+        if (switchDeviceOnReturn(state, video, *account, identity.record))
+            switchedNow.append(&deviceBan(video));
     }
     state.members.removeAll(nullptr);
     replaceEarlierStays(state, connection);
@@ -440,8 +437,8 @@ void RoomApplication::join(TestServerConnection &connection)
         if (value->isObject())
             data.set(QString::fromLatin1(field), *value);
     send(connection, data);
-    // The room data do not set the arrival's own publishing: it hears of the pause as of any.
-    for (const DeviceBan *ban : std::as_const(pausedNow)) {
+    // The room data do not set the arrival's own publishing: it hears of the switch as of any.
+    for (const DeviceBan *ban : std::as_const(switchedNow)) {
         Value paused = Value::object();
         paused.set(QStringLiteral("red5Type"), QString::fromLatin1(ban->publishEvent));
         paused.set(QStringLiteral("user"), identity.record);
@@ -670,6 +667,9 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
                 }
                 continue;
             }
+            // Her own switch from now on: a lift no longer owes her a resume.
+            if (!bans(state, video, *account))
+                state.pausedByBan[QString::fromLatin1(ban->roomFlag)].remove(account->id);
             own.set(flag, wanted);
         }
         m_identities[&connection].record = own;
@@ -1173,8 +1173,7 @@ void RoomApplication::applyManageLimit(RoomState &room, const Value &record)
 
 bool RoomApplication::bans(const RoomState &room, bool video, const DevAccount &account) const
 {
-    const DevRoom *settings = m_directory.room(room.id);
-    return settings && !m_directory.mayManage(account, room.id) && number(currentRoom(room, *settings), deviceBan(video).roomFlag) == 1;
+    return !m_directory.mayManage(account, room.id) && banHolds(room, video);
 }
 
 void RoomApplication::applyDeviceBan(RoomState &room, bool video)
@@ -1185,7 +1184,7 @@ void RoomApplication::applyDeviceBan(RoomState &room, bool video)
     const DevRoom *settings = m_directory.room(room.id);
     if (!settings)
         return;
-    const bool banned = number(currentRoom(room, *settings), ban.roomFlag) == 1;
+    const bool banned = banHolds(room, video);
     QSet<QString> &paused = room.pausedByBan[QString::fromLatin1(ban.roomFlag)];
     const QString flag = QString::fromLatin1(ban.userFlag);
     room.members.removeAll(nullptr);
@@ -1207,8 +1206,40 @@ void RoomApplication::applyDeviceBan(RoomState &room, bool video)
         qCInfo(lcRoom).noquote() << "room" << room.id << ":" << flag << "of" << account->account << (banned ? "paused" : "resumed")
                                  << "by" << ban.roomFlag;
     }
-    if (!banned)
-        paused.clear();
+    // The lift does not clear whom the ban paused: one who is away now (dropped, frozen, not yet
+    // back after a restart) or whose connection ends before the resume reaches her comes back
+    // still paused, and is resumed on her return (switchDeviceOnReturn). She leaves the set once
+    // she switches the device herself.
+}
+
+bool RoomApplication::banHolds(const RoomState &room, bool video) const
+{
+    const DevRoom *settings = m_directory.room(room.id);
+    return settings && number(currentRoom(room, *settings), deviceBan(video).roomFlag) == 1;
+}
+
+bool RoomApplication::switchDeviceOnReturn(RoomState &room, bool video, const DevAccount &account, Value &record)
+{
+    const DeviceBan &ban = deviceBan(video);
+    const QString flag = QString::fromLatin1(ban.userFlag);
+    QSet<QString> &paused = room.pausedByBan[QString::fromLatin1(ban.roomFlag)];
+    const bool off = record.get(flag).toNumber() == 1;
+    if (bans(room, video, account)) {
+        if (off)
+            return false;       // paused already: by the ban before she left, or by herself
+        record.set(flag, 1.0);
+        paused.insert(account.id);
+        return true;
+    }
+    if (banHolds(room, video) || !paused.contains(account.id))
+        return false;
+    paused.remove(account.id);
+    if (!off)
+        return false;
+    record.set(flag, 0.0);
+    qCInfo(lcRoom).noquote() << "room" << room.id << ":" << flag << "of" << account.account << "resumed on return after the lift of"
+                             << ban.roomFlag;
+    return true;
 }
 
 void RoomApplication::applyShareEffects(RoomState &room, const QString &type, const Value &record)

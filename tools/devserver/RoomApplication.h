@@ -165,6 +165,10 @@ private:
     // Room-wide camera and microphone bans: whether one holds for an account (never for one with
     // the management right), and pausing or resuming the room's participants when it changes.
     bool bans(const RoomState &room, bool video, const DevAccount &account) const;
+    bool banHolds(const RoomState &room, bool video) const;
+    // An arrival's own publishing flag in `record` as the ban has it: paused while it holds;
+    // resumed when the ban paused her and was lifted while she was away. True when it changed.
+    bool switchDeviceOnReturn(RoomState &room, bool video, const DevAccount &account, platform::Value &record);
     // A manager gave or took an account's management right: every check of the room follows it
     // from now on, and the room lists the account with it.
     void applyManageLimit(RoomState &room, const platform::Value &record);
