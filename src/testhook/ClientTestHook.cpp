@@ -36,6 +36,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kMaxRequestBytes = 64 * 1024;
@@ -355,6 +357,10 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
         return acted(UserInput::click(target(request), true));
     if (op == QLatin1String("hover"))
         return acted(UserInput::hover(target(request)));
+    if (op == QLatin1String("drag"))
+        return acted(UserInput::drag(target(request), request.value(QStringLiteral("dx")).toInt(),
+                                     request.value(QStringLiteral("dy")).toInt(),
+                                     std::clamp(request.value(QStringLiteral("steps")).toInt(10), 1, 100)));
     if (op == QLatin1String("text")) {
         QWidget *widget = shownTarget(request);
         QJsonObject answer{{QStringLiteral("ok"), widget != nullptr}, {QStringLiteral("text"), shownText(widget)}};

@@ -29,6 +29,9 @@ class QLocalSocket;
 //   {"op":"click"|"secondaryClick"|"hover","widget":"ClassName","index":N,"child":"a/b"}
 //                                        -> the pointer moves to the middle of that widget's shown
 //                                           part and (but for hover) presses and lets go there
+//   {"op":"drag","widget":…,"index":N,"child":…,"dx":N,"dy":N,"steps":N}
+//                                        -> presses on the middle of that widget's shown part, moves
+//                                           by (dx, dy) in steps with the button held, lets go there
 //   {"op":"text","widget":…,"index":N,"child":…} -> {"ok":b,"text":"…","checked":b} of a shown widget
 //   {"op":"watchPlayback"}               -> follows the shown views of the participants' streams from now
 //   {"op":"playback"}                    -> {"ok":true,"views":[…]} since then (see PlaybackWatch)

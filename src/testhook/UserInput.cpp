@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // Moves the pointer onto the widget, then looks again: what shows under a pointer on its way
@@ -81,6 +83,23 @@ QString UserInput::click(QWidget *widget, bool secondary)
     if (!target.reachable())
         return target.refusal();
     QTest::mouseClick(target.window(), secondary ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier, target.point());
+    return QString();
+}
+
+QString UserInput::drag(QWidget *widget, int dx, int dy, int steps)
+{
+    const PointerTarget target = approach(widget);
+    if (!target.reachable())
+        return target.refusal();
+    QPointer<QWindow> window(target.window());
+    const QPoint from = target.point();
+    steps = std::max(steps, 1);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps && window; ++i)
+        QTest::mouseMove(window, from + QPoint(dx * i / steps, dy * i / steps));
+    if (!window)
+        return QStringLiteral("closed while dragging");
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, dy));
     return QString();
 }
 

@@ -17,6 +17,9 @@ public:
     static QString hover(QWidget *widget);
     // The pointer moves there, and the button goes down and up.
     static QString click(QWidget *widget, bool secondary = false);
+    // The button goes down on the middle of the widget's shown part, the pointer moves by
+    // (dx, dy) in `steps` even steps with the button held, and the button comes up there.
+    static QString drag(QWidget *widget, int dx, int dy, int steps);
     // A click into the widget gives it the keyboard (unless it has it already); the text is typed
     // key by key, then Return when asked.
     static QString type(QWidget *widget, const QString &text, bool pressReturn);

@@ -302,7 +302,8 @@ bool UIWhiteBoard::isOwnId(const QString &userId) const
 
 bool UIWhiteBoard::admits(const QString &userId, const QString &userType, bool typed) const
 {
-    if (userId.isEmpty() || isOwnId(userId))
+    // The own echo is drawn already; the own strokes of the board's first contents are not.
+    if (userId.isEmpty() || (isOwnId(userId) && !m_takingOwnDrawing))
         return false;
     const auto user = qvliveModelLocator->getUser(userId);
     if (!user || (typed && user->userType() != userType))

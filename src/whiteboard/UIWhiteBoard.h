@@ -139,6 +139,8 @@ private:
     void sendStroke(const char *handler, const QPointF &at, bool withPen);
     void installClient();
     void applyPageRecord(const platform::Value &record);
+    // The strokes that come with the object's first contents are drawn, the own ones too.
+    void takeOwnDrawingOnce();
     // A page address from a peer's record: rebuilt from the room's shared-file list, else
     // taken only as http or https on one of the room's own hosts.
     QString receivedPageAddress(const platform::Value &record, int count, int currentCount) const;
@@ -153,6 +155,8 @@ private:
     // The page record as the page slot holds it for the page shown (null: none), so that the
     // object's contents given again after a reconnection are told apart from a new page.
     platform::Value m_slotPage = platform::Value::null();
+    bool m_contentsTaken = false;
+    bool m_takingOwnDrawing = false;
     WhiteBoardView *m_scroller;
     WhiteBoardUtil *m_util;
     QWidget *m_loadingBox;

@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 using platform::Value;
 
@@ -168,24 +169,41 @@ void UIWhiteBoard::soWhiteBoardOnSyncHandler(const QList<Value> &changeList)
     if (!m_soWhiteBoard)
         return;
     const QString slot = pageSlotName();
+    // The object's contents given whole ("clear", then its slots as changes), after a
+    // reconnection too: a board that shows this page already keeps its drawing, which is
+    // still the room's. A page written since (a change on its own) clears it.
+    bool contents = false;
     for (const Value &change : changeList) {
         const QString code = change.get(QStringLiteral("code")).toString();
         const QString name = change.get(QStringLiteral("name")).toString();
         const Value page = m_soWhiteBoard->data(slot);
+        const bool shownAlready = m_fileData.isObject() && samePage(page, m_slotPage);
         if (code == QLatin1String("clear")) {
-            // The contents given again after a reconnection: a board that shows this page
-            // already keeps its drawing, which is still the room's (a new page clears it).
-            if (holdsRecord(page) && !(m_fileData.isObject() && samePage(page, m_slotPage)))
+            contents = true;
+            takeOwnDrawingOnce();
+            if (holdsRecord(page) && !shownAlready)
                 applyPageRecord(page);
         } else if (code == QLatin1String("change") && name == slot) {
-            if (holdsRecord(page))
-                applyPageRecord(page);
-            else
+            if (!holdsRecord(page))
                 removeFile(false);
+            else if (!(contents && shownAlready))
+                applyPageRecord(page);
         } else if (code == QLatin1String("delete") && name == slot) {
             removeFile(false);
         }
     }
+}
+
+void UIWhiteBoard::takeOwnDrawingOnce()
+{
+    // The first contents of the object come with the board's drawing so far, as the calls
+    // that drew it, the local user's own among them (drawn before this board was made: in a
+    // run of the program before, or on a board the room has built anew): this board has
+    // none of it yet. They come in the same delivery, so the rule holds until it ends.
+    if (std::exchange(m_contentsTaken, true))
+        return;
+    m_takingOwnDrawing = true;
+    QMetaObject::invokeMethod(this, [this] { m_takingOwnDrawing = false; }, Qt::QueuedConnection);
 }
 
 QString UIWhiteBoard::receivedPageAddress(const Value &record, int count, int currentCount) const

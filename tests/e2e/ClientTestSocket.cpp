@@ -150,6 +150,13 @@ HookAnswer ClientTestSocket::secondaryClick(const QString &widgetClass, int inde
     return pointer("secondaryClick", widgetClass, index, childName);
 }
 
+HookAnswer ClientTestSocket::drag(const QString &widgetClass, int index, const QString &childName, int dx, int dy, int steps)
+{
+    return act({{QStringLiteral("op"), QStringLiteral("drag")}, {QStringLiteral("widget"), widgetClass},
+                {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}, {QStringLiteral("dx"), dx},
+                {QStringLiteral("dy"), dy}, {QStringLiteral("steps"), steps}});
+}
+
 HookAnswer ClientTestSocket::hover(const QString &widgetClass, int index, const QString &childName)
 {
     return pointer("hover", widgetClass, index, childName);

@@ -54,6 +54,9 @@ public:
     HookAnswer click(const QString &widgetClass, int index = 0, const QString &childName = QString());
     HookAnswer secondaryClick(const QString &widgetClass, int index = 0, const QString &childName = QString());
     HookAnswer hover(const QString &widgetClass, int index = 0, const QString &childName = QString());
+    // Presses on the middle of that widget's shown part, moves by (dx, dy) in `steps` with the
+    // button held and lets go there, as a hand drags.
+    HookAnswer drag(const QString &widgetClass, int index, const QString &childName, int dx, int dy, int steps = 10);
     // Whether the `index`-th widget of that class (or its child of that name) is shown.
     bool shows(const QString &widgetClass, const QString &childName = QString(), int index = 0);
     // Repeats `action` (a click, say) until the client takes it, as a user waits for a menu that

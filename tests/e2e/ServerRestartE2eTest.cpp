@@ -273,8 +273,7 @@ TEST_P(RoomStateRestartE2eTest, TheGuardedRoomComesBackLockedWithItsSpeakerAndIt
         }));
 
     // The presenter's picture becomes the page of both whiteboards.
-    ASSERT_TRUE(uploadPicture(teacher, QStringLiteral("lesson.png"))) << server().log().constData();
-    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIShareFileListItem"), 0, QStringLiteral("fileName")));
+    ASSERT_TRUE(openPictureAsPage(teacher, QStringLiteral("lesson.png"))) << server().log().constData();
     const auto boardRed = [](ClientProcess &process, int timeoutMs) {
         return testsupport::waitUntil([&] { return covers(process.grab(QStringLiteral("UIWhiteBoard")), kRed); }, timeoutMs);
     };

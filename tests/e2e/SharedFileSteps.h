@@ -74,6 +74,17 @@ inline ::testing::AssertionResult uploadPicture(ClientProcess &teacher, const QS
     return uploadFile(teacher, name);
 }
 
+// The presenter uploads a red picture named `name` and opens it: it becomes the page of the
+// room's whiteboard.
+inline ::testing::AssertionResult openPictureAsPage(ClientProcess &teacher, const QString &name)
+{
+    if (const auto uploaded = uploadPicture(teacher, name); !uploaded)
+        return uploaded;
+    if (!teacher.clickOnceReachable(QStringLiteral("UIShareFileListItem"), 0, QStringLiteral("fileName")))
+        return ::testing::AssertionFailure() << "the picture was not opened";
+    return ::testing::AssertionSuccess();
+}
+
 // Polls grabs of the client's shown whiteboard until it shows the red page; the last grab goes
 // to the pictures as `pictureName`.
 inline bool boardShowsRed(ClientProcess &process, const QString &pictureName)
