@@ -85,6 +85,30 @@ protected:
         so->send(QStringLiteral("onDrawUp"), Value("wbPen"), Value(id), Value(type), Value(80.0), Value(60.0),
                  Value(3.0), Value(1.0), Value(double(0xFF0000)), Value(double(0xEAEAEA)));
     }
+    // The media side stops and starts again on its port; the client comes back on its next
+    // reconnection tick and opens its boards again.
+    void restartMediaAndReturn()
+    {
+        const quint16 port = server.mediaPort();
+        server.stopMedia();
+        ASSERT_TRUE(pump([&] { return !model->chatConnectOK(); }));
+        ASSERT_TRUE(server.startMedia(port));
+        clock.advance(12000);
+        ASSERT_TRUE(pump([&] { return model->chatConnectOK() && boardsConnected(); }, 15000));
+    }
+    // Once the client lists the presenter, he shows page 2 on board "0" and draws a stroke over
+    // it, which the client's board shows.
+    void presenterDrawsOverPage(ScriptedPeer &teacher)
+    {
+        ASSERT_TRUE(pump([&] { return listedIds().contains(QStringLiteral("1")); }));
+        auto *teacherBoard = openBoard(teacher, QStringLiteral("0"));
+        teacherBoard->setProperty(QStringLiteral("shareFileData_0"), pageRecord(2));
+        UIWhiteBoard &board = *boards[0];
+        ASSERT_TRUE(pump([&] { return board.fileData().get(QStringLiteral("currentCount")).toInt() == 2; }));
+        // (A stroke sent before the page would have been cleared by it.)
+        sendStroke(teacherBoard, "1", "isServer");
+        ASSERT_TRUE(pump([&] { return strokesOn(board) == 1; }));
+    }
     Value pageRecord(int currentCount) const
     {
         const QString host = QUrl(model->httpUrl()).host();
@@ -276,22 +300,41 @@ TEST_F(WhiteBoardHubTest, ABoardMadeBeforeTheChatConnectionOpensWhenItComesUp)
 TEST_F(WhiteBoardHubTest, AfterAReconnectionTheBoardsOpenAgainAndFollowThePresenter)
 {
     enterWithBoards(QStringLiteral("alice"));
-    const quint16 port = server.mediaPort();
-    server.stopMedia();
-    ASSERT_TRUE(pump([&] { return !model->chatConnectOK(); }));
-    ASSERT_TRUE(server.startMedia(port));
-    clock.advance(12000);
-    ASSERT_TRUE(pump([&] { return model->chatConnectOK() && boardsConnected(); }, 15000));
+    ASSERT_NO_FATAL_FAILURE(restartMediaAndReturn());
 
     auto teacher = joinedPeer(kHubRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
-    ASSERT_TRUE(pump([&] { return listedIds().contains(QStringLiteral("1")); }));
-    auto *teacherBoard = openBoard(*teacher, QStringLiteral("0"));
-    teacherBoard->setProperty(QStringLiteral("shareFileData_0"), pageRecord(2));
+    ASSERT_NO_FATAL_FAILURE(presenterDrawsOverPage(*teacher));
+}
+
+// The server keeps a board's drawing: a board that comes back with the page it shows keeps its
+// strokes (none twice), a board made anew gets them with the page, and a page written since
+// clears them.
+TEST_F(WhiteBoardHubTest, AReturnKeepsTheDrawingOfThePageShownAndANewBoardGetsIt)
+{
+    enterWithBoards(QStringLiteral("alice"));
+    auto teacher = joinedPeer(kHubRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    ASSERT_NO_FATAL_FAILURE(presenterDrawsOverPage(*teacher));
     UIWhiteBoard &board = *boards[0];
-    ASSERT_TRUE(pump([&] { return board.fileData().get(QStringLiteral("currentCount")).toInt() == 2; }));
-    // (A stroke sent before the page would have been cleared by it.)
-    sendStroke(teacherBoard, "1", "isServer");
-    ASSERT_TRUE(pump([&] { return strokesOn(board) == 1; }));
+
+    // The media side restarts; the client comes back and opens its boards again.
+    ASSERT_NO_FATAL_FAILURE(restartMediaAndReturn());
+    teacher = joinedPeer(kHubRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    ASSERT_TRUE(pump([&] { return listedIds().contains(QStringLiteral("1")); }));
+    EXPECT_EQ(strokesOn(board), 1);
+    EXPECT_EQ(board.fileData().get(QStringLiteral("currentCount")).toInt(), 2);
+
+    // A board of the same whiteboard made now gets the page and the stroke.
+    auto anew = std::make_unique<UIWhiteBoard>(QStringLiteral("0"));
+    anew->resize(640, 480);
+    ASSERT_TRUE(pump([&] { return anew->soWhiteBoard() && anew->soWhiteBoard()->isConnected(); }));
+    EXPECT_TRUE(pump([&] { return strokesOn(*anew) == 1; }));
+    EXPECT_EQ(anew->fileData().get(QStringLiteral("currentCount")).toInt(), 2);
+
+    // The same page written again is a page opened: every board clears.
+    auto *teacherBoard = openBoard(*teacher, QStringLiteral("0"));
+    teacherBoard->setProperty(QStringLiteral("shareFileData_0"), pageRecord(3));
+    teacherBoard->setProperty(QStringLiteral("shareFileData_0"), pageRecord(2));
+    EXPECT_TRUE(pump([&] { return strokesOn(board) == 0 && strokesOn(*anew) == 0; }));
 }
 
 } // namespace
