@@ -3,6 +3,7 @@
 // client and its lift brings her picture back; so do her own camera switch off and on. "Her
 // picture" is her cell's live video with newly decoded pictures, not a kept last one: until the
 // first picture of her stream that comes back, her cell shows none from before the switch-off.
+// A lift of "No videos" while she is away brings her camera back on her return as well.
 #include "ProcessHarness.h"
 #include "TestPattern.h"
 
@@ -246,4 +247,42 @@ TEST_P(CameraComesBackE2eTest, AParticipantsCameraComesBackOnTheWallWithANewPict
     ASSERT_TRUE(alice.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxVSettings")));
     ASSERT_NO_FATAL_FAILURE(turnOffAndOn(alice, QStringLiteral("UISettingWin"), QStringLiteral("pVideo"), false,
                                          QStringLiteral("wall-own-switch")));
+}
+
+// "No videos" lifted while Alice is away (her connection dropped): she comes back by herself,
+// resumed as the others were, and on the stage again her picture is live on every client.
+TEST_P(CameraComesBackE2eTest, ACameraTheBanPausedComesBackWhenTheBanIsLiftedWhileSheIsAway)
+{
+    ASSERT_NO_FATAL_FAILURE(enterRoom(discussionRoomsFile()));
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    m_everyone = {&teacher, &alice, &client(QStringLiteral("carol"))};
+    ASSERT_TRUE(putOnStage(teacher, QStringLiteral("11")));
+    ASSERT_TRUE(onEveryClient(m_everyone, QStringLiteral("alice"), showsNewPictures)) << server().log().constData();
+
+    const QString window = QStringLiteral("UIManageRoomWin");
+    const QString box = QStringLiteral("UIUserListItem_BanAllVideo");
+    const auto noVideos = [](const QJsonObject &state) {
+        return state.value(QStringLiteral("room")).toObject().value(QStringLiteral("limitAllVideoFlag")).toDouble() == 1;
+    };
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxRoomSettings")));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.checked(window, box) == false; }, 10000));
+    ASSERT_TRUE(teacher.click(window, 0, box));
+    ASSERT_TRUE(onEveryClient(m_everyone, QStringLiteral("alice"), showsCameraOff)) << server().log().constData();
+
+    // Her connection drops; the presenter lifts the ban before her client's next try.
+    ASSERT_GT(server().dropConnections(QStringLiteral("alice")), 0);
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return !accounts(state).contains(QStringLiteral("alice")); }))
+        << server().log().constData();
+    ASSERT_TRUE(teacher.click(window, 0, box));
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &state) { return !noVideos(state); }));
+    ASSERT_FALSE(alice.state().value(QStringLiteral("inRoom")).toBool()) << "back before the lift";
+
+    ASSERT_TRUE(alice.waitFor([&](const QJsonObject &state) {
+        return state.value(QStringLiteral("inRoom")).toBool() && !noVideos(state) && accounts(state).size() == 3;
+    }, 60000)) << alice.output().constData() << server().log().constData();
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return accounts(state).contains(QStringLiteral("alice")); }));
+    ASSERT_TRUE(putOnStage(teacher, QStringLiteral("11")));
+    EXPECT_TRUE(onEveryClient(m_everyone, QStringLiteral("alice"), showsNewPictures)) << server().log().constData();
+    saveStages(QStringLiteral("ban-lifted-while-away"));
 }
