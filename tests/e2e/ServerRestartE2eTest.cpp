@@ -7,6 +7,7 @@
 #include "UserListRows.h"
 
 #include "support/Pictures.h"
+#include "support/WaitUntil.h"
 
 #include "app/Lang.h"
 #include "support/ShippedLanguage.h"
@@ -14,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -330,6 +334,82 @@ TEST_P(RoomStateRestartE2eTest, TheParticipantIsBackInHerCellOnTheStage)
 TEST_P(RoomStateRestartE2eTest, TheParticipantIsBackInHerCellOnTheWall)
 {
     ASSERT_NO_FATAL_FAILURE(participantBackInHerCell(true));
+}
+
+// The server dies while she is in a cell of the wall, and every program ends with it. The server
+// comes back with her cell; the presenter enters first, into a room where nobody else is, and
+// she enters after him with a new login (a new stream name). His cell of hers plays her new
+// stream within a few seconds, as a cell of somebody present at his entry would.
+namespace {
+
+// From her room view to her moving picture in his cell: his player's start delay (a second),
+// her first key frame.
+constexpr qint64 kRestoredCellLiveMs = 6000;
+
+// How many pictures the client's cell of `account` showed since the last watchPlayback; none
+// while no cell shows her.
+std::optional<int> cellPictures(ClientProcess &client, const QString &account)
+{
+    const QJsonObject answer = client.request(QJsonObject{{QStringLiteral("op"), QStringLiteral("playback")}});
+    for (const QJsonValue &view : answer.value(QStringLiteral("views")).toArray()) {
+        const QJsonObject entry = view.toObject();
+        if (entry.value(QStringLiteral("account")).toString() == account
+            && entry.value(QStringLiteral("host")).toString() == QLatin1String("UIVideoListItem"))
+            return entry.value(QStringLiteral("pictures")).toInt();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST_P(RoomStateRestartE2eTest, HerKeptCellPlaysHerNewLoginWhenSheEntersAfterThePresenter)
+{
+    const QString her = QStringLiteral("alice");
+    ASSERT_TRUE(startTeacherAndAlice());
+    {
+        ClientProcess &teacher = client(QStringLiteral("teacher"));
+        ClientProcess &alice = client(her);
+        ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return accounts(state).size() == 2; }));
+        ASSERT_TRUE(putOnWall(teacher, {&teacher, &alice}, QStringLiteral("vl4Box"), QStringLiteral("11")));
+        for (ClientProcess *each : {&teacher, &alice})
+            ASSERT_TRUE(each->waitFor([&](const QJsonObject &state) { return cellsOf(state).contains(her); }))
+                << server().log().constData();
+        ASSERT_TRUE(waitUntilKept(QStringLiteral("1001"), [](const platform::Value &room) {
+            return room.get(QStringLiteral("cells")).items().size() == 1;
+        }));
+        server().kill();
+        teacher.kill();
+        alice.kill();
+    }
+
+    ASSERT_TRUE(startServer()) << server().log().constData();
+    ClientProcess &teacher = startClient(QStringLiteral("teacher"));
+    ASSERT_TRUE(teacher.waitInRoom()) << teacher.output().constData();
+    qsizetype cell = -1;
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &state) {
+        cell = cellsOf(state).indexOf(her);
+        return state.value(QStringLiteral("roomMode")).toInt() == 2 && cell >= 0;
+    })) << "the wall did not come back with her cell\n" << server().log().constData();
+
+    ClientProcess &alice = startClient(her);
+    ASSERT_TRUE(alice.waitInRoom()) << alice.output().constData();
+    QElapsedTimer since;
+    since.start();
+    qint64 ms = -1;
+    const bool live = testsupport::waitUntil([&] {
+        const std::optional<int> pictures = cellPictures(teacher, her);
+        if (!pictures)
+            teacher.request(QJsonObject{{QStringLiteral("op"), QStringLiteral("watchPlayback")}});
+        if (!pictures || *pictures < 3 || !showsTestPattern(teacher.grab(QStringLiteral("UIVideoListItem"), int(cell))))
+            return false;
+        ms = since.elapsed();
+        return true;
+    }, kBackInRoomMs);
+    teacher.grab().save(testsupport::picturesDir() + QStringLiteral("/RoomStateRestart-kept-cell-new-login-teacher.png"));
+    std::printf("her picture in the presenter's kept cell %lld ms after her room view\n", static_cast<long long>(ms));
+    ASSERT_TRUE(live) << "the presenter's cell never played her new login\n" << server().log().constData();
+    EXPECT_LE(ms, kRestoredCellLiveMs);
+    EXPECT_TRUE(alice.waitFor([&](const QJsonObject &state) { return cellsOf(state).indexOf(her) == cell; }));
 }
 
 // Both are on a wall of two cells when the server dies. Each client's own views and buttons

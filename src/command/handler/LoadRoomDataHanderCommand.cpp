@@ -1,5 +1,7 @@
 #include "command/handler/LoadRoomDataHanderCommand.h"
 
+#include "command/handler/CellOccupantRecords.h"
+
 #include "common/UITips.h"
 #include "event/OnMicEvent.h"
 #include "model/ModelNeighbours.h"
@@ -11,6 +13,8 @@
 #include "vo/ShareFile.h"
 #include "vo/User.h"
 #include "vo/Vote.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -24,28 +28,21 @@ QString idOfEntry(const platform::Value &entry)
     return FieldSource::toText(entry.get(QStringLiteral("id")));
 }
 
-// The cells' records are as the manager sent them when he put each participant in (a server
-// keeps them as given), so their camera and microphone switches may be from before: the room's
-// user list has them as they are now. A late arrival that took the cell's would show the
-// camera-off picture of a participant whose camera came back since, for good.
-platform::Value withListedSwitches(const platform::Value &cells, const platform::Value &users)
+// A cell whose occupant is listed takes what belongs to her connection from the list (see
+// CellOccupantRecords); the cell of one who is not in the room keeps its record until she
+// arrives (OnlineNotifyHanderCommand).
+platform::Value withListedConnections(const platform::Value &cells, const platform::Value &users)
 {
     if (!cells.isArray() || !users.isArray())
         return cells;
-    static const QStringList switches{QStringLiteral("publishVideoFlag"), QStringLiteral("publishAudioFlag"),
-                                      QStringLiteral("limitVideoFlag"), QStringLiteral("limitAudioFlag")};
     QList<platform::Value> out;
-    for (platform::Value cell : cells.items()) {
+    for (const platform::Value &cell : cells.items()) {
         const QString id = idOfEntry(cell);
-        for (const platform::Value &user : users.items()) {
-            if (id.isEmpty() || idOfEntry(user) != id)
-                continue;
-            for (const QString &name : switches)
-                if (user.has(name))
-                    cell.set(name, user.get(name));
-            break;
-        }
-        out.append(cell);
+        const QList<platform::Value> &listed = users.items();
+        const auto user = std::find_if(listed.cbegin(), listed.cend(), [&id](const platform::Value &entry) {
+            return !id.isEmpty() && idOfEntry(entry) == id;
+        });
+        out.append(user == listed.cend() ? cell : CellOccupantRecords::following(cell, *user));
     }
     return platform::Value(out);
 }
@@ -57,7 +54,7 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
     const platform::Value data = record(event);
     UITips::subject(ModelNeighbours::lang(QStringLiteral("Public_LoadingData")));
 
-    m_model->setVideoList(listOf(withListedSwitches(data.get(QStringLiteral("roomVideoList")),
+    m_model->setVideoList(listOf(withListedConnections(data.get(QStringLiteral("roomVideoList")),
                                                     data.get(QStringLiteral("roomUserList")))));
 
     const platform::Value roomRecord = data.get(QStringLiteral("room"));

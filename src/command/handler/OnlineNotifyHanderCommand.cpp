@@ -1,5 +1,7 @@
 #include "command/handler/OnlineNotifyHanderCommand.h"
 
+#include "command/handler/CellOccupantRecords.h"
+
 #include "model/QvliveListSorts.h"
 #include "model/QvliveModelLocator.h"
 #include "vo/Room.h"
@@ -42,6 +44,11 @@ void OnlineNotifyHanderCommand::execute(const platform::events::EventPtr &event)
     if (self && id == self->id())
         self->setClientID(text(user, QStringLiteral("clientID")));
     list->append(user);
+    // A cell of hers kept from before her entry (the server's, through its restart) plays her
+    // stream of this login, with her switches as she brings them, on every client that shows
+    // it. The own cell shows the own camera, with the own switches.
+    if (!self || id != self->id())
+        CellOccupantRecords::follow(user);
 
     if (self && self->userType() == QLatin1String("isServer")) {
         if (!m_model->shieldEnterSoundFlag() && id != self->id())

@@ -1,10 +1,8 @@
 #include "command/handler/PublishHandlerCommand.h"
 
-#include "command/handler/HandlerViews.h"
+#include "command/handler/CellOccupantRecords.h"
 #include "event/PublishHandlerEvent.h"
 #include "model/QvliveModelLocator.h"
-#include "video/layout/VideoLayoutArea.h"
-#include "video/layout/VideoLayoutGrid.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -52,12 +50,9 @@ void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
     // The stage's or the wall's cell of the sender takes the flag. Her stream plays on wherever
     // it shows: her publisher takes only the switched device out or back in, and every view of
     // her follows the flag itself (a camera that stops shows the camera-off picture, one that
-    // comes back its next picture), so nobody's sound or picture pauses for a switch.
-    if (VideoLayoutArea *area = HandlerViews::areaOfMode()) {
-        VideoLayoutGrid *layout = area->selectedLayout();
-        if (video)
-            layout->setPublishVideoFlag(sender->id(), flag);
-        else
-            layout->setPublishAudioFlag(sender->id(), flag);
-    }
+    // comes back its next picture), so nobody's sound or picture pauses for a switch. Only a
+    // cell that plays another stream of hers than she publishes now plays the new one.
+    platform::Value announced = entry;
+    announced.set(field, flag);
+    CellOccupantRecords::follow(announced, QStringList{field} + CellOccupantRecords::streamFields());
 }

@@ -8,6 +8,9 @@
 #include "command/handler/HoldVideosHandlerCommand.h"
 #include "command/handler/HugVideoHandlerCommand.h"
 #include "command/handler/HugVideosHandlerCommand.h"
+#include "command/handler/LoadRoomDataHanderCommand.h"
+#include "command/handler/OnlineNotifyHanderCommand.h"
+#include "command/handler/PublishHandlerCommand.h"
 #include "event/HoldVideoEvent.h"
 #include "event/HugVideoEvent.h"
 #include "event/PublishEvent.h"
@@ -272,4 +275,91 @@ TEST_F(VideoCellsTest, VideoControlStoresTheFlagAndRestartsWhileAShareIsShown)
     EXPECT_EQ(publisher.stopped, 1);
     EXPECT_EQ(publisher.published, 1);
     EXPECT_EQ(right->serverVideoView()->minVideo()->playCount(), panelPlays + 1);
+}
+
+// The server keeps its cells through a restart, so the room data may hand a cell whose occupant
+// is not in the room: its record is from her earlier login (another stream name) with the
+// switches of when she was put in. A present occupant's cell takes her connection's fields from
+// the user list; the absent one's keeps its record until her arrival, whose record (as a server
+// writes it, nothing of the cell in it) gives her cell her new stream, played afresh, and her
+// switches. The same login arriving again (a lost connection) changes switches in place; a
+// publishing record of another login than the cell's plays that one; the own cell shows the
+// own camera and never restarts for the own arrival.
+TEST_F(VideoCellsTest, ACellKeptForAnAbsentParticipantPlaysHerNewLoginWhenSheArrives)
+{
+    room->setRoomMode(2);
+    room->setVideosLayout(QStringLiteral("4"));
+    withWall();
+    const auto kept = [](const char *id, double cell, const char *videoID) {
+        Value entry = cellUser(id, cell);
+        for (const auto &[name, value] : {std::pair<const char *, Value>{"videoID", videoID}, {"clientID", "old"},
+                                          {"publishVideoFlag", 1}, {"publishAudioFlag", 1}, {"limitVideoFlag", 1}})
+            entry.set(QString::fromLatin1(name), value);
+        return entry;
+    };
+    const auto ofLogin = [](const char *id, const char *clientID, const char *videoID) {
+        Value user = userRecord(QString::fromLatin1(id), QString::fromLatin1(clientID));
+        user.set(QStringLiteral("videoID"), videoID);
+        user.set(QStringLiteral("limitVideoFlag"), 0);
+        user.set(QStringLiteral("limitAudioFlag"), 0);
+        return user;
+    };
+    runHandler<LoadRoomDataHanderCommand>(
+        QStringLiteral("loadRoomDataHandlerEvent"),
+        record({{"roomVideoList", Value::array({kept("u3", 1, "v3-old"), kept("u2", 2, "v2-old"), kept("u1", 3, "v1-old")})},
+                {"roomUserList", Value::array({ofLogin("u2", "c2", "v2-new"), ofLogin("u1", "c1", "v1-new"),
+                                               userRecord("p", "cp", "isServer")})}}));
+    wall->changeVideosLayout();
+    ASSERT_EQ(shownIds(*wall), (QMap<int, QString>{{1, "u3"}, {2, "u2"}, {3, "u1"}}));
+    EXPECT_EQ(cellRecord(*wall, 2)->videoID(), "v2-new");
+    EXPECT_EQ(cellRecord(*wall, 2)->publishVideoFlag(), 0);
+    EXPECT_EQ(cellRecord(*wall, 1)->videoID(), "v3-old") << "nothing to take for somebody not in the room";
+    EXPECT_EQ(cellRecord(*wall, 1)->publishVideoFlag(), 1);
+
+    const auto playsOf = [&](int cell) { return wall->selectedLayout()->getUIVideoListItem(cell)->minVideo()->playCount(); };
+    const auto arrives = [](const Value &user) {
+        runHandler<OnlineNotifyHanderCommand>(
+            QStringLiteral("onlineNotifyHandlerEvent"),
+            record({{"user", user}, {"note", ""}, {"roomMaxUsers", 20}, {"discussFlag", 0}, {"videosFlag", 0},
+                    {"dibbling", 0}, {"callFlag", 0}, {"roomMode", 2}}));
+    };
+    int plays = playsOf(1);
+    arrives(ofLogin("u3", "c9", "v3-new"));
+    auto shown = cellRecord(*wall, 1);
+    EXPECT_EQ(shown->id(), "u3");
+    EXPECT_EQ(shown->videoID(), "v3-new");
+    EXPECT_EQ(shown->clientID(), "c9");
+    EXPECT_EQ(shown->publishVideoFlag(), 0);
+    EXPECT_EQ(shown->publishAudioFlag(), 0);
+    EXPECT_EQ(shown->limitVideoFlag(), 0);
+    EXPECT_EQ(shown->videoIndex(), 1);
+    EXPECT_EQ(shown->pollingTime(), "0");
+    EXPECT_GT(playsOf(1), plays) << "her cell still plays the stream of her earlier login";
+    EXPECT_EQ(wall->selectedLayout()->getUIVideoListItem(1)->bgVideoStack()->currentIndex(), 0) << "her picture shows";
+    const Value listedCell = model->videoList()->at(0);
+    EXPECT_EQ(listedCell.get(QStringLiteral("videoID")).toString(), "v3-new") << "a rebuilt wall would play the old stream";
+    EXPECT_EQ(listedCell.get(QStringLiteral("videoIndex")).toNumber(), 1);
+
+    // The same login again, her camera off now: the switch in place, no new start.
+    plays = playsOf(1);
+    Value again = ofLogin("u3", "c10", "v3-new");
+    again.set(QStringLiteral("publishVideoFlag"), 1);
+    arrives(again);
+    EXPECT_EQ(cellRecord(*wall, 1), shown);
+    EXPECT_EQ(shown->publishVideoFlag(), 1);
+    EXPECT_EQ(playsOf(1), plays);
+
+    // Her publishing record of yet another login.
+    runHandler<PublishHandlerCommand>(QStringLiteral("publishVideoHandlerEvent"),
+                                      record({{"user", ofLogin("u3", "c11", "v3-newest")}}));
+    EXPECT_EQ(cellRecord(*wall, 1)->videoID(), "v3-newest");
+    EXPECT_EQ(cellRecord(*wall, 1)->publishVideoFlag(), 0);
+    EXPECT_GT(playsOf(1), plays);
+
+    // The own arrival report leaves the own cell alone.
+    plays = playsOf(3);
+    const auto own = cellRecord(*wall, 3);
+    arrives(ofLogin("u1", "c1", "v1-newest"));
+    EXPECT_EQ(cellRecord(*wall, 3), own);
+    EXPECT_EQ(playsOf(3), plays);
 }
