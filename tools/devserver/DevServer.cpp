@@ -133,6 +133,8 @@ bool DevServer::startMedia(quint16 port)
     m_rooms->setRoomAddresses(m_web->roomAddresses());
     m_rooms->setFiles(&m_web->files());
     m_rooms->setRelayAsSent(m_relayAsSent);
+    if (m_cellGraceMs > 0)
+        m_rooms->setRestoredCellGrace(m_cellGraceMs);
     m_rooms->restoreState(m_roomsState);
     connect(m_rooms.get(), &RoomApplication::stateChanged, this, [this] {
         if (m_store)

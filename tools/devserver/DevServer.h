@@ -63,6 +63,9 @@ public:
     // client leaves the room's lists 25 s after its last bytes unless this is set otherwise.
     void setLiveness(serverlib::RtmpTestServer::Liveness liveness) { m_liveness = liveness; }
     static constexpr serverlib::RtmpTestServer::Liveness kLiveness{15000, 10000};
+    // How long a cell kept through a restart stays its absent occupant's (for the media side
+    // started from now on; RoomApplication::kRestoredCellGraceMs unless set).
+    void setRestoredCellGrace(int ms) { m_cellGraceMs = ms; }
     // The stream-name prefix every published name starts with (the configuration's `name`).
     QString streamPrefix() const { return m_streamPrefix; }
 
@@ -96,6 +99,7 @@ private:
     bool m_tunnel = false;
     bool m_relayAsSent = false;
     serverlib::RtmpTestServer::Liveness m_liveness = kLiveness;
+    int m_cellGraceMs = 0;       // 0: the room application's own
     // The room application's state while the media side is stopped (and as it was loaded): the
     // next start takes the rooms back from it.
     platform::Value m_roomsState = platform::Value::object();

@@ -243,6 +243,13 @@ struct RoomApplication::RoomState
 RoomApplication::RoomApplication(DevDirectory &directory, RollcallBook &rollcalls, QObject *parent)
     : QObject(parent), m_directory(directory), m_rollcalls(rollcalls)
 {
+    // A class that comes back after a restart reconnects on its clients' tick (12 s); a cell
+    // whose occupant is not back well after that would otherwise be hers for good, with her
+    // last switches on every client and no picker able to give it to anybody else.
+    m_cellGrace.setSingleShot(true);
+    m_cellGrace.setTimerType(Qt::PreciseTimer);     // never before the time it gives
+    m_cellGrace.setInterval(kRestoredCellGraceMs);
+    connect(&m_cellGrace, &QTimer::timeout, this, &RoomApplication::releaseAbsentOccupantsCells);
 }
 
 RoomApplication::~RoomApplication() = default;
@@ -999,6 +1006,32 @@ Value RoomApplication::cellLeaveNotice(const RoomState &state, const Value &user
     return notice;
 }
 
+void RoomApplication::releaseAbsentOccupantsCells()
+{
+    for (const auto &room : std::as_const(m_rooms)) {
+        bool freed = false;
+        const Value cells = room->cells.list();
+        for (const Value &cell : cells.items()) {
+            const QString id = cell.get(QStringLiteral("id")).toString();
+            if (listedRecord(*room, id).isObject() || !room->cells.remove(id))
+                continue;
+            // Her name and role as her account has them: the cell's record is as a client sent it.
+            Value occupant = cell;
+            const DevAccount *account = m_directory.accountById(id);
+            if (account) {
+                occupant.set(QStringLiteral("name"), account->name);
+                occupant.set(QStringLiteral("userType"), account->userType);
+            }
+            qCInfo(lcRoom).noquote() << "room" << room->id << ": cell of" << (account ? account->account : id)
+                                     << "freed: not back within" << m_cellGrace.interval() << "ms of the restart";
+            relay(*room, cellLeaveNotice(*room, occupant));
+            freed = true;
+        }
+        if (freed)
+            Q_EMIT stateChanged();
+    }
+}
+
 bool RoomApplication::keepCells(RoomState &room, const QString &type, Value &record)
 {
     static const QHash<QString, double> modeOf{
@@ -1435,6 +1468,8 @@ void RoomApplication::restoreState(const Value &state)
         // Every cell as it was: the count only bounds the cell numbers the records carry, and
         // no layout has as many.
         room.cells.replace(entry.get(QStringLiteral("cells")), 100);
+        if (room.cells.list().size() > 0)
+            m_cellGrace.start();
         room.mic.restoreState(entry.get(QStringLiteral("mic")));
         room.vote.restoreState(entry.get(QStringLiteral("vote")));
         room.shareScreenUser = entry.get(QStringLiteral("shareScreenUser"));

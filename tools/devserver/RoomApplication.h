@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -111,7 +112,12 @@ public:
     // room state keeps it across a restart; restoring it into a room application that nobody
     // has entered yet gives the rooms back as they were.
     platform::Value saveState() const;
+    // Restored cells are their occupants' until the grace time runs out (`setRestoredCellGrace`):
+    // then the cell of each who has not come back is freed, as if she had left.
     void restoreState(const platform::Value &state);
+    // How long after a restore an absent occupant keeps her cell (for the restores from now on).
+    void setRestoredCellGrace(int ms) { m_cellGrace.setInterval(ms); }
+    static constexpr int kRestoredCellGraceMs = 30000;
 
     bool handleMessage(serverlib::TestServerConnection &connection, const platform::rtmp::Message &message) override;
     void connectionClosed(serverlib::TestServerConnection &connection) override;
@@ -189,6 +195,8 @@ private:
     // What the room hears when a participant in a cell leaves it by leaving the room: her own
     // taking down on the side the room shows ("hugDownVideoEvent" or "holdDownVideoEvent").
     platform::Value cellLeaveNotice(const RoomState &state, const platform::Value &user) const;
+    // Frees the cells of occupants not in their room, each told to the room by cellLeaveNotice.
+    void releaseAbsentOccupantsCells();
     // Keeps what a room event changes in the room's fields for the room data of later arrivals.
     void applyRoomEdit(RoomState &room, const QString &type, const platform::Value &record);
     // The room record as the room data hands it out: the file's settings with the changes kept.
@@ -209,6 +217,8 @@ private:
     int m_nextClient = 0;
     int m_nextMessage = 0;
     bool m_relayAsSent = false;
+    // Runs once after a restore that gave a room cells.
+    QTimer m_cellGrace;
 };
 
 } // namespace devserver

@@ -46,12 +46,16 @@ int main(int argc, char **argv)
     const QCommandLineOption pingTimeout(QStringLiteral("ping-timeout"),
                                          QStringLiteral("Milliseconds a ping waits for an answer before the client is dropped."),
                                          QStringLiteral("ms"), QString::number(devserver::DevServer::kLiveness.answerMs));
+    const QCommandLineOption cellGrace(QStringLiteral("cell-grace"),
+                                       QStringLiteral("Milliseconds after a restart that a kept stage or wall cell waits for "
+                                                      "its occupant before it is freed."),
+                                       QStringLiteral("ms"), QString::number(devserver::RoomApplication::kRestoredCellGraceMs));
     const QCommandLineOption testControl(QStringLiteral("test-control"),
                                          QStringLiteral("Take test commands on standard input: \"drop ACCOUNT\" ends every "
                                                         "media connection of the account at once; \"state ROOM\" prints the room as the server keeps "
                                                         "it, as one line of JSON after \"state \"."));
     parser.addOptions({assets, rooms, httpPort, mediaPort, tunnel, configOut, state, relayAsSent, pingAfter, pingTimeout,
-                       testControl});
+                       cellGrace, testControl});
     parser.process(app);
 
     const QString assetsDir = parser.value(assets);
@@ -75,6 +79,12 @@ int main(int argc, char **argv)
         return 2;
     }
     server.setLiveness({silenceMs, answerMs});
+    const int graceMs = parser.value(cellGrace).toInt();
+    if (graceMs <= 0) {
+        QTextStream(stderr) << "classroom-devserver: --cell-grace takes a number of milliseconds above 0\n";
+        return 2;
+    }
+    server.setRestoredCellGrace(graceMs);
     if (!server.start(quint16(parser.value(httpPort).toUInt()), quint16(parser.value(mediaPort).toUInt()), &error)) {
         QTextStream(stderr) << "classroom-devserver: " << error << '\n';
         return 1;
