@@ -138,7 +138,7 @@ TEST(RoomStateStore, ARefusedFileIsKeptBesideAndTheServerStartsEmpty)
     }
 }
 
-// A change alone is written at once; the rest of a burst is one more write, within the delay.
+// A stroke alone is written at once; the rest of a burst is one more write, within the delay.
 TEST(RoomStateStore, ABurstOfChangesIsOneWholeOwnerOnlyWriteWithinTheShortDelay)
 {
     QTemporaryDir folder;
@@ -157,7 +157,7 @@ TEST(RoomStateStore, ABurstOfChangesIsOneWholeOwnerOnlyWriteWithinTheShortDelay)
     QElapsedTimer burst;
     burst.start();
     for (strokes = 1; strokes <= 50; ++strokes) {
-        store.changed();
+        store.changedInBurst();
         if (strokes == 1) {
             EXPECT_EQ(written(), 1) << "the first change is written at once";
         }
@@ -180,14 +180,21 @@ TEST(RoomStateStore, ABurstOfChangesIsOneWholeOwnerOnlyWriteWithinTheShortDelay)
         << "no temporary file of its own left behind";
     EXPECT_TRUE(store.load().has(QStringLiteral("strokes")));
 
-    // Nothing waits: a flush writes nothing; a change waits: a flush writes it at once.
+    // Nothing waits: a flush writes nothing.
     store.flush();
     EXPECT_EQ(snapshots, afterBurst);
+    // Any change but a stroke is written at once, even right after a write, and takes the
+    // strokes that wait with it: a kill that follows the clients' news of it loses nothing.
     strokes = 51;
+    store.changedInBurst();
+    store.changedInBurst();
+    strokes = 52;
     store.changed();
-    store.flush();
-    EXPECT_EQ(snapshots, afterBurst + 1);
-    EXPECT_EQ(written(), 51);
+    EXPECT_FALSE(store.pending());
+    EXPECT_EQ(written(), 52);
+    strokes = 53;
+    store.changed();
+    EXPECT_EQ(written(), 53) << "a second change within the delay is not held back";
 }
 
 TEST(RoomStateStore, StoredFilesKeepTheirBytesUnderNamesThatStayInTheFolder)

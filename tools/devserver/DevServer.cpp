@@ -140,6 +140,10 @@ bool DevServer::startMedia(quint16 port)
         if (m_store)
             m_store->changed();
     });
+    connect(m_rooms.get(), &RoomApplication::drawingChanged, this, [this] {
+        if (m_store)
+            m_store->changedInBurst();
+    });
     m_rooms->attach(*m_media);
     m_streams = std::make_unique<serverlib::StreamRelay>();
     m_streams->setPublishPolicy([this](serverlib::TestServerConnection &connection, const QString &name) {
@@ -173,6 +177,7 @@ void DevServer::stopMedia()
     if (m_store)
         m_store->changed();
     disconnect(m_rooms.get(), &RoomApplication::stateChanged, this, nullptr);
+    disconnect(m_rooms.get(), &RoomApplication::drawingChanged, this, nullptr);
     // The connections go with the server; the extensions outlive them.
     m_media.reset();
     m_streams.reset();

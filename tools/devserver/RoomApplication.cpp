@@ -1363,7 +1363,7 @@ RoomApplication::RoomState &RoomApplication::roomState(const QString &roomId)
                 const auto tab = RoomBoards::tabOfObject(object);
                 if (!room || !tab || !room->boards.keepCall(*tab, version, handler, arguments))
                     return false;
-                Q_EMIT stateChanged();
+                Q_EMIT drawingChanged();
                 return true;
             },
             [this, roomId](const QString &object, quint32 seen) {

@@ -131,6 +131,8 @@ Q_SIGNALS:
     void receipt(const QString &clientID, const platform::Value &messageSID);
     // Something the room state keeps may have changed.
     void stateChanged();
+    // A stroke kept for later openers: one of a burst, written within a short delay.
+    void drawingChanged();
 
 private:
     struct Identity

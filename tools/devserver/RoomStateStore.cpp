@@ -71,6 +71,12 @@ platform::Value RoomStateStore::load()
 
 void RoomStateStore::changed()
 {
+    m_timer.stop();
+    write();
+}
+
+void RoomStateStore::changedInBurst()
+{
     if (m_timer.isActive())
         return;
     const qint64 since = m_sinceWrite.isValid() ? m_sinceWrite.elapsed() : kCoalesceMs;

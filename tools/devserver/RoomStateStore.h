@@ -17,9 +17,9 @@ namespace devserver {
 // finds the classes as they were. The state file ("room-state", RoomStateCodec) is written
 // whole: to a temporary file of the owner's rights only, synced to the disk and renamed over
 // the last one, so that a crash at any moment leaves the last whole state. A change is written
-// at once, before its news reaches the clients; changes that come in a burst (a drag on the
-// whiteboard) within kCoalesceMs of the last write are written together at the end of that
-// delay, so that none waits longer.
+// at once, before its news reaches the clients, so that what a client has seen is never lost;
+// only a drawing's strokes, which come in bursts of dozens a second, are written together
+// within kCoalesceMs of the last write, so that none waits longer.
 // Uploaded files keep their bytes beside it, one file each in "files/", named by their path
 // in base64url, so that no name from outside can reach out of the folder.
 class RoomStateStore : public QObject
@@ -41,8 +41,10 @@ public:
 
     // What is written: the whole state at the moment of writing.
     void setSnapshot(std::function<platform::Value()> snapshot) { m_snapshot = std::move(snapshot); }
-    // Something changed: the state is written now, or within kCoalesceMs of the last write.
+    // Something changed: the state is written now (with whatever waits in a burst).
     void changed();
+    // One change of a burst (a stroke): written now, or within kCoalesceMs of the last write.
+    void changedInBurst();
     // Writes at once what waits (before the process ends, or the media side stops).
     void flush();
     bool pending() const { return m_timer.isActive(); }
