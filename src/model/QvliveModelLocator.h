@@ -279,6 +279,9 @@ public:
     // it; with `publishOwn` the own camera starts when the own user has a cell, and with
     // `refreshWindows` the pickers and the polling window take the rows.
     void refreshGridUserList(bool publishOwn, bool refreshWindows);
+    // The record of the user's cell on the stage or the wall, whichever the room shows; null
+    // in teaching mode or when no cell of the grid shows him.
+    qvlive::UserPtr gridVideoUser(const QString &userID) const;
 
     // Synchronised operations (QvliveModelLocatorSynch.cpp).
     void setSynchOperate(bool on);

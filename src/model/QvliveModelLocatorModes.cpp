@@ -28,6 +28,15 @@ int QvliveModelLocator::getLayoutNum() const
     return platform::Value(layout).toInt();
 }
 
+qvlive::UserPtr QvliveModelLocator::gridVideoUser(const QString &userID) const
+{
+    const auto room = currentRoom();
+    if (!room || (room->roomMode() != ROOM_MODE_1() && room->roomMode() != ROOM_MODE_2()))
+        return nullptr;
+    const auto *area = viewRole<VideoAreaView>(room->roomMode() == ROOM_MODE_2() ? uiVideosLayoutArea() : uiVideoLayoutArea());
+    return area ? area->shownVideoUser(userID) : nullptr;
+}
+
 void QvliveModelLocator::refreshGridUserList(bool publishOwn, bool refreshWindows)
 {
     const auto room = currentRoom();

@@ -412,6 +412,65 @@ TEST_P(RoomStateRestartE2eTest, HerKeptCellPlaysHerNewLoginWhenSheEntersAfterThe
     EXPECT_TRUE(alice.waitFor([&](const QJsonObject &state) { return cellsOf(state).indexOf(her) == cell; }));
 }
 
+// The wall of six cells, then of two, the participant ticked onto it; the server is killed and
+// started again. The presenter unticks her in the wall's picker: her cell is freed on the server
+// and on both clients, and the picker shows her unticked.
+TEST_P(RoomStateRestartE2eTest, TheParticipantUntickedAfterARestartLeavesHerCellOnTheWall)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ClientProcess &alice = client(QStringLiteral("alice"));
+    const QList<ClientProcess *> both{&teacher, &alice};
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return accounts(state).size() == 2; }));
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("vmBox")));
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl6Box")));
+    const auto wallOf = [](int cells) {
+        return [cells](const QJsonObject &state) {
+            return inRoom(state) && state.value(QStringLiteral("roomMode")).toInt() == 2 && cellsOf(state).size() == cells;
+        };
+    };
+    for (ClientProcess *each : both)
+        ASSERT_TRUE(each->waitFor(wallOf(6))) << server().log().constData();
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxLayout")));
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl2Box")));
+    for (ClientProcess *each : both)
+        ASSERT_TRUE(each->waitFor(wallOf(2))) << server().log().constData();
+
+    const QString picker = QStringLiteral("UIUsersListWin");
+    const QString aliceRow = QStringLiteral("usersWinItem_11/cbID");
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxInvite")));
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return bool(teacher.click(picker, 0, aliceRow)); }));
+    ASSERT_TRUE(teacher.click(picker, 0, QStringLiteral("closeBox")));
+    const auto aliceInCell = [](bool shown) {
+        return [shown](const QJsonObject &state) {
+            return inRoom(state) && state.value(QStringLiteral("roomMode")).toInt() == 2
+                   && cellsOf(state).contains(QStringLiteral("alice")) == shown;
+        };
+    };
+    for (ClientProcess *each : both)
+        ASSERT_TRUE(each->waitFor(aliceInCell(true))) << server().log().constData();
+    ASSERT_TRUE(waitUntilKept(QStringLiteral("1001"), [](const platform::Value &room) {
+        return room.get(QStringLiteral("cells")).items().size() == 1;
+    }));
+
+    QElapsedTimer sinceRestart;
+    ASSERT_NO_FATAL_FAILURE(restartServer(both, sinceRestart));
+    for (ClientProcess *each : both)
+        ASSERT_TRUE(each->waitFor([&](const QJsonObject &state) { return aliceInCell(true)(state) && accounts(state).size() == 2; },
+                                  leftOf(sinceRestart)))
+            << qPrintable(QJsonDocument(each->state()).toJson(QJsonDocument::Compact)) << server().log().constData();
+
+    // The picker opened after the return shows her ticked, as her cell is; the click unticks her.
+    ASSERT_TRUE(teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxInvite")));
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return teacher.checked(picker, aliceRow) == std::optional<bool>(true); }))
+        << "alice's row is not ticked in the wall's picker after the return";
+    ASSERT_TRUE(teacher.click(picker, 0, aliceRow));
+    ASSERT_TRUE(teacher.click(picker, 0, QStringLiteral("closeBox")));
+    for (ClientProcess *each : both)
+        EXPECT_TRUE(each->waitFor(aliceInCell(false)))
+            << qPrintable(QJsonDocument(each->state()).toJson(QJsonDocument::Compact)) << server().log().constData();
+}
+
 // Both are on a wall of two cells when the server dies. Each client's own views and buttons
 // follow the room data it comes back to: from a server that kept the room, the wall again, with
 // the presenter's own cell showing his camera and the hands up as the cells have them; from one

@@ -28,6 +28,16 @@ QString idOfEntry(const platform::Value &entry)
     return FieldSource::toText(entry.get(QStringLiteral("id")));
 }
 
+// The entry of `list` of that user; undefined when none is his.
+platform::Value entryOf(const platform::Value &list, const QString &id)
+{
+    if (!id.isEmpty())
+        for (const platform::Value &entry : list.items())
+            if (idOfEntry(entry) == id)
+                return entry;
+    return platform::Value();
+}
+
 // A cell whose occupant is listed takes what belongs to her connection from the list (see
 // CellOccupantRecords); the cell of one who is not in the room keeps its record until she
 // arrives (OnlineNotifyHanderCommand).
@@ -37,12 +47,29 @@ platform::Value withListedConnections(const platform::Value &cells, const platfo
         return cells;
     QList<platform::Value> out;
     for (const platform::Value &cell : cells.items()) {
-        const QString id = idOfEntry(cell);
-        const QList<platform::Value> &listed = users.items();
-        const auto user = std::find_if(listed.cbegin(), listed.cend(), [&id](const platform::Value &entry) {
-            return !id.isEmpty() && idOfEntry(entry) == id;
-        });
-        out.append(user == listed.cend() ? cell : CellOccupantRecords::following(cell, *user));
+        const platform::Value user = entryOf(users, idOfEntry(cell));
+        out.append(user.isUndefined() ? cell : CellOccupantRecords::following(cell, user));
+    }
+    return platform::Value(out);
+}
+
+// The user records of a room data are fresh from the server, which need not say who its cells
+// hold: as after a change of mode or layout, the stage's or the wall's occupants are marked from
+// the cells (`videoFlag` 1, the cell's `pollingTime`: "0" for one held by hand). Without that,
+// the picker of a manager who came back into the room (after a restart or a lost connection)
+// shows a held participant unticked, and his click on her row ticks instead of freeing her cell.
+platform::Value withCellsMarked(const platform::Value &users, const platform::Value &cells)
+{
+    if (!users.isArray() || !cells.isArray())
+        return users;
+    QList<platform::Value> out;
+    for (platform::Value user : users.items()) {
+        const platform::Value cell = entryOf(cells, idOfEntry(user));
+        if (cell.isObject()) {
+            user.set(QStringLiteral("videoFlag"), 1.0);
+            user.set(QStringLiteral("pollingTime"), FieldSource::toText(cell.get(QStringLiteral("pollingTime"))));
+        }
+        out.append(user);
     }
     return platform::Value(out);
 }
@@ -125,7 +152,11 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
     m_model->setCurrentVote(isPresent(vote) ? Vote::parseObject(FieldSource(vote)) : nullptr);
 
     m_model->setVoteOptionList(listOf(data.get(QStringLiteral("voteOptions")), QvliveListSorts::voteOptionList()));
-    m_model->setUserList(listOf(data.get(QStringLiteral("roomUserList")), QvliveListSorts::userList()));
+    const double mode = data.get(QStringLiteral("room")).get(QStringLiteral("roomMode")).toNumber();
+    const bool grid = mode == QvliveModelLocator::ROOM_MODE_1() || mode == QvliveModelLocator::ROOM_MODE_2();
+    const platform::Value users = data.get(QStringLiteral("roomUserList"));
+    m_model->setUserList(listOf(grid ? withCellsMarked(users, data.get(QStringLiteral("roomVideoList"))) : users,
+                                QvliveListSorts::userList()));
     m_model->setMessageList(listOf(data.get(QStringLiteral("roomMessageList")), QvliveListSorts::messageList()));
     m_model->setWbPageList(listOf(data.get(QStringLiteral("roomWbPageList"))));
 

@@ -43,7 +43,15 @@ void OnlineNotifyHanderCommand::execute(const platform::events::EventPtr &event)
     const auto self = m_model->currentUser();
     if (self && id == self->id())
         self->setClientID(text(user, QStringLiteral("clientID")));
-    list->append(user);
+    // The server's record is fresh and need not say that she keeps a cell (she comes back into
+    // the room she never left for the server, after its restart or a lost connection): her
+    // entry is marked from the cell as the room data's are, so that the pickers tick her.
+    platform::Value entry = user;
+    if (const auto shown = m_model->gridVideoUser(id)) {
+        entry.set(QStringLiteral("videoFlag"), 1.0);
+        entry.set(QStringLiteral("pollingTime"), shown->pollingTime());
+    }
+    list->append(entry);
     // A cell of hers kept from before her entry (the server's, through its restart) plays her
     // stream of this login, with her switches as she brings them, on every client that shows
     // it. The own cell shows the own camera, with the own switches.

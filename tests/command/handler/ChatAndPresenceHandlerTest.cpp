@@ -4,6 +4,11 @@
 #include "command/handler/MessageHandlerCommand.h"
 #include "command/handler/OnlineNotifyHanderCommand.h"
 #include "model/QvliveListSorts.h"
+#include "model/VideoAreaView.h"
+#include "vo/Room.h"
+#include "vo/User.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -68,6 +73,42 @@ TEST_F(PresenceTest, ArrivalsAreListedInTheUserListOrder)
     arrive(userRecord(QStringLiteral("t1"), QStringLiteral("c5"), QStringLiteral("isServer")));
     EXPECT_EQ(listedConnections(model->userList()),
               (QStringList{QStringLiteral("t1/c5"), QStringLiteral("u4/c4"), QStringLiteral("u3/c3")}));
+}
+
+// A participant whose cell the wall kept comes back (the server restarted, or her connection
+// was lost): the server's fresh record says nothing of her cell, and her entry is marked from
+// the cell, held by hand, as the room data's are; one in no cell, or in teaching mode, is listed
+// as she comes.
+TEST_F(PresenceTest, AnArrivalWhoseCellTheGridKeptIsListedAsItsOccupant)
+{
+    struct Wall : QWidget, VideoAreaView
+    {
+        qvlive::UserPtr held = std::make_shared<User>();
+        qvlive::UserPtr shownVideoUser(const QString &id) const override { return id == held->id() ? held : nullptr; }
+        bool showsVideoUser(const QString &id) const override { return id == held->id(); }
+        int shownVideoCount() const override { return 1; }
+    } wall;
+    wall.held->setId(QStringLiteral("u2"));
+    wall.held->setPollingTime(QStringLiteral("0"));
+    model->setUiVideosLayoutArea(&wall);
+    const auto listed = [&](const char *id) {
+        for (const platform::Value &entry : model->userList()->items())
+            if (entry.get(QStringLiteral("id")).stringOr() == QLatin1String(id))
+                return User::parseObject(FieldSource(entry));
+        return qvlive::UserPtr();
+    };
+    for (const double mode : {2.0, 0.0}) {
+        SCOPED_TRACE(mode);
+        room->setRoomMode(mode);
+        arrive(userRecord(QStringLiteral("u2"), QStringLiteral("c2")));
+        arrive(userRecord(QStringLiteral("u3"), QStringLiteral("c3")));
+        ASSERT_TRUE(listed("u2") && listed("u3"));
+        EXPECT_EQ(listed("u2")->pollingTime(), mode == 2 ? QStringLiteral("0") : QString());
+        EXPECT_EQ(listed("u2")->videoFlag() == 1, mode == 2);
+        EXPECT_EQ(listed("u3")->pollingTime(), QString());
+        EXPECT_NE(listed("u3")->videoFlag(), 1);
+    }
+    model->setUiVideosLayoutArea(nullptr);
 }
 
 TEST_F(PresenceTest, AnAdministratorBringsSettingsButIsNotListed)

@@ -98,6 +98,38 @@ TEST_F(RoomLogicTest, RoomDataCellsTakeTheSwitchesOfTheUserListNotThoseOfWhenThe
     EXPECT_EQ(cells->at(1).get(QStringLiteral("publishVideoFlag")).toNumber(), 1);
 }
 
+// The user records of room data say nothing of the cells (a server need not, and the
+// development server does not): on the stage and the wall the user list marks who the cells
+// hold, held by hand ("0") or by the polling, as a new layout does; in teaching mode it takes the
+// records as they come. The picker's rows, copies of these records, tick from them.
+TEST_F(RoomLogicTest, RoomDataMarksTheCellsOccupantsInTheUserListOnTheStageAndTheWall)
+{
+    const auto cell = [](const char *id, const char *pollingTime) {
+        return record({{"id", QString::fromLatin1(id)}, {"videoIndex", 1}, {"pollingTime", QString::fromLatin1(pollingTime)},
+                       {"videoFlag", 0}});
+    };
+    const auto listed = [](const char *id) { return record({{"id", QString::fromLatin1(id)}, {"name", QString::fromLatin1(id)}}); };
+    const struct { double mode; bool marked; } cases[] = {{0, false}, {1, true}, {2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        loadRoomData(record({{"room", record({{"id", QStringLiteral("42")}, {"roomMode", c.mode}})},
+                             {"roomVideoList", platform::Value(QList<platform::Value>{cell("11", "0"), cell("12", "1700000000000")})},
+                             {"roomUserList", platform::Value(QList<platform::Value>{listed("11"), listed("12"), listed("13")})}}));
+        const auto entry = [&](const char *id) {
+            for (const platform::Value &user : model->userList()->items())
+                if (user.get(QStringLiteral("id")).stringOr() == QLatin1String(id))
+                    return User::parseObject(FieldSource(user));
+            return qvlive::UserPtr();
+        };
+        ASSERT_TRUE(entry("11") && entry("12") && entry("13"));
+        EXPECT_EQ(entry("11")->pollingTime(), c.marked ? QStringLiteral("0") : QString());
+        EXPECT_EQ(entry("11")->videoFlag() == 1, c.marked);
+        EXPECT_EQ(entry("12")->pollingTime(), c.marked ? QStringLiteral("1700000000000") : QString());
+        EXPECT_EQ(entry("13")->pollingTime(), QString()) << "in no cell";
+        EXPECT_NE(entry("13")->videoFlag(), 1);
+    }
+}
+
 // After a return the own hand is where the server has it: one that lost the room after a
 // restart has it down, although the wall had put it up.
 TEST_F(RoomLogicTest, RoomDataPutsTheOwnHandWhereTheServerHasIt)
