@@ -245,7 +245,11 @@ const QList<Entry> &entries()
          }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
              m.raiseHand(step.who);
-             return handButton(w, m, step.who);
+             if (!w.waitOutHandsUpInterval(step.who))
+                 return QStringLiteral("the hands-up interval did not pass");
+             const QString done = handButton(w, m, step.who);
+             w.noteHandsUp(step.who);
+             return done;
          }},
         {"lowerHand", 2, [](const RoomRunModel &m) { return m.queue(); }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {

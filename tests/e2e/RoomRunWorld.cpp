@@ -1,6 +1,7 @@
 #include "RoomRunWorld.h"
 
 #include "support/SourceTree.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +64,7 @@ bool RoomRunWorld::startServer()
 ClientProcess &RoomRunWorld::startClient(const QString &profile, const QString &account)
 {
     m_clients.erase(profile);
+    m_lastHandsUp.erase(profile);
     auto client = std::make_unique<ClientProcess>(QDir(m_folder).filePath(QStringLiteral("profiles/") + profile),
                                                   m_server->clientAssets());
     const QString link = QStringLiteral("classroom://enter?roomID=%1&account=%2&password=%2-pass").arg(room(), account);
@@ -70,6 +72,23 @@ ClientProcess &RoomRunWorld::startClient(const QString &profile, const QString &
     ClientProcess &started = *client;
     m_clients[profile] = std::move(client);
     return started;
+}
+
+bool RoomRunWorld::waitOutHandsUpInterval(const QString &profile)
+{
+    const auto last = m_lastHandsUp.find(profile);
+    if (last == m_lastHandsUp.end())
+        return true;
+    // A margin for the client taking its time later than the run took its own.
+    constexpr int kMarginMs = 300;
+    const QElapsedTimer since = last->second;
+    return testsupport::waitUntil([&] { return since.elapsed() >= kHandsUpIntervalMs + kMarginMs; },
+                                  kHandsUpIntervalMs + 2 * kMarginMs);
+}
+
+void RoomRunWorld::noteHandsUp(const QString &profile)
+{
+    m_lastHandsUp[profile].start();
 }
 
 ClientProcess *RoomRunWorld::client(const QString &profile)

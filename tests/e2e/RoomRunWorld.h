@@ -3,6 +3,7 @@
 #include "ClientProcess.h"
 #include "DevServerProcess.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -33,10 +34,16 @@ public:
     QStringList running() const;
     void forget(const QString &profile);
     QString folder() const { return m_folder; }
+    // A client sends one hands-up per 3 s and drops a later press silently; a run that raises a
+    // hand waits out that time since the profile's last hands-up (a new process starts with none).
+    static constexpr int kHandsUpIntervalMs = 3000;
+    bool waitOutHandsUpInterval(const QString &profile);
+    void noteHandsUp(const QString &profile);
 
 private:
     QString m_folder;
     bool m_relayAsSent;
     std::unique_ptr<DevServerProcess> m_server;
     std::map<QString, std::unique_ptr<ClientProcess>> m_clients;
+    std::map<QString, QElapsedTimer> m_lastHandsUp;
 };
