@@ -202,6 +202,14 @@ protected:
         expected.sort();
         return listed == expected;
     }
+    // Waits until every one of `clients` lists exactly these accounts.
+    static bool eachListsExactly(const QList<ClientProcess *> &clients, const QStringList &expected)
+    {
+        for (ClientProcess *each : clients)
+            if (!each->waitFor([&](const QJsonObject &state) { return listsExactly(state, expected); }))
+                return false;
+        return true;
+    }
     // Whether a line of the state's chat contains `text`.
     static bool hasLine(const QJsonObject &state, const QString &text)
     {

@@ -82,10 +82,7 @@ TEST_F(WhiteBoardStrokesRestartE2eTest, TheStrokeIsOnEveryBoardAfterTheServerIsK
     ClientProcess &teacher = client(QStringLiteral("teacher"));
     ClientProcess &alice = client(QStringLiteral("alice"));
     const QList<ClientProcess *> both{&teacher, &alice};
-    for (ClientProcess *each : both)
-        ASSERT_TRUE(each->waitFor([](const QJsonObject &state) {
-            return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
-        }));
+    ASSERT_TRUE(eachListsExactly(both, {QStringLiteral("teacher"), QStringLiteral("alice")}));
 
     // The presenter's picture becomes the page, and he draws a stroke over it with the pen.
     ASSERT_TRUE(openPictureAsPage(teacher, QStringLiteral("lesson.png"))) << server().log().constData();
