@@ -1,3 +1,4 @@
+#include "fixtures/SignalWait.h"
 #include "interop/ExternalTool.h"
 #include "interop/NginxRtmpServer.h"
 #include "interop/StreamPeer.h"
@@ -72,7 +73,9 @@ TEST_P(OurPublisherProbed, FfprobeReadsBaselineH264AndTheConfiguredSpeechCodec)
 
     auto probe = ffprobe.start({"-v", "error", "-rtmp_live", "live", "-analyzeduration", "3000000", "-probesize", "500000", "-show_streams", "-of", "json", nginx.url(QStringLiteral("ours"))});
     ASSERT_TRUE(probe->waitForStarted(10000));
-    ASSERT_TRUE(peer.waitUntil([&] { return probe->state() == QProcess::NotRunning; }, 30000))
+    // The publishing peer hears nothing from the server while it sends, so the probe's own end
+    // has to wake the wait.
+    ASSERT_TRUE(fixtures::waitFor(probe.get(), &QProcess::finished, [&] { return probe->state() == QProcess::NotRunning; }, 30000))
         << "ffprobe did not finish";
     const QByteArray output = probe->readAllStandardOutput();
     const QJsonArray streams = QJsonDocument::fromJson(output).object().value("streams").toArray();
