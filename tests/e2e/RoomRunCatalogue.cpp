@@ -1,367 +1,21 @@
 #include "RoomRunCatalogue.h"
 
+#include "RoomRunAction.h"
 #include "RoomRunModel.h"
 #include "RoomRunWorld.h"
-#include "UserListRows.h"
-
-#include "support/WaitUntil.h"
-
-#include <QJsonArray>
-
-#include <csignal>
 
 namespace {
 
-constexpr int kActMs = 15000;
-const QString kTeacher = QStringLiteral("teacher");
-const QStringList kStageLayouts{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("9")};
-// The wall's menu shows its first four rows without scrolling (the test hook has no wheel).
-const QStringList kWallLayouts{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6")};
-
-QString refusal(const HookAnswer &answer, const QString &what)
+// Every family's actions, in one list the generator draws from.
+const QList<RoomRunAction> &actionsOf()
 {
-    return answer ? QString() : QStringLiteral("%1: %2").arg(what, answer.why());
-}
-
-// Waits until the client shows `box` of `window`, reads its mark, clicks it and waits until the
-// mark flips; closes the window afterwards with its close box.
-QString flipSwitch(ClientProcess &client, const QString &window, const QString &box)
-{
-    std::optional<bool> before;
-    if (!testsupport::waitUntil([&] { return (before = client.checked(window, box)).has_value(); }, kActMs))
-        return QStringLiteral("%1 never showed %2").arg(window, box);
-    if (const QString refused = refusal(client.click(window, 0, box), box); !refused.isEmpty())
-        return refused;
-    if (!testsupport::waitUntil([&] { return client.checked(window, box) == !*before; }, kActMs))
-        return QStringLiteral("%1 kept its mark").arg(box);
-    return refusal(client.click(window, 0, QStringLiteral("closeBox")), window + QStringLiteral(" close box"));
-}
-
-bool clientInRoom(ClientProcess &client)
-{
-    return client.state().value(QStringLiteral("inRoom")).toBool();
-}
-
-bool serverLists(RoomRunWorld &world, const QString &account)
-{
-    for (const QJsonValue &member : world.server().roomState(RoomRunWorld::room()).value(QStringLiteral("members")).toArray())
-        if (member.toObject().value(QStringLiteral("account")).toString() == account)
-            return true;
-    return false;
-}
-
-} // namespace
-
-// Who may do the action in the model's room (empty: nobody now); the numbers it may take for
-// that person (one 0 unless it says otherwise); how it is done; what it changes in the model.
-struct RoomRunCatalogue::Entry
-{
-    const char *action;
-    int weight;
-    std::function<QStringList(const RoomRunModel &)> who;
-    std::function<QList<int>(const RoomRunModel &, const QString &)> args;
-    std::function<QString(RoomRunWorld &, RoomRunModel &, const RoomRunStep &)> perform;
-    int settleMs = 20000;
-    bool serverDecides = false;
-};
-
-namespace {
-
-using Entry = RoomRunCatalogue::Entry;
-
-ClientProcess &clientOf(RoomRunWorld &world, const QString &account)
-{
-    return *world.client(account);
-}
-
-QStringList teacherIf(bool allowed)
-{
-    return allowed ? QStringList{kTeacher} : QStringList{};
-}
-
-// The layouts (as their numbers) of a family that hold the cells' occupants, but for the one shown.
-QList<int> layoutsFor(const RoomRunModel &model, const QStringList &family, int mode)
-{
-    QList<int> out;
-    for (const QString &layout : family)
-        if (layout.toInt() >= model.cells().size() && !(model.mode() == mode && model.layout() == layout))
-            out << layout.toInt();
-    return out;
-}
-
-// The presenter picks a layout from the menu his button opens.
-QString pickLayout(ClientProcess &teacher, const QString &button, int layout)
-{
-    if (const QString refused = refusal(teacher.click(QStringLiteral("UIRight"), 0, button), button); !refused.isEmpty())
-        return refused;
-    return refusal(teacher.clickOnceReachable(QStringLiteral("UIVideoLayoutMenu"), 0, QStringLiteral("vl%1Box").arg(layout), kActMs),
-                   QStringLiteral("layout %1").arg(layout));
-}
-
-// The presenter ticks or unticks the participant in the picker of the stage or of the wall.
-QString tickInPicker(RoomRunWorld &world, const RoomRunModel &model, const QString &account)
-{
-    ClientProcess &teacher = clientOf(world, kTeacher);
-    const bool wall = model.mode() == 2;
-    const QString button = wall ? QStringLiteral("boxInvite") : QStringLiteral("daButton");
-    const QString window = wall ? QStringLiteral("UIUsersListWin") : QStringLiteral("UIUserListWin");
-    const QString row = (wall ? QStringLiteral("usersWinItem_%1/cbID") : QStringLiteral("userWinItem_%1/cbID")).arg(RoomRunModel::userId(account));
-    if (const QString refused = refusal(teacher.click(QStringLiteral("UIRight"), 0, button), button); !refused.isEmpty())
-        return refused;
-    if (const QString refused = refusal(teacher.clickOnceReachable(window, 0, row, kActMs), window + QStringLiteral(" row of ") + account);
-        !refused.isEmpty())
-        return refused;
-    return refusal(teacher.click(window, 0, QStringLiteral("closeBox")), window + QStringLiteral(" close box"));
-}
-
-// Her own switch in her media settings, opened from the panel of the room's mode.
-QString ownSwitch(RoomRunWorld &world, const RoomRunModel &model, const QString &account, const QString &box)
-{
-    ClientProcess &client = clientOf(world, account);
-    const QString button = model.mode() == 2 ? QStringLiteral("boxVSettings") : QStringLiteral("boxSettings");
-    if (const QString refused = refusal(client.click(QStringLiteral("UIRight"), 0, button), button); !refused.isEmpty())
-        return refused;
-    return flipSwitch(client, QStringLiteral("UISettingWin"), box);
-}
-
-// A switch of the presenter's room settings.
-QString roomSwitch(RoomRunWorld &world, const RoomRunModel &model, const QString &box)
-{
-    ClientProcess &teacher = clientOf(world, kTeacher);
-    const QString button = model.mode() == 2 ? QStringLiteral("boxVRoomSettings") : QStringLiteral("boxRoomSettings");
-    if (const QString refused = refusal(teacher.click(QStringLiteral("UIRight"), 0, button), button); !refused.isEmpty())
-        return refused;
-    return flipSwitch(teacher, QStringLiteral("UIManageRoomWin"), box);
-}
-
-// The presenter's user list, opened with its arrow where it is closed.
-QString openUserList(ClientProcess &teacher)
-{
-    if (teacher.shows(QStringLiteral("UIUserListItem")))
-        return {};
-    return refusal(teacher.click(QStringLiteral("UIUserList"), 0, QStringLiteral("listDown")), QStringLiteral("user list arrow"));
-}
-
-QString handButton(RoomRunWorld &world, const RoomRunModel &model, const QString &account)
-{
-    const QString button = model.mode() == 2 ? QStringLiteral("boxHand") : QStringLiteral("boxHand1");
-    return refusal(clientOf(world, account).click(QStringLiteral("UIRight"), 0, button), button);
-}
-
-// Who may switch her own device: everybody in the room, but for participants while the room's
-// ban on it holds (their switch is locked then).
-QStringList switchable(const RoomRunModel &model, bool banned)
-{
-    QStringList out;
-    for (const QString &account : model.present())
-        if (RoomRunModel::manages(account) || !banned)
-            out << account;
-    return out;
-}
-
-QStringList participantsWithout(const RoomRunModel &model, const std::function<bool(const QString &)> &excluded)
-{
-    QStringList out;
-    for (const QString &account : model.presentParticipants())
-        if (!excluded(account))
-            out << account;
-    return out;
-}
-
-const QList<Entry> &entries()
-{
-    static const QList<Entry> table{
-        {"teaching", 3, [](const RoomRunModel &m) { return teacherIf(m.mode() != 0); }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &) {
-             const QString button = m.mode() == 2 ? QStringLiteral("boxHome") : QStringLiteral("tBox");
-             m.setMode(0, QString());
-             return refusal(clientOf(w, kTeacher).click(QStringLiteral("UIRight"), 0, button), button);
-         }},
-        {"discussion", 4, [](const RoomRunModel &m) { return teacherIf(m.mode() != 2 && !layoutsFor(m, kStageLayouts, 1).isEmpty()); },
-         [](const RoomRunModel &m, const QString &) { return layoutsFor(m, kStageLayouts, 1); },
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             m.setMode(1, QString::number(step.arg));
-             return pickLayout(clientOf(w, kTeacher), QStringLiteral("dmButton"), step.arg);
-         }},
-        {"wall", 4, [](const RoomRunModel &m) { return teacherIf(!layoutsFor(m, kWallLayouts, 2).isEmpty()); },
-         [](const RoomRunModel &m, const QString &) { return layoutsFor(m, kWallLayouts, 2); },
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             // On the wall its own tools hold the layouts; elsewhere the mode row's wall button.
-             const QString button = m.mode() == 2 ? QStringLiteral("boxLayout") : QStringLiteral("vmBox");
-             m.setMode(2, QString::number(step.arg));
-             return pickLayout(clientOf(w, kTeacher), button, step.arg);
-         }},
-        {"invite", 8,
-         [](const RoomRunModel &m) {
-             if (m.mode() == 0 || m.cells().size() >= m.cellCount())
-                 return QStringList{};
-             return participantsWithout(m, [&](const QString &a) { return m.cells().contains(a); });
-         }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             const QString done = tickInPicker(w, m, step.who);
-             m.invite(step.who);
-             return done;
-         }},
-        {"uninvite", 4, [](const RoomRunModel &m) { return m.mode() == 0 ? QStringList{} : m.cells(); }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             const QString done = tickInPicker(w, m, step.who);
-             m.removeFromCell(step.who);
-             return done;
-         }},
-        {"camera", 6,
-         [](const RoomRunModel &m) { return switchable(m, m.noVideos()); }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             m.toggleCamera(step.who);
-             return ownSwitch(w, m, step.who, QStringLiteral("pVideo"));
-         }},
-        {"microphone", 3,
-         [](const RoomRunModel &m) { return switchable(m, m.noSound()); }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             m.toggleMicrophone(step.who);
-             return ownSwitch(w, m, step.who, QStringLiteral("pAudio"));
-         }},
-        {"noVideos", 3, [](const RoomRunModel &) { return QStringList{kTeacher}; }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &) {
-             m.setNoVideos(!m.noVideos());
-             return roomSwitch(w, m, QStringLiteral("UIUserListItem_BanAllVideo"));
-         }},
-        {"noSound", 2, [](const RoomRunModel &) { return QStringList{kTeacher}; }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &) {
-             m.setNoSound(!m.noSound());
-             return roomSwitch(w, m, QStringLiteral("UIUserListItem_BanAllAudio"));
-         }},
-        {"lock", 2, [](const RoomRunModel &) { return QStringList{kTeacher}; }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &) {
-             m.setLock(!m.locked());
-             return roomSwitch(w, m, QStringLiteral("UIManageRoomWin_Lock"));
-         }},
-        {"raiseHand", 4,
-         [](const RoomRunModel &m) {
-             if (m.mode() != 0)
-                 return QStringList{};
-             return participantsWithout(m, [&](const QString &a) {
-                 return RoomRunModel::manages(a) || m.queue().contains(a) || m.speaker() == a;
-             });
-         }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             m.raiseHand(step.who);
-             if (!w.waitOutHandsUpInterval(step.who))
-                 return QStringLiteral("the hands-up interval did not pass");
-             const QString done = handButton(w, m, step.who);
-             w.noteHandsUp(step.who);
-             return done;
-         }},
-        {"lowerHand", 2, [](const RoomRunModel &m) { return m.queue(); }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             m.lowerHand(step.who);
-             return handButton(w, m, step.who);
-         }},
-        {"giveFloor", 4, [](const RoomRunModel &m) { return m.queue(); }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             ClientProcess &teacher = clientOf(w, kTeacher);
-             m.giveFloor(step.who);
-             if (const QString refused = openUserList(teacher); !refused.isEmpty())
-                 return refused;
-             return e2e::clickRowIcon(teacher, RoomRunModel::shownName(step.who), "handIcon", kActMs)
-                        ? QString() : QStringLiteral("no hand mark in the row of %1").arg(step.who);
-         }},
-        {"takeFloor", 2, [](const RoomRunModel &m) { return m.speaker().isEmpty() ? QStringList{} : QStringList{m.speaker()}; }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             ClientProcess &teacher = clientOf(w, kTeacher);
-             m.endSpeech();
-             if (const QString refused = openUserList(teacher); !refused.isEmpty())
-                 return refused;
-             if (!e2e::clickRowIcon(teacher, RoomRunModel::shownName(step.who), "speakerIcon", kActMs))
-                 return QStringLiteral("no speaker mark in the row of %1").arg(step.who);
-             return refusal(teacher.clickOnceReachable(QStringLiteral("UIAlert"), 0, QStringLiteral("btnOk"), kActMs),
-                            QStringLiteral("the question's Yes"));
-         }},
-        {"speakerLowers", 2, [](const RoomRunModel &m) { return m.speaker().isEmpty() ? QStringList{} : QStringList{m.speaker()}; }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             m.endSpeech();
-             return handButton(w, m, step.who);
-         }},
-        // She closes her window and answers the question; the program ends.
-        {"leave", 3, [](const RoomRunModel &m) { return participantsWithout(m, [](const QString &) { return false; }); }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             ClientProcess &client = clientOf(w, step.who);
-             m.leave(step.who);
-             if (const QString refused = refusal(client.closeWindow(), QStringLiteral("the window's close box")); !refused.isEmpty())
-                 return refused;
-             // The program may end before it answers the click.
-             const HookAnswer yes = client.clickOnceReachable(QStringLiteral("UIAlert"), 0, QStringLiteral("btnOk"), kActMs);
-             const bool ended = testsupport::waitUntil([&] { return !client.running(); }, kActMs);
-             if (!yes && !ended)
-                 return refusal(yes, QStringLiteral("the leave question's Yes"));
-             if (!ended)
-                 return QStringLiteral("the program did not end after the leave question");
-             w.forget(step.who);
-             return QString();
-         }},
-        // Somebody starts the program and enters: late for the first time, or again after leaving.
-        {"arrive", 3, [](const RoomRunModel &m) { return m.absent(); }, {},
-         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
-             m.arrive(step.who);
-             ClientProcess &client = w.startClient(step.who, step.who);
-             return client.waitInRoom(60000) ? QString() : QStringLiteral("never entered the room");
-         }, 30000},
-        // Her network breaks every connection at once; the client comes back by itself.
-        {"drop", 2, [](const RoomRunModel &m) { return m.present(); }, {},
-         [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &step) {
-             return w.server().dropConnections(step.who) > 0 ? QString() : QStringLiteral("the server ended no connection");
-         }, 60000, true},
-        // Her program freezes past the server's ping and thaws once the room has dropped her.
-        {"freeze", 2, [](const RoomRunModel &m) { return m.presentParticipants(); }, {},
-         [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &step) {
-             const pid_t pid = pid_t(clientOf(w, step.who).processId());
-             if (pid <= 0 || ::kill(pid, SIGSTOP) != 0)
-                 return QStringLiteral("could not freeze the program");
-             const bool dropped = testsupport::waitUntil([&] { return !serverLists(w, step.who); }, 30000);
-             ::kill(pid, SIGCONT);
-             return dropped ? QString() : QStringLiteral("the server kept the frozen client for 30 s");
-         }, 60000, true},
-        // The account logs in from another program; the first goes back to the login view and
-        // enters again, which sends the other out.
-        {"secondLogin", 2, [](const RoomRunModel &m) { return participantsWithout(m, [](const QString &) { return false; }); }, {},
-         [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &step) {
-             ClientProcess &first = clientOf(w, step.who);
-             const QString elsewhere = step.who + QStringLiteral("-elsewhere");
-             ClientProcess &second = w.startClient(elsewhere, step.who);
-             if (!second.waitInRoom(60000))
-                 return QStringLiteral("the second login never entered");
-             const QString error = QStringLiteral("UIConnectError");
-             const QString login = QStringLiteral("UILogin");
-             if (const QString refused = refusal(first.clickOnceReachable(error, 0, QStringLiteral("loginButton"), 30000),
-                                                 QStringLiteral("Back to login after the second login"));
-                 !refused.isEmpty())
-                 return refused;
-             if (!testsupport::waitUntil([&] { return !first.text(login, QStringLiteral("tiPassword")).isNull(); }, kActMs))
-                 return QStringLiteral("no login view after Back to login");
-             // The field may keep what was typed before: select it and type anew.
-             if (const QString refused = refusal(first.typeInto(login, QStringLiteral("tiPassword"), QString()), QStringLiteral("password field"));
-                 !refused.isEmpty())
-                 return refused;
-             first.press(QStringLiteral("A"), true);
-             if (const QString refused = refusal(first.typeInto(login, QStringLiteral("tiPassword"), step.who + QStringLiteral("-pass"), 0, true),
-                                                 QStringLiteral("password and Enter"));
-                 !refused.isEmpty())
-                 return refused;
-             if (!first.waitInRoom(30000))
-                 return QStringLiteral("the new entry after Back to login never reached the room (view %1)")
-                     .arg(first.state().value(QStringLiteral("view")).toString());
-             if (!testsupport::waitUntil([&] { return !clientInRoom(second); }, 30000))
-                 return QStringLiteral("the other login stayed in the room");
-             w.forget(elsewhere);
-             return QString();
-         }, 60000, true},
-        // The server stops at once and starts again on the same ports.
-        {"restart", 1, [](const RoomRunModel &) { return QStringList{kTeacher}; }, {},
-         [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &) {
-             w.server().kill();
-             return w.server().start() ? QString() : QStringLiteral("the server did not start again");
-         }, 90000, true},
-    };
-    return table;
+    static const QList<RoomRunAction> all = [] {
+        QList<RoomRunAction> out;
+        for (const QList<RoomRunAction> *family : {&roomrun::roomActions()})
+            out += *family;
+        return out;
+    }();
+    return all;
 }
 
 } // namespace
@@ -373,29 +27,29 @@ RoomRunCatalogue::RoomRunCatalogue(RoomRunWorld &world, RoomRunModel &model) : m
 QStringList RoomRunCatalogue::actions()
 {
     QStringList out;
-    for (const Entry &e : entries())
+    for (const RoomRunAction &e : actionsOf())
         out << QString::fromLatin1(e.action);
     return out;
 }
 
-const RoomRunCatalogue::Entry *RoomRunCatalogue::entry(const QString &action) const
+const RoomRunAction *RoomRunCatalogue::entry(const QString &action) const
 {
-    for (const Entry &e : entries())
+    for (const RoomRunAction &e : actionsOf())
         if (action == QLatin1String(e.action))
             return &e;
     return nullptr;
 }
 
-QList<int> RoomRunCatalogue::argsOf(const Entry &e, const QString &who) const
+QList<int> RoomRunCatalogue::argsOf(const RoomRunAction &e, const QString &who) const
 {
     return e.args ? e.args(m_model, who) : QList<int>{0};
 }
 
 RoomRunStep RoomRunCatalogue::draw(std::mt19937_64 &random) const
 {
-    QList<const Entry *> open;
+    QList<const RoomRunAction *> open;
     quint64 total = 0;
-    for (const Entry &e : entries())
+    for (const RoomRunAction &e : actionsOf())
         if (!m_leftOut.contains(QLatin1String(e.action)) && !e.who(m_model).isEmpty()) {
             open << &e;
             total += quint64(e.weight);
@@ -403,8 +57,8 @@ RoomRunStep RoomRunCatalogue::draw(std::mt19937_64 &random) const
     if (total == 0)
         return {};
     quint64 ticket = random() % total;
-    const Entry *chosen = open.last();
-    for (const Entry *e : open) {
+    const RoomRunAction *chosen = open.last();
+    for (const RoomRunAction *e : open) {
         if (ticket < quint64(e->weight)) {
             chosen = e;
             break;
@@ -420,13 +74,13 @@ RoomRunStep RoomRunCatalogue::draw(std::mt19937_64 &random) const
 
 bool RoomRunCatalogue::allows(const RoomRunStep &step) const
 {
-    const Entry *e = entry(step.action);
+    const RoomRunAction *e = entry(step.action);
     return e && e->who(m_model).contains(step.who) && argsOf(*e, step.who).contains(step.arg);
 }
 
 QString RoomRunCatalogue::perform(const RoomRunStep &step)
 {
-    const Entry *e = entry(step.action);
+    const RoomRunAction *e = entry(step.action);
     if (!e)
         return QStringLiteral("no such action");
     if (!m_world.client(step.who) && step.action != QLatin1String("arrive"))
@@ -436,12 +90,12 @@ QString RoomRunCatalogue::perform(const RoomRunStep &step)
 
 int RoomRunCatalogue::settleMs(const RoomRunStep &step) const
 {
-    const Entry *e = entry(step.action);
+    const RoomRunAction *e = entry(step.action);
     return e ? e->settleMs : 20000;
 }
 
 bool RoomRunCatalogue::serverDecides(const RoomRunStep &step) const
 {
-    const Entry *e = entry(step.action);
+    const RoomRunAction *e = entry(step.action);
     return e && e->serverDecides;
 }

@@ -11,12 +11,12 @@
 class ClientProcess;
 class RoomRunModel;
 class RoomRunWorld;
+struct RoomRunAction;
 
-// The user actions a room run draws from, each done as its user does it through the client's
-// test socket (pointer and keys only), or to the processes as the desktop or the network does
-// it (a window closed, a program started late or frozen, a connection broken, the server
-// restarted). An entry says who may do it in the model's room, with which numbers, how it is
-// done, what it changes in the model and how long the room may take to agree afterwards.
+// The user actions a room run draws from (the families of RoomRunAction.h), each done as its
+// user does it through the client's test socket (pointer and keys only), or to the processes as
+// the desktop or the network does it (a window closed, a program started late or frozen, a
+// connection broken, the server restarted).
 class RoomRunCatalogue
 {
 public:
@@ -38,11 +38,9 @@ public:
     // Actions never drawn (a fault known and not yet mended, say, so that a run looks past it).
     void leaveOut(const QStringList &actions) { m_leftOut = actions; }
 
-    struct Entry;
-
 private:
-    const Entry *entry(const QString &action) const;
-    QList<int> argsOf(const Entry &entry, const QString &who) const;
+    const RoomRunAction *entry(const QString &action) const;
+    QList<int> argsOf(const RoomRunAction &entry, const QString &who) const;
 
     RoomRunWorld &m_world;
     RoomRunModel &m_model;

@@ -1,5 +1,6 @@
 #include "RoomRunChecker.h"
 
+#include "RoomRunClientCheck.h"
 #include "RoomRunModel.h"
 #include "RoomRunRecords.h"
 #include "RoomRunWorld.h"
@@ -14,6 +15,12 @@
 
 namespace {
 
+// The checks of the room's tools, each family's in a file of its own.
+const QList<RoomRunClientCheck> &toolChecks()
+{
+    static const QList<RoomRunClientCheck> checks{};
+    return checks;
+}
 
 QJsonObject memberOf(const QJsonObject &serverRoom, const QString &account)
 {
@@ -145,6 +152,9 @@ QStringList RoomRunChecker::look(Verdict &verdict, bool whole)
         const QJsonObject state = client->state();
         shown << shownLine(account, state);
         failures += clientDifferences(account, state, verdict.serverRoom);
+        if (state.value(QStringLiteral("inRoom")).toBool())
+            for (const RoomRunClientCheck &check : toolChecks())
+                failures += check(account, state, verdict.serverRoom, m_model);
     }
     // Those who left have no program running.
     for (const QString &profile : m_world.running())
