@@ -265,7 +265,10 @@ const QList<RoomRunAction> &roomActions()
         // The account logs in from another program; the first goes back to the login view and
         // enters again, which sends the other out.
         {"secondLogin", 2, [](const RoomRunModel &m) { return participantsWithout(m, [](const QString &) { return false; }); }, {},
-         [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &step) {
+         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
+             // Each entry takes her record from the login anew: her camera and microphone are on
+             // again, whatever she had switched off before.
+             m.arrive(step.who);
              ClientProcess &first = clientOf(w, step.who);
              const QString elsewhere = step.who + QStringLiteral("-elsewhere");
              ClientProcess &second = w.startClient(elsewhere, step.who);
