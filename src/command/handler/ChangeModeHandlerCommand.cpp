@@ -78,6 +78,8 @@ void ChangeModeHandlerCommand::execute(const platform::events::EventPtr &event)
     if (mode == QvliveModelLocator::ROOM_MODE_2()) {
         room->setVideosLayout(layout);
         m_model->closeWin();
+        // The stage is gone: its picker would tick cells no longer shown and send picks for them.
+        UIUserListWin::close();
         m_model->setCurrentShareFile(nullptr);
         if (self && self->id() == operatorID && room->pollingFlag() != 0)
             UIPollingWin::show();

@@ -15,6 +15,7 @@
 #include "video/layout/VideoLayoutGrid.h"
 #include "view/picker/UIPollingWin.h"
 #include "view/picker/UIUserListWin.h"
+#include "view/picker/UIUsersListWin.h"
 #include "view/picker/UserPickerItem.h"
 #include "view/right/UIRight.h"
 #include "view/room/UIRoom.h"
@@ -143,6 +144,37 @@ TEST_F(ModeFlowTest, AModeChangeClosesTheEnlargedVideoOfACell)
     EXPECT_TRUE(app.isFullScreen());
     VideoView::destroyZoomForTesting();
     PopUpManager::setApplication(nullptr);
+}
+
+// Each picker chooses for one grid: a mode change that takes its grid away closes it, so that no
+// picker is left open over a grid it no longer chooses for, ticked as the old grid was.
+TEST_F(ModeFlowTest, APickerClosesWithTheGridItChoosesFor)
+{
+    enum Picker { Stage, Wall };
+    const struct {
+        Picker picker;
+        double from, to;
+        bool staysOpen;
+    } cases[] = {
+        {Stage, 1, 2, false}, {Stage, 1, 0, false}, {Stage, 1, 1, true},
+        {Wall, 2, 1, false},  {Wall, 2, 0, false},  {Wall, 2, 2, true},
+    };
+    const auto cellOfU1 = users({videoUser(QStringLiteral("u1"), 1, QStringLiteral("0"))});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.picker == Stage ? "stage" : "wall") + " picker, mode " + std::to_string(int(c.from))
+                     + " to " + std::to_string(int(c.to)));
+        changeMode(c.from, QStringLiteral("4"), cellOfU1);
+        c.picker == Stage ? (void)UIUserListWin::show() : (void)UIUsersListWin::show();
+        UserPickerWin *picker = c.picker == Stage ? static_cast<UserPickerWin *>(UIUserListWin::win())
+                                                  : static_cast<UserPickerWin *>(UIUsersListWin::win());
+        ASSERT_TRUE(picker->rowOf(QStringLiteral("u1"))->cbID()->isChecked());
+        changeMode(c.to, QStringLiteral("4"), cellOfU1);
+        EXPECT_EQ(c.picker == Stage ? UIUserListWin::isShown() : UIUsersListWin::isShown(), c.staysOpen);
+        UIUserListWin::close();
+        UIUsersListWin::close();
+    }
+    delete UIUserListWin::win();
+    delete UIUsersListWin::win();
 }
 
 TEST_F(ModeFlowTest, TheWallOpensThePollingWindowOnlyForTheSwitcherWhilePollingRuns)
