@@ -22,6 +22,15 @@ void ElidedLabel::setElideMode(Qt::TextElideMode mode)
     update();
 }
 
+void ElidedLabel::setShortText(const QString &text)
+{
+    m_shortText = text;
+    m_fit.room = -1;
+    m_glowing.pixmap = QPixmap();
+    updateGeometry();
+    update();
+}
+
 void ElidedLabel::setSideRoom(int pixels)
 {
     m_sideRoom = std::max(0, pixels);
@@ -49,6 +58,9 @@ const ElidedLabel::Fit &ElidedLabel::fit() const
         m_fit.room = room;
         m_fit.elided = m_elideMode != Qt::ElideNone && fontMetrics().horizontalAdvance(m_fit.text) > room;
         m_fit.shown = m_fit.elided ? fontMetrics().elidedText(m_fit.text, m_elideMode, room) : m_fit.text;
+        m_fit.shortOnly = m_fit.elided && !m_shortText.isEmpty();
+        if (m_fit.shortOnly)
+            m_fit.shown = fontMetrics().elidedText(m_shortText, m_elideMode, room);
     }
     return m_fit;
 }
@@ -81,8 +93,8 @@ QSize ElidedLabel::minimumSizeHint() const
     if (m_elideMode == Qt::ElideNone)
         return sizeHint();
     const QMargins margins = contentsMargins();
-    const int ellipsis = fontMetrics().horizontalAdvance(QString(QChar(0x2026)));
-    return {ellipsis + 2 * m_sideRoom + margins.left() + margins.right(), QLabel::minimumSizeHint().height()};
+    const int least = fontMetrics().horizontalAdvance(m_shortText.isEmpty() ? QString(QChar(0x2026)) : m_shortText);
+    return {least + 2 * m_sideRoom + margins.left() + margins.right(), QLabel::minimumSizeHint().height()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *event)
@@ -100,10 +112,11 @@ void ElidedLabel::paintEvent(QPaintEvent *event)
         paintGlowing(painter, room);
         return;
     }
-    // The cut text starts where the whole text would: at the left edge of its room.
+    // The cut text starts where the whole text would: at the left edge of its room. The short
+    // text alone stands where the label's alignment puts it.
     const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
-    style()->drawItemText(&painter, room, int(Qt::AlignLeft | vertical), palette(), isEnabled(), shownText(),
-                          foregroundRole());
+    const Qt::Alignment placed = fit().shortOnly ? alignment() : Qt::AlignLeft | vertical;
+    style()->drawItemText(&painter, room, int(placed), palette(), isEnabled(), shownText(), foregroundRole());
 }
 
 void ElidedLabel::paintGlowing(QPainter &painter, const QRect &room)

@@ -29,6 +29,10 @@ public:
     // never shortened, and the label asks layouts for the room of all of it (texts of the
     // language tables whose places are worded to fit).
     void setElideMode(Qt::TextElideMode mode);
+    // A shorter wording of the text (the number that tells a tab from its neighbours): where the
+    // whole text does not fit, the label shows this in its place rather than a cut text, and it
+    // asks layouts for at least its room. Empty (the default): the text itself is cut.
+    void setShortText(const QString &text);
     // Pixels kept clear on the left and on the right of the text (room for a glow).
     void setSideRoom(int pixels);
     // Outlines the letters in `colour` with a pen `penWidth` wide (3 for the strongest glow); the
@@ -58,6 +62,7 @@ private:
         QString text;
         int room = -1;
         bool elided = false;
+        bool shortOnly = false;     // the short text stands in for the whole text
         QString shown;
     };
     const Fit &fit() const;
@@ -79,6 +84,7 @@ private:
     };
 
     int m_sideRoom = 0;
+    QString m_shortText;
     mutable Fit m_fit;
     Glowing m_glowing;
 

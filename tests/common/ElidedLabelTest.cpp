@@ -55,3 +55,26 @@ TEST(ElidedLabelTest, AGlowingLabelRepaintsEveryChangeOfWhatItShows)
         EXPECT_EQ(after, made->grab().toImage()) << c.what;
     }
 }
+
+// A label with a shorter wording shows the whole text where it fits and the shorter wording,
+// whole, where it does not, and asks a layout for no less than the shorter wording's room.
+TEST(ElidedLabelTest, AShorterWordingStandsInForTheCutText)
+{
+    ElidedLabel label;
+    label.setText(QStringLiteral("Whiteboard 3"));
+    label.setShortText(QStringLiteral("3"));
+    const QFontMetrics metrics(label.font());
+    const int least = label.minimumSizeHint().width();
+    EXPECT_GE(least, metrics.horizontalAdvance(QStringLiteral("3")));
+    EXPECT_LT(least, metrics.horizontalAdvance(QStringLiteral("…3")));
+    const struct {
+        int width;
+        const char *shown;
+    } cases[] = {{metrics.horizontalAdvance(QStringLiteral("Whiteboard 3")) + 4, "Whiteboard 3"},
+                 {metrics.horizontalAdvance(QStringLiteral("…board 3")) + 2, "3"},
+                 {least, "3"}};
+    for (const auto &c : cases) {
+        label.resize(c.width, 20);
+        EXPECT_EQ(label.shownText(), QString::fromUtf8(c.shown)) << c.width;
+    }
+}

@@ -101,7 +101,8 @@ QLabel *backgroundPicture(QWidget *parent, const QPixmap &pixmap)
 
 // The group of tab heads: as wide as the heads on show, each 100 wide with a gap of 5. Where the
 // top row has no room for them beside its buttons, the group gives way and its heads share
-// what is left (their titles shorten), so the buttons stand whole and every board stays in reach.
+// what is left (their titles shorten), so the buttons stand whole and every board stays in reach;
+// it never gets narrower than the heads' titles need to show their boards' numbers.
 class TabHeadGroup : public QWidget
 {
 public:
@@ -125,7 +126,14 @@ public:
         placeHeads();
     }
     QSize sizeHint() const override { return {maximumWidth(), height()}; }
-    QSize minimumSizeHint() const override { return {0, height()}; }
+    QSize minimumSizeHint() const override
+    {
+        int least = 0;
+        for (int k = 0; k < m_shown && k < m_heads.size(); ++k)
+            if (const auto *title = m_heads[k]->findChild<ElidedLabel *>(QString(), Qt::FindDirectChildrenOnly))
+                least = std::max(least, title->minimumSizeHint().width());
+        return {m_shown * least + (m_shown - 1) * kHeadGap, height()};
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -268,8 +276,8 @@ void UITabNavigator::buildTabRow()
         auto *title = new ElidedLabel(head);
         title->setObjectName(QStringLiteral("tn%1").arg(k));
         title->setAlignment(Qt::AlignCenter);
-        // A head too narrow for its title keeps the board's number.
-        title->setElideMode(Qt::ElideLeft);
+        // A head too narrow for its title shows the board's number alone.
+        title->setShortText(QString::number(k + 1));
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_tabHeads << head;
         m_tabTitles << title;

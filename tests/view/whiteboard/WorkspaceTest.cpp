@@ -622,61 +622,64 @@ TEST_F(WorkspaceTest, HeaderRowsFitNarrowAndWideWorkspaces)
         }
     };
     bePresenter();
-    // The browser's row: the desktop adds a manager's screenshot button, for which the narrow
-    // row beside three heads and a document has no room yet.
-    model->setCurrentPlatform(QStringLiteral("0"));
     workspace->show();
-    for (const char *language : {"en_US", "zh_CN"}) {
-        ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
-        for (const Case &c : cases) {
-            const std::string where = std::string(language) + " " + std::to_string(c.width) + "px " +
-                std::to_string(c.boards) + " boards, tool \"" + c.tool + "\"";
-            workspace->removeAllPages();
-            for (int k = 0; k < c.boards; ++k)
-                workspace->addWhiteBoard(QString::number(k));
-            model->setWbSelectTool(QString::fromLatin1(c.tool));
-            c.document ? document(12, 3) : model->setCurrentSOFile(platform::Value());
-            workspace->resize(c.width, 640);
-            EXPECT_EQ(testsupport::cutTexts(workspace.get()).join(u", ").toStdString(), "") << where;
-            checkRow(topRow,
-                     {heads, workspace->imgUp(), workspace->pBox(), workspace->imgDown(), workspace->sBox(),
-                      workspace->imgShareFile(), workspace->imgCamPhoto(), workspace->imgScreenShot(),
-                      workspace->imgAddWB(), workspace->imgDeleteWB()},
-                     where);
-            checkRow(propertyRow,
-                     {workspace->wbColorBox(), workspace->wbFillingColorBox(), workspace->wbBorderBox(),
-                      workspace->wbOpacityBox(), workspace->wbFontSizeBox(), workspace->textStyleBox()},
-                     where);
-            for (QFrame *box : {workspace->cBox(), workspace->fcBox(), workspace->bBox(), workspace->oBox()}) {
-                if (box->isVisibleTo(workspace.get())) {
-                    EXPECT_GE(box->width(), box->sizeHint().width()) << where << " value box cut";
+    // The browser's row, and the desktop's, which adds a manager's screenshot button.
+    for (const char *code : {"0", "1"}) {
+        model->setCurrentPlatform(QString::fromLatin1(code));
+        const bool desktop = code[0] == '1';
+        for (const char *language : {"en_US", "zh_CN"}) {
+            ASSERT_TRUE(testsupport::useShippedLanguage(QString::fromLatin1(language)));
+            for (const Case &c : cases) {
+                const std::string where = std::string(desktop ? "desktop " : "browser ") + language + " " +
+                    std::to_string(c.width) + "px " + std::to_string(c.boards) + " boards, tool \"" + c.tool + "\"";
+                workspace->removeAllPages();
+                for (int k = 0; k < c.boards; ++k)
+                    workspace->addWhiteBoard(QString::number(k));
+                model->setWbSelectTool(QString::fromLatin1(c.tool));
+                c.document ? document(12, 3) : model->setCurrentSOFile(platform::Value());
+                workspace->resize(c.width, 640);
+                EXPECT_EQ(testsupport::cutTexts(workspace.get()).join(u", ").toStdString(), "") << where;
+                checkRow(topRow,
+                         {heads, workspace->imgUp(), workspace->pBox(), workspace->imgDown(), workspace->sBox(),
+                          workspace->imgShareFile(), workspace->imgCamPhoto(), workspace->imgScreenShot(),
+                          workspace->imgAddWB(), workspace->imgDeleteWB()},
+                         where);
+                checkRow(propertyRow,
+                         {workspace->wbColorBox(), workspace->wbFillingColorBox(), workspace->wbBorderBox(),
+                          workspace->wbOpacityBox(), workspace->wbFontSizeBox(), workspace->textStyleBox()},
+                         where);
+                for (QFrame *box : {workspace->cBox(), workspace->fcBox(), workspace->bBox(), workspace->oBox()}) {
+                    if (box->isVisibleTo(workspace.get())) {
+                        EXPECT_GE(box->width(), box->sizeHint().width()) << where << " value box cut";
+                    }
                 }
+                // The heads of the shown boards, and nothing beside them, make up the head group.
+                const int headsWidth = 105 * c.boards - 5;
+                if (c.headsWhole) {
+                    EXPECT_EQ(heads->width(), headsWidth) << where;
+                } else {
+                    EXPECT_LE(heads->width(), headsWidth) << where;
+                }
+                // Every board's head stays in reach: inside the group, however narrow it is.
+                for (int k = 0; k < c.boards; ++k) {
+                    const QWidget *head = heads->findChild<QWidget *>(QStringLiteral("tabHead%1").arg(k));
+                    ASSERT_NE(head, nullptr);
+                    EXPECT_TRUE(head->isVisibleTo(heads)) << where << " head " << k;
+                    EXPECT_GT(head->width(), 0) << where << " head " << k;
+                    EXPECT_TRUE(heads->rect().contains(head->geometry())) << where << " head " << k << " at " << head->x();
+                    const auto *title = qobject_cast<const ElidedLabel *>(workspace->tabTitle(k));
+                    ASSERT_NE(title, nullptr);
+                    EXPECT_TRUE(title->shownText().endsWith(QString::number(k + 1))) << where << " " << title->shownText().toStdString();
+                }
+                const QString name = QStringLiteral("UITabNavigator_%1px_%2boards_%3%4%5")
+                                         .arg(c.width)
+                                         .arg(c.boards)
+                                         .arg(QString::fromLatin1(c.tool[0] ? c.tool : "pen"),
+                                              c.document ? QStringLiteral("_document") : QString(),
+                                              desktop ? QStringLiteral("_desktop") : QString());
+                testsupport::savePicture(workspace.get(),
+                                         std::string_view(language) == "zh_CN" ? name + QStringLiteral("_zh_CN") : name);
             }
-            // The heads of the shown boards, and nothing beside them, make up the head group.
-            const int headsWidth = 105 * c.boards - 5;
-            if (c.headsWhole) {
-                EXPECT_EQ(heads->width(), headsWidth) << where;
-            } else {
-                EXPECT_LE(heads->width(), headsWidth) << where;
-            }
-            // Every board's head stays in reach: inside the group, however narrow it is.
-            for (int k = 0; k < c.boards; ++k) {
-                const QWidget *head = heads->findChild<QWidget *>(QStringLiteral("tabHead%1").arg(k));
-                ASSERT_NE(head, nullptr);
-                EXPECT_TRUE(head->isVisibleTo(heads)) << where << " head " << k;
-                EXPECT_GT(head->width(), 0) << where << " head " << k;
-                EXPECT_TRUE(heads->rect().contains(head->geometry())) << where << " head " << k << " at " << head->x();
-                const auto *title = qobject_cast<const ElidedLabel *>(workspace->tabTitle(k));
-                ASSERT_NE(title, nullptr);
-                EXPECT_TRUE(title->shownText().endsWith(QString::number(k + 1))) << where << " " << title->shownText().toStdString();
-            }
-            const QString name = QStringLiteral("UITabNavigator_%1px_%2boards_%3%4")
-                                     .arg(c.width)
-                                     .arg(c.boards)
-                                     .arg(QString::fromLatin1(c.tool[0] ? c.tool : "pen"),
-                                          c.document ? QStringLiteral("_document") : QString());
-            testsupport::savePicture(workspace.get(),
-                                     std::string_view(language) == "zh_CN" ? name + QStringLiteral("_zh_CN") : name);
         }
     }
 }
