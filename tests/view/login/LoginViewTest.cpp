@@ -542,6 +542,8 @@ TEST_F(EntryTest, EveryControlStaysWholeAfterARefusalAtTheLeastWindowSize)
     for (const QString &code : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         SCOPED_TRACE(code.toStdString());
         ASSERT_TRUE(testsupport::useShippedLanguage(code));
+        // The room model names the language, as the program's start-up does.
+        model->setCurrentLang(code);
         UIAlert::destroyForTesting();
         // Started for room 9999, which does not exist: the form shows no room number at first.
         model->setRoomID(QStringLiteral("9999"));
@@ -565,6 +567,9 @@ TEST_F(EntryTest, EveryControlStaysWholeAfterARefusalAtTheLeastWindowSize)
         testsupport::settleLayouts();
         EXPECT_TRUE(login->roomIdRow()->isVisibleTo(login.get()));
         EXPECT_EQ(login->tiRoomID()->text(), QStringLiteral("9999"));
+        // The language stays chosen.
+        for (QRadioButton *button : login->languageButtons())
+            EXPECT_EQ(button->isChecked(), button->property("data").toString() == code) << button->text().toStdString();
         EXPECT_TRUE(testsupport::savePicture(login.get(), QStringLiteral("UILogin_room_refused") + (code == QLatin1String("en_US") ? QString() : QStringLiteral("_zh"))));
 
         QList<QWidget *> controls{login->tiRoomID(), login->tiAccount(), login->tiPassword(), login->cbRememberLogin(),
