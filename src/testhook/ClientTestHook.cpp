@@ -20,6 +20,7 @@
 #include "view/message/UIMessage.h"
 #include "view/message/UIMessageItem.h"
 #include "vo/Room.h"
+#include "vo/ShareFile.h"
 #include "vo/User.h"
 
 #include <QAbstractButton>
@@ -37,6 +38,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -133,6 +135,24 @@ qint64 sinceLastPictureMs(platform::media::VideoSurface *surface)
 
 // What a video view's picture shows: whether the live video shows (not the camera-off picture),
 // how many decoded pictures its surface has shown and how long ago the last came.
+// The shared player: the room's current shared file as this client holds it (its id and name;
+// empty when none), and its engine: whether it holds a file, its state as it last reported it
+// ("playing", "paused", "ready" at the end, ...), its play position and length in seconds.
+QJsonObject sharedPlayerAnswer(QvliveModelLocator *model)
+{
+    QJsonObject player;
+    const auto file = model->currentShareFile();
+    player.insert(QStringLiteral("fileId"), file ? file->id() : QString());
+    player.insert(QStringLiteral("fileName"), file ? file->fileName() : QString());
+    if (const auto *media = qobject_cast<platform::media::MediaPlayback *>(model->mediaPlayer().data())) {
+        player.insert(QStringLiteral("open"), media->mediaElement().has_value());
+        player.insert(QStringLiteral("state"), media->state());
+        player.insert(QStringLiteral("time"), media->currentTime());
+        player.insert(QStringLiteral("duration"), std::isfinite(media->duration()) ? media->duration() : -1);
+    }
+    return player;
+}
+
 QJsonObject pictureOf(const VideoView *player)
 {
     platform::media::VideoSurface *surface = player ? player->videoSurface() : nullptr;
@@ -228,15 +248,7 @@ QJsonObject state()
                                      {QStringLiteral("error"), ring.error}});
     }
     answer.insert(QStringLiteral("rings"), rings);
-    // The shared player's engine: whether it holds a file, its state as it last reported it
-    // ("playing", "paused", ...) and its play position in seconds.
-    QJsonObject player;
-    if (const auto *media = qobject_cast<platform::media::MediaPlayback *>(model->mediaPlayer().data())) {
-        player.insert(QStringLiteral("open"), media->mediaElement().has_value());
-        player.insert(QStringLiteral("state"), media->state());
-        player.insert(QStringLiteral("time"), media->currentTime());
-    }
-    answer.insert(QStringLiteral("player"), player);
+    answer.insert(QStringLiteral("player"), sharedPlayerAnswer(model));
     // The main window: where it lies on the desktop, its least size, the screen it is on, and
     // whether it is shown, maximised and the active window.
     if (QWidget *window = appWindow() ? appWindow() : mainWindow())

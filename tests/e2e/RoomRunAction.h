@@ -31,5 +31,7 @@ namespace roomrun {
 // The families of actions, each in a file of its own; the catalogue draws from all of them.
 // The room's people, modes, cells, switches, hands and connections.
 const QList<RoomRunAction> &roomActions();
+// The room's shared player: its file opened and closed, paused, played and sought.
+const QList<RoomRunAction> &playerActions();
 
 } // namespace roomrun

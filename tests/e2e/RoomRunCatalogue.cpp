@@ -11,7 +11,7 @@ const QList<RoomRunAction> &actionsOf()
 {
     static const QList<RoomRunAction> all = [] {
         QList<RoomRunAction> out;
-        for (const QList<RoomRunAction> *family : {&roomrun::roomActions()})
+        for (const QList<RoomRunAction> *family : {&roomrun::roomActions(), &roomrun::playerActions()})
             out += *family;
         return out;
     }();

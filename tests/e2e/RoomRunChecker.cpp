@@ -2,6 +2,7 @@
 
 #include "RoomRunClientCheck.h"
 #include "RoomRunModel.h"
+#include "RoomRunPlayerCheck.h"
 #include "RoomRunRecords.h"
 #include "RoomRunWorld.h"
 
@@ -18,7 +19,7 @@ namespace {
 // The checks of the room's tools, each family's in a file of its own.
 const QList<RoomRunClientCheck> &toolChecks()
 {
-    static const QList<RoomRunClientCheck> checks{};
+    static const QList<RoomRunClientCheck> checks{roomrun::playerDifferences};
     return checks;
 }
 

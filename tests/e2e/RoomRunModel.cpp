@@ -127,6 +127,7 @@ void RoomRunModel::setMode(int mode, const QString &layout)
         m_speaker.clear();
     m_mode = mode;
     m_layout = layout;
+    m_player.changeMode(mode);
     m_cells.clear();
     m_queue.clear();
 }
@@ -188,6 +189,7 @@ void RoomRunModel::adopt(const QJsonObject &serverRoom)
         m_lockedIn = m_present;
     m_speaker = serverRoom.value(QStringLiteral("speaker")).toString();
     m_queue = roomrun::stringsOf(serverRoom.value(QStringLiteral("queue")).toArray());
+    m_player.adopt(serverRoom);
 }
 
 QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole) const
@@ -221,6 +223,7 @@ QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole)
     differ(QStringLiteral("lock"), QString::number(int(m_lock)), flag("lock"));
     differ(QStringLiteral("speaker"), m_speaker, serverRoom.value(QStringLiteral("speaker")).toString());
     differ(QStringLiteral("queue"), m_queue.join(QLatin1Char(',')), roomrun::stringsOf(serverRoom.value(QStringLiteral("queue")).toArray()).join(QLatin1Char(',')));
+    out += m_player.differences(serverRoom);
     for (const QJsonValue &value : serverRoom.value(QStringLiteral("members")).toArray()) {
         const QJsonObject member = value.toObject();
         const QString account = member.value(QStringLiteral("account")).toString();

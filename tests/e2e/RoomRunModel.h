@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoomRunPlayerModel.h"
+
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -67,6 +69,10 @@ public:
     // every cell holds one of them, and with `whole` also its fields, cells, hands and cameras.
     QStringList differences(const QJsonObject &serverRoom, bool whole) const;
 
+    // The room's shared player.
+    const RoomRunPlayerModel &player() const { return m_player; }
+    RoomRunPlayerModel &player() { return m_player; }
+
 private:
     QSet<QString> m_present;
     QSet<QString> m_lockedIn;
@@ -80,4 +86,5 @@ private:
     QStringList m_queue;
     QSet<QString> m_cameraOff;
     QSet<QString> m_micOff;
+    RoomRunPlayerModel m_player;
 };

@@ -1,6 +1,7 @@
 // The development server's shared files: who may rename a registered file, in the web application
 // and in the room.
 #include "ClassroomFixture.h"
+#include "EventRecord.h"
 
 #include <QSignalSpy>
 
@@ -128,6 +129,37 @@ TEST_F(ShareFileServerTest, TheRoomRelaysARenameOfTheSendersOwnFileAsRegistered)
                   .get(QStringLiteral("fileName")).toString(),
               QStringLiteral("final.pdf"));
     EXPECT_EQ(refused.size(), 1);
+}
+
+// The room's shared file reaches a later arrival with the room's data while it is open, and not
+// once the video wall has taken the room (every client let it go then) or after a teaching mode
+// that followed the wall. A change between teaching and the stage keeps it.
+TEST_F(ShareFileServerTest, TheVideoWallEndsTheRoomsSharedFileForLaterArrivals)
+{
+    auto teacher = joinedPeer(QStringLiteral("1001"), QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    Value file = Value::object();
+    file.set(QStringLiteral("id"), QStringLiteral("900001"));
+    file.set(QStringLiteral("fileName"), QStringLiteral("listening-exercise.mp3"));
+    file.set(QStringLiteral("fileType"), QStringLiteral("mp3"));
+    teacher->send(e2e::eventRecord("addCurrentShareFileEvent", {{"shareFile", file}}));
+    const auto arrivalSees = [&](const char *account) {
+        auto late = joinedPeer(QStringLiteral("1001"), QString::fromLatin1(account), QString::fromLatin1(account) + QStringLiteral("-pass"));
+        const QList<Value> data = late->receivedOf(QStringLiteral("loadRoomDataEvent"));
+        return !data.isEmpty() && data.last().get(QStringLiteral("currentShareFile")).get(QStringLiteral("id")).stringOr() == QLatin1String("900001");
+    };
+    const auto changeMode = [&](double mode, const char *layout) {
+        const qsizetype before = teacher->receivedOf(QStringLiteral("changeModeEvent")).size();
+        teacher->send(e2e::eventRecord("changeModeEvent", {{"roomMode", mode}, {"layout", QString::fromLatin1(layout)}}));
+        return pump([&] { return teacher->receivedOf(QStringLiteral("changeModeEvent")).size() > before; });
+    };
+    ASSERT_TRUE(pump([&] { return !teacher->receivedOf(QStringLiteral("addCurrentShareFileEvent")).isEmpty(); }));
+    EXPECT_TRUE(arrivalSees("alice"));
+    ASSERT_TRUE(changeMode(1, "4"));
+    EXPECT_TRUE(arrivalSees("carol"));
+    ASSERT_TRUE(changeMode(2, "4"));
+    EXPECT_FALSE(arrivalSees("bob"));
+    ASSERT_TRUE(changeMode(0, ""));
+    EXPECT_FALSE(arrivalSees("admin"));
 }
 
 } // namespace

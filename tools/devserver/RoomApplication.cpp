@@ -208,6 +208,16 @@ bool isPlaybackUser(const Value &user)
            && user.get(QStringLiteral("name")).stringOr() == id;
 }
 
+// The file the room's shared player shows, as the test control tells it: its id and name
+// (empty when none).
+QJsonObject sharedFileState(const Value &file)
+{
+    if (!file.isObject())
+        return {};
+    return QJsonObject{{QStringLiteral("id"), file.get(QStringLiteral("id")).stringOr()},
+                       {QStringLiteral("fileName"), file.get(QStringLiteral("fileName")).stringOr()}};
+}
+
 } // namespace
 
 struct RoomApplication::RoomState
@@ -1162,6 +1172,11 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
         room.currentShareFile = record.get(QStringLiteral("shareFile"));
     } else if (type == QLatin1String("removeCurrentShareFileEvent")) {
         room.currentShareFile = Value();
+    } else if (type == QLatin1String("changeModeEvent") && m_directory.room(room.id)
+               && number(currentRoom(room, *m_directory.room(room.id)), "roomMode") == 2) {
+        // The video wall takes the whole room: every client lets the shared file go, and so
+        // does the room, or a later arrival would open it again.
+        room.currentShareFile = Value();
     }
     if (queueResets().contains(type)) {
         room.mic.clear(type == QLatin1String("changeModeEvent"));
@@ -1534,6 +1549,7 @@ QJsonObject RoomApplication::testState(const QString &roomId) const
                                  {QStringLiteral("account"), user.get(QStringLiteral("account")).stringOr()},
                                  {QStringLiteral("videoIndex"), user.get(QStringLiteral("videoIndex")).toNumber()}});
     out.insert(QStringLiteral("cells"), cells);
+    out.insert(QStringLiteral("shareFile"), sharedFileState(state->currentShareFile));
     return out;
 }
 
