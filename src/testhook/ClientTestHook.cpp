@@ -11,6 +11,7 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/media/MediaPlayback.h"
 #include "platform/media/VideoSurface.h"
+#include "platform/net/NetConnection.h"
 #include "platform/device/TrayHost.h"
 #include "video/UIVideo.h"
 #include "video/UIVideoListItem.h"
@@ -162,6 +163,24 @@ QJsonObject pictureOf(const VideoView *player)
             {QStringLiteral("sinceLastPictureMs"), surface ? sinceLastPictureMs(surface) : -1}};
 }
 
+// What the client has sent the media server and not yet had answered: calls on its connections
+// (the chat connection and the video ones) still waiting for their result, and records queued
+// there that the network has not taken yet. 0 once the room has answered everything it asked.
+int pendingRecords()
+{
+    QvliveModelLocator *model = QvliveModelLocator::getInstance();
+    QList<const platform::net::NetConnection *> seen;
+    int pending = 0;
+    for (const qvlive::NetConnectionPtr &connection :
+         {model->red5NetConnection(), model->videoNetConnection(), model->publishVideoNetConnection()}) {
+        if (!connection || seen.contains(connection.get()))
+            continue;
+        seen << connection.get();
+        pending += connection->pendingCalls() + connection->outgoingQueue().queuedRecords();
+    }
+    return pending;
+}
+
 QJsonObject state()
 {
     QJsonObject answer;
@@ -265,6 +284,7 @@ QJsonObject state()
                                   {QStringLiteral("screen"), window->screen() ? window->screen()->name() : QString()}});
     // Whether the client sees a system tray on its desktop.
     answer.insert(QStringLiteral("tray"), platform::device::TrayHost::instance().available());
+    answer.insert(QStringLiteral("pending"), pendingRecords());
     // Where the keys a user types would go.
     answer.insert(QStringLiteral("focus"), QApplication::focusWidget() ? PointerTarget::nameOf(QApplication::focusWidget()) : QString());
     return answer;
@@ -369,6 +389,12 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
         return acted(UserInput::click(target(request), true));
     if (op == QLatin1String("hover"))
         return acted(UserInput::hover(target(request)));
+    // A turn of the wheel over the target, or (with "towards") over the list that hides it.
+    if (op == QLatin1String("wheel")) {
+        if (request.value(QStringLiteral("towards")).toBool())
+            return acted(UserInput::scrollTowards(target(request)));
+        return acted(UserInput::wheel(target(request), std::clamp(request.value(QStringLiteral("notches")).toInt(1), -50, 50)));
+    }
     if (op == QLatin1String("drag"))
         return acted(UserInput::drag(target(request), request.value(QStringLiteral("dx")).toInt(),
                                      request.value(QStringLiteral("dy")).toInt(),

@@ -17,7 +17,8 @@ class QLocalSocket;
 //                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N,"sinceLastPictureMs":N,"level":N}…],
 //                                            "panels":[{"account","live":b,"pictures":N,"sinceLastPictureMs":N}…],
 //                                            "rings":[{"url","sounded","finished","error"}…],
-//                                            "focus":"the widget that has the keyboard"}
+//                                            "focus":"the widget that has the keyboard",
+//                                            "pending":N (calls and records sent, not yet answered)}
 //   {"op":"type","text":"…"}             -> types into the chat input, then Return
 //   {"op":"type","widget":"ClassName","index":N,"child":"a/b","text":"…","enter":b,"paste":b}
 //                                        -> clicks into that input, types the text key by key (or
@@ -32,11 +33,18 @@ class QLocalSocket;
 //   {"op":"drag","widget":…,"index":N,"child":…,"dx":N,"dy":N,"steps":N}
 //                                        -> presses on the middle of that widget's shown part, moves
 //                                           by (dx, dy) in steps with the button held, lets go there
+//   {"op":"wheel","widget":…,"index":N,"child":…,"notches":N}
+//                                        -> the pointer moves to the middle of that widget's shown
+//                                           part and the wheel turns N notches there (positive:
+//                                           towards the user, what lies below comes into view)
+//   {"op":"wheel","widget":…,"index":N,"child":…,"towards":true}
+//                                        -> one notch over the list that has scrolled that widget
+//                                           out of view, towards it
 //   {"op":"text","widget":…,"index":N,"child":…} -> {"ok":b,"text":"…","checked":b} of a shown widget
 //   {"op":"watchPlayback"}               -> follows the shown views of the participants' streams from now
 //   {"op":"playback"}                    -> {"ok":true,"views":[…]} since then (see PlaybackWatch)
-// A child path "a/b" names b inside a (a shown one where several have that name). Clicks, hovers
-// and typing act only as a user's pointer and keyboard can (see UserInput): on a widget that is
+// A child path "a/b" names b inside a (a shown one where several have that name). Clicks, hovers,
+// the wheel and typing act only as a user's pointer and keyboard can (see UserInput): on a widget that is
 // shown and enabled with all its ancestors, inside its window, and the one its window finds under
 // the point pressed. Otherwise nothing happens and the answer says which rule failed:
 //   {"ok":false,"refused":"hidden (vmBox)" | "disabled (…)" | "outside window" | "covered by …" | …}

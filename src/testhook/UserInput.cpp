@@ -2,12 +2,15 @@
 
 #include "testhook/PointerTarget.h"
 
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 
@@ -64,6 +67,24 @@ QString focus(QWidget *widget)
     return QString();
 }
 
+// What one notch of a common mouse wheel turns (in eighths of a degree).
+constexpr int kNotch = 120;
+
+// The scroll area around `widget` whose view cuts it away, the nearest first; null when every
+// list around it shows it whole.
+QAbstractScrollArea *listHiding(QWidget *widget)
+{
+    for (QWidget *around = widget->parentWidget(); around && !around->isWindow(); around = around->parentWidget()) {
+        auto *list = qobject_cast<QAbstractScrollArea *>(around);
+        if (!list || !list->viewport()->isAncestorOf(widget))
+            continue;
+        const QRect inView(widget->mapTo(list->viewport(), QPoint(0, 0)), widget->size());
+        if (!list->viewport()->rect().contains(inView))
+            return list;
+    }
+    return nullptr;
+}
+
 void pressReturnIf(bool pressReturn, QWidget *widget)
 {
     if (pressReturn && widget)
@@ -100,6 +121,42 @@ QString UserInput::drag(QWidget *widget, int dx, int dy, int steps)
     if (!window)
         return QStringLiteral("closed while dragging");
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, dy));
+    return QString();
+}
+
+QString UserInput::wheel(QWidget *widget, int notches)
+{
+    const PointerTarget target = approach(widget);
+    if (!target.reachable())
+        return target.refusal();
+    QPointer<QWindow> window(target.window());
+    const QPointF local(target.point());
+    const QPointF global(window->mapToGlobal(target.point()));
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (!window)
+            return QStringLiteral("closed while the wheel turned");
+        // As the window system hands a turn of the wheel to the window under the pointer; the
+        // angle is positive for a turn away from the user.
+        QWindowSystemInterface::handleWheelEvent(window, local, global, QPoint(), QPoint(0, notches > 0 ? -kNotch : kNotch));
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+    return QString();
+}
+
+QString UserInput::scrollTowards(QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("no such widget");
+    QAbstractScrollArea *list = listHiding(widget);
+    if (!list)
+        return QStringLiteral("no list around %1 hides it").arg(PointerTarget::nameOf(widget));
+    const int top = widget->mapTo(list->viewport(), QPoint(0, 0)).y();
+    const int notches = top < 0 ? -1 : 1;
+    const int before = list->verticalScrollBar()->value();
+    if (const QString refused = wheel(list->viewport(), notches); !refused.isEmpty())
+        return refused;
+    if (list->verticalScrollBar()->value() == before)
+        return QStringLiteral("the wheel did not move %1").arg(PointerTarget::nameOf(list));
     return QString();
 }
 

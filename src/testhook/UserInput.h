@@ -20,6 +20,15 @@ public:
     // The button goes down on the middle of the widget's shown part, the pointer moves by
     // (dx, dy) in `steps` even steps with the button held, and the button comes up there.
     static QString drag(QWidget *widget, int dx, int dy, int steps);
+    // The pointer moves onto the middle of the widget's shown part and the wheel turns there by
+    // `notches` notches: positive towards the user (what lies further down comes into view),
+    // negative away. The window hands each notch to the widget under the pointer, and on to the
+    // widgets around it while they leave it (a row passes it to its list).
+    static QString wheel(QWidget *widget, int notches);
+    // A user's way to a row that a list has scrolled out of view: one notch of the wheel over the
+    // list that cuts the widget away (the nearest scroll area around it), towards the widget.
+    // Refused when no list around the widget hides it, or when the list did not move.
+    static QString scrollTowards(QWidget *widget);
     // A click into the widget gives it the keyboard (unless it has it already); the text is typed
     // key by key, then Return when asked.
     static QString type(QWidget *widget, const QString &text, bool pressReturn);

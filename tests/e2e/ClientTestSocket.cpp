@@ -178,7 +178,25 @@ HookAnswer ClientTestSocket::onceReachable(const std::function<HookAnswer()> &ac
 
 HookAnswer ClientTestSocket::clickOnceReachable(const QString &widgetClass, int index, const QString &childName, int timeoutMs)
 {
-    return onceReachable([&] { return click(widgetClass, index, childName); }, timeoutMs);
+    return onceReachable([&] {
+        const HookAnswer clicked = click(widgetClass, index, childName);
+        // Cut away by something around it: where that is a list, the wheel brings it closer.
+        if (!clicked && clicked.why().startsWith(QLatin1String("outside ")))
+            wheelTowards(widgetClass, index, childName);
+        return clicked;
+    }, timeoutMs);
+}
+
+HookAnswer ClientTestSocket::wheel(const QString &widgetClass, int index, const QString &childName, int notches)
+{
+    return act({{QStringLiteral("op"), QStringLiteral("wheel")}, {QStringLiteral("widget"), widgetClass},
+                {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}, {QStringLiteral("notches"), notches}});
+}
+
+HookAnswer ClientTestSocket::wheelTowards(const QString &widgetClass, int index, const QString &childName)
+{
+    return act({{QStringLiteral("op"), QStringLiteral("wheel")}, {QStringLiteral("widget"), widgetClass},
+                {QStringLiteral("index"), index}, {QStringLiteral("child"), childName}, {QStringLiteral("towards"), true}});
 }
 
 HookAnswer ClientTestSocket::typeInto(const QString &widgetClass, const QString &childName, const QString &text, int index,

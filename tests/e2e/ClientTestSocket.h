@@ -57,12 +57,19 @@ public:
     // Presses on the middle of that widget's shown part, moves by (dx, dy) in `steps` with the
     // button held and lets go there, as a hand drags.
     HookAnswer drag(const QString &widgetClass, int index, const QString &childName, int dx, int dy, int steps = 10);
+    // The pointer moves to the middle of that widget's shown part and the wheel turns `notches`
+    // notches there (positive: towards the user, what lies below comes into view).
+    HookAnswer wheel(const QString &widgetClass, int index, const QString &childName, int notches);
+    // One notch of the wheel over the list that has scrolled that widget out of view, towards it.
+    HookAnswer wheelTowards(const QString &widgetClass, int index, const QString &childName);
     // Whether the `index`-th widget of that class (or its child of that name) is shown.
     bool shows(const QString &widgetClass, const QString &childName = QString(), int index = 0);
     // Repeats `action` (a click, say) until the client takes it, as a user waits for a menu that
     // is still opening, a window not yet laid out or a notice that closes itself, for at most
     // `timeoutMs`; the last refusal otherwise.
     HookAnswer onceReachable(const std::function<HookAnswer()> &action, int timeoutMs = 30000);
+    // The same for a click; a widget that a list has scrolled out of view is brought into it
+    // with the wheel over the list, a notch at a time, as a user scrolls to a row.
     HookAnswer clickOnceReachable(const QString &widgetClass, int index = 0, const QString &childName = QString(),
                                   int timeoutMs = 30000);
     // Clicks into that input and types `text` key by key, then Return when asked.

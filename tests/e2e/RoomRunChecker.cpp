@@ -121,9 +121,18 @@ RoomRunChecker::RoomRunChecker(RoomRunWorld &world, const RoomRunModel &model) :
 RoomRunChecker::Verdict RoomRunChecker::settle(int timeoutMs, bool whole)
 {
     Verdict verdict;
-    // Where the server decides (a return after a lost connection), the room is quiet once its
-    // record has stayed the same for a while with every client agreeing: a returning client's
-    // requests may still change it after the lists agree.
+    QElapsedTimer clock;
+    clock.start();
+    // Quiet first: every client has had an answer to everything it sent.
+    QStringList busy;
+    if (!testsupport::waitUntil([&] { return (busy = unanswered()).isEmpty(); }, timeoutMs)) {
+        verdict.failures = busy + look(verdict, whole);
+        return verdict;
+    }
+    // What the others show of it may still be on its way (the room's notices to them, a new
+    // cell's player starting), and where the server decides (a return after a lost connection),
+    // the room is quiet once its record has stayed the same for a while with every client
+    // agreeing: a returning client's requests may still change it after the lists agree.
     QElapsedTimer unchanged;
     QJsonObject last;
     testsupport::waitUntil([&] {
@@ -133,8 +142,24 @@ RoomRunChecker::Verdict RoomRunChecker::settle(int timeoutMs, bool whole)
             unchanged.start();
         }
         return verdict.failures.isEmpty() && (whole || unchanged.elapsed() >= kQuietMs);
-    }, timeoutMs);
+    }, int(std::max<qint64>(0, timeoutMs - clock.elapsed())));
     return verdict;
+}
+
+QStringList RoomRunChecker::unanswered()
+{
+    QStringList out;
+    for (const QString &account : m_model.present()) {
+        ClientProcess *client = m_world.client(account);
+        if (!client || !client->running())
+            continue;
+        const QJsonObject state = client->state();
+        if (state.isEmpty())
+            out << QStringLiteral("%1: no answer from the client").arg(account);
+        else if (const int pending = state.value(QStringLiteral("pending")).toInt(); pending > 0)
+            out << QStringLiteral("%1: %2 records sent and not answered").arg(account).arg(pending);
+    }
+    return out;
 }
 
 QStringList RoomRunChecker::look(Verdict &verdict, bool whole)

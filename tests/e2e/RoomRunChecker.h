@@ -13,8 +13,9 @@ class RoomRunWorld;
 // (each account once, with its role), speaker and queue, lock and room-wide bans; and on every
 // other client, the cell of each occupant whose camera is on showing new pictures within a
 // second, of one whose camera is off the camera-off picture (in teaching mode, the presenter's
-// area and the speaker's panel alike). It waits for the room to agree,
-// asking again and again up to a time-out, and never sleeps.
+// area and the speaker's panel alike). It waits first for the room to be quiet (every client
+// has had its records answered), then for it to agree, asking again and again up to a
+// time-out, and never sleeps.
 class RoomRunChecker
 {
 public:
@@ -37,6 +38,8 @@ public:
 
 private:
     QStringList look(Verdict &verdict, bool whole);
+    // Who in the room still waits for answers to what the client sent (empty: the room is quiet).
+    QStringList unanswered();
     QStringList clientDifferences(const QString &account, const QJsonObject &state, const QJsonObject &serverRoom);
     // Whether the client's view `where` of `shown` shows her camera as it is: her live picture,
     // new within the window, while it is on; the camera-off picture while it is off.

@@ -14,8 +14,11 @@ using namespace roomrun;
 namespace {
 
 const QStringList kStageLayouts{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("9")};
-// The wall's menu shows its first four rows without scrolling (the test hook has no wheel).
-const QStringList kWallLayouts{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6")};
+// The wall's whole family; its menu shows four rows at a time, and the presenter's wheel
+// brings the others into view.
+const QStringList kWallLayouts{QStringLiteral("1"), QStringLiteral("2"),  QStringLiteral("4"),  QStringLiteral("6"),
+                               QStringLiteral("8"), QStringLiteral("9"),  QStringLiteral("12"), QStringLiteral("15"),
+                               QStringLiteral("16"), QStringLiteral("25")};
 
 // The layouts (as their numbers) of a family that hold the cells' occupants, but for the one shown.
 QList<int> layoutsFor(const RoomRunModel &model, const QStringList &family, int mode)

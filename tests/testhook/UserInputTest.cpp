@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,6 +68,52 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *) override { ++menus; }
+};
+
+// A widget that takes the wheel itself, as a number field does, and counts the turns.
+class WheelTaker : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int turns = 0;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        ++turns;
+        event->accept();
+    }
+};
+
+// A list in a window of its own beside the room: ten rows of 40 pixels, four in view.
+struct RowList
+{
+    explicit RowList(QPoint at)
+    {
+        window.setObjectName(QStringLiteral("lists"));
+        window.setGeometry(QRect(at, QSize(200, 160)));
+        list = new QScrollArea(&window);
+        list->setObjectName(QStringLiteral("list"));
+        list->setFrameShape(QFrame::NoFrame);
+        list->setGeometry(0, 0, 200, 160);
+        list->setWidgetResizable(true);
+        auto *column = new QWidget;
+        auto *rows = new QVBoxLayout(column);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        for (int i = 0; i < 10; ++i) {
+            auto *row = new QPushButton(QStringLiteral("row %1").arg(i), column);
+            row->setObjectName(QStringLiteral("row%1").arg(i));
+            row->setFixedHeight(40);
+            rows->addWidget(row);
+            this->rows << row;
+        }
+        list->setWidget(column);
+        window.show();
+    }
+    QWidget window;
+    QScrollArea *list;
+    QList<QPushButton *> rows;
 };
 
 class UserInputTest : public ::testing::Test
@@ -284,6 +334,56 @@ TEST_F(UserInputTest, TypingAndPastingGoToTheInputTheClickFocused)
     input->setEnabled(false);
     EXPECT_EQ(UserInput::type(input, QStringLiteral("x"), false), QStringLiteral("disabled (input)"));
     EXPECT_TRUE(input->text().isEmpty());
+}
+
+// The wheel turns over the shown part of its target and goes to what lies under the pointer:
+// a row leaves it to its list, a widget that takes the wheel keeps it. A row scrolled out of
+// view comes into it a notch at a time, either way, and can then be clicked.
+TEST_F(UserInputTest, TheWheelScrollsTheListUnderThePointerAndBringsARowIntoView)
+{
+    RowList rows(window.screen()->geometry().topLeft() + QPoint(500, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rows.window));
+    QScrollBar *bar = rows.list->verticalScrollBar();
+    QPushButton *last = rows.rows.last();
+    EXPECT_EQ(UserInput::click(last), QStringLiteral("outside qt_scrollarea_viewport"));
+
+    ASSERT_EQ(UserInput::wheel(rows.rows.at(1), 1), QString());
+    const int notch = bar->value();
+    EXPECT_GT(notch, 0);
+    ASSERT_EQ(UserInput::wheel(rows.list, -1), QString());
+    EXPECT_EQ(bar->value(), 0);
+
+    int turns = 0;
+    while (!PointerTarget::of(last).reachable() && turns < 20) {
+        ASSERT_EQ(UserInput::scrollTowards(last), QString());
+        ++turns;
+    }
+    EXPECT_EQ(turns, (6 * 40 + notch - 1) / notch);
+    QSignalSpy clicked(last, &QPushButton::clicked);
+    EXPECT_EQ(UserInput::click(last), QString());
+    EXPECT_EQ(clicked.size(), 1);
+    // Back up to the first row.
+    while (!PointerTarget::of(rows.rows.first()).reachable() && turns < 40) {
+        ASSERT_EQ(UserInput::scrollTowards(rows.rows.first()), QString());
+        ++turns;
+    }
+    EXPECT_TRUE(PointerTarget::of(rows.rows.first()).reachable());
+
+    // What no user could turn the wheel over, as for a click; nothing to bring into view where
+    // no list hides the widget.
+    EXPECT_EQ(UserInput::wheel(named("covered"), 1), QStringLiteral("covered by cover"));
+    EXPECT_EQ(UserInput::wheel(named("hidden"), 1), QStringLiteral("hidden (hidden)"));
+    EXPECT_EQ(UserInput::scrollTowards(named("open")), QStringLiteral("no list around open hides it"));
+    EXPECT_EQ(UserInput::scrollTowards(rows.rows.first()), QStringLiteral("no list around row0 hides it"));
+
+    // A widget in the list that takes the wheel itself keeps it: the list stays where it is.
+    auto *taker = new WheelTaker(rows.list->widget());
+    taker->setObjectName(QStringLiteral("taker"));
+    taker->setGeometry(0, 0, 200, 400);
+    taker->show();
+    EXPECT_EQ(UserInput::scrollTowards(last), QStringLiteral("the wheel did not move list"));
+    EXPECT_EQ(taker->turns, 1);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 // A file dialog as the program opens one (its own, not the system's, deleted once closed): the

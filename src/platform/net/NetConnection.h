@@ -115,6 +115,8 @@ public:
     void setOutgoingLimits(const OutgoingQueue::Limits &limits) { m_queue.setLimits(limits); }
     // What waits for the transport now, and what the queue dropped on this connection object.
     const OutgoingQueue &outgoingQueue() const { return m_queue; }
+    // Calls sent with a responder whose answer has not come yet.
+    int pendingCalls() const { return int(m_pending.size()); }
     // Bytes received from the server on the current connection.
     quint64 bytesReceived() const;
     // The most bytes from the server this connection object held at once before handling them:

@@ -55,6 +55,11 @@ bool OutgoingQueue::admit(const rtmp::Message &message)
     return false;
 }
 
+int OutgoingQueue::queuedRecords() const
+{
+    return int(std::count_if(m_entries.begin(), m_entries.end(), [](const rtmp::Message &message) { return !isMedia(message); }));
+}
+
 void OutgoingQueue::account(const rtmp::Message &message, int sign)
 {
     (isMedia(message) ? m_mediaBytes : m_commandBytes) += sign * qint64(message.payload.size());

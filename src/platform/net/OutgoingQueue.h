@@ -49,6 +49,9 @@ public:
     rtmp::Message takeFirst();
     void clear();
 
+    // Records waiting to be written: commands, data and shared-object messages (not media, not
+    // the protocol's own replies).
+    int queuedRecords() const;
     qint64 mediaBytes() const { return m_mediaBytes; }
     qint64 commandBytes() const { return m_commandBytes; }
     bool commandsOverLimit() const { return m_commandBytes + m_replacedBytes > m_limits.commandBytes; }

@@ -114,3 +114,20 @@ TEST(OutgoingQueue, RepliesWaitOncePerKindAheadOfTheRestAndWhatTheyReplaceCounts
     EXPECT_TRUE(queue.isEmpty());
     EXPECT_FALSE(queue.commandsOverLimit());
 }
+
+// What the owner still has to write of what it sent: the records, not its media or the
+// protocol's replies.
+TEST(OutgoingQueue, CountsTheRecordsWaitingButNotMediaOrReplies)
+{
+    OutgoingQueue queue;
+    EXPECT_EQ(queue.queuedRecords(), 0);
+    queue.push(video(1, 100));
+    queue.push(command(40));
+    queue.push(audio(20));
+    queue.pushReply(rtmp::ControlMessages::acknowledgement(500));
+    queue.push({rtmp::MessageType::SharedObjectAmf0, 0, 0, QByteArray(30, 's'), 0});
+    EXPECT_EQ(queue.queuedRecords(), 2);
+    while (!queue.isEmpty())
+        queue.takeFirst();
+    EXPECT_EQ(queue.queuedRecords(), 0);
+}
