@@ -23,6 +23,10 @@ public:
     // running, so that the other medium plays on without a gap on every client; one that sends
     // nothing publishes now.
     virtual void followDeviceSwitch() { publishStream(); }
+    // Whether its stream publishes on the publish connection as it is now: the server gave the
+    // stream on this connection and it has not been stopped. A stream of a connection lost since
+    // went with it and does not count.
+    virtual bool publishesOnConnection() const { return false; }
 
     // Stops the stream now and publishes it again `delayMs` later (a server cluster needs the
     // pause to let go of the old stream). One wait at a time: a second call within the delay

@@ -1,6 +1,7 @@
 #include "rpc/ConnectPublishVideoCommand.h"
 
 #include "event/ConnectEvent.h"
+#include "framework/LocalVideoPublisher.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/events/EventDispatcher.h"
 #include "rpc/ConnectionSupport.h"
@@ -42,6 +43,12 @@ void ConnectPublishVideoCommand::onSuccess()
 
 void ConnectPublishVideoCommand::afterChatIsUp()
 {
+    // The own stream is published again on a connection that came back: the old one took it
+    // along. A stream that already runs on this connection (the floor or a cell came before the
+    // wait was over, or the room's data published it) is left alone: publishing it again would
+    // start every player of it anew on every client, and nobody would see it for seconds.
+    if (const LocalVideoPublisher *publisher = LocalVideoPublisher::current(); publisher && publisher->publishesOnConnection())
+        return;
     m_model->republishOwnVideo();
 }
 

@@ -8,10 +8,12 @@
 #include "app/UIMain.h"
 #include "app/RingTones.h"
 #include "common/UIButton.h"
+#include "framework/LocalVideoPublisher.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/media/MediaPlayback.h"
 #include "platform/media/VideoSurface.h"
 #include "platform/net/NetConnection.h"
+#include "platform/device/Timer.h"
 #include "platform/device/TrayHost.h"
 #include "video/UIVideo.h"
 #include "video/UIVideoListItem.h"
@@ -207,6 +209,12 @@ QJsonObject state()
     }
     answer.insert(QStringLiteral("users"), users);
     answer.insert(QStringLiteral("userRoles"), roles);
+    // Whether the own publishing has a wait before it still: the publish connection waits for
+    // the room (then it may publish again), or the publisher waits to publish again.
+    const LocalVideoPublisher *publisher = LocalVideoPublisher::current();
+    const auto entryWait = model->waitPublishChatConnectOkTimer();
+    answer.insert(QStringLiteral("publishWaits"),
+                  (entryWait && entryWait->isActive()) || (publisher && publisher->republishPending()));
     // Who has the floor.
     answer.insert(QStringLiteral("speaker"), model->currentMicUser() ? model->currentMicUser()->account() : QString());
     // Whom the presenter area shows.

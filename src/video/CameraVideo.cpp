@@ -179,6 +179,13 @@ void CameraVideo::followDeviceSwitch()
         publishStream();
 }
 
+// A lost connection takes the stream's id with it (the stream goes idle), and the connection
+// object that comes back is the same one: only an id the server gave since counts.
+bool CameraVideo::publishesOnConnection() const
+{
+    return m_outStream && m_outStream->isPublishing() && m_outStream->streamId() != 0;
+}
+
 void CameraVideo::stopPublishStream()
 {
     m_isExecute = false;

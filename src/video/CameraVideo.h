@@ -50,6 +50,7 @@ public:
     void publishStream() override;
     void stopPublishStream() override;
     void followDeviceSwitch() override;
+    bool publishesOnConnection() const override;
     void openLocalDevice(int camIndex, int micIndex);
     void executeTask() override;
     void rePublishVideoStream();

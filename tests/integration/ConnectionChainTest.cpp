@@ -150,8 +150,10 @@ namespace {
 
 struct RecordingPublisher : LocalVideoPublisher {
     QStringList calls;
+    bool runs = false;      // its stream publishes on the connection as it is
     void stopPublishStream() override { calls << QStringLiteral("stop"); }
     void publishStream() override { calls << QStringLiteral("publish"); }
+    bool publishesOnConnection() const override { return runs; }
 };
 
 } // namespace
@@ -178,6 +180,27 @@ TEST_F(ClassroomLinkFixture, PresenterRepublishesOnceRoomAndChatAreUp)
     // The wait is over: no further republishing.
     clock.advance(10000);
     EXPECT_EQ(publisher.calls.size(), 2);
+    model->setUiRoom(nullptr);
+}
+
+// A stream published on the connection before the wait is over (the floor or a cell came on
+// entry) runs on: publishing it again would start every player of it anew.
+TEST_F(ClassroomLinkFixture, AStreamRunningOnTheConnectionIsNotPublishedAgainOnceRoomAndChatAreUp)
+{
+    model->currentUser()->setUserType(QStringLiteral("isServer"));
+    RecordingPublisher publisher;
+    publisher.runs = true;
+    LocalVideoPublisher::setCurrent(&publisher);
+    QWidget room;
+    model->setUiRoom(&room);
+    dispatch(ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT);
+    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    ASSERT_TRUE(model->waitPublishChatConnectOkTimer()->isActive());
+    clock.advance(2000);
+    EXPECT_FALSE(model->waitPublishChatConnectOkTimer()->isActive());
+    clock.advance(10000);
+    EXPECT_TRUE(publisher.calls.isEmpty());
+    EXPECT_FALSE(publisher.republishPending());
     model->setUiRoom(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/media/MediaPublisher.h"
 #include "platform/media/Microphone.h"
 #include "platform/net/NetStream.h"
+#include "serverlib/TestServerConnection.h"
 #include "video/CameraVideo.h"
 #include "video/UIVideoListItem.h"
 
@@ -227,6 +228,33 @@ TEST_F(CameraVideoTest, ARefusedNameIsNotPublishedAgainAfterAStopOrTheLeaving)
         EXPECT_FALSE(publisher.republishPending());
         EXPECT_FALSE(model->rePublishVideoStreamTimer()->isActive());
     }
+}
+
+// The connection commands publish the stream again after a reconnection only where it does not
+// publish on the connection as it is now.
+TEST_F(CameraVideoTest, PublishesOnTheConnectionOnlyWithAStreamTheServerGaveSinceItCameUp)
+{
+    const auto connection = connect();
+    publisher.setNetConnection(connection);
+    EXPECT_FALSE(publisher.publishesOnConnection());
+    publisher.publishStream();
+    watch();
+    ASSERT_TRUE(waitForCode("NetStream.Publish.Start"));
+    EXPECT_TRUE(publisher.publishesOnConnection());
+
+    // The connection is lost and comes back as the same object: the stream went with it.
+    for (serverlib::TestServerConnection *each : server.connections())
+        each->drop();
+    ASSERT_TRUE(waitUntil([&] { return !connection->isConnected(); }, 10000));
+    EXPECT_FALSE(publisher.publishesOnConnection());
+    connection->connect(server.rtmpUrl("room"));
+    ASSERT_TRUE(waitUntil([&] { return connection->isConnected(); }, 10000));
+    EXPECT_FALSE(publisher.publishesOnConnection());
+
+    publisher.publishStream();
+    ASSERT_TRUE(waitUntil([&] { return publisher.publishesOnConnection(); }, 10000));
+    publisher.stopPublishStream();
+    EXPECT_FALSE(publisher.publishesOnConnection());
 }
 
 TEST_F(CameraVideoTest, WithoutDevicesOrConnectionNothingIsPublished)
