@@ -98,9 +98,18 @@ QString shownLine(const QString &account, const QJsonObject &state)
                     .arg(cell.value(QStringLiteral("pictures")).toInt())
                     .arg(cell.value(QStringLiteral("sinceLastPictureMs")).toInt(-1));
     }
+    // The presenter's area and the speaker's panel in teaching mode, alike.
+    QStringList panels;
+    for (const QJsonValue &value : state.value(QStringLiteral("panels")).toArray()) {
+        const QJsonObject panel = value.toObject();
+        panels << QStringLiteral("%1 %2/%3/%4ms").arg(panel.value(QStringLiteral("account")).toString(),
+                                                     panel.value(QStringLiteral("live")).toBool() ? QStringLiteral("live") : QStringLiteral("off"))
+                      .arg(panel.value(QStringLiteral("pictures")).toInt())
+                      .arg(panel.value(QStringLiteral("sinceLastPictureMs")).toInt(-1));
+    }
     const QJsonObject room = state.value(QStringLiteral("room")).toObject();
-    return QStringLiteral("%1: view %2, inRoom %3, mode %4, cells %5 (%6), users %7, speaker %8, queue %9, lock %10, "
-                          "no videos %11, no sound %12")
+    return QStringLiteral("%1: view %2, inRoom %3, mode %4, cells %5 (%6), panels (%13), users %7, speaker %8, queue %9, "
+                          "lock %10, no videos %11, no sound %12")
         .arg(account, state.value(QStringLiteral("view")).toString())
         .arg(int(state.value(QStringLiteral("inRoom")).toBool()))
         .arg(state.value(QStringLiteral("roomMode")).toInt())
@@ -109,7 +118,8 @@ QString shownLine(const QString &account, const QJsonObject &state)
              state.value(QStringLiteral("speaker")).toString(), listed(clientQueue(state)))
         .arg(room.value(QStringLiteral("lock")).toInt())
         .arg(room.value(QStringLiteral("limitAllVideoFlag")).toInt())
-        .arg(room.value(QStringLiteral("limitAllAudioFlag")).toInt());
+        .arg(room.value(QStringLiteral("limitAllAudioFlag")).toInt())
+        .arg(panels.join(QStringLiteral(", ")));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "support/Pictures.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -82,6 +84,18 @@ RoomRunner::Outcome RoomRunner::run(Source &source, const QString &name)
             const QString path = QStringLiteral("%1/%2-%3.png").arg(testsupport::picturesDir(), prefix, profile);
             if (world.client(profile)->grab().save(path))
                 outcome.pictures << path;
+        }
+        // The server's and every client's log go beside the pictures: the run's folder is a
+        // temporary one and goes with the test.
+        const QDir logs(QStringLiteral("%1/%2-logs").arg(testsupport::picturesDir(), prefix));
+        QDirIterator found(world.folder(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext()) {
+            const QString log = found.next();
+            const QString copy = logs.filePath(QDir(world.folder()).relativeFilePath(log));
+            QDir().mkpath(QFileInfo(copy).path());
+            QFile::remove(copy);
+            if (QFile::copy(log, copy))
+                outcome.pictures << copy;
         }
         return outcome;
     };

@@ -25,7 +25,7 @@ public:
         int skipped = 0;            // replayed steps the room no longer allowed
         QStringList failures;       // what failed (the first line is the failure's signature)
         QString shown;              // what each client showed against the room
-        QStringList pictures;       // the saved pictures of every window
+        QStringList pictures;       // the saved pictures of every window, and the logs
         qint64 elapsedMs = 0;
         QString signature() const { return failures.value(0); }
     };
