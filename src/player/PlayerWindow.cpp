@@ -54,6 +54,7 @@ void PlayerWindow::onPlayer()
 
 void PlayerWindow::setMediaElement(const std::optional<MediaElement> &element)
 {
+    forgetPendingFollow();
     std::optional<MediaElement> placed = element;
     if (placed) {
         QvliveModelLocator *model = QvliveModelLocator::getInstance();

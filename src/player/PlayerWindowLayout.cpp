@@ -11,6 +11,7 @@
 #include "model/ManagementRight.h"
 #include "model/PlayerProgress.h"
 #include "model/QvliveModelLocator.h"
+#include "platform/device/Clock.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/MediaPlayback.h"
 #include "platform/media/VideoSurface.h"
@@ -96,7 +97,10 @@ void PlayerWindowLayout::attachEngine(MediaPlayback *media)
         m_progress->onState(state);
         updateControls();
     });
-    connect(media, &MediaPlayback::capabilityChanged, this, &PlayerWindowLayout::updateControls);
+    connect(media, &MediaPlayback::capabilityChanged, this, [this] {
+        updateControls();
+        followPending();
+    });
     connect(media, &MediaPlayback::durationChanged, this, [this](double seconds) {
         m_progress->onDuration(seconds);
         if (std::isfinite(seconds))
@@ -521,8 +525,14 @@ void PlayerWindowLayout::lead(const QString &code, double position)
 void PlayerWindowLayout::followPlaying(bool playing, double position)
 {
     MediaPlayback *player = media();
-    if (!player || !player->canPlay())
+    if (!player)
         return;
+    if (!player->canPlay()) {
+        if (player->mediaElement())
+            m_pendingFollow = PendingFollow{playing, position, platform::device::Clock::instance().monotonicMs()};
+        return;
+    }
+    m_pendingFollow.reset();
     // A place a little off is the trip's delay, not a seek of the leader's: going there would
     // only break the sound.
     if (std::isfinite(position) && player->canSeek() && std::abs(player->currentTime() - position) > kFollowTolerance)
@@ -531,6 +541,24 @@ void PlayerWindowLayout::followPlaying(bool playing, double position)
         player->play();
     else
         player->pause();
+}
+
+void PlayerWindowLayout::followPending()
+{
+    MediaPlayback *player = media();
+    if (!m_pendingFollow || !player || !player->canPlay())
+        return;
+    const PendingFollow pending = *m_pendingFollow;
+    const double waited = (platform::device::Clock::instance().monotonicMs() - pending.sinceMs) / 1000.0;
+    followPlaying(pending.playing, pending.playing && std::isfinite(pending.position) ? pending.position + waited : pending.position);
+}
+
+void PlayerWindowLayout::tellPlace()
+{
+    MediaPlayback *player = media();
+    if (!m_roles.isShared() || !m_model->currentShareFile() || !player || !player->mediaElement() || !player->canPlay())
+        return;
+    lead(flag(m_roles.playing) ? QStringLiteral("playPlayer") : QStringLiteral("pausePlayer"), player->currentTime());
 }
 
 void PlayerWindowLayout::followSeek(double position)

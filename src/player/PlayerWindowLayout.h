@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <limits>
+#include <optional>
 
 class ImageFillBox;
 class PlayerProgress;
@@ -57,6 +58,11 @@ public:
     void followPlaying(bool playing, double position = std::numeric_limits<double>::quiet_NaN());
     // Goes to the leader's place after his seek (when the media can seek); nothing is sent on.
     void followSeek(double position);
+    // While this client leads the room: tells it where this player is and whether it plays (as
+    // a play or a pause at its place), for somebody who has just come in with the room's file.
+    void tellPlace();
+    // A new media element: a follow that waited for the one before is for it alone.
+    void forgetPendingFollow() { m_pendingFollow.reset(); }
     void loop();
     // Mutes or unmutes; a click on the loudspeaker picture does it.
     void changeMuted();
@@ -155,4 +161,14 @@ private:
     PlayerProgress *m_progress = nullptr;
     // The seek bar's value when the user's press on it began.
     double m_seekFrom = 0;
+    // A play or pause of the leader's that came while the media could not play yet (its file
+    // just opened): done once it can, at his place moved on by the wait while he plays.
+    struct PendingFollow
+    {
+        bool playing;
+        double position;
+        qint64 sinceMs;
+    };
+    std::optional<PendingFollow> m_pendingFollow;
+    void followPending();
 };

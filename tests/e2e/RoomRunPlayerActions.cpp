@@ -38,11 +38,11 @@ QStringList fileOpeners(const RoomRunModel &m)
     return out;
 }
 
-// The presenter's synchronised operations lead the room's players: his alone, in teaching mode,
-// where his player's controls are in view.
+// The presenter's synchronised operations lead the room's players: his alone, where his player
+// is in the room (not on the video wall).
 QStringList playerLeaderIf(const RoomRunModel &m, bool allowed)
 {
-    return teacherIf(allowed && m.mode() == 0 && m.isPresent(kTeacher));
+    return teacherIf(allowed && m.mode() != 2 && m.isPresent(kTeacher));
 }
 
 // The player's page of the room, brought forward from the navigation bar where another is shown.
@@ -163,15 +163,15 @@ namespace roomrun {
 const QList<RoomRunAction> &playerActions()
 {
     static const QList<RoomRunAction> table{
-        {"openPlayer", 3, fileOpeners, {}, openSoundFile},
-        {"pausePlayer", 2, [](const RoomRunModel &m) { return playerLeaderIf(m, m.player().playing() && m.player().before(kEndMarginS)); }, {},
+        {"openPlayer", 4, fileOpeners, {}, openSoundFile},
+        {"pausePlayer", 3, [](const RoomRunModel &m) { return playerLeaderIf(m, m.player().playing() && m.player().before(kEndMarginS)); }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &) { return pressPlayButton(w, m, false); }},
-        {"playPlayer", 2, [](const RoomRunModel &m) { return playerLeaderIf(m, m.player().isOpen() && !m.player().playing() && m.player().before(kEndMarginS)); }, {},
+        {"playPlayer", 3, [](const RoomRunModel &m) { return playerLeaderIf(m, m.player().isOpen() && !m.player().playing() && m.player().before(kEndMarginS)); }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &) { return pressPlayButton(w, m, true); }},
-        {"seekPlayer", 2, [](const RoomRunModel &m) { return playerLeaderIf(m, m.player().before(kEndMarginS)); },
+        {"seekPlayer", 3, [](const RoomRunModel &m) { return playerLeaderIf(m, m.player().before(kEndMarginS)); },
          [](const RoomRunModel &, const QString &) { return QList<int>{kSeekBarMiddle, kSeekBack, kSeekForward}; }, seekPlayer},
         {"closePlayer", 2,
-         [](const RoomRunModel &m) { return m.player().isOpen() && m.mode() == 0 ? fileOpeners(m) : QStringList{}; }, {},
+         [](const RoomRunModel &m) { return m.player().isOpen() ? fileOpeners(m) : QStringList{}; }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
              ClientProcess &closer = clientOf(w, step.who);
              m.player().close();

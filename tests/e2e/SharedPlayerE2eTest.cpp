@@ -59,6 +59,26 @@ bool paused(const QJsonObject &state)
     return playerIn(state, QStringLiteral("paused"));
 }
 
+double timeOf(const QJsonObject &state)
+{
+    return player(state).value(QStringLiteral("time")).toDouble(-100);
+}
+
+// The presenter pauses his playing player and clicks the middle of its bar (half of the 24 s
+// sound): his place there, or -1 when his player does not stay paused near it.
+double pauseInTheMiddle(ClientProcess &teacher)
+{
+    if (!teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("pp")) || !teacher.waitFor(paused)
+        || !teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("seekBar")))
+        return -1;
+    double place = -1;
+    const bool there = teacher.waitFor([&](const QJsonObject &state) {
+        place = timeOf(state);
+        return paused(state) && place >= 8 && place <= 16;
+    });
+    return there ? place : -1;
+}
+
 } // namespace
 
 // The pause, play and close of the presenter change the room for the others: both ways of relaying.
@@ -136,19 +156,11 @@ TEST_P(SharedPlayerE2eTest, TheParticipantsPlayerFollowsThePresentersSeek)
     ASSERT_TRUE(enterAndOpenTheSoundFile());
     ClientProcess &teacher = client(QStringLiteral("teacher"));
     ClientProcess &alice = client(QStringLiteral("alice"));
-    const auto time = [](const QJsonObject &state) { return player(state).value(QStringLiteral("time")).toDouble(-100); };
+    const auto time = timeOf;
     ASSERT_TRUE(alice.waitFor(playing)) << alice.output().constData();
     ASSERT_TRUE(teacher.waitFor(playing));
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("pp")));
-    ASSERT_TRUE(alice.waitFor(paused)) << alice.output().constData();
-
-    // The middle of the bar: half of the 24 s sound.
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIPlayer"), 0, QStringLiteral("seekBar")));
-    double place = -1;
-    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &state) {
-        place = time(state);
-        return paused(state) && place >= 8 && place <= 16;
-    })) << place;
+    const double place = pauseInTheMiddle(teacher);
+    ASSERT_GE(place, 0);
     EXPECT_TRUE(alice.waitFor([&](const QJsonObject &state) { return paused(state) && std::abs(time(state) - place) < 1; }))
         << time(alice.state()) << " against " << place << alice.output().constData();
     alice.grab(QStringLiteral("UIPlayer")).save(testsupport::picturesDir() + QStringLiteral("/SharedPlayer-alice-sought.png"));
@@ -162,4 +174,37 @@ TEST_P(SharedPlayerE2eTest, TheParticipantsPlayerFollowsThePresentersSeek)
     EXPECT_TRUE(teacher.waitFor([&](const QJsonObject &state) { return time(state) < place - 4; }));
     EXPECT_TRUE(alice.waitFor([&](const QJsonObject &state) { return playing(state) && time(state) < place - 4; }))
         << time(alice.state()) << alice.output().constData();
+}
+
+// The room's place in its file reaches those who come in: a participant who arrives late while
+// the presenter's player is paused in the middle opens the file there, paused, where she would
+// play it from its start; and the presenter's own player, back after his lost connection, keeps
+// its place instead of starting the file again.
+TEST_P(SharedPlayerE2eTest, ALateArrivalAndAReturnFindThePlayerWhereTheRoomIs)
+{
+    ASSERT_TRUE(enterAndOpenTheSoundFile());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    const auto time = timeOf;
+    ASSERT_TRUE(teacher.waitFor(playing));
+    const double place = pauseInTheMiddle(teacher);
+    ASSERT_GE(place, 0);
+
+    ClientProcess &carol = startClient(QStringLiteral("carol"));
+    ASSERT_TRUE(carol.waitInRoom());
+    EXPECT_TRUE(carol.waitFor([&](const QJsonObject &state) { return paused(state) && std::abs(time(state) - place) < 1; }))
+        << time(carol.state()) << " against " << place << carol.output().constData();
+
+    ASSERT_GT(server().dropConnections(QStringLiteral("teacher")), 0);
+    const auto listed = [&] {
+        for (const QJsonValue &member : server().roomState(QStringLiteral("1001")).value(QStringLiteral("members")).toArray())
+            if (member.toObject().value(QStringLiteral("account")).toString() == QLatin1String("teacher"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(testsupport::waitUntil(listed, 30000));
+    ASSERT_TRUE(teacher.waitInRoom());
+    // Back in the room with its data, his player stays paused at his place (a file started
+    // again would play from its start).
+    EXPECT_FALSE(teacher.waitFor([&](const QJsonObject &state) { return !paused(state) || std::abs(time(state) - place) >= 1; }, 3000))
+        << time(teacher.state()) << " against " << place;
 }

@@ -147,7 +147,12 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
     }
 
     const platform::Value shareFile = data.get(QStringLiteral("currentShareFile"));
-    m_model->setCurrentShareFile(isPresent(shareFile) ? ShareFile::parseObject(FieldSource(shareFile)) : nullptr);
+    const auto named = isPresent(shareFile) ? ShareFile::parseObject(FieldSource(shareFile)) : nullptr;
+    // Coming back into the room (after a lost connection or the server's restart) with the
+    // file the player already plays keeps it where it is: a new record would start it again.
+    const auto shown = m_model->currentShareFile();
+    if (!(named && shown && named->id() == shown->id() && named->url() == shown->url()))
+        m_model->setCurrentShareFile(named);
     const platform::Value vote = data.get(QStringLiteral("currentVote"));
     m_model->setCurrentVote(isPresent(vote) ? Vote::parseObject(FieldSource(vote)) : nullptr);
 

@@ -1,9 +1,11 @@
 #include "command/handler/OnlineNotifyHanderCommand.h"
 
 #include "command/handler/CellOccupantRecords.h"
+#include "command/handler/HandlerViews.h"
 
 #include "model/QvliveListSorts.h"
 #include "model/QvliveModelLocator.h"
+#include "player/PlayerWindowLayout.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -55,8 +57,13 @@ void OnlineNotifyHanderCommand::execute(const platform::events::EventPtr &event)
     // A cell of hers kept from before her entry (the server's, through its restart) plays her
     // stream of this login, with her switches as she brings them, on every client that shows
     // it. The own cell shows the own camera, with the own switches.
-    if (!self || id != self->id())
+    if (!self || id != self->id()) {
         CellOccupantRecords::follow(user);
+        // She opens the room's shared file from its start; the leader's player tells her where
+        // the room is in it.
+        if (PlayerWindowLayout *player = HandlerViews::player())
+            player->tellPlace();
+    }
 
     if (self && self->userType() == QLatin1String("isServer")) {
         if (!m_model->shieldEnterSoundFlag() && id != self->id())
