@@ -3,6 +3,7 @@
 // the model, and the one report of an unreadable file. Pictures in English and Chinese.
 
 #include "app/Lang.h"
+#include "command/handler/OnlineNotifyHanderCommand.h"
 #include "command/handler/SynchOperateHandlerCommand.h"
 #include "event/BaseRed5Event.h"
 #include "event/SynchOperateEvent.h"
@@ -418,6 +419,63 @@ TEST_F(PlayerTest, TheLeadersSeekPauseAndPlayCarryHisPlace)
     model->setCbSynchOperate(true);
     window->frontSeek();
     EXPECT_EQ(sent->size(), before + 1);
+}
+
+// Who comes in opens the room's file from its start: the leader's player tells the room its place
+// on every arrival but its own, while it leads; a follower whose file cannot play yet does the
+// leader's pause or play there once it can, unless another file came in between.
+TEST_F(PlayerTest, AnArrivalHearsTheLeadersPlaceAndFollowsItOnceTheFileCanPlay)
+{
+    makeWindow();
+    const auto sent = capture(QStringLiteral("synchOperateEvent"));
+    const auto arrives = [](const char *id) {
+        platform::Value user = platform::Value::object();
+        user.set(QStringLiteral("id"), QString::fromLatin1(id));
+        user.set(QStringLiteral("userType"), QStringLiteral("isUser"));
+        platform::Value data = platform::Value::object();
+        data.set(QStringLiteral("user"), user);
+        OnlineNotifyHanderCommand().execute(std::make_shared<BaseRed5Event>(QStringLiteral("onlineNotifyHandlerEvent"), data));
+    };
+    model->setCurrentShareFile(fileOf(QStringLiteral("mp3"), QStringLiteral("http://files/a.mp3")));
+    window->setMediaElement(MediaElement{MediaElement::Kind::Audio, QStringLiteral("http://files/a.mp3")});
+    model->setCbSynchOperate(true);
+    media->time = 9;
+    model->setPlayerFlag(true);
+    arrives("u9");
+    ASSERT_EQ(sent->size(), 1);
+    const auto &told = static_cast<const SynchOperateEvent &>(*sent->last());
+    EXPECT_EQ(told.operateCode, QStringLiteral("playPlayer"));
+    EXPECT_EQ(told.operateObj.get(QStringLiteral("playTime")).toNumber(), 9);
+    model->setPlayerFlag(false);
+    arrives("u9");
+    ASSERT_EQ(sent->size(), 2);
+    EXPECT_EQ(static_cast<const SynchOperateEvent &>(*sent->last()).operateCode, QStringLiteral("pausePlayer"));
+    arrives("u1");      // the own entry
+    model->setCbSynchOperate(false);
+    arrives("u9");      // not leading
+    EXPECT_EQ(sent->size(), 2);
+
+    followTheRoom();
+    window->setMediaElement(MediaElement{MediaElement::Kind::Audio, QStringLiteral("http://files/a.mp3")});
+    media->playable = false;
+    platform::Value place = platform::Value::object();
+    place.set(QStringLiteral("playTime"), 12.0);
+    receiveOperation("t1", "pausePlayer", place);
+    EXPECT_TRUE(media->calls.isEmpty());
+    media->playable = true;
+    Q_EMIT media->capabilityChanged();
+    EXPECT_EQ(media->calls, QStringList{QStringLiteral("pause")});
+    EXPECT_EQ(media->seeks, QList<double>{12});
+    Q_EMIT media->capabilityChanged();
+    EXPECT_EQ(media->calls.size(), 1) << "done once";
+
+    media->playable = false;
+    media->calls.clear();
+    receiveOperation("t1", "playPlayer", place);
+    window->setMediaElement(MediaElement{MediaElement::Kind::Audio, QStringLiteral("http://files/b.mp3")});
+    media->playable = true;
+    Q_EMIT media->capabilityChanged();
+    EXPECT_TRUE(media->calls.isEmpty()) << "a follow for the file before";
 }
 
 // A follower goes to the leader's place with his pause, play and seek when the record names it,

@@ -141,3 +141,23 @@ TEST_F(RoomLogicTest, RoomDataPutsTheOwnHandWhereTheServerHasIt)
     EXPECT_EQ(self->onMic(), 0);
     EXPECT_EQ(self->micNO(), 999999999.0);
 }
+
+// Room data that name the file the client already holds (a return after a lost connection or a
+// restart) keep its record, so that the player goes on where it is; another file, or none,
+// replaces it.
+TEST_F(RoomLogicTest, RoomDataKeepTheSharedFileTheClientHoldsAndReplaceAnother)
+{
+    const auto file = [](const char *id, const char *url) {
+        return record({{"id", QString::fromLatin1(id)}, {"fileType", QStringLiteral("mp3")}, {"url", QString::fromLatin1(url)}});
+    };
+    loadRoomData(record({{"currentShareFile", file("7", "http://files/a.mp3")}}));
+    const auto held = model->currentShareFile();
+    ASSERT_TRUE(held);
+    loadRoomData(record({{"currentShareFile", file("7", "http://files/a.mp3")}}));
+    EXPECT_EQ(model->currentShareFile(), held);
+    loadRoomData(record({{"currentShareFile", file("7", "http://files/b.mp3")}}));
+    EXPECT_NE(model->currentShareFile(), held);
+    EXPECT_EQ(model->currentShareFile()->url(), QStringLiteral("http://files/b.mp3"));
+    loadRoomData(record({}));
+    EXPECT_FALSE(model->currentShareFile());
+}
