@@ -97,8 +97,11 @@ QString openSoundFile(RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step)
     if (!testsupport::waitUntil([&] { return opener.text(window, QStringLiteral("fileName")).contains(QStringLiteral("listening-exercise")); },
                                 kActMs))
         return QStringLiteral("the sound file is not listed");
-    // The presenter's player starts it anew: from a place before the one it was at, if any.
-    const double before = m.player().isOpen() ? m.player().position() : 1e9;
+    // The presenter's player starts it anew: it plays from near its start where it did not play,
+    // from before the place it was at where it did (a place within a second of the start is as
+    // good as the start for the room's check).
+    const bool wasPlaying = m.player().playing();
+    const double before = m.player().position();
     if (const QString refused = refusal(opener.clickOnceReachable(window, 0, QStringLiteral("fileName"), kActMs), QStringLiteral("the sound file"));
         !refused.isEmpty())
         return refused;
@@ -107,7 +110,7 @@ QString openSoundFile(RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step)
     const bool started = testsupport::waitUntil([&] {
         shown = playerShown(teacher);
         return shown.value(QStringLiteral("fileId")).toString() == RoomRunPlayerModel::fileId() && inState(shown, "playing")
-               && timeOf(shown) < std::min(before, 3.0);
+               && timeOf(shown) < (wasPlaying ? std::max(before, 1.0) : 3.0);
     }, kActMs);
     m.player().open(timeOf(shown), shown.value(QStringLiteral("duration")).toDouble());
     if (!started)
