@@ -33,7 +33,8 @@ public:
     // the keyboard), "window" (the main window's x, y, width, height, minWidth, minHeight, the
     // name of its screen, and whether it is "visible", "maximized" and "active", also while
     // hidden), "tray" (whether the client sees a system tray), "player" (the shared player's engine: "open" while it holds a file,
-    // "state" as it last reported it, "time" in seconds); empty when it does not answer.
+    // "state" as it last reported it, "time" in seconds), "pending" (how many calls and records the
+    // client sent the media server and has had no answer to yet); empty when it does not answer.
     QJsonObject state(int timeoutMs = 5000);
     // Polls the state until `done` holds, for at most `timeoutMs` (less when the client ends).
     bool waitFor(const std::function<bool(const QJsonObject &)> &done, int timeoutMs = 30000);
