@@ -54,7 +54,7 @@ void PlayerWindow::onPlayer()
 
 void PlayerWindow::setMediaElement(const std::optional<MediaElement> &element)
 {
-    forgetPendingFollow();
+    takeNewElement(element.has_value());
     std::optional<MediaElement> placed = element;
     if (placed) {
         QvliveModelLocator *model = QvliveModelLocator::getInstance();

@@ -96,6 +96,10 @@ void PlayerWindowLayout::attachEngine(MediaPlayback *media)
     connect(media, &MediaPlayback::stateChanged, this, [this](const QString &state) {
         m_progress->onState(state);
         updateControls();
+        if (m_tellWhenPlaying && state == QLatin1String("playing")) {
+            m_tellWhenPlaying = false;
+            tellPlace();
+        }
     });
     connect(media, &MediaPlayback::capabilityChanged, this, [this] {
         updateControls();

@@ -61,8 +61,14 @@ public:
     // While this client leads the room: tells it where this player is and whether it plays (as
     // a play or a pause at its place), for somebody who has just come in with the room's file.
     void tellPlace();
-    // A new media element: a follow that waited for the one before is for it alone.
-    void forgetPendingFollow() { m_pendingFollow.reset(); }
+    // A new media element, or none: a follow that waited for the one before was for it alone;
+    // and each player of the room starts a new file when it has loaded it, so the leader tells
+    // the room his place once his own plays.
+    void takeNewElement(bool present)
+    {
+        m_pendingFollow.reset();
+        m_tellWhenPlaying = present;
+    }
     void loop();
     // Mutes or unmutes; a click on the loudspeaker picture does it.
     void changeMuted();
@@ -170,5 +176,6 @@ private:
         qint64 sinceMs;
     };
     std::optional<PendingFollow> m_pendingFollow;
+    bool m_tellWhenPlaying = false;
     void followPending();
 };

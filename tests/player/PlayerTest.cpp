@@ -421,8 +421,9 @@ TEST_F(PlayerTest, TheLeadersSeekPauseAndPlayCarryHisPlace)
     EXPECT_EQ(sent->size(), before + 1);
 }
 
-// Who comes in opens the room's file from its start: the leader's player tells the room its place
-// on every arrival but its own, while it leads; a follower whose file cannot play yet does the
+// Every player of the room starts a file when it has loaded it, and who comes in opens it from
+// its start: the leader's player tells the room its place when it starts the file and on every
+// arrival but its own, while it leads; a follower whose file cannot play yet does the
 // leader's pause or play there once it can, unless another file came in between.
 TEST_F(PlayerTest, AnArrivalHearsTheLeadersPlaceAndFollowsItOnceTheFileCanPlay)
 {
@@ -439,21 +440,28 @@ TEST_F(PlayerTest, AnArrivalHearsTheLeadersPlaceAndFollowsItOnceTheFileCanPlay)
     model->setCurrentShareFile(fileOf(QStringLiteral("mp3"), QStringLiteral("http://files/a.mp3")));
     window->setMediaElement(MediaElement{MediaElement::Kind::Audio, QStringLiteral("http://files/a.mp3")});
     model->setCbSynchOperate(true);
-    media->time = 9;
-    model->setPlayerFlag(true);
-    arrives("u9");
+    // Each player starts the new file once it has loaded it: the leader's tells its place then,
+    // once.
+    media->time = 0.2;
+    media->report(QStringLiteral("playing"));
+    media->report(QStringLiteral("paused"));
+    media->report(QStringLiteral("playing"));
     ASSERT_EQ(sent->size(), 1);
+    EXPECT_EQ(static_cast<const SynchOperateEvent &>(*sent->last()).operateObj.get(QStringLiteral("playTime")).toNumber(), 0.2);
+    media->time = 9;
+    arrives("u9");
+    ASSERT_EQ(sent->size(), 2);
     const auto &told = static_cast<const SynchOperateEvent &>(*sent->last());
     EXPECT_EQ(told.operateCode, QStringLiteral("playPlayer"));
     EXPECT_EQ(told.operateObj.get(QStringLiteral("playTime")).toNumber(), 9);
     model->setPlayerFlag(false);
     arrives("u9");
-    ASSERT_EQ(sent->size(), 2);
+    ASSERT_EQ(sent->size(), 3);
     EXPECT_EQ(static_cast<const SynchOperateEvent &>(*sent->last()).operateCode, QStringLiteral("pausePlayer"));
     arrives("u1");      // the own entry
     model->setCbSynchOperate(false);
     arrives("u9");      // not leading
-    EXPECT_EQ(sent->size(), 2);
+    EXPECT_EQ(sent->size(), 3);
 
     followTheRoom();
     window->setMediaElement(MediaElement{MediaElement::Kind::Audio, QStringLiteral("http://files/a.mp3")});
@@ -814,7 +822,10 @@ TEST_F(PlayerTest, TheOnDemandWindowPlaysForThisUserAloneAndStopsWhenClosed)
 
     win->playerLayout()->play();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !model->dibblingFlag(); }));
-    EXPECT_TRUE(synch->isEmpty());
+    // Its pause is this user's alone (the room's shared player on the page tells its place as it
+    // starts the same file, and nothing else).
+    for (const auto &event : *synch)
+        EXPECT_EQ(static_cast<const SynchOperateEvent &>(*event).operateCode, QStringLiteral("playPlayer"));
 
     UIDibblingWin::close();
     EXPECT_EQ(model->currentDibbling(), nullptr);
