@@ -28,6 +28,7 @@
 #include "vo/Room.h"
 #include "vo/User.h"
 #include "support/SourceTree.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -135,7 +136,7 @@ protected:
         elapsed.start();
         qint64 moved = 0;
         while (!done() && elapsed.elapsed() < timeoutMs) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            testsupport::runEventsUntilNextEvent(20);
             const qint64 now = elapsed.elapsed();
             clock.advance(now - moved);
             moved = now;

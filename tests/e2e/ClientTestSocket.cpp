@@ -1,5 +1,7 @@
 #include "ClientTestSocket.h"
 
+#include "support/WaitUntil.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,10 +13,10 @@
 
 namespace {
 
-// Lets the test's own events run between two polls of another process.
+// Lets the test's own events run between two polls of another process, for 50 ms at most.
 void runEventsBriefly()
 {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    testsupport::runEventsUntilNextEvent(50);
 }
 
 } // namespace

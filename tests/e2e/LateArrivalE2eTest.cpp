@@ -3,6 +3,7 @@
 // wherever she shows: in the speaker place of teaching mode, in a cell of the discussion stage,
 // in a cell of the video wall. On the stage she is also put in while her camera is off and turns
 // it on afterwards: the cell the server hands a late arrival is from before.
+#include "PlaybackSteps.h"
 #include "ProcessHarness.h"
 #include "UserListRows.h"
 
@@ -57,13 +58,10 @@ constexpr PlaceRow kPlaces[] = {
 // watchPlayback; none while the client has no such view.
 std::optional<int> picturesOf(ClientProcess &client, const QString &account, const QString &host)
 {
-    const QJsonObject answer = client.request(QJsonObject{{QStringLiteral("op"), QStringLiteral("playback")}});
-    for (const QJsonValue &view : answer.value(QStringLiteral("views")).toArray()) {
-        const QJsonObject entry = view.toObject();
-        if (entry.value(QStringLiteral("account")).toString() == account && entry.value(QStringLiteral("host")).toString() == host)
-            return entry.value(QStringLiteral("pictures")).toInt();
-    }
-    return std::nullopt;
+    const std::optional<QJsonObject> played = e2e::playbackOf(client, account, host);
+    if (!played)
+        return std::nullopt;
+    return played->value(QStringLiteral("pictures")).toInt();
 }
 
 // The index among the client's `host` widgets of the one that shows `account`.
@@ -86,7 +84,7 @@ bool showsHerLive(ClientProcess &client, const QString &account, const PlaceRow 
     const QString host = QString::fromLatin1(row.host);
     return testsupport::waitUntil([&] {
         if (!picturesOf(client, account, host))
-            client.request(QJsonObject{{QStringLiteral("op"), QStringLiteral("watchPlayback")}});
+            e2e::watchPlayback(client);
         const std::optional<int> pictures = picturesOf(client, account, host);
         if (!pictures || *pictures < 3)
             return false;
@@ -156,25 +154,9 @@ protected:
     // Her picture plays on the presenter's client for three seconds without a restart.
     void settle(const PlaceRow &row)
     {
-        ClientProcess &teacher = client(QStringLiteral("teacher"));
-        const QString host = QString::fromLatin1(row.host);
-        const bool steady = testsupport::waitUntil([&] {
-            teacher.request(QJsonObject{{QStringLiteral("op"), QStringLiteral("watchPlayback")}});
-            bool played = false;
-            testsupport::waitUntil([&] {
-                const QJsonObject answer = teacher.request(QJsonObject{{QStringLiteral("op"), QStringLiteral("playback")}});
-                for (const QJsonValue &view : answer.value(QStringLiteral("views")).toArray()) {
-                    const QJsonObject entry = view.toObject();
-                    if (entry.value(QStringLiteral("account")).toString() == QLatin1String("alice")
-                        && entry.value(QStringLiteral("host")).toString() == host && !entry.value(QStringLiteral("restarted")).toBool()
-                        && entry.value(QStringLiteral("pictures")).toInt() >= 45)
-                        played = true;
-                }
-                return played;
-            }, 6000);
-            return played;
-        }, 60000);
-        ASSERT_TRUE(steady) << "her picture never played steadily on the presenter's client\n" << server().log().constData();
+        ASSERT_TRUE(e2e::playsSteadily({&client(QStringLiteral("teacher"))}, QStringLiteral("alice"), QString::fromLatin1(row.host),
+                                       45, std::nullopt, 60000))
+            << "her picture never played steadily on the presenter's client\n" << server().log().constData();
     }
 
     // Carol enters and must see Alice live at once; `what` names the case.

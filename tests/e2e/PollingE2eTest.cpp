@@ -88,8 +88,8 @@ TEST_P(PollingE2eTest, PollingOnTheWallExchangesTheCellOnBothClients)
     ASSERT_TRUE(alice.waitFor(oneCellWall)) << server().log().constData();
     ASSERT_TRUE(teacher.waitFor(oneCellWall));
 
-    // Both polled through the one cell, 15 seconds each.
-    ASSERT_TRUE(pollEveryone(teacher, QStringLiteral("15")));
+    // Both polled through the one cell, 10 seconds each (the shortest period the window takes).
+    ASSERT_TRUE(pollEveryone(teacher, QStringLiteral("10")));
 
     QString first;
     ASSERT_TRUE(alice.waitFor([&](const QJsonObject &state) {
@@ -100,7 +100,9 @@ TEST_P(PollingE2eTest, PollingOnTheWallExchangesTheCellOnBothClients)
     const QString second = first == QLatin1String("teacher") ? QStringLiteral("alice") : QStringLiteral("teacher");
 
     // The next step puts the other one into the cell, on both clients; the one who entered
-    // publishes his camera, which the other's wall shows.
+    // publishes his camera, which the other's wall shows. Only a grab taken while the cell
+    // still shows him counts: the turn after puts the viewer herself there, whose own camera
+    // shows the same pattern.
     const auto shows = [](const QString &account) {
         return [account](const QJsonObject &state) { return firstCell(state) == account; };
     };
@@ -110,8 +112,10 @@ TEST_P(PollingE2eTest, PollingOnTheWallExchangesTheCellOnBothClients)
     QImage wall;
     const bool playing = testsupport::waitUntil(
         [&] {
+            if (firstCell(viewer.state()) != second)
+                return false;
             wall = viewer.grab(QStringLiteral("UIVideosLayoutArea"));
-            return showsTestPattern(wall);
+            return showsTestPattern(wall) && firstCell(viewer.state()) == second;
         },
         12000);
     wall.save(testsupport::picturesDir() + QStringLiteral("/Polling-wall-") + first + QStringLiteral(".png"));
