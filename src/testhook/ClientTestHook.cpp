@@ -3,6 +3,7 @@
 #include "testhook/PlaybackWatch.h"
 #include "testhook/PointerTarget.h"
 #include "testhook/UserInput.h"
+#include "testhook/WhiteBoardsState.h"
 
 #include "app/DOZoriDidiro.h"
 #include "app/UIMain.h"
@@ -276,6 +277,7 @@ QJsonObject state()
     }
     answer.insert(QStringLiteral("rings"), rings);
     answer.insert(QStringLiteral("player"), sharedPlayerAnswer(model));
+    answer.insert(QStringLiteral("boards"), whiteBoardsState(model));
     // The main window: where it lies on the desktop, its least size, the screen it is on, and
     // whether it is shown, maximised and the active window.
     if (QWidget *window = appWindow() ? appWindow() : mainWindow())

@@ -17,6 +17,7 @@ class QLocalSocket;
 //                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N,"sinceLastPictureMs":N,"level":N}…],
 //                                            "panels":[{"account","live":b,"pictures":N,"sinceLastPictureMs":N}…],
 //                                            "rings":[{"url","sounded","finished","error"}…],
+//                                            "boards":{"tabs":[{"tab","page","strokes":N}…],"shown","current"},
 //                                            "focus":"the widget that has the keyboard",
 //                                            "pending":N (calls and records sent, not yet answered)}
 //   {"op":"type","text":"…"}             -> types into the chat input, then Return

@@ -33,5 +33,7 @@ namespace roomrun {
 const QList<RoomRunAction> &roomActions();
 // The room's shared player: its file opened and closed, paused, played and sought.
 const QList<RoomRunAction> &playerActions();
+// The whiteboards: strokes, tabs and pages.
+const QList<RoomRunAction> &boardActions();
 
 } // namespace roomrun

@@ -11,7 +11,7 @@ const QList<RoomRunAction> &actionsOf()
 {
     static const QList<RoomRunAction> all = [] {
         QList<RoomRunAction> out;
-        for (const QList<RoomRunAction> *family : {&roomrun::roomActions(), &roomrun::playerActions()})
+        for (const QList<RoomRunAction> *family : {&roomrun::roomActions(), &roomrun::playerActions(), &roomrun::boardActions()})
             out += *family;
         return out;
     }();

@@ -1,5 +1,6 @@
 #include "RoomRunChecker.h"
 
+#include "RoomRunBoardModel.h"
 #include "RoomRunClientCheck.h"
 #include "RoomRunModel.h"
 #include "RoomRunPlayerCheck.h"
@@ -19,7 +20,7 @@ namespace {
 // The checks of the room's tools, each family's in a file of its own.
 const QList<RoomRunClientCheck> &toolChecks()
 {
-    static const QList<RoomRunClientCheck> checks{roomrun::playerDifferences};
+    static const QList<RoomRunClientCheck> checks{roomrun::playerDifferences, roomrun::boardDifferences};
     return checks;
 }
 
@@ -119,7 +120,8 @@ QString shownLine(const QString &account, const QJsonObject &state)
         .arg(room.value(QStringLiteral("lock")).toInt())
         .arg(room.value(QStringLiteral("limitAllVideoFlag")).toInt())
         .arg(room.value(QStringLiteral("limitAllAudioFlag")).toInt())
-        .arg(panels.join(QStringLiteral(", ")));
+        .arg(panels.join(QStringLiteral(", ")))
+        + QStringLiteral(", whiteboards ") + RoomRunBoardModel::text(state.value(QStringLiteral("boards")).toObject());
 }
 
 } // namespace

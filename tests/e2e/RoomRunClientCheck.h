@@ -15,3 +15,11 @@ class RoomRunModel;
 // the model; empty when it agrees.
 using RoomRunClientCheck = std::function<QStringList(const QString &account, const QJsonObject &state,
                                                      const QJsonObject &serverRoom, const RoomRunModel &model)>;
+
+namespace roomrun {
+
+// The whiteboards: the same tabs, the tab shown, each tab's page and its strokes.
+QStringList boardDifferences(const QString &account, const QJsonObject &state, const QJsonObject &serverRoom,
+                             const RoomRunModel &model);
+
+} // namespace roomrun

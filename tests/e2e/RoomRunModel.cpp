@@ -209,6 +209,8 @@ QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole)
             out << QStringLiteral("server cell of %1, who is not in the room").arg(occupant);
         else if (cells.count(occupant) > 1)
             out << QStringLiteral("server cells hold %1 more than once").arg(occupant);
+    // Lost connections and restarts leave the whiteboards as they were.
+    out += m_boards.differences(serverRoom.value(QStringLiteral("boards")).toObject());
     if (!whole)
         return out;
     const QJsonObject room = serverRoom.value(QStringLiteral("room")).toObject();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoomRunPlayerModel.h"
+#include "RoomRunBoardModel.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -72,8 +73,11 @@ public:
     // The room's shared player.
     const RoomRunPlayerModel &player() const { return m_player; }
     RoomRunPlayerModel &player() { return m_player; }
+    const RoomRunBoardModel &boards() const { return m_boards; }
+    RoomRunBoardModel &boards() { return m_boards; }
 
 private:
+    RoomRunBoardModel m_boards;
     QSet<QString> m_present;
     QSet<QString> m_lockedIn;
     int m_mode = 0;

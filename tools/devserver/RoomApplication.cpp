@@ -1550,6 +1550,7 @@ QJsonObject RoomApplication::testState(const QString &roomId) const
                                  {QStringLiteral("videoIndex"), user.get(QStringLiteral("videoIndex")).toNumber()}});
     out.insert(QStringLiteral("cells"), cells);
     out.insert(QStringLiteral("shareFile"), sharedFileState(state->currentShareFile));
+    out.insert(QStringLiteral("boards"), settings->boards.testState());
     return out;
 }
 

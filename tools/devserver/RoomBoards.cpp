@@ -1,5 +1,7 @@
 #include "RoomBoards.h"
 
+#include <QJsonArray>
+
 #include <algorithm>
 
 using platform::Value;
@@ -122,6 +124,20 @@ const RoomBoards::Board *RoomBoards::find(double tab) const
         if (board.id == tab)
             return &board;
     return nullptr;
+}
+
+QJsonObject RoomBoards::testState() const
+{
+    QJsonArray tabs;
+    for (const Board &board : m_boards) {
+        const QString page = board.page.isObject() ? QStringLiteral("%1/%2").arg(board.page.get(QStringLiteral("id")).stringOr())
+                                                         .arg(board.page.get(QStringLiteral("currentCount")).toInt())
+                                                   : QString();
+        tabs.append(QJsonObject{{QStringLiteral("tab"), tabName(board.id)},
+                                {QStringLiteral("page"), page},
+                                {QStringLiteral("strokes"), board.strokes.strokes()}});
+    }
+    return {{QStringLiteral("tabs"), tabs}, {QStringLiteral("current"), tabName(m_current)}};
 }
 
 Value RoomBoards::saveState() const

@@ -3,6 +3,7 @@
 #include "StrokeLog.h"
 #include "platform/value/Value.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -55,6 +56,10 @@ public:
     // state without the first tab leaves the boards as they are).
     platform::Value saveState() const;
     void restoreState(const platform::Value &state);
+    // For the test control: the tabs in order, each with the page it shows ("FILE/PAGE", empty
+    // for none) and the strokes of its drawing, and the tab the room shows:
+    // {"tabs":[{"tab":"0","page":"…","strokes":N}…],"current":"0"}.
+    QJsonObject testState() const;
 
     // The shared object of a tab's whiteboard and its page slot, as the clients name them.
     static QString objectName(double tab);

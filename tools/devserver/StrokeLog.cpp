@@ -72,6 +72,12 @@ bool StrokeLog::take(quint32 version, const QString &handler, const QList<Value>
     return true;
 }
 
+int StrokeLog::strokes() const
+{
+    return int(std::count_if(m_calls.cbegin(), m_calls.cend(),
+                             [](const Call &call) { return call.handler == QLatin1String("onDrawDown"); }));
+}
+
 void StrokeLog::reset(quint32 version)
 {
     m_calls.clear();

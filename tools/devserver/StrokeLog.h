@@ -39,6 +39,8 @@ public:
     // The version of the latest change to the drawing.
     quint32 version() const { return m_version; }
     int size() const { return int(m_calls.size()); }
+    // How many strokes (presses) the drawing holds.
+    int strokes() const;
 
     platform::Value saveState() const;
     void restoreState(const platform::Value &state);
