@@ -305,6 +305,10 @@ bool UIWhiteBoard::admits(const QString &userId, const QString &userType, bool t
     // The own echo is drawn already; the own strokes of the board's first contents are not.
     if (userId.isEmpty() || (isOwnId(userId) && !m_takingOwnDrawing))
         return false;
+    // The drawing the server kept for the board comes with its contents: the server keeps only
+    // what the room's drawers drew, who may have lost the floor or left the room since.
+    if (m_takingContents)
+        return true;
     const auto user = qvliveModelLocator->getUser(userId);
     if (!user || (typed && user->userType() != userType))
         return false;

@@ -139,8 +139,9 @@ private:
     void sendStroke(const char *handler, const QPointF &at, bool withPen);
     void installClient();
     void applyPageRecord(const platform::Value &record);
-    // The strokes that come with the object's first contents are drawn, the own ones too.
-    void takeOwnDrawingOnce();
+    // The strokes that come with the object's contents are drawn whoever drew them, and with
+    // its first contents the own ones too.
+    void takeKeptDrawing();
     // A page address from a peer's record: rebuilt from the room's shared-file list, else
     // taken only as http or https on one of the room's own hosts.
     QString receivedPageAddress(const platform::Value &record, int count, int currentCount) const;
@@ -157,6 +158,7 @@ private:
     platform::Value m_slotPage = platform::Value::null();
     bool m_contentsTaken = false;
     bool m_takingOwnDrawing = false;
+    bool m_takingContents = false;      // while the object's contents are delivered
     WhiteBoardView *m_scroller;
     WhiteBoardUtil *m_util;
     QWidget *m_loadingBox;

@@ -180,7 +180,7 @@ void UIWhiteBoard::soWhiteBoardOnSyncHandler(const QList<Value> &changeList)
         const bool shownAlready = m_fileData.isObject() && samePage(page, m_slotPage);
         if (code == QLatin1String("clear")) {
             contents = true;
-            takeOwnDrawingOnce();
+            takeKeptDrawing();
             if (holdsRecord(page) && !shownAlready)
                 applyPageRecord(page);
         } else if (code == QLatin1String("change") && name == slot) {
@@ -194,16 +194,17 @@ void UIWhiteBoard::soWhiteBoardOnSyncHandler(const QList<Value> &changeList)
     }
 }
 
-void UIWhiteBoard::takeOwnDrawingOnce()
+void UIWhiteBoard::takeKeptDrawing()
 {
-    // The first contents of the object come with the board's drawing so far, as the calls
-    // that drew it, the local user's own among them (drawn before this board was made: in a
-    // run of the program before, or on a board the room has built anew): this board has
-    // none of it yet. They come in the same delivery, so the rule holds until it ends.
-    if (std::exchange(m_contentsTaken, true))
-        return;
-    m_takingOwnDrawing = true;
-    QMetaObject::invokeMethod(this, [this] { m_takingOwnDrawing = false; }, Qt::QueuedConnection);
+    // The contents of the object come with the board's drawing (all of it the first time, what
+    // this board lacks after a reconnection), as the calls that drew it; they come in the same
+    // delivery, so the rule holds until it ends. The first contents hold the local user's own
+    // too (drawn before this board was made: in a run of the program before, or on a board the
+    // room has built anew): this board has none of it yet.
+    m_takingContents = true;
+    if (!std::exchange(m_contentsTaken, true))
+        m_takingOwnDrawing = true;
+    QMetaObject::invokeMethod(this, [this] { m_takingContents = m_takingOwnDrawing = false; }, Qt::QueuedConnection);
 }
 
 QString UIWhiteBoard::receivedPageAddress(const Value &record, int count, int currentCount) const

@@ -338,3 +338,35 @@ TEST_F(WhiteBoardHubTest, AReturnKeepsTheDrawingOfThePageShownAndANewBoardGetsIt
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WhiteBoardHubTest, ABoardMadeLaterDrawsWhatTheDrawersDrewAlsoAfterTheyLeftAndNothingElse)
+{
+    enterWithBoards(QStringLiteral("alice"));
+    auto teacher = joinedPeer(kHubRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto carol = joinedPeer(kHubRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+    ASSERT_TRUE(pump([&] { return listedIds().contains(QStringLiteral("1")) && listedIds().contains(QStringLiteral("13")); }));
+    UIWhiteBoard &board = *boards[0];
+    sendStroke(openBoard(*teacher, QStringLiteral("0")), "1", "isServer");
+    ASSERT_TRUE(pump([&] { return strokesOn(board) == 1; }));
+    // Carol has not the floor: her stroke is relayed (under her own name) but drawn nowhere, and
+    // the server does not keep it for later.
+    QStringList carolHeard;
+    sendStroke(openBoard(*carol, QStringLiteral("0"), &carolHeard), "13", "isUser");
+    ASSERT_TRUE(pump([&] { return carolHeard.contains(QStringLiteral("onDrawUp:13")); })) << "her stroke's echo";
+    EXPECT_EQ(strokesOn(board), 1);
+
+    // The presenter leaves; a board of the same whiteboard made now (the room view built anew
+    // after a return) still draws his stroke, and not Carol's.
+    teacher.reset();
+    ASSERT_TRUE(pump([&] { return !listedIds().contains(QStringLiteral("1")); }));
+    auto anew = std::make_unique<UIWhiteBoard>(QStringLiteral("0"));
+    anew->resize(640, 480);
+    ASSERT_TRUE(pump([&] { return anew->soWhiteBoard() && anew->soWhiteBoard()->isConnected(); }));
+    // The drawing comes whole with the object's contents.
+    EXPECT_TRUE(pump([&] { return strokesOn(*anew) > 0; }));
+    EXPECT_EQ(strokesOn(*anew), 1);
+}
+
+} // namespace

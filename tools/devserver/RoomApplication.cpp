@@ -1371,12 +1371,15 @@ RoomApplication::RoomState &RoomApplication::roomState(const QString &roomId)
                 room->boards.setPage(*tab, value, sharedObjects(roomId)->version(object));
         });
         // A board's drawing is kept as its calls draw it, and handed to whoever opens the
-        // board later (after a restart too) as the same calls.
+        // board later (after a restart too) as the same calls: only what the room's drawers
+        // drew, since the clients take the drawing they are given whoever drew it (a speaker
+        // may have lost the floor or left since).
         slot->sharedObjects.setCallKeeper(
             [this, roomId](const QString &object, quint32 version, const QString &handler, const QList<Value> &arguments) {
                 DevRoom *room = m_directory.room(roomId);
                 const auto tab = RoomBoards::tabOfObject(object);
-                if (!room || !tab || !room->boards.keepCall(*tab, version, handler, arguments))
+                if (!room || !tab || !drawsOnBoards(roomId, arguments.value(senderArgument(object, handler)).stringOr())
+                    || !room->boards.keepCall(*tab, version, handler, arguments))
                     return false;
                 Q_EMIT drawingChanged();
                 return true;
@@ -1391,6 +1394,18 @@ RoomApplication::RoomState &RoomApplication::roomState(const QString &roomId)
             });
     }
     return *slot;
+}
+
+bool RoomApplication::drawsOnBoards(const QString &roomId, const QString &accountId) const
+{
+    // The presenter, and the participant who holds the floor.
+    const DevAccount *account = m_directory.accountById(accountId);
+    if (!account)
+        return false;
+    if (account->userType == QLatin1String("isServer"))
+        return true;
+    const auto state = m_rooms.value(roomId);
+    return state && state->mic.speaker() == accountId;
 }
 
 const DevAccount *RoomApplication::accountOf(const TestServerConnection &connection) const

@@ -95,6 +95,8 @@ public:
 
     // The account a connection authenticated as (null when none).
     const DevAccount *accountOf(const serverlib::TestServerConnection &connection) const;
+    // Whether the account draws on the room's whiteboards now.
+    bool drawsOnBoards(const QString &roomId, const QString &accountId) const;
     // Whether a room lists the connection's account with its camera (`video`) or microphone
     // paused, by the account itself or by a room-wide ban: what it publishes then goes to nobody.
     bool pausesMedia(const serverlib::TestServerConnection &connection, bool video) const;
