@@ -161,7 +161,8 @@ bool DevWebApplication::handleRequest(const QHttpServerRequest &request, QTcpSoc
         Q_EMIT stateChanged();
     } else if (const QString media = demoMediaPath(relative); !media.isEmpty()) {
         QFile file(media);
-        respond(file.open(QIODevice::ReadOnly) ? QHttpServerResponse(QByteArrayLiteral("audio/mpeg"), file.readAll())
+        const QByteArray type = media.endsWith(QLatin1String(".png")) ? QByteArrayLiteral("image/png") : QByteArrayLiteral("audio/mpeg");
+        respond(file.open(QIODevice::ReadOnly) ? QHttpServerResponse(type, file.readAll())
                                                : QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound));
     } else if (relative == QLatin1String("run/")) {
         respond(fileServer(request, call));
@@ -183,25 +184,30 @@ void DevWebApplication::missingHandler(const QHttpServerRequest &request, QTcpSo
 
 QString DevWebApplication::demoMediaPath(const QString &relative) const
 {
-    // The shipped demo sound files, by plain names only.
-    static const QRegularExpression allowed(QStringLiteral("^media/[A-Za-z0-9_-]+\\.mp3$"));
+    // The shipped demo sound files and document pages, by plain names only.
+    static const QRegularExpression allowed(QStringLiteral("^media/[A-Za-z0-9_-]+\\.(mp3|png)$"));
     return allowed.match(relative).hasMatch() ? QDir(m_assetsDir).filePath(relative) : QString();
 }
 
 QList<DevFileStore::Registered> DevWebApplication::demoFiles(const QString &roomId) const
 {
-    // Every room starts with a sound file in its list, so the shared player can be tried at once.
-    DevFileStore::Registered file;
-    file.id = QStringLiteral("900001");
-    file.roomId = roomId;
-    file.fields = platform::Value::object();
-    file.fields.set(QStringLiteral("fileName"), QStringLiteral("listening-exercise.mp3"));
-    file.fields.set(QStringLiteral("fileType"), QStringLiteral("mp3"));
-    file.fields.set(QStringLiteral("url"), baseUrl() + QStringLiteral("media/listening-exercise.mp3"));
-    file.fields.set(QStringLiteral("count"), QStringLiteral("1"));
-    file.fields.set(QStringLiteral("publicFile"), QStringLiteral("1"));
-    file.fields.set(QStringLiteral("userID"), QString());
-    return {file};
+    // Every room starts with a sound file in its list, so the shared player can be tried at once,
+    // and a document of three pages (converted, one picture per page) to page through on a board,
+    // listed after the sound file (the lists show the highest id first).
+    const auto demo = [&](const char *id, const char *name, const char *type, const char *count) {
+        DevFileStore::Registered file;
+        file.id = QString::fromLatin1(id);
+        file.roomId = roomId;
+        file.fields = platform::Value::object();
+        file.fields.set(QStringLiteral("fileName"), QString::fromLatin1(name));
+        file.fields.set(QStringLiteral("fileType"), QString::fromLatin1(type));
+        file.fields.set(QStringLiteral("url"), baseUrl() + QStringLiteral("media/") + QString::fromLatin1(name));
+        file.fields.set(QStringLiteral("count"), QString::fromLatin1(count));
+        file.fields.set(QStringLiteral("publicFile"), QStringLiteral("1"));
+        file.fields.set(QStringLiteral("userID"), QString());
+        return file;
+    };
+    return {demo("900001", "listening-exercise.mp3", "mp3", "1"), demo("900000", "lesson-slides.pdf", "pdf", "3")};
 }
 
 QHttpServerResponse DevWebApplication::staticFile(const QString &relative) const

@@ -294,6 +294,8 @@ void UITabNavigator::buildTabRow()
     m_imgDown = new UIWBImageButton(&EmbedUtil::ICO_DOWN, &EmbedUtil::ICO_DOWN_HOVER, nullptr, {}, m_topStrip);
     m_pBox = valueBox(m_topStrip, &m_pageLabel);
     m_sBox = valueBox(m_topStrip, &m_scaleLabel, new ZoomValueLabel);
+    m_imgUp->setObjectName(QStringLiteral("imgUp"));
+    m_imgDown->setObjectName(QStringLiteral("imgDown"));
     m_pBox->setObjectName(QStringLiteral("pBox"));
     m_sBox->setObjectName(QStringLiteral("sBox"));
     // The page and scale read in the labels' ordinary size, not the value boxes' large text.
@@ -301,6 +303,7 @@ void UITabNavigator::buildTabRow()
     StyleClass::set(m_scaleLabel, QString());
     m_imgShareFile = new UIWBImageButton(&EmbedUtil::BTN_SHAREFILE, &EmbedUtil::BTN_SHAREFILE_HOVER, nullptr, {}, m_topStrip);
     m_imgCamPhoto = new UIWBImageButton(&EmbedUtil::ICO_CAM_PHOTO, &EmbedUtil::ICO_CAM_PHOTO_HOVER, nullptr, {}, m_topStrip);
+    m_imgShareFile->setObjectName(QStringLiteral("imgShareFile"));
     m_imgCamPhoto->setObjectName(QStringLiteral("imgCamPhoto"));
     m_imgScreenShot =
         new UIWBImageButton(&EmbedUtil::BTN_SCREEN_SHOT, &EmbedUtil::BTN_SCREEN_SHOT_HOVER, nullptr, {}, m_topStrip);
@@ -308,6 +311,7 @@ void UITabNavigator::buildTabRow()
     m_imgAddWB = new UIWBImageButton(&EmbedUtil::BTN_ADD_WB, &EmbedUtil::BTN_ADD_WB_HOVER, nullptr, {}, m_topStrip);
     m_imgAddWB->setObjectName(QStringLiteral("imgAddWB"));
     m_imgDeleteWB = new UIWBImageButton(&EmbedUtil::BTN_DELETE_WB, &EmbedUtil::BTN_DELETE_WB_HOVER, nullptr, {}, m_topStrip);
+    m_imgDeleteWB->setObjectName(QStringLiteral("imgDeleteWB"));
     for (QWidget *w : {static_cast<QWidget *>(m_imgUp), static_cast<QWidget *>(m_pBox), static_cast<QWidget *>(m_imgDown),
                        static_cast<QWidget *>(m_sBox), static_cast<QWidget *>(m_imgShareFile),
                        static_cast<QWidget *>(m_imgCamPhoto), static_cast<QWidget *>(m_imgScreenShot),
