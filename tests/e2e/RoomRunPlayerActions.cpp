@@ -97,20 +97,20 @@ QString openSoundFile(RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step)
     if (!testsupport::waitUntil([&] { return opener.text(window, QStringLiteral("fileName")).contains(QStringLiteral("listening-exercise")); },
                                 kActMs))
         return QStringLiteral("the sound file is not listed");
-    // The presenter's player starts it anew: it plays from near its start where it did not play,
-    // from before the place it was at where it did (a place within a second of the start is as
-    // good as the start for the room's check).
-    const bool wasPlaying = m.player().playing();
-    const double before = m.player().position();
+    // The presenter's player starts it anew: it plays from near its start where it did not play;
+    // where it played, it goes back from the place it showed just before the click (a place
+    // within a second of the start is as good as the start for the room's check).
+    ClientProcess &teacher = clientOf(w, kTeacher);
+    QJsonObject shown = playerShown(teacher);
+    const bool wasPlaying = inState(shown, "playing");
+    const double before = timeOf(shown);
     if (const QString refused = refusal(opener.clickOnceReachable(window, 0, QStringLiteral("fileName"), kActMs), QStringLiteral("the sound file"));
         !refused.isEmpty())
         return refused;
-    ClientProcess &teacher = clientOf(w, kTeacher);
-    QJsonObject shown;
     const bool started = testsupport::waitUntil([&] {
         shown = playerShown(teacher);
         return shown.value(QStringLiteral("fileId")).toString() == RoomRunPlayerModel::fileId() && inState(shown, "playing")
-               && timeOf(shown) < (wasPlaying ? std::max(before, 1.0) : 3.0);
+               && timeOf(shown) < (wasPlaying && before >= 0.5 ? before - 0.1 : 3.0);
     }, kActMs);
     m.player().open(timeOf(shown), shown.value(QStringLiteral("duration")).toDouble());
     if (!started)
