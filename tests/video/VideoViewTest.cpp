@@ -212,7 +212,12 @@ TEST_F(VideoViewTest, AStreamPublishedAnewPlaysAtOnce)
         ASSERT_NO_FATAL_FAILURE(publishAs(again, other));
         QElapsedTimer back;
         back.start();
-        clock.advance(1000);        // the start delay of a player that starts again
+        if (QLatin1String(type) == QLatin1String("1")) {
+            // The notice of the new publication comes over the network: the start delay of
+            // the player that starts again runs from then.
+            ASSERT_TRUE(waitUntil([&] { return player.startPending(); }, 10000));
+            clock.advance(1000);
+        }
         EXPECT_TRUE(waitUntil([&] { return player.videoSurface() && player.videoSurface()->picturesShown() > before + 5; }, 15000));
         std::printf("type %s: six new pictures %lld ms after the new publication\n", type, back.elapsed());
         EXPECT_LT(back.elapsed(), 2000);

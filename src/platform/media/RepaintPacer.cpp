@@ -45,6 +45,13 @@ RepaintPacer::RepaintPacer(QObject *parent) : QObject(parent), m_shared(std::mak
     m_shared->pacer = this;
     m_beat.setSingleShot(true);
     connect(&m_beat, &device::Timer::timeout, this, &RepaintPacer::beat);
+    // Armed afresh with every beat, so on a clock that keeps time it never fires.
+    m_backstop.setInterval(2 * kBeatMs);
+    connect(&m_backstop, &QTimer::timeout, this, [this] {
+        collect();
+        if (!m_beat.isActive())
+            m_backstop.stop();
+    });
 }
 
 RepaintPacer::~RepaintPacer()
@@ -127,6 +134,7 @@ void RepaintPacer::request(QWidget *widget)
 void RepaintPacer::startBeat(int ms)
 {
     m_beat.start(ms);
+    m_backstop.start();
     QMutexLocker lock(&m_shared->mutex);
     m_shared->beatRuns = true;
 }
@@ -144,6 +152,7 @@ void RepaintPacer::beat()
         startBeat(kBeatMs);
         return;
     }
+    m_backstop.stop();
     QMutexLocker lock(&m_shared->mutex);
     m_shared->beatRuns = false;
     // Woken between the collection and now: nothing was posted for them.

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,10 @@ namespace platform::media {
 // picture.
 //
 // User-interface thread only, but `wake`; the beat runs on the current platform::device::Clock.
+// Deliveries keep real time, as the media threads do: while a beat runs, a backstop on real
+// time collects every two beats, so a beat whose clock stands still (a test's fake clock) or
+// went away holds no picture back, not even one whose wake came in that beat and was left to
+// its end (its feed wakes no more until the picture is taken).
 class RepaintPacer : public QObject
 {
     Q_OBJECT
@@ -64,6 +69,7 @@ private:
     void collect();
 
     device::Timer m_beat;
+    QTimer m_backstop;
     QList<QPointer<QWidget>> m_waiting;
     std::optional<qint64> m_lastPaintMs;    // monotonic
     bool m_collectingAtBeat = false;

@@ -165,3 +165,36 @@ TEST(RepaintPacerTest, FeedsWakeTheInterfaceThreadOnceABeatForAllTheirPictures)
     EXPECT_EQ(wakes.count, 3);
     EXPECT_EQ(delivered, "ababba");
 }
+
+// A beat whose clock stands still (a test's fake clock nobody advances) never ends: a picture
+// whose wake came within it, left to its end, is delivered on real time all the same, and so is
+// each next one (its feed wakes no more until the waiting picture is taken).
+TEST(RepaintPacerTest, ABeatWhoseClockStandsStillHoldsNoPictureBack)
+{
+    FakeClock clock;
+    ClockScope scope(&clock);
+    RepaintPacer pacer;
+    QWidget window;
+    window.resize(100, 100);
+    auto *cell = new QWidget(&window);
+    cell->setGeometry(0, 0, 100, 100);
+    int delivered = 0;
+    const auto feed = pacer.addFeed(&window, [&] {
+        ++delivered;
+        pacer.request(cell);
+    });
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+    const auto wakeFromAnotherThread = [&] { std::thread([&] { RepaintPacer::wake(feed); }).join(); };
+
+    wakeFromAnotherThread();
+    QCoreApplication::sendPostedEvents();
+    clock.advance(3);
+    wakeFromAnotherThread();    // painted within a beat of the last paint: a beat begins
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(delivered, 2);
+    for (int next = 3; next <= 5; ++next) {
+        wakeFromAnotherThread();
+        EXPECT_TRUE(waitUntil([&] { return delivered == next; }, 2000)) << next;
+    }
+}
