@@ -69,8 +69,10 @@ using SilentClientE2eTest = ProcessHarness;
 
 TEST_F(SilentClientE2eTest, AFrozenClientIsDroppedAndTheOthersSeeItLeave)
 {
-    pingAfterMs = 3000;
-    pingTimeoutMs = 5000;
+    // The room run's times: short enough that the drop comes within seconds, long enough that
+    // no live client on a loaded machine misses a ping.
+    pingAfterMs = 2000;
+    pingTimeoutMs = 3000;
     ASSERT_TRUE(startTeacherAndAlice());
     ClientProcess &teacher = client(QStringLiteral("teacher"));
     ClientProcess &alice = client(QStringLiteral("alice"));
