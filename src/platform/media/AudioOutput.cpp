@@ -14,10 +14,16 @@ namespace {
 constexpr int kBytesPerFrame = AudioDecoder::kOutputChannels * 2;
 // At most this much sound waits for the sink; older sound is dropped.
 constexpr int kMaxPendingBytes = AudioDecoder::kOutputRate * kBytesPerFrame;
+// How often sound waiting for the sink is handed on: well within the sink's own 200 ms.
+constexpr int kFlushMs = 20;
 
 } // namespace
 
-AudioOutput::AudioOutput(QObject *parent) : QObject(parent) {}
+AudioOutput::AudioOutput(QObject *parent) : QObject(parent), m_flushTimer(this)
+{
+    m_flushTimer.setInterval(kFlushMs);
+    connect(&m_flushTimer, &QTimer::timeout, this, &AudioOutput::flush);
+}
 
 AudioOutput::~AudioOutput()
 {
@@ -65,15 +71,19 @@ void AudioOutput::write(const QByteArray &pcm)
 
 void AudioOutput::flush()
 {
-    if (!m_io || !m_sink || m_pending.isEmpty())
+    if (!m_io || !m_sink)
         return;
     const qsizetype room = m_sink->bytesFree();
     const qsizetype count = std::min(room, m_pending.size()) / kBytesPerFrame * kBytesPerFrame;
-    if (count <= 0)
-        return;
-    const qint64 written = m_io->write(m_pending.constData(), count);
-    if (written > 0)
-        m_pending.remove(0, written);
+    if (count > 0) {
+        const qint64 written = m_io->write(m_pending.constData(), count);
+        if (written > 0)
+            m_pending.remove(0, written);
+    }
+    if (m_pending.isEmpty())
+        m_flushTimer.stop();
+    else if (!m_flushTimer.isActive())
+        m_flushTimer.start();
 }
 
 void AudioOutput::setVolume(double volume)
@@ -97,6 +107,7 @@ void AudioOutput::setPaused(bool paused)
 void AudioOutput::clear()
 {
     m_pending.clear();
+    m_flushTimer.stop();
     m_drain.clear(MediaClock::nowMs());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 
 class QAudioSink;
 class QIODevice;
@@ -40,6 +41,9 @@ private:
     QIODevice *m_io = nullptr;
     bool m_opened = false;
     QByteArray m_pending;
+    // Moves what waits for the sink on as the sink makes room, also once nothing more is
+    // written: the end of a file must be heard, and its queue must run dry.
+    QTimer m_flushTimer;
     double m_volume = 1;
     qint64 m_framesWritten = 0;
     SoundDrain m_drain;         // without a device
