@@ -46,6 +46,16 @@ QList<int> otherTabs(const RoomRunModel &model)
 
 QString workspaceClick(ClientProcess &client, const QString &control)
 {
+    // The panel beside the room may show another tool (the player stays after its file went):
+    // the user goes to the whiteboards first.
+    if (!client.shows(kWorkspace)) {
+        if (const QString refused = refusal(client.click(QStringLiteral("UIRoom"), 0, QStringLiteral("naviEntry0")),
+                                            QStringLiteral("the Whiteboard entry"));
+            !refused.isEmpty())
+            return refused;
+        if (!testsupport::waitUntil([&] { return client.shows(kWorkspace); }, kActMs))
+            return QStringLiteral("the whiteboards did not come after the Whiteboard entry");
+    }
     return refusal(client.clickOnceReachable(kWorkspace, 0, control, kActMs), control);
 }
 
