@@ -4,6 +4,7 @@
 // switches her camera off and on, her sound keeps arriving there. Nobody's player starts her
 // stream again for it. Alice shows in the speaker panel in teaching mode (she has the floor), in
 // a cell of the discussion stage, and in a cell of the video wall.
+#include "PlaybackSteps.h"
 #include "ProcessHarness.h"
 #include "UserListRows.h"
 
@@ -25,30 +26,15 @@ constexpr int kWaitMs = 30000;
 // machine so loaded that the client's interface thread, which takes in the room's records of
 // the switch (a room-wide ban brings three), hands the next picture on late.
 constexpr double kMaxPauseMs = 500;
-// How much of her media a row watches after its click: three seconds of pictures, or of sound.
-constexpr int kPicturesWatched = 45;
-constexpr int kSoundsWatched = 75;
+// Her stream has settled before the first row: three seconds of pictures.
+constexpr int kPicturesSettled = 45;
+// How much of her media a row watches after its click: two seconds of pictures, or of sound.
+// A player that starts her stream again on the switch's records (they come within a few hundred
+// ms of the click) leaves its pause well inside that: the count goes on past the pause.
+constexpr int kPicturesWatched = 30;
+constexpr int kSoundsWatched = 50;
 
-// What the client's view of `account` in `host` played since the last watchPlayback.
-std::optional<QJsonObject> playbackOf(ClientProcess &client, const QString &account, const QString &host)
-{
-    const QJsonObject answer = client.request(QJsonObject{{QStringLiteral("op"), QStringLiteral("playback")}});
-    for (const QJsonValue &view : answer.value(QStringLiteral("views")).toArray()) {
-        const QJsonObject entry = view.toObject();
-        if (entry.value(QStringLiteral("account")).toString() == account && entry.value(QStringLiteral("host")).toString() == host)
-            return entry;
-    }
-    return std::nullopt;
-}
-
-// The client's view of `account` in `host` is followed from now on (once the client shows one).
-bool watchFromNow(ClientProcess &client, const QString &account, const QString &host)
-{
-    return testsupport::waitUntil([&] {
-        client.request(QJsonObject{{QStringLiteral("op"), QStringLiteral("watchPlayback")}});
-        return playbackOf(client, account, host).has_value();
-    }, kWaitMs);
-}
+using e2e::playbackOf;
 
 enum class Medium { Picture, Sound };
 
@@ -111,20 +97,8 @@ protected:
         const QString her = QStringLiteral("alice");
         // Her stream has settled on both before the first switch: three seconds of pictures
         // without a pause.
-        for (ClientProcess *c : observers()) {
-            const bool steady = testsupport::waitUntil([&] {
-                if (!watchFromNow(*c, her, host))
-                    return false;
-                std::optional<QJsonObject> played;
-                testsupport::waitUntil([&] {
-                    played = playbackOf(*c, her, host);
-                    return played && played->value(QStringLiteral("pictures")).toInt() >= kPicturesWatched;
-                }, 10000);
-                return played && played->value(QStringLiteral("pictureGapMs")).toDouble() <= kMaxPauseMs
-                       && !played->value(QStringLiteral("restarted")).toBool();
-            }, 60000);
-            ASSERT_TRUE(steady) << "her picture never played steadily\n" << server().log().constData();
-        }
+        ASSERT_TRUE(e2e::playsSteadily(observers(), her, host, kPicturesSettled, kMaxPauseMs, 60000))
+            << "her picture never played steadily\n" << server().log().constData();
         for (const Row &row : kRows) {
             SCOPED_TRACE(row.name);
             ClientProcess &switcher = client(QString::fromLatin1(row.who));
@@ -133,7 +107,7 @@ protected:
             const std::optional<bool> before = switcher.checked(window, box);
             ASSERT_TRUE(before.has_value());
             for (ClientProcess *c : observers())
-                ASSERT_TRUE(watchFromNow(*c, her, host)) << server().log().constData();
+                ASSERT_TRUE(e2e::watchFromNow(*c, her, host, kWaitMs)) << server().log().constData();
             ASSERT_TRUE(switcher.click(window, 0, box));
             ASSERT_TRUE(testsupport::waitUntil([&] { return switcher.checked(window, box) == !*before; }, kWaitMs));
 
