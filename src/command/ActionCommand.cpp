@@ -2,6 +2,7 @@
 
 #include "app/Lang.h"
 #include "common/UIAlert.h"
+#include "framework/RoomLogging.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/net/NetConnection.h"
 
@@ -16,6 +17,8 @@ void ActionCommand::execute(const platform::events::EventPtr &event)
         UIAlert::showAlert(Lang::getInstance()->getStrings(QStringLiteral("UIConnectError_Disconnected"), QList<platform::Value>{}), 0, true, false);
         return;
     }
+    qCDebug(lcRoomEvents).noquote() << "action" << event->type()
+                                    << (connection && connection->isConnected() ? "sent" : "lost: no connection up");
     if (!connection)
         return;
     connection->call(m_qvliveModelLocator->red5Method(), responder(), {argumentFor(event)});

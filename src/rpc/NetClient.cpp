@@ -1,6 +1,7 @@
 #include "rpc/NetClient.h"
 
 #include "event/BaseRed5Event.h"
+#include "framework/RoomLogging.h"
 
 #include <QDebug>
 
@@ -35,6 +36,12 @@ Value NetClient::onRed5EventListener(const Value &notification)
         return Value::object();
     }
     const QString type = serverType.stringOr();
+    if (lcRoomEvents().isDebugEnabled()) {
+        const Value user = notification.get(QStringLiteral("user"));
+        qCDebug(lcRoomEvents).noquote() << "notification" << type << "user" << user.get(QStringLiteral("account")).stringOr()
+                                        << "client" << user.get(QStringLiteral("clientID")).toString() << "video"
+                                        << user.get(QStringLiteral("publishVideoFlag")).toString();
+    }
     // A failure inside one notification's handler must not cost the connection the next one:
     // it ends this notification only, without a receipt.
     try {

@@ -1,5 +1,6 @@
 #include "video/CameraVideo.h"
 
+#include "framework/RoomLogging.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/media/Camera.h"
 #include "platform/media/H264Settings.h"
@@ -129,6 +130,8 @@ void CameraVideo::publishStream()
     connect(m_engine.get(), &platform::media::MediaPublisher::audioTag, stream, &platform::net::NetStream::sendAudio);
     if (!m_user)
         return;     // a created but unpublished stream; the next publish closes it
+    qCDebug(lcRoomVideo).noquote() << "publishing" << StreamName::of(m->webName(), m_user->id(), m_user->videoID())
+                                   << "camera" << m_cameraAttached << "microphone" << m_microphoneAttached;
     stream->publish(StreamName::of(m->webName(), m_user->id(), m_user->videoID()), QStringLiteral("live"));
     m_engine->start();
     m_adaptive.publishStarted();
@@ -172,6 +175,8 @@ void CameraVideo::followDeviceFlags()
 
 void CameraVideo::followDeviceSwitch()
 {
+    qCDebug(lcRoomVideo).noquote() << "own switch: stream" << bool(m_outStream) << "running" << m_engine->isRunning()
+                                   << "camera wanted" << cameraWanted() << "attached" << m_cameraAttached;
     // The flags' watch has already moved the devices in or out of a running stream.
     if (m_outStream && m_engine->isRunning())
         followDeviceFlags();

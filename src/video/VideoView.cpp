@@ -3,6 +3,7 @@
 #include "app/Lang.h"
 #include "assets/EmbedUtil.h"
 #include "common/PopUpManager.h"
+#include "framework/RoomLogging.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "platform/device/Timer.h"
@@ -276,6 +277,8 @@ void VideoView::playVideo(bool first)
     m_roomShowsPicture = m_roomTakesPicture && userSendsPicture();
     const bool picture = showVideo();
     m_started = true;
+    qCDebug(lcRoomVideo).noquote() << m_videoType << "view starts" << m_user->account() << "client" << m_user->clientID()
+                                   << "camera" << m_user->publishVideoFlag() << "picture" << picture << "own" << isOwnView();
 
     if (isOwnView()) {
         showOwnCamera();
@@ -332,6 +335,9 @@ void VideoView::showOwnCamera()
 void VideoView::followCameraFlags()
 {
     const bool shows = m_roomTakesPicture && userSendsPicture();
+    qCDebug(lcRoomVideo).noquote() << m_videoType << "view of" << (m_user ? m_user->account() : QString()) << "camera"
+                                   << (m_user ? m_user->publishVideoFlag() : -1.0) << "shows" << shows << "was"
+                                   << m_roomShowsPicture << "started" << m_started << "player" << bool(m_player);
     if (shows == m_roomShowsPicture)
         return;
     m_roomShowsPicture = shows;
@@ -370,6 +376,7 @@ void VideoView::p()
         m_player->receiveAudio(false);
         setSoundValue(0);
     }
+    qCDebug(lcRoomVideo).noquote() << m_videoType << "view plays" << StreamName::of(m->webName(), m_user->id(), m_user->videoID());
     m_inStream->play(StreamName::of(m->webName(), m_user->id(), m_user->videoID()));
     // Her own camera switch does not count here: see followCameraFlags.
     const bool picture = m_showVideo && m_roomTakesPicture;

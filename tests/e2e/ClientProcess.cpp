@@ -62,8 +62,12 @@ QProcessEnvironment ClientProcess::environment(const QProcessEnvironment &extra)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), offscreenOn(m_profileDir, m_screen));
     env.insert(QStringLiteral("CLASSROOM_MEDIA_DEVICES"), QStringLiteral("synthetic"));
     env.insert(QStringLiteral("CLASSROOM_TEST_HOOK"), socketPath());
-    // What the client prints is its own choice (--verbose), not the test runner's.
+    // What the client prints is its own choice (--verbose), not the test runner's; a run that
+    // follows the clients' records gives them rules of their own (CLASSROOM_CLIENT_LOGGING_RULES,
+    // e.g. "classroom.*.debug=true").
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (const QString rules = env.value(QStringLiteral("CLASSROOM_CLIENT_LOGGING_RULES")); !rules.isEmpty())
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
     env.insert(extra);
     return env;
 }

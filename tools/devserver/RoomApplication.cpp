@@ -18,6 +18,9 @@ using platform::Value;
 using serverlib::TestServerConnection;
 
 Q_LOGGING_CATEGORY(lcRoom, "devserver.room")
+// Every classroom event as it comes in and to whom it goes, with the answers; quiet unless the
+// logging rules ask for it (QT_LOGGING_RULES="devserver.relay.debug=true").
+Q_LOGGING_CATEGORY(lcRelay, "devserver.relay", QtWarningMsg)
 
 namespace devserver {
 
@@ -612,6 +615,9 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
     const Identity sender = m_identities.value(&connection);
     const DevAccount *account = m_directory.accountById(sender.accountId);
     const QString type = incoming.get(QStringLiteral("red5Type")).stringOr();
+    qCDebug(lcRelay).noquote() << "room" << sender.roomId << ":" << type << "from" << (account ? account->account : QString())
+                               << "client" << sender.clientID << "video"
+                               << incoming.get(QStringLiteral("user")).get(QStringLiteral("publishVideoFlag")).toString();
     if (sender.clientID.isEmpty() || !account || !type.contains(QLatin1String("Event")))
         return;
     if (managementEvents().contains(type) && !m_directory.mayManage(*account, sender.roomId)) {
@@ -1320,11 +1326,15 @@ void RoomApplication::relay(RoomState &room, const Value &record, const std::fun
 {
     room.members.removeAll(nullptr);
     const QList<QPointer<TestServerConnection>> members = room.members;
+    QStringList reached;
     for (const auto &member : members) {
         if (!member || (to && !to(m_identities.value(member))))
             continue;
+        reached << m_identities.value(member).clientID;
         send(*member, record);
     }
+    qCDebug(lcRelay).noquote() << "room" << room.id << ":" << record.get(QStringLiteral("red5Type")).stringOr()
+                               << "relayed to clients" << reached.join(QLatin1Char(','));
 }
 
 void RoomApplication::send(TestServerConnection &connection, const Value &record)
@@ -1332,7 +1342,9 @@ void RoomApplication::send(TestServerConnection &connection, const Value &record
     const bool chatLine = record.get(QStringLiteral("red5Type")).stringOr() == QLatin1String("messageEvent");
     const QString clientID = m_identities.value(&connection).clientID;
     connection.callClient(QStringLiteral("onRed5EventListener"), {record},
-                          [this, chatLine, clientID](bool ok, const Value &answer) {
+                          [this, chatLine, clientID, type = record.get(QStringLiteral("red5Type")).stringOr()](bool ok, const Value &answer) {
+                              if (!ok)
+                                  qCDebug(lcRelay).noquote() << type << "to client" << clientID << "not answered";
                               if (chatLine && ok)
                                   Q_EMIT receipt(clientID, answer.get(QStringLiteral("messageSID")));
                           });

@@ -1,5 +1,6 @@
 #include "command/handler/LeaveNotifyHanderCommand.h"
 
+#include "framework/RoomLogging.h"
 #include "model/QvliveModelLocator.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -28,6 +29,8 @@ void LeaveNotifyHanderCommand::execute(const platform::events::EventPtr &event)
         if (const auto room = m_model->currentRoom())
             room->setSynch(0);
         const auto presenter = m_model->currentServerUser();
+        qCDebug(lcRoomVideo).noquote() << "the presenter's client" << leaving->clientID() << "leaves; shown"
+                                       << (presenter ? presenter->clientID() : QStringLiteral("none"));
         if (presenter && presenter->clientID() == leaving->clientID())
             m_model->setCurrentServerUser(nullptr);
     }

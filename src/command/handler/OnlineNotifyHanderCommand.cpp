@@ -2,6 +2,7 @@
 
 #include "command/handler/CellOccupantRecords.h"
 #include "command/handler/HandlerViews.h"
+#include "framework/RoomLogging.h"
 
 #include "model/QvliveListSorts.h"
 #include "model/QvliveModelLocator.h"
@@ -69,6 +70,8 @@ void OnlineNotifyHanderCommand::execute(const platform::events::EventPtr &event)
         if (!m_model->shieldEnterSoundFlag() && id != self->id())
             m_model->loadSound(m_model->ringUrl(), 1);
     } else if (arriving->userType() == QLatin1String("isServer")) {
+        qCDebug(lcRoomVideo).noquote() << "the presenter arrives: client" << arriving->clientID() << "video"
+                                       << arriving->publishVideoFlag();
         m_model->setCurrentServerUser(arriving);
     }
 }

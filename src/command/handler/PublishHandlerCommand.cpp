@@ -2,6 +2,7 @@
 
 #include "command/handler/CellOccupantRecords.h"
 #include "event/PublishHandlerEvent.h"
+#include "framework/RoomLogging.h"
 #include "model/QvliveModelLocator.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -37,6 +38,10 @@ void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
                                                                        : m_model->currentMicUser();
     if (shown && shown->id() == sender->id())
         setFlag(*shown);
+    qCDebug(lcRoomEvents).noquote() << field << flag << "of" << sender->account() << "client" << sender->clientID()
+                                    << "own" << (self && self->id() == sender->id()) << "shown"
+                                    << (shown ? shown->account() + QStringLiteral(" client ") + shown->clientID() : QStringLiteral("nobody"))
+                                    << "follows" << (shown && shown->id() == sender->id());
 
     // The list entry keeps everything else it holds; only the flag changes.
     const auto list = m_model->userList();

@@ -7,6 +7,7 @@
 #include "common/ClickRule.h"
 #include "common/ElidedLabel.h"
 #include "common/FullScreenUtil.h"
+#include "framework/RoomLogging.h"
 #include "common/ImageFillBox.h"
 #include "common/UIAlert.h"
 #include "event/ChangeLayoutEvent.h"
@@ -497,6 +498,9 @@ void UIRight::bindModel()
           [this](const QVariant &v) {
               const auto next = v.value<qvlive::UserPtr>();
               if (m_serverVideoView->user() != next) {
+                  qCDebug(lcRoomVideo).noquote() << "the presenter area shows" << (next ? next->account() : QStringLiteral("nobody"))
+                                                 << "client" << (next ? next->clientID() : QString()) << "camera"
+                                                 << (next ? next->publishVideoFlag() : -1.0);
                   m_serverVideoView->setUser(next);
                   m_bindings->changed(QStringLiteral("serverVideoView.user"));
               }

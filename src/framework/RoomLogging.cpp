@@ -1,0 +1,4 @@
+#include "framework/RoomLogging.h"
+
+Q_LOGGING_CATEGORY(lcRoomEvents, "classroom.events", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcRoomVideo, "classroom.video", QtWarningMsg)
