@@ -352,6 +352,15 @@ void VideoView::followCameraFlags()
     if (showVideo()) {
         ensureSurface();
         m_surface->attachStream(m_player.get());
+        if (lcRoomVideo().isDebugEnabled()) {
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(m_surface, &platform::media::VideoSurface::pictureShown, this,
+                            [this, once, account = m_user ? m_user->account() : QString()] {
+                                qCDebug(lcRoomVideo).noquote() << m_videoType << "view shows the first picture of" << account
+                                                               << "after her camera came back";
+                                disconnect(*once);
+                            });
+        }
     } else if (m_surface) {
         m_surface->detach();
         showNoVideo();

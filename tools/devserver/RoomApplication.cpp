@@ -1326,11 +1326,13 @@ void RoomApplication::relay(RoomState &room, const Value &record, const std::fun
 {
     room.members.removeAll(nullptr);
     const QList<QPointer<TestServerConnection>> members = room.members;
+    const bool told = lcRelay().isDebugEnabled();
     QStringList reached;
     for (const auto &member : members) {
         if (!member || (to && !to(m_identities.value(member))))
             continue;
-        reached << m_identities.value(member).clientID;
+        if (told)
+            reached << m_identities.value(member).clientID;
         send(*member, record);
     }
     qCDebug(lcRelay).noquote() << "room" << room.id << ":" << record.get(QStringLiteral("red5Type")).stringOr()

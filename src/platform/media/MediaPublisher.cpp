@@ -7,6 +7,14 @@
 #include "platform/media/Microphone.h"
 #include "platform/media/PublishWorker.h"
 
+#include <QLoggingCategory>
+
+#include <utility>
+
+// The first picture a camera sends into the stream, quiet unless the logging rules ask for it
+// (QT_LOGGING_RULES="platform.media.publish.debug=true").
+Q_LOGGING_CATEGORY(lcPublish, "platform.media.publish", QtWarningMsg)
+
 namespace platform::media {
 
 MediaPublisher::MediaPublisher(QObject *parent)
@@ -43,6 +51,8 @@ void MediaPublisher::attachCamera(const std::shared_ptr<Camera> &camera)
         }
     }
     m_camera = camera;
+    m_firstPictureTold = false;
+    qCDebug(lcPublish) << (m_camera ? "camera into the stream" : "camera out of the stream") << "running" << m_running;
     if (!m_camera)
         return;
     PublishWorker *worker = m_pictureWorker;
@@ -155,6 +165,8 @@ void MediaPublisher::onEncoded(quint64 run, bool video, quint32 timestampMs, con
         ++m_videoTags;
         if (picture)
             m_pictureTimes.push_back(device::Clock::instance().monotonicMs());
+        if (picture && !std::exchange(m_firstPictureTold, true))
+            qCDebug(lcPublish) << "first picture sent at" << timestampMs << "ms of the stream";
         Q_EMIT videoTag(timestampMs, body);
     } else {
         ++m_audioTags;

@@ -68,6 +68,7 @@ private:
     bool m_running = false;
     quint64 m_run = 0;
     int m_videoTags = 0;
+    bool m_firstPictureTold = false;    // since the camera came into the stream (logging only)
     int m_audioTags = 0;
     mutable std::deque<qint64> m_pictureTimes;
 };
