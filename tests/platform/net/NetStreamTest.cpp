@@ -23,6 +23,12 @@ namespace {
 
 const QString kStream = QStringLiteral("room7_12_1");
 
+const QByteArray kAvcHeader = QByteArray::fromHex("1700000000016400");
+const QByteArray kAvcKeyFrame = QByteArray::fromHex("1701000021aabbcc");
+const QByteArray kAvcFrame = QByteArray::fromHex("2701000021aabbcc");
+const QByteArray kAvcEndOfSequence = QByteArray::fromHex("1702000000");
+const QByteArray kSpeexFrame = QByteArray::fromHex("b2112233");
+
 struct Media
 {
     quint32 timestamp;
@@ -63,6 +69,15 @@ struct Peer
         return waitFor(stream.get(), &NetStream::audioReceived, [&] { return audio.size() >= audioCount; })
             && waitFor(stream.get(), &NetStream::videoReceived, [&] { return video.size() >= videoCount; });
     }
+    // Publishes these pictures (and sound at the last one's time) and waits until the server has them.
+    bool sendPictures(RtmpTestServer &server, const QList<Media> &pictures, bool sound = false)
+    {
+        for (const Media &picture : pictures)
+            stream->sendVideo(picture.timestamp, picture.payload);
+        if (sound)
+            stream->sendAudio(pictures.last().timestamp, kSpeexFrame);
+        return serverCaughtUp(server);
+    }
     // Once the server has seen a call sent now, it has handled everything sent before it.
     bool serverCaughtUp(RtmpTestServer &server)
     {
@@ -93,12 +108,6 @@ Value levelRecord(int level)
     return v;
 }
 
-const QByteArray kAvcHeader = QByteArray::fromHex("1700000000016400");
-const QByteArray kAvcKeyFrame = QByteArray::fromHex("1701000021aabbcc");
-const QByteArray kAvcFrame = QByteArray::fromHex("2701000021aabbcc");
-const QByteArray kAvcEndOfSequence = QByteArray::fromHex("1702000000");
-const QByteArray kSpeexFrame = QByteArray::fromHex("b2112233");
-
 class NetStreamTest : public ::testing::TestWithParam<ObjectEncoding>
 {
 protected:
@@ -106,6 +115,12 @@ protected:
     {
         ASSERT_TRUE(server.listen());
         server.addExtension(&relay);
+    }
+    // The server holds back the stream's pictures while `hold` is true, as a room does while it
+    // lists the publisher's camera as off.
+    void holdPicturesWhile(const bool &hold)
+    {
+        relay.setMediaPolicy([&hold](const auto &, const QString &, bool video) { return !(video && hold); });
     }
     RtmpTestServer server;
     StreamRelay relay;
@@ -193,18 +208,11 @@ TEST_P(NetStreamTest, MediaGivenWhileThePublishWaitsForItsStreamGoesOutAfterIt)
 TEST_P(NetStreamTest, ALatePlayerStartsAtTheNewestKeyFrameKeptWithEverythingAtTheStreamsTime)
 {
     bool hold = false;
-    relay.setMediaPolicy([&](const auto &, const QString &, bool video) { return !(video && hold); });
+    holdPicturesWhile(hold);
     Peer publisher(server, GetParam());
     publisher.stream->publish(kStream);
     ASSERT_TRUE(publisher.waitForCode("NetStream.Publish.Start"));
-    // Sends these pictures (and sound at the last one's time) and waits until the server has them.
-    const auto send = [&](const QList<Media> &pictures, bool sound = false) {
-        for (const Media &picture : pictures)
-            publisher.stream->sendVideo(picture.timestamp, picture.payload);
-        if (sound)
-            publisher.stream->sendAudio(pictures.last().timestamp, kSpeexFrame);
-        return publisher.serverCaughtUp(server);
-    };
+    const auto send = [&](const QList<Media> &pictures, bool sound = false) { return publisher.sendPictures(server, pictures, sound); };
     ASSERT_TRUE(send({{0, kAvcHeader}, {0, kAvcKeyFrame}, {50000, kAvcFrame}}, true));
     Peer player(server, GetParam());
     player.stream->play(kStream);
@@ -226,6 +234,33 @@ TEST_P(NetStreamTest, ALatePlayerStartsAtTheNewestKeyFrameKeptWithEverythingAtTh
     EXPECT_EQ(late.video, (QList<Media>{{50120, kAvcHeader}, {50200, kAvcKeyFrame}}));
 }
 
+// A camera that comes back may reach the server before the room's word that it is on (the two
+// go on connections of their own): its codec header and first key frame are held back with
+// the pictures. A player that started while the stream had no pictures has no header then;
+// once the room lets the pictures through, it gets the kept header at the stream's present time
+// and starts at the next key frame, instead of getting key frames it cannot decode for good.
+TEST_P(NetStreamTest, PicturesLetThroughAfterAHoldComeWithTheHeaderThePlayersMissed)
+{
+    bool hold = true;
+    holdPicturesWhile(hold);
+    Peer publisher(server, GetParam());
+    publisher.stream->publish(kStream);
+    ASSERT_TRUE(publisher.waitForCode("NetStream.Publish.Start"));
+    Peer player(server, GetParam());
+    player.stream->play(kStream);
+    ASSERT_TRUE(player.waitForCode("NetStream.Play.Start"));
+    ASSERT_TRUE(player.serverCaughtUp(server));
+    publisher.stream->sendAudio(1000, kSpeexFrame);
+    ASSERT_TRUE(player.waitForMedia(1, 0));
+
+    const auto send = [&](const QList<Media> &pictures) { return publisher.sendPictures(server, pictures); };
+    ASSERT_TRUE(send({{1040, kAvcHeader}, {1040, kAvcKeyFrame}}));
+    hold = false;
+    ASSERT_TRUE(send({{1080, kAvcFrame}, {1120, kAvcKeyFrame}, {1160, kAvcFrame}}));
+    EXPECT_TRUE(player.waitForMedia(1, 3));
+    EXPECT_EQ(player.video, (QList<Media>{{1080, kAvcHeader}, {1120, kAvcKeyFrame}, {1160, kAvcFrame}}));
+}
+
 // A camera that leaves the stream ends it with an end of sequence, which players get as it is. A
 // player that starts after it gets the codec header and no picture from before it (the last one
 // the camera took before it was paused), and waits for the key frame the camera starts with when
@@ -235,11 +270,7 @@ TEST_P(NetStreamTest, APlayerThatStartsAfterAnEndOfSequenceGetsNoPictureFromBefo
     Peer publisher(server, GetParam());
     publisher.stream->publish(kStream);
     ASSERT_TRUE(publisher.waitForCode("NetStream.Publish.Start"));
-    const auto send = [&](const QList<Media> &pictures) {
-        for (const Media &picture : pictures)
-            publisher.stream->sendVideo(picture.timestamp, picture.payload);
-        return publisher.serverCaughtUp(server);
-    };
+    const auto send = [&](const QList<Media> &pictures) { return publisher.sendPictures(server, pictures); };
     ASSERT_TRUE(send({{0, kAvcHeader}, {0, kAvcKeyFrame}, {50000, kAvcFrame}}));
     Peer early(server, GetParam());
     early.stream->play(kStream);
