@@ -3,6 +3,7 @@
 #include "framework/BaseModelLocator.h"
 #include "model/QvliveModelConstants.h"
 #include "model/QvliveModelProperties.h"
+#include "model/OwnSwitchAnswers.h"
 #include "model/RecordsAwaitingRoomData.h"
 
 #include <QHash>
@@ -109,6 +110,8 @@ public:
 
     // Management notifications whose operator waits for the user list of the room data.
     RecordsAwaitingRoomData &recordsAwaitingRoomData() { return m_recordsAwaitingRoomData; }
+    // The own camera and microphone switches the room has still to answer.
+    OwnSwitchAnswers &ownSwitchAnswers() { return m_ownSwitchAnswers; }
 
 private:
     void createTimers();
@@ -124,6 +127,7 @@ private:
     // Timers that already have a tick listener.
     QHash<const platform::device::Timer *, bool> m_timerHasListener;
     RecordsAwaitingRoomData m_recordsAwaitingRoomData;
+    OwnSwitchAnswers m_ownSwitchAnswers;
 
     static QvliveModelLocator *s_instance;
 

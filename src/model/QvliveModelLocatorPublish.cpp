@@ -51,6 +51,9 @@ void QvliveModelLocator::announcePublishing(const QString &type)
     const auto self = currentUser();
     auto event = std::make_shared<PublishEvent>(type);
     event->user = self ? self->toEventValue() : platform::Value::null();
+    // Without a chat connection the announcement never leaves, and nothing answers it.
+    if (self && red5NetConnection())
+        m_ownSwitchAnswers.announced(type == PublishEvent::PUBLISH_VIDEO_EVENT);
     platform::events::EventDispatcher::instance().dispatchEvent(event);
     followOwnDeviceSwitch();
 }

@@ -70,6 +70,7 @@ void ConnectCommand::onNCStatusHander(const Value &info)
     if (code == StatusCodes::SUCCESS) {
         m_rejected = false;
         m_model->setChatConnectOK(true);
+        m_model->ownSwitchAnswers().forget();
         m_model->stopChatReconnected();
         red5ConnectionSuccess();
         if (m_model->roomConnectionLost()) {

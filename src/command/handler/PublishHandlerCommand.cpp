@@ -24,9 +24,10 @@ void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
     };
 
     // The own record: the server may pause the own camera or microphone (a room-wide ban), and
-    // the publisher then sends what the record says.
+    // the publisher then sends what the record says. The answer to an earlier own switch, while
+    // a later one is on its way, would put back what the user has just switched.
     const auto self = m_model->currentUser();
-    if (self && self->id() == sender->id()) {
+    if (self && self->id() == sender->id() && m_model->ownSwitchAnswers().answered(video)) {
         const double before = video ? self->publishVideoFlag() : self->publishAudioFlag();
         setFlag(*self);
         if (before != flag)

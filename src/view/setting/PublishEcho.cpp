@@ -4,6 +4,7 @@
 #include "model/QvliveModelLocator.h"
 #include "platform/device/Timer.h"
 #include "platform/events/EventDispatcher.h"
+#include "viewkit/ViewBinding.h"
 #include "vo/User.h"
 
 PublishEcho::PublishEcho(const QString &echoType, std::function<void(bool)> undo, QObject *parent)
@@ -20,6 +21,13 @@ PublishEcho::PublishEcho(const QString &echoType, std::function<void(bool)> undo
             heard(notification->serverRecord.get(QStringLiteral("user")).get(QStringLiteral("id")).toString());
         },
         0, this);
+    // A room connection lost while the echo is awaited takes the echo with it, but not the
+    // switch: the connection that comes back enters with the own record as it is now, and the
+    // room takes the flags from it. Undoing then would turn back what the room has just taken.
+    ViewBinding::onModel(this, {QStringLiteral("chatConnectOK")}, [this] {
+        if (!QvliveModelLocator::getInstance()->chatConnectOK())
+            m_wait->stop();
+    });
 }
 
 PublishEcho::~PublishEcho() = default;
@@ -27,13 +35,15 @@ PublishEcho::~PublishEcho() = default;
 void PublishEcho::await()
 {
     // Without a chat connection the announcement is dropped before it leaves: nothing will
-    // answer. A connection that is down loses the call, which the wait catches.
-    if (!QvliveModelLocator::getInstance()->red5NetConnection()) {
+    // answer. One that is down loses the call, but its return brings the own record to the room.
+    const auto *model = QvliveModelLocator::getInstance();
+    if (!model->red5NetConnection()) {
         m_wait->stop();
         m_undo(false);
         return;
     }
-    m_wait->start();
+    if (model->chatConnectOK())
+        m_wait->start();
 }
 
 bool PublishEcho::waiting() const

@@ -14,7 +14,9 @@ class Timer;
 // announcement cannot go out (no chat connection) is undone at once, and one that no notice of
 // the room answers within the wait when the wait ends, so that the box,
 // the user's flag and what the others were told agree again (the others may have heard the
-// switch whose echo was lost: that undo is announced).
+// switch whose echo was lost: that undo is announced). A switch while the room connection is
+// down, or a wait that its loss cuts short, ends without an undo: the connection's return
+// enters with the own record as it is then, and the room takes the flags from it.
 class PublishEcho : public QObject
 {
     Q_OBJECT

@@ -146,6 +146,44 @@ TEST_F(PublishingTest, AnAnnouncementOfTheOwnRecordByTheServerIsTakenInAndPublis
     EXPECT_EQ(publisher.published, 2);
 }
 
+TEST_F(PublishingTest, TheAnswerToAnEarlierOwnSwitchLeavesALaterOneAlone)
+{
+    // Off and on again before the room answers: the echo of the switch off comes while the one
+    // on is still on its way, and the own camera stays on. A room-wide ban that comes when
+    // nothing is awaited is taken in, and so is the room's answer after one that crossed a switch.
+    withRoomView();
+    room->setRoomMode(0);
+    model->setRed5NetConnection(std::make_shared<platform::net::NetConnection>());
+    self->setPublishVideoFlag(0);
+    const auto notice = [this](double flag) {
+        Value user = self->toEventValue();
+        user.set(QStringLiteral("publishVideoFlag"), flag);
+        runHandler<PublishHandlerCommand>(QStringLiteral("publishVideoHandlerEvent"), record({{"user", user}}));
+    };
+    model->setPublishVideo();
+    model->setPublishVideo();
+    notice(1);
+    EXPECT_EQ(self->publishVideoFlag(), 0);
+    notice(0);
+    EXPECT_EQ(self->publishVideoFlag(), 0);
+    notice(1);      // the ban
+    EXPECT_EQ(self->publishVideoFlag(), 1);
+
+    // The ban crosses a switch on, which the room then refuses with the flag it keeps.
+    model->setPublishVideo();
+    notice(1);
+    EXPECT_EQ(self->publishVideoFlag(), 1);
+    notice(1);
+    EXPECT_EQ(self->publishVideoFlag(), 1);
+
+    // Answers lost with a connection are owed no longer once the next one is up.
+    model->setPublishVideo();
+    model->setPublishVideo();
+    model->ownSwitchAnswers().forget();
+    notice(0);
+    EXPECT_EQ(self->publishVideoFlag(), 0);
+}
+
 TEST_F(PublishingTest, CameraChoiceSkipsTheScreenCaptureCamera)
 {
     model->setCamSSName(QStringLiteral("screen"));

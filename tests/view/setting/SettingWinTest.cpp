@@ -253,6 +253,7 @@ TEST_F(SettingWinTest, QualityReleaseStoresTheQualityAloneAndSetsTheCamera)
 TEST_F(SettingWinTest, APublishingSwitchTheRoomConfirmsStaysAndOneItDoesNotIsUndone)
 {
     model->setRed5NetConnection(std::make_shared<platform::net::NetConnection>());
+    model->setChatConnectOK(true);
     self->setPublishVideoFlag(1);
     UISettingWin *window = UISettingWin::show();
     const auto video = capture(PublishEvent::PUBLISH_VIDEO_EVENT);
@@ -309,6 +310,36 @@ TEST_F(SettingWinTest, APublishingSwitchTheRoomConfirmsStaysAndOneItDoesNotIsUnd
     EXPECT_TRUE(window->pVideo()->isChecked());
     EXPECT_FALSE(window->videoEcho()->waiting());
     EXPECT_EQ(video->size(), sent + 1);     // the switch itself, dropped before it leaves; no undo announced
+}
+
+TEST_F(SettingWinTest, ASwitchWhoseEchoTheLostRoomConnectionTookStays)
+{
+    // The connection that comes back enters with the own record, switch and all: the room takes
+    // it from there, and an undo would turn it back.
+    model->setRed5NetConnection(std::make_shared<platform::net::NetConnection>());
+    model->setChatConnectOK(true);
+    self->setPublishVideoFlag(1);
+    UISettingWin *window = UISettingWin::show();
+    const auto video = capture(PublishEvent::PUBLISH_VIDEO_EVENT);
+    window->pVideo()->click();
+    EXPECT_TRUE(window->videoEcho()->waiting());
+    model->setChatConnectOK(false);
+    EXPECT_FALSE(window->videoEcho()->waiting());
+    model->setChatConnectOK(true);
+    clock.advance(PublishEcho::kWaitMs);
+    EXPECT_EQ(self->publishVideoFlag(), 0);
+    EXPECT_TRUE(window->pVideo()->isChecked());
+    EXPECT_EQ(video->size(), 1);
+
+    // A switch while the connection is down waits for no echo either.
+    model->setChatConnectOK(false);
+    window->pVideo()->click();
+    EXPECT_FALSE(window->videoEcho()->waiting());
+    model->setChatConnectOK(true);
+    clock.advance(PublishEcho::kWaitMs);
+    EXPECT_EQ(self->publishVideoFlag(), 1);
+    EXPECT_FALSE(window->pVideo()->isChecked());
+    EXPECT_EQ(video->size(), 2);
 }
 
 TEST_F(SettingWinTest, SwitchesRepublishOnlyForAUserWhoPublishesButAudioAlwaysReplays)
