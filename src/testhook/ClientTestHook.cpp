@@ -184,6 +184,20 @@ int pendingRecords()
     return pending;
 }
 
+QWidget *chatInput();
+
+// The chat's rules as this client keeps them: whether its own user may chat (the room-wide ban,
+// her own), and what its chat input holds (a refused line stays there).
+QJsonObject chatRules(QvliveModelLocator &model)
+{
+    const auto self = model.currentUser();
+    const auto room = model.currentRoom();
+    const auto *input = qobject_cast<QLineEdit *>(chatInput());
+    return {{QStringLiteral("ownLimitMessageFlag"), self ? self->limitMessageFlag() : 0},
+            {QStringLiteral("roomLimitMessageFlag"), room ? room->limitAllMessageFlag() : 0},
+            {QStringLiteral("input"), input ? input->text() : QString()}};
+}
+
 QJsonObject state()
 {
     QJsonObject answer;
@@ -266,6 +280,7 @@ QJsonObject state()
         }
     }
     answer.insert(QStringLiteral("chat"), chat);
+    answer.insert(QStringLiteral("chatRules"), chatRules(*model));
     // The ring tones asked for, and whether each one's sound reached the loudspeaker side.
     QJsonArray rings;
     if (const auto *app = qobject_cast<DOZoriDidiro *>(model->app().data())) {

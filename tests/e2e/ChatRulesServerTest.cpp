@@ -4,6 +4,8 @@
 #include "ClassroomFixture.h"
 #include "ScriptedPeer.h"
 
+#include <QJsonArray>
+
 using platform::Value;
 
 namespace {
@@ -67,4 +69,43 @@ TEST_F(ChatRulesServerTest, WithChatToManagersOnAParticipantsLinesReachTheManage
     ASSERT_TRUE(pump([&] { return alice->receivedOf(QStringLiteral("editRoomEvent")).size() == 2; }));
     alice->send(eventRecord("messageEvent", {{"message", line("open again")}}));
     EXPECT_TRUE(pump([&] { return heard(*late).contains(QStringLiteral("open again")); }));
+}
+
+// The chat ban of one participant, given by the server (nobody's client sends one): the room
+// hears it naming her, lists her banned for later arrivals and keeps it through her return; the
+// room-wide ban marks everybody and its lift frees everybody, her too.
+TEST_F(ChatRulesServerTest, AParticipantsChatBanHoldsThroughHerReturnUntilLiftedAndTheRoomWideLiftFreesAll)
+{
+    auto teacher = joinedPeer(kChatRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto alice = joinedPeer(kChatRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    const auto chatBanOf = [&](const char *account) {
+        for (const QJsonValue &member : server.rooms()->testState(kChatRoom).value(QStringLiteral("members")).toArray())
+            if (member.toObject().value(QStringLiteral("account")).toString() == QLatin1String(account))
+                return member.toObject().value(QStringLiteral("limitMessageFlag")).toDouble();
+        return -1.0;
+    };
+
+    EXPECT_EQ(server.limitChat(kChatRoom, QStringLiteral("alice"), true), 1);
+    ASSERT_TRUE(pump([&] { return !teacher->receivedOf(QStringLiteral("limitMessageEvent")).isEmpty(); }));
+    const Value ban = teacher->receivedOf(QStringLiteral("limitMessageEvent")).first();
+    EXPECT_EQ(ban.get(QStringLiteral("userID")).stringOr(), QStringLiteral("11"));
+    EXPECT_EQ(ban.get(QStringLiteral("limit")).toNumber(), 1);
+    EXPECT_EQ(ban.get(QStringLiteral("operatorType")).stringOr(), QStringLiteral("isAdmin"));
+    EXPECT_FALSE(ban.has(QStringLiteral("operatorID")));
+    EXPECT_EQ(chatBanOf("alice"), 1);
+    EXPECT_EQ(chatBanOf("teacher"), 0);
+
+    alice.reset();
+    auto back = joinedPeer(kChatRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    ASSERT_TRUE(pump([&] { return chatBanOf("alice") == 1; }));
+    auto carol = joinedPeer(kChatRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
+    for (const Value &listed : carol->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomUserList")).items())
+        EXPECT_EQ(listed.get(QStringLiteral("limitMessageFlag")).toNumber(), listed.get(QStringLiteral("id")).stringOr() == QLatin1String("11") ? 1 : 0)
+            << listed.get(QStringLiteral("id")).stringOr().toStdString();
+
+    teacher->send(eventRecord("limitAllMessageEvent", {{"userID", QStringLiteral("1")}, {"limit", 1.0}}));
+    ASSERT_TRUE(pump([&] { return chatBanOf("carol") == 1; }));
+    EXPECT_EQ(chatBanOf("teacher"), 1);
+    teacher->send(eventRecord("limitAllMessageEvent", {{"userID", QStringLiteral("1")}, {"limit", 0.0}}));
+    ASSERT_TRUE(pump([&] { return chatBanOf("alice") == 0 && chatBanOf("carol") == 0; }));
 }

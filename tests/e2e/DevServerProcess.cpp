@@ -78,6 +78,17 @@ int DevServerProcess::dropConnections(const QString &account, int timeoutMs)
     return printed.isEmpty() ? -1 : answer.match(QString::fromUtf8(printed)).captured(1).toInt();
 }
 
+int DevServerProcess::limitChat(const QString &roomId, const QString &account, bool banned, int timeoutMs)
+{
+    if (!running())
+        return -1;
+    m_process.write(QStringLiteral("chatBan %1 %2 %3\n").arg(roomId, account).arg(int(banned)).toUtf8());
+    const QRegularExpression answer(QStringLiteral("^chatBan %1 (\\d+)$").arg(QRegularExpression::escape(account)),
+                                    QRegularExpression::MultilineOption);
+    const QByteArray printed = waitForPrinted(answer, timeoutMs);
+    return printed.isEmpty() ? -1 : answer.match(QString::fromUtf8(printed)).captured(1).toInt();
+}
+
 QJsonObject DevServerProcess::roomState(const QString &roomId, int timeoutMs)
 {
     if (!running())

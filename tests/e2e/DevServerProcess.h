@@ -44,6 +44,10 @@ public:
     // Has the server end every media connection of `account` at once, as a broken network would
     // (its test control on standard input); how many it ended, -1 when it did not answer.
     int dropConnections(const QString &account, int timeoutMs = 10000);
+    // Has the server ban (or allow again) the chat of `account` in the room, as the school's
+    // office does (its test control's "chatBan"); how many of its connections the room lists,
+    // -1 when it did not answer.
+    int limitChat(const QString &roomId, const QString &account, bool banned, int timeoutMs = 10000);
     // The room as the server keeps it now (its test control's "state"; see
     // RoomApplication::testState); empty when it did not answer.
     QJsonObject roomState(const QString &roomId, int timeoutMs = 10000);

@@ -1,6 +1,7 @@
 #include "RoomRunActing.h"
 
 #include "ClientProcess.h"
+#include "RoomRunModel.h"
 #include "RoomRunWorld.h"
 
 #include "support/WaitUntil.h"
@@ -24,6 +25,15 @@ QString flipSwitch(ClientProcess &client, const QString &window, const QString &
     if (!testsupport::waitUntil([&] { return client.checked(window, box) == !*before; }, kActMs))
         return QStringLiteral("%1 kept its mark").arg(box);
     return refusal(client.click(window, 0, QStringLiteral("closeBox")), window + QStringLiteral(" close box"));
+}
+
+QString roomSwitch(RoomRunWorld &world, const RoomRunModel &model, const QString &box)
+{
+    ClientProcess &teacher = clientOf(world, kTeacher);
+    const QString button = model.mode() == 2 ? QStringLiteral("boxVRoomSettings") : QStringLiteral("boxRoomSettings");
+    if (const QString refused = refusal(teacher.click(QStringLiteral("UIRight"), 0, button), button); !refused.isEmpty())
+        return refused;
+    return flipSwitch(teacher, QStringLiteral("UIManageRoomWin"), box);
 }
 
 ClientProcess &clientOf(RoomRunWorld &world, const QString &account)

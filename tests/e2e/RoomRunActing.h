@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class ClientProcess;
+class RoomRunModel;
 class RoomRunWorld;
 
 // What the actions of a room run share in doing what users do.
@@ -20,6 +21,8 @@ QString refusal(const HookAnswer &answer, const QString &what);
 // Waits until the client shows `box` of `window`, reads its mark, clicks it and waits until the
 // mark flips; closes the window afterwards with its close box.
 QString flipSwitch(ClientProcess &client, const QString &window, const QString &box);
+// A switch of the presenter's room settings, from the panel of the room's mode.
+QString roomSwitch(RoomRunWorld &world, const RoomRunModel &model, const QString &box);
 ClientProcess &clientOf(RoomRunWorld &world, const QString &account);
 bool clientInRoom(ClientProcess &client);
 // Whether the server's room lists the account among its members.

@@ -35,5 +35,9 @@ const QList<RoomRunAction> &roomActions();
 const QList<RoomRunAction> &playerActions();
 // The whiteboards: strokes, tabs and pages.
 const QList<RoomRunAction> &boardActions();
+// The chat: lines said, the room's ban and one participant's, and their lifts.
+const QList<RoomRunAction> &chatActions();
+// Video polling started, its candidates changed, stopped.
+const QList<RoomRunAction> &pollingActions();
 
 } // namespace roomrun

@@ -11,7 +11,8 @@ const QList<RoomRunAction> &actionsOf()
 {
     static const QList<RoomRunAction> all = [] {
         QList<RoomRunAction> out;
-        for (const QList<RoomRunAction> *family : {&roomrun::roomActions(), &roomrun::playerActions(), &roomrun::boardActions()})
+        for (const QList<RoomRunAction> *family : {&roomrun::roomActions(), &roomrun::playerActions(), &roomrun::boardActions(),
+                                                    &roomrun::chatActions(), &roomrun::pollingActions()})
             out += *family;
         return out;
     }();

@@ -1,9 +1,11 @@
 #include "RoomRunChecker.h"
 
 #include "RoomRunBoardModel.h"
+#include "RoomRunChatCheck.h"
 #include "RoomRunClientCheck.h"
 #include "RoomRunModel.h"
 #include "RoomRunPlayerCheck.h"
+#include "RoomRunPollingCheck.h"
 #include "RoomRunRecords.h"
 #include "RoomRunWorld.h"
 
@@ -20,7 +22,8 @@ namespace {
 // The checks of the room's tools, each family's in a file of its own.
 const QList<RoomRunClientCheck> &toolChecks()
 {
-    static const QList<RoomRunClientCheck> checks{roomrun::playerDifferences, roomrun::boardDifferences};
+    static const QList<RoomRunClientCheck> checks{roomrun::playerDifferences, roomrun::boardDifferences, roomrun::chatCheck,
+                                                  roomrun::pollingCheck};
     return checks;
 }
 
@@ -193,6 +196,15 @@ QStringList RoomRunChecker::look(Verdict &verdict, bool whole)
         if (state.value(QStringLiteral("inRoom")).toBool())
             for (const RoomRunClientCheck &check : toolChecks())
                 failures += check(account, state, verdict.serverRoom, m_model);
+    }
+    // A polling turn while the clients were asked leaves some showing the cells before it and
+    // some after: such a look tells nothing and is taken again.
+    if (verdict.serverRoom.value(QStringLiteral("room")).toObject().value(QStringLiteral("pollingFlag")).toDouble() == 1) {
+        const QJsonObject after = m_world.server().roomState(RoomRunWorld::room());
+        if (after.value(QStringLiteral("cells")) != verdict.serverRoom.value(QStringLiteral("cells"))) {
+            verdict.shown = shown.join(QLatin1Char('\n'));
+            return {QStringLiteral("a polling turn came between the looks at the clients")};
+        }
     }
     // Those who left have no program running.
     for (const QString &profile : m_world.running())

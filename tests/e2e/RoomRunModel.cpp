@@ -156,8 +156,30 @@ void RoomRunModel::giveFloor(const QString &account)
     m_queue.removeAll(account);
 }
 
+void RoomRunModel::startPolling(const QStringList &candidates)
+{
+    m_polling = true;
+    m_polledInRun.clear();
+    changePollCandidates(candidates);
+}
+
+void RoomRunModel::changePollCandidates(const QStringList &candidates)
+{
+    m_pollCandidates = candidates;
+    for (const QString &account : candidates)
+        m_polledInRun.insert(account);
+}
+
+void RoomRunModel::stopPolling()
+{
+    m_polling = false;
+    m_pollCandidates.clear();
+    m_polledInRun.clear();
+}
+
 void RoomRunModel::arrive(const QString &account)
 {
+    m_chat.forget(account);
     m_present.insert(account);
     if (m_lock)
         m_lockedIn.insert(account);
@@ -168,6 +190,7 @@ void RoomRunModel::arrive(const QString &account)
 
 void RoomRunModel::leave(const QString &account)
 {
+    m_chat.forget(account);
     m_present.remove(account);
     m_cells.removeAll(account);
     m_queue.removeAll(account);
@@ -180,7 +203,6 @@ void RoomRunModel::adopt(const QJsonObject &serverRoom)
     const QJsonObject room = serverRoom.value(QStringLiteral("room")).toObject();
     m_mode = room.value(QStringLiteral("roomMode")).toInt();
     m_layout = room.value(m_mode == 2 ? QStringLiteral("videosLayout") : QStringLiteral("roomLayout")).toString();
-    m_cells = roomrun::accountsOf(serverRoom.value(QStringLiteral("cells")).toArray());
     m_noVideos = room.value(QStringLiteral("limitAllVideoFlag")).toDouble() == 1;
     m_noSound = room.value(QStringLiteral("limitAllAudioFlag")).toDouble() == 1;
     const bool wasLocked = m_lock;
@@ -190,6 +212,39 @@ void RoomRunModel::adopt(const QJsonObject &serverRoom)
     m_speaker = serverRoom.value(QStringLiteral("speaker")).toString();
     m_queue = roomrun::stringsOf(serverRoom.value(QStringLiteral("queue")).toArray());
     m_player.adopt(serverRoom);
+    m_polling = room.value(QStringLiteral("pollingFlag")).toDouble() == 1;
+    // Those put into a cell by hand; the others polling chose.
+    m_cells.clear();
+    for (const QJsonValue &cell : serverRoom.value(QStringLiteral("cells")).toArray())
+        if (!m_polling || cell.toObject().value(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))
+            m_cells << cell.toObject().value(QStringLiteral("account")).toString();
+        else
+            m_polledInRun.insert(cell.toObject().value(QStringLiteral("account")).toString());
+    m_chat.adopt(serverRoom);
+}
+
+QStringList RoomRunModel::pollingDifferences(const QStringList &cells, const QStringList &members) const
+{
+    // Polling turns over time: the cells hold those put there by hand, and candidates it chose.
+    QStringList out;
+    for (const QString &held : m_cells)
+        if (!cells.contains(held))
+            out << QStringLiteral("server cells lack %1, put there by hand, while polling runs").arg(held);
+    int polled = 0;
+    for (const QString &occupant : cells) {
+        if (m_cells.contains(occupant))
+            continue;
+        ++polled;
+        if (!m_polledInRun.contains(occupant))
+            out << QStringLiteral("server cell of %1, neither put there by hand nor polled").arg(occupant);
+    }
+    // Where a cell is free and somebody in the room waits for a turn, a turn gives it.
+    bool waiting = false;
+    for (const QString &candidate : m_pollCandidates)
+        waiting = waiting || (members.contains(candidate) && !m_cells.contains(candidate));
+    if (m_mode != 0 && waiting && polled == 0 && m_cells.size() < cellCount())
+        out << QStringLiteral("server cells: polling gave nobody a free cell");
+    return out;
 }
 
 QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole) const
@@ -218,7 +273,12 @@ QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole)
     if (m_mode != 0)
         differ(QStringLiteral("layout"), m_layout,
                room.value(m_mode == 2 ? QStringLiteral("videosLayout") : QStringLiteral("roomLayout")).toString());
-    differ(QStringLiteral("cells"), sorted(m_cells).join(QLatin1Char(',')), sorted(cells).join(QLatin1Char(',')));
+    if (m_polling)
+        out += pollingDifferences(cells, members);
+    else
+        differ(QStringLiteral("cells"), sorted(m_cells).join(QLatin1Char(',')), sorted(cells).join(QLatin1Char(',')));
+    differ(QStringLiteral("polling"), QString::number(int(m_polling)), QString::number(room.value(QStringLiteral("pollingFlag")).toInt()));
+    out += m_chat.differences(serverRoom);
     const auto flag = [&](const char *name) { return QString::number(room.value(QString::fromLatin1(name)).toInt()); };
     differ(QStringLiteral("No videos"), QString::number(int(m_noVideos)), flag("limitAllVideoFlag"));
     differ(QStringLiteral("No sound"), QString::number(int(m_noSound)), flag("limitAllAudioFlag"));

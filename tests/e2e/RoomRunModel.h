@@ -2,6 +2,7 @@
 
 #include "RoomRunPlayerModel.h"
 #include "RoomRunBoardModel.h"
+#include "RoomRunChatModel.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -48,6 +49,19 @@ public:
     // Whether her camera publishes pictures: her own switch, and no ban that holds for her.
     bool camerasPictures(const QString &account) const { return cameraOn(account) && !(m_noVideos && !manages(account)); }
 
+    // Video polling: whether it runs and whom it takes turns with (the presenter's list; one
+    // who leaves stays on it). The cells then hold those put there by hand (`cells`) and,
+    // beside them, those a turn gave a cell: candidates of the run, now or before its list
+    // changed; its end leaves the first alone.
+    bool polling() const { return m_polling; }
+    const QStringList &pollCandidates() const { return m_pollCandidates; }
+    void startPolling(const QStringList &candidates);
+    void changePollCandidates(const QStringList &candidates);
+    void stopPolling();
+
+    const RoomRunChatModel &chat() const { return m_chat; }
+    RoomRunChatModel &chat() { return m_chat; }
+
     void setMode(int mode, const QString &layout);
     void invite(const QString &account) { m_cells.append(account); }
     void removeFromCell(const QString &account) { m_cells.removeAll(account); }
@@ -78,6 +92,8 @@ public:
 
 private:
     RoomRunBoardModel m_boards;
+    QStringList pollingDifferences(const QStringList &cells, const QStringList &members) const;
+
     QSet<QString> m_present;
     QSet<QString> m_lockedIn;
     int m_mode = 0;
@@ -91,4 +107,8 @@ private:
     QSet<QString> m_cameraOff;
     QSet<QString> m_micOff;
     RoomRunPlayerModel m_player;
+    bool m_polling = false;
+    QStringList m_pollCandidates;
+    QSet<QString> m_polledInRun;
+    RoomRunChatModel m_chat;
 };

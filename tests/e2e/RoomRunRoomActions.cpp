@@ -65,16 +65,6 @@ QString ownSwitch(RoomRunWorld &world, const RoomRunModel &model, const QString 
     return flipSwitch(client, QStringLiteral("UISettingWin"), box);
 }
 
-// A switch of the presenter's room settings.
-QString roomSwitch(RoomRunWorld &world, const RoomRunModel &model, const QString &box)
-{
-    ClientProcess &teacher = clientOf(world, kTeacher);
-    const QString button = model.mode() == 2 ? QStringLiteral("boxVRoomSettings") : QStringLiteral("boxRoomSettings");
-    if (const QString refused = refusal(teacher.click(QStringLiteral("UIRight"), 0, button), button); !refused.isEmpty())
-        return refused;
-    return flipSwitch(teacher, QStringLiteral("UIManageRoomWin"), box);
-}
-
 // The presenter's user list, opened with its arrow where it is closed.
 QString openUserList(ClientProcess &teacher)
 {
@@ -133,12 +123,19 @@ const QList<RoomRunAction> &roomActions()
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
              // On the wall its own tools hold the layouts; elsewhere the mode row's wall button.
              const QString button = m.mode() == 2 ? QStringLiteral("boxLayout") : QStringLiteral("vmBox");
+             // Entering the wall while polling runs opens his polling window.
+             const bool opensPolling = m.polling() && m.mode() != 2;
              m.setMode(2, QString::number(step.arg));
-             return pickLayout(clientOf(w, kTeacher), button, step.arg);
+             const QString done = pickLayout(clientOf(w, kTeacher), button, step.arg);
+             if (!done.isEmpty() || !opensPolling)
+                 return done;
+             return refusal(clientOf(w, kTeacher).clickOnceReachable(QStringLiteral("UIPollingWin"), 0, QStringLiteral("closeBox"), kActMs),
+                            QStringLiteral("the polling window the wall opened"));
          }},
         {"invite", 8,
          [](const RoomRunModel &m) {
-             if (m.mode() == 0 || m.cells().size() >= m.cellCount())
+             // While polling runs, its turns take the free cells.
+             if (m.mode() == 0 || m.polling() || m.cells().size() >= m.cellCount())
                  return QStringList{};
              return participantsWithout(m, [&](const QString &a) { return m.cells().contains(a); });
          }, {},

@@ -115,6 +115,32 @@ TEST_F(VideoCellsServerTest, PolledUsersGetCellsBesideTheHeldOnesAndLeaveAtTheEn
               QStringList{"13@1"});
 }
 
+// The presenter's client keeps its candidates' records from when it listed them: a polling
+// step gives each chosen user her cell with her camera as the room has it now, and none to one
+// who is not in the room (left since, or never came).
+TEST_F(VideoCellsServerTest, APollingStepGivesCellsWithTheRoomsRecordsToMembersOnly)
+{
+    auto teacher = joinedPeer(kCellsRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto alice = joinedPeer(kCellsRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    Value paused = Value::object();
+    paused.set(QStringLiteral("publishVideoFlag"), 1.0);
+    alice->send(eventRecord("publishVideoEvent", {{"user", paused}}));
+    ASSERT_TRUE(pump([&] { return !teacher->receivedOf(QStringLiteral("publishVideoEvent")).isEmpty(); }));
+
+    teacher->send(eventRecord("changeModeEvent", {{"roomMode", 2.0}, {"layout", QStringLiteral("2")}}));
+    Value stale = cellUser("11");
+    stale.set(QStringLiteral("pollingTime"), QStringLiteral("1700000000000"));
+    stale.set(QStringLiteral("publishVideoFlag"), 0.0);
+    Value gone = cellUser("13");
+    gone.set(QStringLiteral("pollingTime"), QStringLiteral("1700000000000"));
+    teacher->send(eventRecord("pollingEvent", {{"users", platform::amf::makeArrayCollection({gone, stale})}}));
+    ASSERT_TRUE(pump([&] { return !alice->receivedOf(QStringLiteral("pollingEvent")).isEmpty(); }));
+    const Value users = alice->receivedOf(QStringLiteral("pollingEvent")).first().get(QStringLiteral("users"));
+    ASSERT_EQ(cellList(users), QStringList{"11@1"});
+    EXPECT_EQ(users.items().first().get(QStringLiteral("publishVideoFlag")).toNumber(), 1);
+    EXPECT_EQ(users.items().first().get(QStringLiteral("pollingTime")).stringOr(), QStringLiteral("1700000000000"));
+}
+
 // A participant who leaves the room leaves her cell on the stage and on the wall: the room hears
 // it as her own taking down (before her leave, with nothing a client would have to vouch for),
 // later arrivals and her own return find the cell free, and she can be put into one again.

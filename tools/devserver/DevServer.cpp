@@ -218,6 +218,11 @@ int DevServer::dropConnections(const QString &account)
     return dropped;
 }
 
+int DevServer::limitChat(const QString &roomId, const QString &account, bool banned)
+{
+    return m_rooms ? m_rooms->limitChat(roomId, account, banned) : 0;
+}
+
 quint16 DevServer::httpPort() const
 {
     return m_web->port();

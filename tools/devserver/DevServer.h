@@ -72,6 +72,8 @@ public:
     // Ends every media connection of the account at once, without a word to its client, as a
     // broken network would (for tests of what comes after); how many there were.
     int dropConnections(const QString &account);
+    // Bans or allows the chat of one account in a room (RoomApplication::limitChat).
+    int limitChat(const QString &roomId, const QString &account, bool banned);
 
     DevDirectory &directory() { return m_directory; }
     DevWebApplication &web() { return *m_web; }

@@ -4,6 +4,7 @@
 
 #include "serverlib/ServerLink.h"     // complete type for TestServerConnection's link pointer
 #include "serverlib/TestServerConnection.h"
+#include "platform/amf/ExternalizableClasses.h"
 #include "platform/rtmp/Message.h"
 #include "platform/rtmp/SharedObjectMessage.h"
 
@@ -247,6 +248,9 @@ struct RoomApplication::RoomState
     Value micHandwrite;
     // The accounts whose camera or microphone a room-wide ban paused: lifting it resumes them.
     QHash<QString, QSet<QString>> pausedByBan;      // by the ban's room flag
+    // The accounts whose chat is banned: one by one, or all who were in the room when it was
+    // banned for everybody (the lift of that frees them all, as every client's list has it).
+    QSet<QString> chatBanned;
     // The file the shared player shows (null: none), handed to late arrivals.
     Value currentShareFile;
     // The shared objects the room's clients opened, whose contents the room state keeps.
@@ -375,8 +379,10 @@ Value RoomApplication::memberRecord(const DevAccount &account, const QString &ro
     record.set(QStringLiteral("clientID"), clientID);
     record.set(QStringLiteral("onMic"), 0.0);
     record.set(QStringLiteral("micNO"), 999999999.0);
-    for (const char *flag : {"limitVideoFlag", "limitAudioFlag", "limitMessageFlag"})
+    for (const char *flag : {"limitVideoFlag", "limitAudioFlag"})
         record.set(QString::fromLatin1(flag), 0.0);
+    const auto state = m_rooms.value(roomId);
+    record.set(QStringLiteral("limitMessageFlag"), state && state->chatBanned.contains(account.id) ? 1.0 : 0.0);
     record.set(QStringLiteral("limitManageFlag"), m_directory.limitManageFlag(account, roomId));
     if (record.get(QStringLiteral("videoID")).stringOr().isEmpty())
         record.set(QStringLiteral("videoID"), clientID);
@@ -858,6 +864,24 @@ Value RoomApplication::listedRecord(const RoomState &room, const QString &accoun
     return Value();
 }
 
+Value RoomApplication::listedChoice(const RoomState &room, const Value &chosen) const
+{
+    // The presenter's client keeps its candidates' records from when it listed them: the
+    // cameras and microphones they switched since, the bans since, are the room's. Of a chosen
+    // user only the cell and the turn's time are the presenter's; one who left gets no cell.
+    QList<Value> out;
+    for (const Value &user : platform::amf::collectionItems(chosen)) {
+        Value listed = listedRecord(room, RoomVideoCells::idOf(user));
+        if (listed.isUndefined())
+            continue;
+        for (const char *field : {"videoIndex", "pollingTime"})
+            if (user.has(QString::fromLatin1(field)))
+                listed.set(QString::fromLatin1(field), user.get(QString::fromLatin1(field)));
+        out << listed;
+    }
+    return Value(out);
+}
+
 Value RoomApplication::setMicState(RoomState &room, const QString &accountId, double onMic, double micNO)
 {
     Value listed;
@@ -1081,7 +1105,7 @@ bool RoomApplication::keepCells(RoomState &room, const QString &type, Value &rec
     const Value layout = current.get(stage ? QStringLiteral("roomLayout") : QStringLiteral("videosLayout"));
     const int cells = stage && layout.stringOr().isEmpty() && !layout.isNumeric() ? 6 : layout.toInt();
     if (polling) {
-        room.cells.poll(record.get(QStringLiteral("users")), cells);
+        room.cells.poll(listedChoice(room, record.get(QStringLiteral("users"))), cells);
         record.set(QStringLiteral("users"), room.cells.list());
     } else if (type.endsWith(QLatin1String("UpVideoEvent"))) {
         const Value placed = room.cells.place(record.get(QStringLiteral("user")), cells);
@@ -1174,6 +1198,8 @@ void RoomApplication::applyRoomEffects(RoomState &room, const QString &type, con
         applyDeviceBan(room, false);
     } else if (type == QLatin1String("limitManageEvent")) {
         applyManageLimit(room, record);
+    } else if (type == QLatin1String("limitAllMessageEvent")) {
+        applyChatBanOfAll(room, number(record, "limit") == 1);
     } else if (type == QLatin1String("addCurrentShareFileEvent")) {
         room.currentShareFile = record.get(QStringLiteral("shareFile"));
     } else if (type == QLatin1String("removeCurrentShareFileEvent")) {
@@ -1223,6 +1249,50 @@ void RoomApplication::applyManageLimit(RoomState &room, const Value &record)
     // A room-wide ban holds for a participant who lost the right as for any other.
     applyDeviceBan(room, true);
     applyDeviceBan(room, false);
+}
+
+void RoomApplication::applyChatBanOfAll(RoomState &room, bool banned)
+{
+    // Every client marks every entry of its list as the ban says; the room lists them alike.
+    room.chatBanned.clear();
+    room.members.removeAll(nullptr);
+    for (const auto &member : std::as_const(room.members)) {
+        Identity &identity = m_identities[member];
+        identity.record.set(QStringLiteral("limitMessageFlag"), banned ? 1.0 : 0.0);
+        if (banned)
+            room.chatBanned.insert(identity.accountId);
+    }
+}
+
+int RoomApplication::limitChat(const QString &roomId, const QString &account, bool banned)
+{
+    const DevAccount *target = m_directory.accountByName(account);
+    const auto state = m_rooms.value(roomId);
+    if (!target || !state)
+        return 0;
+    RoomState &room = *state;
+    if (banned)
+        room.chatBanned.insert(target->id);
+    else
+        room.chatBanned.remove(target->id);
+    int listed = 0;
+    room.members.removeAll(nullptr);
+    for (const auto &member : std::as_const(room.members))
+        if (m_identities.value(member).accountId == target->id) {
+            m_identities[member].record.set(QStringLiteral("limitMessageFlag"), banned ? 1.0 : 0.0);
+            ++listed;
+        }
+    // The server's own operator (the school's office), who is nobody in the room: the record
+    // names no operator but its role, and every client applies it on the server's word.
+    Value notice = Value::object();
+    notice.set(QStringLiteral("red5Type"), QStringLiteral("limitMessageEvent"));
+    notice.set(QStringLiteral("userID"), target->id);
+    notice.set(QStringLiteral("operatorType"), QStringLiteral("isAdmin"));
+    notice.set(QStringLiteral("limit"), banned ? 1.0 : 0.0);
+    relay(room, notice);
+    qCInfo(lcRoom).noquote() << "room" << roomId << ": chat of" << account << (banned ? "banned" : "allowed") << "by the server";
+    Q_EMIT stateChanged();
+    return listed;
 }
 
 bool RoomApplication::bans(const RoomState &room, bool video, const DevAccount &account) const
@@ -1481,6 +1551,7 @@ Value RoomApplication::saveState() const
         for (auto ban = room.pausedByBan.cbegin(); ban != room.pausedByBan.cend(); ++ban)
             paused.set(ban.key(), namesValue(ban.value()));
         entry.set(QStringLiteral("pausedByBan"), paused);
+        entry.set(QStringLiteral("chatBanned"), namesValue(room.chatBanned));
         Value objects = Value::object();
         for (const QString &name : room.objectNames)
             objects.set(name, room.sharedObjects.slotValues(name));
@@ -1522,6 +1593,7 @@ void RoomApplication::restoreState(const Value &state)
         room.currentShareFile = entry.get(QStringLiteral("currentShareFile"));
         for (const auto &[flag, accounts] : entry.get(QStringLiteral("pausedByBan")).fields())
             room.pausedByBan.insert(flag, state::nameSetOf(accounts));
+        room.chatBanned = state::nameSetOf(entry.get(QStringLiteral("chatBanned")));
         for (const auto &[name, contents] : entry.get(QStringLiteral("sharedObjects")).fields()) {
             room.objectNames.insert(name);
             for (const auto &[slotName, value] : contents.fields())
@@ -1580,7 +1652,26 @@ QJsonObject RoomApplication::testState(const QString &roomId) const
     out.insert(QStringLiteral("cells"), cells);
     out.insert(QStringLiteral("shareFile"), sharedFileState(state->currentShareFile));
     out.insert(QStringLiteral("boards"), settings->boards.testState());
+    addPollingState(out, *state, room);
     return out;
+}
+
+void RoomApplication::addPollingState(QJsonObject &out, const RoomState &state, const Value &room)
+{
+    // The running polling's period, and which cells it gave: the polling time of each cell's
+    // occupant ("0" for one put there by hand).
+    QJsonObject fields = out.value(QStringLiteral("room")).toObject();
+    fields.insert(QStringLiteral("pollingLength"), room.get(QStringLiteral("pollingLength")).toNumber());
+    out.insert(QStringLiteral("room"), fields);
+    QJsonArray cells = out.value(QStringLiteral("cells")).toArray();
+    const QList<Value> users = state.cells.list().items();
+    for (qsizetype i = 0; i < cells.size() && i < users.size(); ++i) {
+        QJsonObject cell = cells.at(i).toObject();
+        const Value time = users.at(i).get(QStringLiteral("pollingTime"));
+        cell.insert(QStringLiteral("pollingTime"), time.isNumeric() ? QString::number(time.toNumber(), 'f', 0) : time.stringOr());
+        cells.replace(i, cell);
+    }
+    out.insert(QStringLiteral("cells"), cells);
 }
 
 } // namespace devserver

@@ -107,6 +107,11 @@ public:
     // polling; its members with their roles, publishing, microphone and chat-ban fields; who
     // each cell of the stage or the wall shows; the speaker and the queue of raised hands.
     QJsonObject testState(const QString &roomId) const;
+    // The server bans (or allows again) the chat of one account in a room, as the school's
+    // office does from outside the room: the room lists her so from now on, later arrivals and
+    // her own return included, and every client hears it ("limitMessageEvent" naming her and
+    // the operator's role only). How many of the room's connections list her.
+    int limitChat(const QString &roomId, const QString &account, bool banned);
     serverlib::SharedObjectHost *sharedObjects(const QString &roomId);
 
     // What the rooms hold (lock, mode and fields changed, cells, floor and queue, vote, who
@@ -163,6 +168,9 @@ private:
                   const QString &type, const platform::Value &record);
     // The record the room lists for an account (undefined when it is not in the room).
     platform::Value listedRecord(const RoomState &room, const QString &accountId) const;
+    // A polling step's chosen users as the room lists them, each with the cell and the turn's
+    // time the step gives it; those not in the room are left out.
+    platform::Value listedChoice(const RoomState &room, const platform::Value &chosen) const;
     // The microphone fields of an account's records in the room; its record as the room now
     // lists it (undefined when it is not in the room).
     platform::Value setMicState(RoomState &room, const QString &accountId, double onMic, double micNO);
@@ -183,6 +191,10 @@ private:
     // from now on, and the room lists the account with it.
     void applyManageLimit(RoomState &room, const platform::Value &record);
     void applyDeviceBan(RoomState &room, bool video);
+    // The room's chat banned or allowed for everybody: each member listed so.
+    void applyChatBanOfAll(RoomState &room, bool banned);
+    // The test state's polling fields: the room's period, each cell's polling time.
+    static void addPollingState(QJsonObject &out, const RoomState &state, const platform::Value &room);
     // Whiteboard tabs: kept in the room record (numbered by the server, at most three, the
     // first never deleted), the request stamped with the tab the room shows afterwards.
     void relayTab(RoomState &room, const DevAccount &account, const QString &type, platform::Value record);

@@ -12,12 +12,6 @@ namespace devserver {
 
 namespace {
 
-QString idOf(const Value &user)
-{
-    const Value id = user.get(QStringLiteral("id"));
-    return id.isString() ? id.toString() : id.isNumeric() ? QString::number(id.toNumber()) : QString();
-}
-
 int cellOf(const Value &user)
 {
     const double index = user.get(QStringLiteral("videoIndex")).toNumber();
@@ -30,6 +24,12 @@ bool heldByHand(const Value &user)
 }
 
 } // namespace
+
+QString RoomVideoCells::idOf(const Value &user)
+{
+    const Value id = user.get(QStringLiteral("id"));
+    return id.isString() ? id.toString() : id.isNumeric() ? QString::number(id.toNumber()) : QString();
+}
 
 Value RoomVideoCells::place(const Value &user, int cells)
 {

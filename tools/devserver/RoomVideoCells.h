@@ -30,6 +30,8 @@ public:
     void poll(const platform::Value &chosen, int cells);
     // The polling ends: the polled users leave their cells, those held by hand stay.
     void endPolling();
+    // A user record's "id" as text (a number in a record sent as one).
+    static QString idOf(const platform::Value &user);
     // The records in the order they were put in.
     platform::Value list() const { return platform::Value(m_users); }
 

@@ -53,7 +53,8 @@ int main(int argc, char **argv)
     const QCommandLineOption testControl(QStringLiteral("test-control"),
                                          QStringLiteral("Take test commands on standard input: \"drop ACCOUNT\" ends every "
                                                         "media connection of the account at once; \"state ROOM\" prints the room as the server keeps "
-                                                        "it, as one line of JSON after \"state \"."));
+                                                        "it, as one line of JSON after \"state \"; \"chatBan ROOM ACCOUNT 1\" (0) "
+                                                        "bans (allows) the account's chat in the room."));
     parser.addOptions({assets, rooms, httpPort, mediaPort, tunnel, configOut, state, relayAsSent, pingAfter, pingTimeout,
                        cellGrace, testControl});
     parser.process(app);
@@ -112,6 +113,12 @@ int main(int argc, char **argv)
             if (words.value(0) == "drop" && words.size() == 2) {
                 const QString account = QString::fromUtf8(words.at(1));
                 out << "dropped " << account << ' ' << server.dropConnections(account) << '\n';
+                out.flush();
+            }
+            if (words.value(0) == "chatBan" && words.size() == 4) {
+                const QString account = QString::fromUtf8(words.at(2));
+                const int listed = server.limitChat(QString::fromUtf8(words.at(1)), account, words.at(3) == "1");
+                out << "chatBan " << account << ' ' << listed << '\n';
                 out.flush();
             }
             if (words.value(0) == "state" && words.size() == 2) {
