@@ -23,9 +23,11 @@ const QStringList kWallLayouts{QStringLiteral("1"), QStringLiteral("2"),  QStrin
 // The layouts (as their numbers) of a family that hold the cells' occupants, but for the one shown.
 QList<int> layoutsFor(const RoomRunModel &model, const QStringList &family, int mode)
 {
+    // Polling's turns may fill every cell of the layout shown: its menu refuses fewer places.
+    const qsizetype least = model.polling() && model.mode() == mode ? model.cellCount() : model.cells().size();
     QList<int> out;
     for (const QString &layout : family)
-        if (layout.toInt() >= model.cells().size() && !(model.mode() == mode && model.layout() == layout))
+        if (layout.toInt() >= least && !(model.mode() == mode && model.layout() == layout))
             out << layout.toInt();
     return out;
 }
