@@ -13,7 +13,8 @@ class RoomRunWorld;
 // (each account once, with its role), speaker and queue, lock and room-wide bans; and on every
 // other client, the cell of each occupant whose camera is on showing new pictures within a
 // second, of one whose camera is off the camera-off picture (in teaching mode, the presenter's
-// area and the speaker's panel alike). It waits first for the room to be quiet (every client
+// area and the speaker's panel alike); and what the tools' checks ask (RoomRunClientCheck: the
+// shared player, the chat, polling). It waits first for the room to be quiet (every client
 // has had its records answered), then for it to agree, asking again and again up to a
 // time-out, and never sleeps.
 class RoomRunChecker

@@ -172,6 +172,8 @@ void RoomRunModel::changePollCandidates(const QStringList &candidates)
 
 void RoomRunModel::stopPolling()
 {
+    // Its end renews every user list as a turn does, the raised hands emptied.
+    m_queue.clear();
     m_polling = false;
     m_pollCandidates.clear();
     m_polledInRun.clear();

@@ -11,7 +11,8 @@
 
 // What the room of a run should be after the steps so far, kept from the actions alone: who is
 // in the room, the mode, its layout and who the cells hold, the room-wide switches, each
-// person's own camera and microphone, the raised hands and the speaker. The catalogue draws
+// person's own camera and microphone, the raised hands and the speaker, video polling, and the
+// chat (RoomRunChatModel). The catalogue draws
 // only actions that the model allows, and the checker compares the server's room with it.
 // Where a step leaves the outcome to the server (a dropped or frozen connection, a restart),
 // the model takes the server's room afterwards (`adopt`) and only the clients are compared.
