@@ -121,3 +121,28 @@ TEST_F(RoomRunByHand, SeedsFromTheEnvironment)
     }
     EXPECT_EQ(failed, 0) << failed << " of " << seeds << " seeds failed";
 }
+
+// scripts/room-run --replay: the steps of ROOM_RUN_REPLAY ("action who [number]", separated by
+// semicolons, as a failure lists them), replayed as given in the relay ROOM_RUN_RELAY_AS_SENT
+// says; a step the room does not allow when its turn comes is passed over.
+TEST_F(RoomRunByHand, StepsFromTheEnvironment)
+{
+    const QString given = qEnvironmentVariable("ROOM_RUN_REPLAY");
+    if (given.isEmpty())
+        GTEST_SKIP() << "run by scripts/room-run --replay";
+    RoomRunSteps steps;
+    for (const QString &text : given.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList words = text.simplified().split(QLatin1Char(' '));
+        ASSERT_GE(words.size(), 2) << "not a step: " << qPrintable(text);
+        steps << RoomRunStep{words.at(0), words.at(1), words.size() > 2 ? words.at(2).toInt() : 0};
+    }
+    const bool asSent = environmentNumber("ROOM_RUN_RELAY_AS_SENT", 0) == 1;
+    RoomRunner runner(QDir(folder()).filePath(QStringLiteral("replay")), asSent);
+    const RoomRunner::Outcome outcome = runner.replay(steps);
+    std::printf("room run: replay, relay %s: %s after %d steps (%d passed over), %.1f s\n", asSent ? "as sent" : "stamped",
+                outcome.passed ? "passed" : "FAILED", int(outcome.steps.size()), outcome.skipped, outcome.elapsedMs / 1000.0);
+    EXPECT_TRUE(outcome.passed) << "failure:\n  " << qPrintable(outcome.failures.join(QStringLiteral("\n  ")))
+                                << "\nsteps:\n" << qPrintable(stepList(outcome.steps))
+                                << "\nwhat each client showed against the room:\n" << qPrintable(outcome.shown)
+                                << "\npictures:\n  " << qPrintable(outcome.pictures.join(QStringLiteral("\n  ")));
+}
