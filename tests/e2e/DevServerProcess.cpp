@@ -121,3 +121,8 @@ void DevServerProcess::kill()
     m_process.kill();
     m_process.waitForFinished(10000);
 }
+
+QString DevServerProcess::roomStateFile() const
+{
+    return QDir(m_stateDir).filePath(QStringLiteral("state/room-state"));
+}

@@ -28,6 +28,8 @@ public:
     quint16 mediaPort() const { return m_mediaPort; }
     // The assets folder to hand to clients (--assets).
     QString clientAssets() const;
+    // The file the server keeps its rooms in (written as they change).
+    QString roomStateFile() const;
     // What the server logged on standard error so far.
     QByteArray log() const;
     // The rooms and accounts file of the next start (empty: the shipped one).

@@ -7,6 +7,9 @@
 
 #include "support/WaitUntil.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <csignal>
 
 using namespace roomrun;
@@ -304,6 +307,16 @@ const QList<RoomRunAction> &roomActions()
         // The server stops at once and starts again on the same ports.
         {"restart", 1, [](const RoomRunModel &) { return QStringList{kTeacher}; }, {},
          [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &) {
+             // The server writes a drawing's strokes together within 100 ms of its last write, and
+             // promises no more: a kill in that time may take the last of a stroke with it. The
+             // room a run restarts is the one the server has written, so the kill waits until the
+             // file has had no write for longer than that.
+             const QString kept = w.server().roomStateFile();
+             if (!testsupport::waitUntil([&] {
+                     const QFileInfo file(kept);
+                     return file.exists() && file.lastModified().msecsTo(QDateTime::currentDateTime()) > 300;
+                 }, kActMs))
+                 return QStringLiteral("the server never finished writing its rooms");
              w.server().kill();
              return w.server().start() ? QString() : QStringLiteral("the server did not start again");
          }, 90000, true},
