@@ -28,7 +28,7 @@ public:
     quint16 mediaPort() const { return m_mediaPort; }
     // The assets folder to hand to clients (--assets).
     QString clientAssets() const;
-    // The file the server keeps its rooms in (written as they change).
+    // The file the server keeps its rooms in (written as they change; KeptRoomState.h reads it).
     QString roomStateFile() const;
     // What the server logged on standard error so far.
     QByteArray log() const;

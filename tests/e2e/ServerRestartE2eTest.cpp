@@ -2,7 +2,7 @@
 // started again on the same ports: both client processes come back into the room by
 // themselves, list each other again, chat on, and the presenter's camera plays again.
 #include "ProcessHarness.h"
-#include "RoomStateCodec.h"
+#include "KeptRoomState.h"
 #include "SharedFileSteps.h"
 #include "UserListRows.h"
 
@@ -176,13 +176,9 @@ protected:
     // the server kept.
     bool waitUntilKept(const QString &roomId, const std::function<bool(const platform::Value &room)> &kept)
     {
-        const QString path = folder() + QStringLiteral("/server/state/room-state");
         return testsupport::waitUntil([&] {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return false;
-            const auto decoded = devserver::RoomStateCodec::decode(file.readAll());
-            return decoded.ok() && kept(decoded.state.get(QStringLiteral("rooms")).get(QStringLiteral("rooms")).get(roomId));
+            const platform::Value state = keptRoomState(server());
+            return !state.isNull() && kept(state.get(QStringLiteral("rooms")).get(QStringLiteral("rooms")).get(roomId));
         }, 10000);
     }
 
@@ -501,16 +497,11 @@ TEST_P(ReturnFromTheWallE2eTest, TheOwnPictureAndTheHandButtonsFollowTheRoomData
     for (ClientProcess *c : {&teacher, &alice})
         ASSERT_TRUE(c->waitFor(bothOnTheWall)) << server().log().constData();
     // A server that keeps the room has written both cells down before it dies.
-    const QString kept = folder() + QStringLiteral("/server/state/room-state");
+    const QString kept = server().roomStateFile();
     if (keptTheRoom) {
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            QFile file(kept);
-            if (!file.open(QIODevice::ReadOnly))
-                return false;
-            const auto decoded = devserver::RoomStateCodec::decode(file.readAll());
-            return decoded.ok()
-                   && decoded.state.get(QStringLiteral("rooms")).get(QStringLiteral("rooms")).get(QStringLiteral("1001"))
-                              .get(QStringLiteral("cells")).items().size() == 2;
+            return keptRoomState(server()).get(QStringLiteral("rooms")).get(QStringLiteral("rooms")).get(QStringLiteral("1001"))
+                       .get(QStringLiteral("cells")).items().size() == 2;
         }, 10000));
     }
 

@@ -3,7 +3,7 @@
 // ports, and when the clients are back both boards still show the stroke over the page; a
 // participant who arrives after that sees it too.
 #include "ProcessHarness.h"
-#include "RoomStateCodec.h"
+#include "KeptRoomState.h"
 #include "SharedFileSteps.h"
 
 #include "support/Pictures.h"
@@ -58,15 +58,10 @@ protected:
     // in room 1001: a kill may take the changes of the last short delay with it.
     bool waitUntilKept(int calls)
     {
-        const QString path = folder() + QStringLiteral("/server/state/room-state");
         return testsupport::waitUntil([&] {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return false;
-            const auto decoded = devserver::RoomStateCodec::decode(file.readAll());
-            const platform::Value boards = decoded.state.get(QStringLiteral("directory")).get(QStringLiteral("rooms"))
+            const platform::Value boards = keptRoomState(server()).get(QStringLiteral("directory")).get(QStringLiteral("rooms"))
                                                .get(QStringLiteral("1001")).get(QStringLiteral("boards")).get(QStringLiteral("boards"));
-            return decoded.ok() && boards.at(0).get(QStringLiteral("strokes")).get(QStringLiteral("calls")).size() >= calls;
+            return boards.at(0).get(QStringLiteral("strokes")).get(QStringLiteral("calls")).size() >= calls;
         }, 10000);
     }
     // How often the server's log says the account opened whiteboard 0.
