@@ -180,8 +180,10 @@ TEST_F(DeviceBanReturn, TheBanAndWhomItPausedOutliveARestartAndItsLiftResumesThe
     EXPECT_EQ(comeBack(alice, 1).get(QStringLiteral("user")).get(kCameraFlag).toNumber(), 1);
     Value resume = peer(alice).userRecord();
     resume.set(kCameraFlag, 0);
+    const qsizetype heard = cameraFlagsHeard(peer(alice), alice).size();
     peer(alice).send(e2e::eventRecord("publishVideoEvent", {{"user", resume}}));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return cameraFlagsHeard(peer(alice), alice).endsWith(1); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return cameraFlagsHeard(peer(alice), alice).size() > heard; }));
+    EXPECT_EQ(cameraFlagsHeard(peer(alice), alice).last(), 1);
 
     // Lifted before Carol is back: Alice resumes now, Carol on her return.
     peer(QStringLiteral("teacher")).send(cameraBan(0));
