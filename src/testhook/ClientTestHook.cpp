@@ -137,8 +137,6 @@ qint64 sinceLastPictureMs(platform::media::VideoSurface *surface)
     return last < 0 ? -1 : clock.elapsed() - last;
 }
 
-// What a video view's picture shows: whether the live video shows (not the camera-off picture),
-// how many decoded pictures its surface has shown and how long ago the last came.
 // The shared player: the room's current shared file as this client holds it (its id and name;
 // empty when none), and its engine: whether it holds a file, its state as it last reported it
 // ("playing", "paused", "ready" at the end, ...), its play position and length in seconds.
@@ -157,6 +155,8 @@ QJsonObject sharedPlayerAnswer(QvliveModelLocator *model)
     return player;
 }
 
+// What a video view's picture shows: whether the live video shows (not the camera-off picture),
+// how many decoded pictures its surface has shown and how long ago the last came.
 QJsonObject pictureOf(const VideoView *player)
 {
     platform::media::VideoSurface *surface = player ? player->videoSurface() : nullptr;

@@ -32,8 +32,12 @@ public:
     // wall in wall mode, shows; empty for an empty cell), "focus" (the name of the widget that has
     // the keyboard), "window" (the main window's x, y, width, height, minWidth, minHeight, the
     // name of its screen, and whether it is "visible", "maximized" and "active", also while
-    // hidden), "tray" (whether the client sees a system tray), "player" (the shared player's engine: "open" while it holds a file,
-    // "state" as it last reported it, "time" in seconds), "pending" (how many calls and records the
+    // hidden), "tray" (whether the client sees a system tray), "player" (the room's shared file as
+    // the client holds it, "fileId" and "fileName", and the shared player's engine: "open" while
+    // it holds a file, "state" as it last reported it, "time" and "duration" in seconds),
+    // "boards" (each whiteboard tab's page and strokes, the tab shown and the room's current one),
+    // "chatRules" (the own and the room-wide chat ban, what the chat input holds), "publishWaits"
+    // (the own publishing still has a wait before it), "pending" (how many calls and records the
     // client sent the media server and has had no answer to yet); empty when it does not answer.
     QJsonObject state(int timeoutMs = 5000);
     // Polls the state until `done` holds, for at most `timeoutMs` (less when the client ends).
