@@ -487,7 +487,7 @@ TEST_F(PlayerTest, AnArrivalHearsTheLeadersPlaceAndFollowsItOnceTheFileCanPlay)
 }
 
 // A follower goes to the leader's place with his pause, play and seek when the record names it,
-// and pauses or plays where it is with a record that names none (as the Parts' records are); a
+// and pauses or plays where it is with a record that names none (a server need not name it); a
 // place that is only the trip's delay away is not sought.
 TEST_F(PlayerTest, AFollowerGoesToTheLeadersPlaceWhenTheRecordNamesIt)
 {
