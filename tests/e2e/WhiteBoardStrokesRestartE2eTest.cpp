@@ -54,14 +54,16 @@ bool showsStroke(ClientProcess &process, int ink, int timeoutMs)
 class WhiteBoardStrokesRestartE2eTest : public ProcessHarness
 {
 protected:
-    // Waits until the server's state file holds at least `calls` calls of whiteboard 0's drawing
-    // in room 1001: a kill may take the changes of the last short delay with it.
-    bool waitUntilKept(int calls)
+    // Waits until the server's state file holds whiteboard 0's drawing in room 1001 up to the
+    // release of its last stroke: the first call of a stroke is written at once, the rest of it
+    // within a short delay, and a kill takes what waits with it.
+    bool waitUntilStrokeKept()
     {
         return testsupport::waitUntil([&] {
             const platform::Value boards = keptRoomState(server()).get(QStringLiteral("directory")).get(QStringLiteral("rooms"))
                                                .get(QStringLiteral("1001")).get(QStringLiteral("boards")).get(QStringLiteral("boards"));
-            return boards.at(0).get(QStringLiteral("strokes")).get(QStringLiteral("calls")).size() >= calls;
+            const QList<platform::Value> calls = boards.at(0).get(QStringLiteral("strokes")).get(QStringLiteral("calls")).items();
+            return calls.size() >= 3 && calls.last().get(QStringLiteral("handler")).stringOr() == QLatin1String("onDrawUp");
         }, 10000);
     }
     // How often the server's log says the account opened whiteboard 0.
@@ -90,7 +92,7 @@ TEST_F(WhiteBoardStrokesRestartE2eTest, TheStrokeIsOnEveryBoardAfterTheServerIsK
         ASSERT_TRUE(showsStroke(*each, pageInk + kStrokeInk, 10000))
             << qPrintable(each->state().value(QStringLiteral("account")).toString()) << " ink " << inkOf(boardOf(*each));
     const int drawnInk = inkOf(boardOf(alice));
-    ASSERT_TRUE(waitUntilKept(3));
+    ASSERT_TRUE(waitUntilStrokeKept());
     const int teacherOpenings = boardOpenings(QStringLiteral("teacher"));
     const int aliceOpenings = boardOpenings(QStringLiteral("alice"));
 
