@@ -79,6 +79,7 @@ bool ClientProcess::start(const QString &link, const QStringList &arguments, con
     m_process.setArguments(QStringList{QStringLiteral("--assets"), m_assetsDir, QStringLiteral("--link"), QStringLiteral("-")}
                            + arguments);
     m_process.start();
+    m_started = true;
     if (!m_process.waitForStarted(kStartMs))
         return false;
     m_process.write(link.toUtf8() + '\n');
@@ -126,6 +127,15 @@ void ClientProcess::kill()
         return;
     m_process.kill();
     m_process.waitForFinished(10000);
+}
+
+QString ClientProcess::ending() const
+{
+    if (!m_started || running())
+        return {};
+    // A crash's exit code is the signal that ended it.
+    return m_process.exitStatus() == QProcess::CrashExit ? QStringLiteral("killed by signal %1").arg(m_process.exitCode())
+                                                         : QStringLiteral("ended with code %1").arg(m_process.exitCode());
 }
 
 QByteArray ClientProcess::output() const

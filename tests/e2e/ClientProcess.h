@@ -35,6 +35,9 @@ public:
     // Ends it at once (SIGKILL).
     void kill();
     bool running() const override { return m_process.state() != QProcess::NotRunning; }
+    // How the program ended ("ended with code 0", "killed by signal 11"); empty while it runs
+    // or before it started.
+    QString ending() const;
     // The client's process id (0 when it does not run), for benchmarks that read its usage.
     qint64 processId() const { return m_process.processId(); }
     // What the client printed (standard output and error) so far.
@@ -48,4 +51,5 @@ private:
     QString m_assetsDir;
     QSize m_screen = kUserScreen;
     QProcess m_process;
+    bool m_started = false;
 };

@@ -187,7 +187,8 @@ QStringList RoomRunChecker::look(Verdict &verdict, bool whole)
     for (const QString &account : m_model.present()) {
         ClientProcess *client = m_world.client(account);
         if (!client || !client->running()) {
-            failures << QStringLiteral("%1: the program is not running").arg(account);
+            failures << (client ? QStringLiteral("%1: the program is not running (%2)").arg(account, client->ending())
+                                : QStringLiteral("%1: the run has no program of hers").arg(account));
             continue;
         }
         const QJsonObject state = client->state();
