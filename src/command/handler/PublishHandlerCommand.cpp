@@ -23,11 +23,16 @@ void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
             user.setPublishAudioFlag(flag);
     };
 
-    // The own record: the server may pause the own camera or microphone (a room-wide ban), and
-    // the publisher then sends what the record says. The answer to an earlier own switch, while
-    // a later one is on its way, would put back what the user has just switched.
+    // The answer to an earlier own switch, while a later one is on its way, would put back what
+    // the user has just switched, in the own record and in every copy of it here (the own
+    // entry, cell and panel): they all wait for the room's word on the latest.
     const auto self = m_model->currentUser();
-    if (self && self->id() == sender->id() && m_model->ownSwitchAnswers().answered(video)) {
+    const bool own = self && self->id() == sender->id();
+    if (own && !m_model->ownSwitchAnswers().answered(video))
+        return;
+    // The own record: the server may pause the own camera or microphone (a room-wide ban), and
+    // the publisher then sends what the record says.
+    if (own) {
         const double before = video ? self->publishVideoFlag() : self->publishAudioFlag();
         setFlag(*self);
         if (before != flag)
@@ -40,7 +45,7 @@ void PublishHandlerCommand::execute(const platform::events::EventPtr &event)
     if (shown && shown->id() == sender->id())
         setFlag(*shown);
     qCDebug(lcRoomEvents).noquote() << field << flag << "of" << sender->account() << "client" << sender->clientID()
-                                    << "own" << (self && self->id() == sender->id()) << "shown"
+                                    << "own" << own << "shown"
                                     << (shown ? shown->account() + QStringLiteral(" client ") + shown->clientID() : QStringLiteral("nobody"))
                                     << "follows" << (shown && shown->id() == sender->id());
 

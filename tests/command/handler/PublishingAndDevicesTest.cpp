@@ -149,10 +149,19 @@ TEST_F(PublishingTest, AnAnnouncementOfTheOwnRecordByTheServerIsTakenInAndPublis
 TEST_F(PublishingTest, TheAnswerToAnEarlierOwnSwitchLeavesALaterOneAlone)
 {
     // Off and on again before the room answers: the echo of the switch off comes while the one
-    // on is still on its way, and the own camera stays on. A room-wide ban that comes when
-    // nothing is awaited is taken in, and so is the room's answer after one that crossed a switch.
+    // on is still on its way, and the own camera stays on, in the own record and in every copy
+    // of it here (the own list entry, the own cell). A room-wide ban that comes when nothing is
+    // awaited is taken in, and so is the room's answer after one that crossed a switch.
     withRoomView();
-    room->setRoomMode(0);
+    room->setRoomMode(2);
+    room->setVideosLayout(QStringLiteral("4"));
+    withWall();
+    setUsers({self->toEventValue(), userRecord("u2", "c2")});
+    Value ownCell = self->toEventValue();
+    ownCell.set(QStringLiteral("videoIndex"), 1);
+    model->videoList()->setItems({ownCell});
+    wall->changeVideosLayout();
+    ASSERT_TRUE(cellRecord(*wall, 1));
     model->setRed5NetConnection(std::make_shared<platform::net::NetConnection>());
     self->setPublishVideoFlag(0);
     const auto notice = [this](double flag) {
@@ -160,12 +169,18 @@ TEST_F(PublishingTest, TheAnswerToAnEarlierOwnSwitchLeavesALaterOneAlone)
         user.set(QStringLiteral("publishVideoFlag"), flag);
         runHandler<PublishHandlerCommand>(QStringLiteral("publishVideoHandlerEvent"), record({{"user", user}}));
     };
+    const auto ownCopies = [&] {
+        return QList<double>{listed(self->id()).get(QStringLiteral("publishVideoFlag")).toNumber(),
+                             cellRecord(*wall, 1)->publishVideoFlag()};
+    };
     model->setPublishVideo();
     model->setPublishVideo();
     notice(1);
     EXPECT_EQ(self->publishVideoFlag(), 0);
+    EXPECT_EQ(ownCopies(), (QList<double>{0, 0}));
     notice(0);
     EXPECT_EQ(self->publishVideoFlag(), 0);
+    EXPECT_EQ(ownCopies(), (QList<double>{0, 0}));
     notice(1);      // the ban
     EXPECT_EQ(self->publishVideoFlag(), 1);
 
