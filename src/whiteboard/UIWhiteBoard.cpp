@@ -5,6 +5,7 @@
 #include "common/ClickRule.h"
 #include "common/CursorUtils.h"
 #include "framework/BaseModelLocator.h"
+#include "framework/RoomLogging.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/binding/Binding.h"
 #include "platform/device/Clock.h"
@@ -72,6 +73,7 @@ UIWhiteBoard::UIWhiteBoard(const QString &wbID, QWidget *parent)
       m_wbPointer(new QGraphicsPixmapItem(EmbedUtil::ICO_POINTER.pixmap()))
 {
     setObjectName(wbID);
+    qCDebug(lcRoomBoards) << "board" << wbID << "made";
     m_scroller->setScene(m_util->scene());
 
     m_bar->setGeometry(0, 0, 330, 15);
@@ -123,6 +125,7 @@ UIWhiteBoard::UIWhiteBoard(const QString &wbID, QWidget *parent)
 
 UIWhiteBoard::~UIWhiteBoard()
 {
+    qCDebug(lcRoomBoards) << "board" << m_wbID << "goes";
     removeCoursor();
     if (m_soWhiteBoard) {
         m_soWhiteBoard->setClient(nullptr);
@@ -303,8 +306,11 @@ bool UIWhiteBoard::isOwnId(const QString &userId) const
 bool UIWhiteBoard::admits(const QString &userId, const QString &userType, bool typed) const
 {
     // The own echo is drawn already; the own strokes of the board's first contents are not.
-    if (userId.isEmpty() || (isOwnId(userId) && !m_takingOwnDrawing))
+    if (userId.isEmpty() || (isOwnId(userId) && !m_takingOwnDrawing)) {
+        if (m_takingContents)
+            qCDebug(lcRoomBoards) << "board" << m_wbID << "leaves an own call of its contents";
         return false;
+    }
     // The drawing the server kept for the board comes with its contents: the server keeps only
     // what the room's drawers drew, who may have lost the floor or left the room since.
     if (m_takingContents)
@@ -412,6 +418,7 @@ void UIWhiteBoard::onClear(const QString &userId)
 {
     if (!userId.isEmpty() && !admits(userId, QString(), false))
         return;
+    qCDebug(lcRoomBoards) << "board" << m_wbID << "cleared by" << (userId.isEmpty() ? QStringLiteral("this client") : userId);
     m_util->removeAll();
     m_util->initWB();
     m_util->setWhiteBoardSize();

@@ -3,6 +3,7 @@
 
 #include "whiteboard/UIWhiteBoard.h"
 
+#include "framework/RoomLogging.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/http/WebUrl.h"
 #include "platform/net/ClientObject.h"
@@ -94,6 +95,7 @@ void UIWhiteBoard::followChatConnection()
     // Back after a reconnection (a new connection, or the object lost its own): open again;
     // the server answers with the current contents.
     if (m_soConnection.lock() != connection || !m_soWhiteBoard->isConnected()) {
+        qCDebug(lcRoomBoards) << "board" << m_wbID << "opens its object again at version" << m_soWhiteBoard->version();
         m_soConnection = connection;
         m_soWhiteBoard->connect(connection.get());
     }
@@ -105,6 +107,7 @@ void UIWhiteBoard::connectSharedObject()
     if (!connection || !connection->isConnected() || m_soWhiteBoard)
         return;
     m_soWhiteBoard = platform::net::SharedObject::getRemote(sharedObjectName(), connection->uri(), false, this);
+    qCDebug(lcRoomBoards) << "board" << m_wbID << "opens its object";
     installClient();
     connect(m_soWhiteBoard.data(), &platform::net::SharedObject::sync, this,
             &UIWhiteBoard::soWhiteBoardOnSyncHandler);
@@ -178,6 +181,8 @@ void UIWhiteBoard::soWhiteBoardOnSyncHandler(const QList<Value> &changeList)
         const QString name = change.get(QStringLiteral("name")).toString();
         const Value page = m_soWhiteBoard->data(slot);
         const bool shownAlready = m_fileData.isObject() && samePage(page, m_slotPage);
+        qCDebug(lcRoomBoards) << "board" << m_wbID << "contents" << code << name << "shown already" << shownAlready
+                              << "taken before" << m_contentsTaken << "version" << m_soWhiteBoard->version();
         if (code == QLatin1String("clear")) {
             contents = true;
             takeKeptDrawing();

@@ -6,6 +6,7 @@
 #include "platform/net/TcpTransport.h"
 #include "platform/rtmp/ControlMessages.h"
 #include "platform/rtmp/Session.h"
+#include "platform/rtmp/SharedObjectMessage.h"
 
 #include <QRandomGenerator>
 
@@ -399,7 +400,7 @@ void NetConnection::routeMessage(const rtmp::Message &message)
         break;
     case MessageType::SharedObjectAmf0:
     case MessageType::SharedObjectAmf3: {
-        if (m_state != State::Connected)
+        if (m_state != State::Connected || answersAbandonedOpen(message))
             return;
         const QList<MessageHandler *> handlers = m_sharedObjectHandlers;
         for (MessageHandler *handler : handlers)
@@ -661,6 +662,7 @@ void NetConnection::teardown()
         }
     }
     m_queue.clear();
+    m_abandonedOpens.clear();       // a new connection owes no answers of this one
     m_closeScheduled = false;
     m_pinged = false;
     m_pingTakenMs = -1;
@@ -734,6 +736,28 @@ void NetConnection::addSharedObjectHandler(MessageHandler *handler)
 void NetConnection::removeSharedObjectHandler(MessageHandler *handler)
 {
     m_sharedObjectHandlers.removeAll(handler);
+}
+
+void NetConnection::abandonSharedObjectOpen(const QString &name)
+{
+    if (isConnected())
+        ++m_abandonedOpens[name];
+}
+
+bool NetConnection::answersAbandonedOpen(const rtmp::Message &message)
+{
+    if (m_abandonedOpens.isEmpty())
+        return false;
+    const rtmp::SharedObjectMessage::DecodeResult decoded = rtmp::SharedObjectMessage::decode(message);
+    const auto owed = m_abandonedOpens.find(decoded.message.name);
+    if (owed == m_abandonedOpens.end())
+        return false;
+    const bool answer = std::any_of(decoded.message.events.cbegin(), decoded.message.events.cend(), [](const auto &event) {
+        return event.type == rtmp::SharedObjectEvent::Type::UseSuccess;
+    });
+    if (answer && --*owed == 0)
+        m_abandonedOpens.erase(owed);
+    return answer;
 }
 
 } // namespace platform::net

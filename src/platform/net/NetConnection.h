@@ -152,6 +152,11 @@ public:
     void unregisterStreamHandler(quint32 streamId, MessageHandler *handler);
     void addSharedObjectHandler(MessageHandler *handler);
     void removeSharedObjectHandler(MessageHandler *handler);
+    // A shared object that asked the server to open `name` and went before the answer came:
+    // that answer is dropped when it comes, or a later object of the same name on this
+    // connection would take it for the answer to its own open (with the contents as the one
+    // that went had seen them).
+    void abandonSharedObjectOpen(const QString &name);
 
     // Sends a raw message (audio, video, shared-object, ...); false when not connected or when
     // the message is too long for one RTMP message (16 MiB).
@@ -172,6 +177,8 @@ private:
     Value connectCommandObject(const ConnectionUrl &url) const;
     void onTransportOpened();
     void onReceived(const QByteArray &bytes);
+    // A shared-object message that answers an abandoned open (and is to be dropped); counts it.
+    bool answersAbandonedOpen(const rtmp::Message &message);
     void onLost(const QString &reason);
     void onTimeout();
     void flush();
@@ -252,6 +259,7 @@ private:
     QHash<quint32, PendingCall> m_pending;
     QHash<quint32, MessageHandler *> m_streamHandlers;
     QList<MessageHandler *> m_sharedObjectHandlers;
+    QHash<QString, int> m_abandonedOpens;       // answers still owed to objects that went, by name
 };
 
 // Builds a status info object (code, level, description).

@@ -47,6 +47,10 @@ bool SharedObject::connect(NetConnection *connection)
         return false;
     if (m_connection && m_connection != connection)
         close();
+    // An open asked on this connection is answered once: a second would bring the contents
+    // (and the calls since) twice.
+    if (m_connection == connection && m_opening)
+        return true;
     m_connection = connection;
     m_connected = false;
     connection->addSharedObjectHandler(this);
@@ -56,7 +60,9 @@ bool SharedObject::connect(NetConnection *connection)
 
 void SharedObject::close()
 {
-    if (m_connected)
+    if (m_opening && m_connection)
+        m_connection->abandonSharedObjectOpen(m_name);
+    if (m_connected || m_opening)
         sendEvents({SharedObjectEvent::of(Type::Release)});
     detach();
 }

@@ -257,6 +257,81 @@ TEST_P(SharedObjectTest, ReconnectionResyncsWithClearAndAllSlots)
     EXPECT_EQ(usedVersion, versionBefore);
 }
 
+TEST_P(SharedObjectTest, AnObjectMadeAnewTakesOnlyTheAnswerToItsOwnOpen)
+{
+    // The server keeps the calls and hands an opener those after the version it has seen, as a
+    // whiteboard's drawing is kept.
+    struct Kept
+    {
+        quint32 version;
+        SharedObjectHost::Call call;
+    };
+    QList<Kept> kept;
+    host.setCallKeeper(
+        [&](const QString &, quint32 version, const QString &handler, const QList<Value> &arguments) {
+            kept.append({version, {handler, arguments}});
+            return true;
+        },
+        [&](const QString &, quint32 seen) {
+            QList<SharedObjectHost::Call> out;
+            for (const Kept &k : kept)
+                if (k.version > seen)
+                    out.append(k.call);
+            return out;
+        });
+    Client drawer(server, GetParam());
+    ASSERT_TRUE(drawer.open());
+    for (double x : {1.0, 2.0, 3.0})
+        ASSERT_TRUE(drawer.so.send("onDrawMove", Value(x)));
+    ASSERT_TRUE(waitFor(&drawer.so, &SharedObject::messageReceived, [&] { return drawer.calls.size() == 3; }));
+
+    // A client's object that saw all of it opens again on the client's new connection and
+    // goes before the server answers; the one made in its place must get the drawing whole,
+    // once.
+    NetConnection before;
+    before.setObjectEncoding(GetParam());
+    before.connect(server.rtmpUrl("classroom/room_7"));
+    ASSERT_TRUE(waitFor(&before, &NetConnection::netStatus, [&] { return before.isConnected(); }));
+    auto *gone = new SharedObject(kBoard, QString(), false);
+    ASSERT_TRUE(gone->connect(&before));
+    ASSERT_TRUE(waitFor(gone, &SharedObject::sync, [&] { return gone->isConnected(); }));
+    ASSERT_EQ(gone->version(), host.version(kBoard));
+    NetConnection connection;
+    connection.setObjectEncoding(GetParam());
+    connection.connect(server.rtmpUrl("classroom/room_7"));
+    ASSERT_TRUE(waitFor(&connection, &NetConnection::netStatus, [&] { return connection.isConnected(); }));
+    ASSERT_TRUE(gone->connect(&connection));
+    delete gone;
+
+    SharedObject fresh(kBoard, QString(), false);
+    QList<QList<Value>> calls;
+    QStringList codes;
+    auto handlers = std::make_shared<FunctionClient>();
+    handlers->on("onDrawMove", [&](const QList<Value> &args) {
+        calls.append(args);
+        return Value();
+    });
+    fresh.setClient(handlers);
+    QObject::connect(&fresh, &SharedObject::sync, [&](const QList<Value> &list) {
+        for (const Value &entry : list)
+            codes.append(entry["code"].toString());
+    });
+    ASSERT_TRUE(fresh.connect(&connection));
+    ASSERT_TRUE(fresh.connect(&connection));        // asked twice before the answer: one open
+    ASSERT_TRUE(waitFor(&fresh, &SharedObject::sync, [&] { return fresh.isConnected(); }));
+    // Anything of a second answer would come right behind the first.
+    drawer.so.send("onDrawMove", Value("after"));
+    ASSERT_TRUE(waitFor(&fresh, &SharedObject::messageReceived, [&] { return calls.size() >= 4; }));
+
+    EXPECT_EQ(codes, QStringList{"clear"});
+    EXPECT_EQ(calls, (QList<QList<Value>>{{1.0}, {2.0}, {3.0}, {"after"}}));
+    int uses = 0;
+    for (const auto &message : host.received())
+        for (const auto &event : message.events)
+            uses += event.type == SharedObjectEvent::Type::Use ? 1 : 0;
+    EXPECT_EQ(uses, 4);     // the drawer's, the two of the one that went and the fresh one
+}
+
 TEST(SharedObject, ConnectNeedsAnOpenConnection)
 {
     NetConnection connection;
