@@ -234,3 +234,42 @@ TEST_F(RoomSettingsServerTest, APausedCameraOrMicrophoneReachesNobodyFromTheMome
     EXPECT_EQ(pictures, (QList<char>{1, 1, 2}));
     EXPECT_EQ(sounds, 3);
 }
+
+// The panel the class shows (the room record's `currentNavigator`) is the one a late arrival
+// opens the room on: the room's sound file brings the player, the presenter's synchronised
+// choice another panel, the file's end the whiteboards. An assistant's choice, which no client
+// follows, leaves it.
+TEST_F(RoomSettingsServerTest, LateArrivalsFindThePanelTheClassShows)
+{
+    auto teacher = joinedPeer(kSettingsRoom, QStringLiteral("teacher"), QStringLiteral("teacher-pass"));
+    auto bob = joinedPeer(kSettingsRoom, QStringLiteral("bob"), QStringLiteral("bob-pass"));     // an assistant
+    const auto sent = [&](ScriptedPeer &from, const Value &record) {
+        const QString type = record.get(QStringLiteral("red5Type")).stringOr();
+        const qsizetype before = teacher->receivedOf(type).size();
+        from.send(record);
+        return pump([&] { return teacher->receivedOf(type).size() > before; });
+    };
+    const auto panelFoundBy = [&](const QString &account) {
+        auto late = joinedPeer(kSettingsRoom, account, account + QStringLiteral("-pass"));
+        return late->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("room"))
+            .get(QStringLiteral("currentNavigator")).stringOr();
+    };
+    const auto panelChoice = [](const char *code, const char *senderId) {
+        return event("synchOperateEvent", {{"operateCode", code}, {"operateObj", Value::object()}, {"operateUserID", senderId}});
+    };
+    Value sound = Value::object();
+    for (const auto &[field, value] : {std::pair{"id", "900001"}, std::pair{"fileName", "listening-exercise.mp3"},
+                                       std::pair{"fileType", "mp3"}, std::pair{"userID", "0"}})
+        sound.set(QString::fromLatin1(field), QString::fromLatin1(value));
+
+    ASSERT_TRUE(sent(*teacher, event("synchEvent", {{"synch", 1}})));
+    ASSERT_TRUE(sent(*teacher, event("addCurrentShareFileEvent", {{"shareFile", sound}})));
+    ASSERT_TRUE(sent(*bob, panelChoice("selectWhiteBoard", "12")));
+    EXPECT_EQ(panelFoundBy(QStringLiteral("alice")), QStringLiteral("selectPlayer"));
+
+    ASSERT_TRUE(sent(*teacher, panelChoice("selectHandwrite", "1")));
+    EXPECT_EQ(panelFoundBy(QStringLiteral("carol")), QStringLiteral("selectHandwrite"));
+
+    ASSERT_TRUE(sent(*teacher, event("removeCurrentShareFileEvent", {{"shareFile", Value::null()}})));
+    EXPECT_EQ(panelFoundBy(QStringLiteral("alice")), QStringLiteral("selectWhiteBoard"));
+}

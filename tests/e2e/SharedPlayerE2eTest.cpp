@@ -179,7 +179,8 @@ TEST_P(SharedPlayerE2eTest, TheParticipantsPlayerFollowsThePresentersSeek)
 // The room's place in its file reaches those who come in: a participant who arrives late while
 // the presenter's player is paused in the middle opens the file there, paused, where she would
 // play it from its start; and the presenter's own player, back after his lost connection, keeps
-// its place instead of starting the file again.
+// its place instead of starting the file again. Both come in on the player's page, which the
+// room shows, not on the whiteboards.
 TEST_P(SharedPlayerE2eTest, ALateArrivalAndAReturnFindThePlayerWhereTheRoomIs)
 {
     ASSERT_TRUE(enterAndOpenTheSoundFile());
@@ -193,6 +194,10 @@ TEST_P(SharedPlayerE2eTest, ALateArrivalAndAReturnFindThePlayerWhereTheRoomIs)
     ASSERT_TRUE(carol.waitInRoom());
     EXPECT_TRUE(carol.waitFor([&](const QJsonObject &state) { return paused(state) && std::abs(time(state) - place) < 1; }))
         << time(carol.state()) << " against " << place << carol.output().constData();
+    const auto onThePlayersPage = [](ClientProcess &process) {
+        return process.shows(QStringLiteral("UIPlayer"), QStringLiteral("pp")) && !process.shows(QStringLiteral("UITabNavigator"));
+    };
+    EXPECT_TRUE(onThePlayersPage(carol));
 
     ASSERT_GT(server().dropConnections(QStringLiteral("teacher")), 0);
     const auto listed = [&] {
@@ -207,4 +212,5 @@ TEST_P(SharedPlayerE2eTest, ALateArrivalAndAReturnFindThePlayerWhereTheRoomIs)
     // again would play from its start).
     EXPECT_FALSE(teacher.waitFor([&](const QJsonObject &state) { return !paused(state) || std::abs(time(state) - place) >= 1; }, 3000))
         << time(teacher.state()) << " against " << place;
+    EXPECT_TRUE(onThePlayersPage(teacher));
 }

@@ -1,4 +1,5 @@
 #include "RoomApplication.h"
+#include "RoomShownPanel.h"
 #include "RoomVote.h"
 #include "StateValues.h"
 
@@ -563,6 +564,7 @@ void RoomApplication::leave(TestServerConnection &connection)
         notice.set(QStringLiteral("room"), screen);
         held = Value();
         relay(state, notice);
+        followShownPanel(state, notice.get(QStringLiteral("red5Type")).stringOr(), notice, false);
     };
     ended(state.shareScreenUser, "screenCapEvent", "openScreenCap");
     ended(state.serverHandwrite, "handwriteEvent", "openHandwrite");
@@ -757,6 +759,8 @@ void RoomApplication::onEvent(TestServerConnection &connection, const Value &inc
         }
         relay(room, record);
         applyRoomEffects(room, type, record);
+        const bool leads = account->userType == QLatin1String("isServer") || account->userType == QLatin1String("isAdmin");
+        followShownPanel(room, type, record, leads);
     }
     Q_EMIT relayed(room.id, type);
 }
@@ -1364,6 +1368,17 @@ bool RoomApplication::switchDeviceOnReturn(RoomState &room, bool video, const De
     qCInfo(lcRoom).noquote() << "room" << room.id << ":" << flag << "of" << account.account << "resumed on return after the lift of"
                              << ban.roomFlag;
     return true;
+}
+
+void RoomApplication::followShownPanel(RoomState &room, const QString &type, const Value &record, bool fromLeader)
+{
+    const DevRoom *settings = m_directory.room(room.id);
+    if (!settings)
+        return;
+    const RoomShownPanel::Room facts{number(currentRoom(room, *settings), "synch") == 1,
+                                     room.serverHandwrite.isObject() || room.micHandwrite.isObject()};
+    if (const QString panel = RoomShownPanel::after(type, record, fromLeader, facts); !panel.isEmpty())
+        room.edited.set(QStringLiteral("currentNavigator"), panel);
 }
 
 void RoomApplication::applyShareEffects(RoomState &room, const QString &type, const Value &record)

@@ -200,6 +200,9 @@ private:
     void relayTab(RoomState &room, const DevAccount &account, const QString &type, platform::Value record);
     // Screen shares and pads: who shares and writes now, and the sharer's screen size.
     void applyShareEffects(RoomState &room, const QString &type, const platform::Value &record);
+    // The panel the room's clients show after `record` (the room record's `currentNavigator`),
+    // for those who enter later; `fromLeader`: its sender is the presenter or an administrator.
+    void followShownPanel(RoomState &room, const QString &type, const platform::Value &record, bool fromLeader);
     void relay(RoomState &room, const platform::Value &record,
                const std::function<bool(const Identity &)> &to = {});
     void send(serverlib::TestServerConnection &connection, const platform::Value &record);
