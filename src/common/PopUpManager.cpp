@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -172,11 +173,60 @@ private:
         }
     }
 };
+
+// Qt's own pop-up windows (the menus of scroll bars and inputs, a combo box's list) keep
+// themselves on the screen only: opened near the room's edge, one would hang over the desktop
+// beside the room. Each one, as it shows, moves the least distance that brings it inside its
+// owner's window and the screens, as the room's own pop-ups do. One without an owner (the tray
+// icon's menu) belongs to the desktop and keeps its place.
+class ToolkitPopUpKeeper : public QObject
+{
+public:
+    static void installOnce()
+    {
+        static QPointer<ToolkitPopUpKeeper> keeper;
+        if (!keeper && qApp) {
+            keeper = new ToolkitPopUpKeeper(qApp);
+            qApp->installEventFilter(keeper);
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *popup = static_cast<QWidget *>(watched);
+        if (!popup->isWindow() || popup->windowType() != Qt::Popup)
+            return false;
+        if (QWidget *host = ownerWindow(popup)) {
+            const QPoint origin = host->mapToGlobal(QPoint(0, 0));
+            const QRect frame = popup->geometry().translated(-origin);
+            const QRegion area = PopUpManager::reachableArea(host);
+            if (!area.isEmpty() && !(QRegion(frame) - area).isEmpty())
+                popup->move(PopUpManager::reachablePlace(frame, area) + origin);
+        }
+        return false;
+    }
+
+private:
+    explicit ToolkitPopUpKeeper(QObject *parent) : QObject(parent) {}
+
+    // The window the pop-up belongs to: its owner's, past the menus it opens from (a submenu).
+    static QWidget *ownerWindow(const QWidget *popup)
+    {
+        QWidget *owner = popup->parentWidget();
+        while (owner && owner->window()->windowType() == Qt::Popup)
+            owner = owner->window()->parentWidget();
+        return owner ? owner->window() : nullptr;
+    }
+};
 } // namespace
 
 void PopUpManager::setApplication(QWidget *root)
 {
     s_application = root;
+    if (root)
+        ToolkitPopUpKeeper::installOnce();
 }
 
 QWidget *PopUpManager::application()

@@ -13,12 +13,15 @@
 //
 // Every pop-up stays whole and reachable: wherever its opener puts it, and whenever the host
 // shrinks or moves on the screen, it is moved the least distance that brings it inside the
-// host and inside the part of the screens the desktop leaves to windows. Escape pressed in the
-// host acts on the front-most shown pop-up.
+// host and inside the part of the screens the desktop leaves to windows. Qt's own pop-up windows
+// (context menus, a combo box's list) are kept inside their owner's window the same way from the
+// moment an application view is set. Escape pressed in the host acts on the front-most shown
+// pop-up.
 class PopUpManager
 {
 public:
     // The application's top-level view (the root view of the program, a test's window).
+    // The first one set also keeps Qt's own pop-up windows inside their owners' windows.
     static void setApplication(QWidget *root);
     static QWidget *application();
 

@@ -25,6 +25,10 @@
 #include "vo/User.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
 #include <QRegion>
 #include <QScreen>
 #include <QTest>
@@ -261,6 +265,46 @@ TEST_F(PopUpPlacementTest, EveryPopUpOpensWholeInsideTheRoomAndTheScreen)
                 closeAll();
             }
         }
+    }
+}
+
+// Qt's own menus keep to the screen only. An input's menu at the room's right edge (the screen
+// goes on beyond it) and a scroll bar's at its lower right corner open whole inside the room,
+// as a user sees the room's own pop-ups do.
+TEST_F(PopUpPlacementTest, TheToolkitsOwnMenusOpenWholeInsideTheRoom)
+{
+    placeRoom(400, Edge::Left, 20);
+    auto *input = new QLineEdit(stage.get());
+    input->setGeometry(300, 20, 100, 22);
+    auto *bar = new QScrollBar(Qt::Vertical, stage.get());
+    bar->setRange(0, 100);
+    bar->setGeometry(384, 100, 16, kRoomHeight - 100);
+    input->show();
+    bar->show();
+    struct Case {
+        const char *name;
+        QWidget *owner;
+        QPoint at;
+    } const cases[] = {
+        {"an input's menu at the room's right edge", input, {95, 10}},
+        {"a scroll bar's menu at the room's lower right corner", bar, {8, kRoomHeight - 105}},
+    };
+    for (const Case &c : cases) {
+        QRect shown;
+        // The scroll bar's menu runs its own event loop until it closes, the input's does not:
+        // the menu is read and closed from the event loop either way.
+        QTimer::singleShot(0, stage.get(), [&shown] {
+            if (QWidget *menu = QApplication::activePopupWidget()) {
+                shown = onScreen(menu);
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, c.at, c.owner->mapToGlobal(c.at));
+        QApplication::sendEvent(c.owner, &event);
+        QApplication::processEvents();
+        ASSERT_FALSE(shown.isEmpty()) << c.name << ": no menu";
+        EXPECT_TRUE((QRegion(shown) - reach()).isEmpty())
+            << c.name << " at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
     }
 }
 
