@@ -598,23 +598,29 @@ void UIRoom::polling()
     const int cells = (stage ? room->roomLayout() : room->videosLayout()).toInt();
     const auto candidates = m->tmpPollingList();
     const int n = candidates ? candidates->size() : 0;
+    // The cells that polling may fill: those held by hand are not among them.
+    int free = stage ? stageArea->countPollingVideos() : wallArea->countPollingVideos();
     QList<int> chosen;
-    if (n <= cells) {
+    if (n <= cells && n <= free) {
         for (int i = 0; i < n; ++i)
             chosen << i;
     } else {
-        int free = stage ? stageArea->countPollingVideos() : wallArea->countPollingVideos();
+        // Those who wait come first; where they leave cells over, those already shown keep
+        // them in the order they waited, so that the cells held by hand never keep a
+        // candidate out for good and no polled cell stays empty needlessly.
         const QList<int> walk = m_pollingTurns.order(candidates->items());
-        for (qsizetype w = 0; w < walk.size() && free >= 1; ++w) {
-            const int i = walk[w];
-            const platform::Value candidate = candidates->at(i);
-            const QString id = candidate.get(QStringLiteral("id")).toString();
-            if (!stage && candidate.get(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))
-                continue;
-            if (stage ? stageArea->checkExistVideoUser(id) : wallArea->checkExistVideosUser(id))
-                continue;
-            chosen << i;
-            --free;
+        for (const bool shownNow : {false, true}) {
+            for (qsizetype w = 0; w < walk.size() && free >= 1; ++w) {
+                const int i = walk[w];
+                const platform::Value candidate = candidates->at(i);
+                const QString id = candidate.get(QStringLiteral("id")).toString();
+                if (!stage && candidate.get(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))
+                    continue;
+                if ((stage ? stageArea->checkExistVideoUser(id) : wallArea->checkExistVideosUser(id)) != shownNow)
+                    continue;
+                chosen << i;
+                --free;
+            }
         }
     }
     if (chosen.isEmpty())

@@ -119,6 +119,31 @@ TEST_F(RoomFrameTest, PollingOnTheStageSendsEveryoneWhenTheyFit)
             << entry.get(QStringLiteral("id")).toString().toStdString();
 }
 
+// Two of the stage's four cells held by hand leave two for three candidates: each poll takes
+// whoever waits and keeps the polled cells full with those shown who waited longest, so that
+// everybody comes round (sending all three would leave the third out for good: the room has
+// no cell for him).
+TEST_F(RoomFrameTest, PollingAroundCellsHeldByHandGivesEveryCandidateATurn)
+{
+    room->setRoomMode(1);
+    room->setRoomLayout(QStringLiteral("4"));
+    UIVideoLayoutArea stage;
+    model->tmpPollingList()->setSort(QvliveListSorts::tmpPollingList());
+    const QList<QPair<QString, QString>> inCells = {{"h1", "0"}, {"h2", "0"}, {"a", "100"}, {"b", "200"}};
+    int cell = 0;
+    for (const auto &[id, time] : inCells) {
+        platform::Value shown = person(id, time);
+        shown.set(QStringLiteral("videoIndex"), ++cell);
+        stage.addVideoUser(shown);
+    }
+    for (const auto &[id, time] : QList<QPair<QString, QString>>{{"a", "100"}, {"b", "200"}, {"c", ""}})
+        model->tmpPollingList()->append(person(id, time));
+    makeView();
+    view->polling();
+    ASSERT_EQ(sentCount("pollingEvent"), 1);
+    EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), (QStringList{"c", "a"}));
+}
+
 TEST_F(RoomFrameTest, PollingOnTheWallFillsTheFreeCellsWithThoseWaitingLongest)
 {
     room->setRoomMode(2);
