@@ -130,10 +130,28 @@ function(classroom_add_test name)
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()
+  classroom_test_share("${A_LABELS}" share)
+  list(APPEND props ${share})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
+endfunction()
+
+# What a test asks of the machine when ctest runs with the resource file that scripts/test
+# writes (without one, as in a developer's `ctest -j N`, these properties change nothing). The
+# end-to-end tests spend most of their time waiting for their client and server processes (a
+# reconnection tick, a player's start, a picture on another client): one of them keeps about a
+# quarter of a core busy. So each takes a quarter of a "cores" slot group and one of the "e2e"
+# slots (two per core), where any other test takes a whole core; CI's two cores then run four
+# end-to-end tests beside one other test instead of two tests of any kind. They have the higher
+# cost, so that ctest starts them first and the other tests fill the cores around them.
+function(classroom_test_share labels out)
+  if("e2e" IN_LIST labels)
+    set(${out} RESOURCE_GROUPS "cores:1,e2e:1" COST 10 PARENT_SCOPE)
+  else()
+    set(${out} RESOURCE_GROUPS "cores:4" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # Adds every listed sub-folder of the current folder that has a CMakeLists.txt.
@@ -149,11 +167,12 @@ endfunction()
 # platform reads from `screens` (a JSON file with a "screens" list), named "<prefix>.<test>": for
 # what only shows where a window lies over several monitors.
 function(classroom_test_on_screens target prefix screens filter)
+  classroom_test_share("" share)
   gtest_discover_tests(${target}
     TEST_PREFIX "${prefix}."
     TEST_FILTER "${filter}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${screens}"
-               ENVIRONMENT_MODIFICATION "CLASSROOM_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}" TIMEOUT 120)
+               ENVIRONMENT_MODIFICATION "CLASSROOM_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}" TIMEOUT 120 ${share})
 endfunction()
