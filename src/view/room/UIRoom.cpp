@@ -616,7 +616,9 @@ void UIRoom::polling()
                 const QString id = candidate.get(QStringLiteral("id")).toString();
                 if (!stage && candidate.get(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))
                     continue;
-                if ((stage ? stageArea->checkExistVideoUser(id) : wallArea->checkExistVideosUser(id)) != shownNow)
+                const qvlive::UserPtr shown = stage ? stageArea->getVideoUser(id) : wallArea->getVideosUser(id);
+                // A cell held by hand stays so: its occupant is not polled into it.
+                if (bool(shown) != shownNow || (shown && shown->pollingTime() == QLatin1String("0")))
                     continue;
                 chosen << i;
                 --free;

@@ -136,7 +136,8 @@ TEST_F(RoomFrameTest, PollingAroundCellsHeldByHandGivesEveryCandidateATurn)
         shown.set(QStringLiteral("videoIndex"), ++cell);
         stage.addVideoUser(shown);
     }
-    for (const auto &[id, time] : QList<QPair<QString, QString>>{{"a", "100"}, {"b", "200"}, {"c", ""}})
+    // h1 ticked as well: her cell stays held, she is not polled into it.
+    for (const auto &[id, time] : QList<QPair<QString, QString>>{{"a", "100"}, {"b", "200"}, {"c", ""}, {"h1", "0"}})
         model->tmpPollingList()->append(person(id, time));
     makeView();
     view->polling();
