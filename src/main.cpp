@@ -11,6 +11,7 @@
 #ifdef CLASSROOM_TEST_HOOK
 #include "testhook/ClientTestHook.h"
 #include "testhook/ClientTestKeyring.h"
+#include "testhook/ClientTestTimings.h"
 #endif
 
 #include <QApplication>
@@ -136,6 +137,7 @@ int main(int argc, char **argv)
     std::optional<platform::device::CredentialStoreScope> testKeyringScope;
     if (testKeyring.connectFromEnvironment())
         testKeyringScope.emplace(&testKeyring);
+    ClientTestTimings::applyFromEnvironment();
 #endif
     application.start();
     return app.exec();

@@ -9,6 +9,7 @@ using ConnectErrorE2eTest = ProcessHarness;
 
 TEST_F(ConnectErrorE2eTest, TheErrorViewsCloseButtonEndsTheProgram)
 {
+    reconnectDivisor = kQuickReconnection;
     ASSERT_TRUE(startServer());
     ClientProcess &teacher = startClient(QStringLiteral("teacher"));
     ASSERT_TRUE(teacher.waitInRoom()) << teacher.output().constData();

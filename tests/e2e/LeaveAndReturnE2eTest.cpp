@@ -200,6 +200,7 @@ TEST_P(LeaveAndReturnE2eTest, OnTheStage)
 
 TEST_F(LeaveAfterLostConnectionE2eTest, OnTheStage)
 {
+    reconnectDivisor = kQuickReconnection;
     const QString rooms = discussionRoomsFile();
     ASSERT_FALSE(rooms.isEmpty());
     ASSERT_NO_FATAL_FAILURE(enterRoom(rooms));

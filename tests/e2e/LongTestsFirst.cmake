@@ -6,16 +6,14 @@ set(_long_e2e_tests
   "RoomRunE2eTest.*seed11" 60
   "PollingE2eTest.EveryonePolled" 32
   "LateArrivalE2eTest" 27
-  "ServerRestartE2eTest" 24
-  "LeaveAfterLostConnectionE2eTest" 21
-  "RoomStateRestartE2eTest" 20
-  "WhiteBoardStrokesRestartE2eTest" 20
-  "ReturnFromTheWallE2eTest" 18
-  "SilentClientE2eTest" 18
+  "ServerRestartE2eTest.BothClientsComeBack" 24
   "DeviceSwitchE2eTest" 17
   "CameraComesBackE2eTest.*WhileSheIsAway" 17
-  "SharedPlayerE2eTest.ALateArrival" 17
-  "RepeatLoginE2eTest" 16)
+  "ServerRestartE2eTest" 14
+  "OwnCameraStaysE2eTest" 13
+  "PollingE2eTest.PollingOnTheWall" 12
+  "RoomStateRestartE2eTest.TheGuardedRoom" 11
+  "LeaveAfterLostConnectionE2eTest" 11)
 foreach(_test IN LISTS test_e2e_TESTS)
   set(_rest ${_long_e2e_tests})
   while(_rest)

@@ -97,7 +97,10 @@ protected:
         auto client = std::make_unique<ClientProcess>(QDir(m_folder.path()).filePath(QStringLiteral("profiles/") + account),
                                                       m_server->clientAssets());
         client->setScreen(screen);
-        EXPECT_TRUE(client->start(link, arguments, extra)) << qPrintable(account) << ": " << client->output().constData();
+        QProcessEnvironment environment = extra;
+        if (reconnectDivisor > 1)
+            environment.insert(QStringLiteral("CLASSROOM_TEST_RECONNECT_DIVISOR"), QString::number(reconnectDivisor));
+        EXPECT_TRUE(client->start(link, arguments, environment)) << qPrintable(account) << ": " << client->output().constData();
         ClientProcess &started = *client;
         m_clients[account] = std::move(client);
         return started;
@@ -254,6 +257,14 @@ protected:
     // How soon the server pings a silent client and drops it (0: its own times).
     int pingAfterMs = 0;
     int pingTimeoutMs = 0;
+    // What the clients divide their reconnection periods by (0: their own, the chat's 12 s). A
+    // test that loses the connections to see what comes back, not how soon, sets
+    // kQuickReconnection before it starts its clients (the chat's tick becomes 2 s, the video
+    // connections' 1 s): the own periods are ServerRestartE2eTest's subject, and CI would wait
+    // through them dozens of times.
+    int reconnectDivisor = 0;
+    static constexpr int kQuickReconnection = 6;
+    static constexpr int kQuickChatTickMs = 12000 / kQuickReconnection;
 
 private:
     QTemporaryDir m_folder;

@@ -34,6 +34,7 @@ INSTANTIATE_IN_BOTH_RELAYS(LockedRoomE2eTest);
 
 TEST_P(LockedRoomE2eTest, ItsMembersComeBackAfterLostConnectionsAndANewcomerIsRefused)
 {
+    reconnectDivisor = kQuickReconnection;
     ASSERT_TRUE(startTeacherAndAlice());
     ClientProcess &teacher = client(QStringLiteral("teacher"));
     ClientProcess &alice = client(QStringLiteral("alice"));
@@ -73,6 +74,7 @@ TEST_F(SilentClientE2eTest, AFrozenClientIsDroppedAndTheOthersSeeItLeave)
     // no live client on a loaded machine misses a ping.
     pingAfterMs = 2000;
     pingTimeoutMs = 3000;
+    reconnectDivisor = kQuickReconnection;
     ASSERT_TRUE(startTeacherAndAlice());
     ClientProcess &teacher = client(QStringLiteral("teacher"));
     ClientProcess &alice = client(QStringLiteral("alice"));
@@ -102,6 +104,8 @@ using RepeatLoginE2eTest = ProcessHarness;
 
 TEST_F(RepeatLoginE2eTest, ASecondLoginSendsTheFirstClientOutForGood)
 {
+    // Its tick would bring the first client back: the quick one tries often in a short wait.
+    reconnectDivisor = kQuickReconnection;
     ASSERT_TRUE(startServer());
     ClientProcess &teacher = startClient(QStringLiteral("teacher"));
     ClientProcess &first = startClient(QStringLiteral("alice"), QStringLiteral("1001"), {QStringLiteral("--lang"), QStringLiteral("en_US")});
@@ -117,13 +121,13 @@ TEST_F(RepeatLoginE2eTest, ASecondLoginSendsTheFirstClientOutForGood)
     EXPECT_EQ(connectErrorReason(first), QStringLiteral("Your account has signed in somewhere else."));
     first.grab().save(testsupport::picturesDir() + QStringLiteral("/RepeatLoginE2e-first.png"));
 
-    // Past the first client's reconnection tick (12 s): it stays out, the second stays in, and
-    // every list holds Alice once.
+    // Past three of the first client's reconnection ticks: it stays out, the second stays in,
+    // and every list holds Alice once.
     const auto settled = [&] {
         return !shownInRoom(first.state()) && !connectErrorReason(first).isNull() && shownInRoom(second.state())
                && listsExactly(second.state(), both) && listsExactly(teacher.state(), both);
     };
     ASSERT_TRUE(testsupport::waitUntil(settled, 30000)) << server().log().constData();
-    EXPECT_FALSE(testsupport::waitUntil([&] { return !settled(); }, 15000)) << server().log().constData();
+    EXPECT_FALSE(testsupport::waitUntil([&] { return !settled(); }, 3 * kQuickChatTickMs + 1000)) << server().log().constData();
     EXPECT_EQ(timesLogged(server().log(), ": alice joined as client"), 2) << server().log().constData();
 }

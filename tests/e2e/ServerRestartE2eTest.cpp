@@ -101,6 +101,8 @@ TEST_F(ServerRestartE2eTest, BothClientsComeBackIntoTheRoomAndChatAfterTheServer
 // presenter area shows the presenter.
 TEST_F(ServerRestartE2eTest, BothWindowsSayTheConnectionIsLostUntilTheReturnAndListEveryoneRightAfterIt)
 {
+    // The return on the clients' own tick is the test above's; this one is about what they show.
+    reconnectDivisor = kQuickReconnection;
     ASSERT_TRUE(startTeacherAndAlice());
     ClientProcess &teacher = client(QStringLiteral("teacher"));
     ClientProcess &alice = client(QStringLiteral("alice"));
@@ -171,6 +173,9 @@ QStringList cellsOf(const QJsonObject &state)
 class RoomStateRestartE2eTest : public InBothRelays<ProcessHarness>
 {
 protected:
+    // What comes back is the subject here, not how soon.
+    RoomStateRestartE2eTest() { reconnectDivisor = kQuickReconnection; }
+
     // Waits until the server's state file holds what `kept` asks of room `roomId`'s state: a
     // kill may take the changes of the last short delay with it, and the test is about what
     // the server kept.
@@ -471,6 +476,8 @@ TEST_P(RoomStateRestartE2eTest, TheParticipantUntickedAfterARestartLeavesHerCell
 // button showing that no hand is up.
 class ReturnFromTheWallE2eTest : public ProcessHarness, public ::testing::WithParamInterface<bool>
 {
+protected:
+    ReturnFromTheWallE2eTest() { reconnectDivisor = kQuickReconnection; }
 };
 
 INSTANTIATE_TEST_SUITE_P(Server, ReturnFromTheWallE2eTest, ::testing::Bool(),

@@ -183,6 +183,7 @@ TEST_P(SharedPlayerE2eTest, TheParticipantsPlayerFollowsThePresentersSeek)
 // room shows, not on the whiteboards.
 TEST_P(SharedPlayerE2eTest, ALateArrivalAndAReturnFindThePlayerWhereTheRoomIs)
 {
+    reconnectDivisor = kQuickReconnection;
     ASSERT_TRUE(enterAndOpenTheSoundFile());
     ClientProcess &teacher = client(QStringLiteral("teacher"));
     const auto time = timeOf;

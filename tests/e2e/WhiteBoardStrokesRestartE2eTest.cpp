@@ -12,7 +12,8 @@
 
 namespace {
 
-// The clients notice the dead server at once and retry the chat connection on a 12 s tick.
+// The clients notice the dead server at once and retry the chat connection on their tick (a quick
+// one here: 12 s on their own).
 constexpr int kBackInRoomMs = 30000;
 // How many dark pixels a stroke of the default pen makes at the least.
 constexpr int kStrokeInk = 80;
@@ -54,6 +55,9 @@ bool showsStroke(ClientProcess &process, int ink, int timeoutMs)
 class WhiteBoardStrokesRestartE2eTest : public ProcessHarness
 {
 protected:
+    // The strokes that come back are the subject, not how soon the clients do.
+    WhiteBoardStrokesRestartE2eTest() { reconnectDivisor = kQuickReconnection; }
+
     // Waits until the server's state file holds whiteboard 0's drawing in room 1001 up to the
     // release of its last stroke: the first call of a stroke is written at once, the rest of it
     // within a short delay, and a kill takes what waits with it.
