@@ -134,23 +134,39 @@ QString pressPlayButton(RoomRunWorld &w, RoomRunModel &m, bool toPlaying)
     return done;
 }
 
+// Where a seek goes: the middle of the bar is half the file; a step is 20 s of it from the whole
+// second shown.
+double seekTarget(const RoomRunPlayerModel &player, int way)
+{
+    const double from = player.position();
+    if (way == kSeekBack)
+        return std::max(0.0, std::floor(from) - 20);
+    if (way == kSeekForward)
+        return std::min(player.duration(), std::floor(from) + 20);
+    return player.duration() / 2;
+}
+
+// The seeks whose place lies clearly apart from where the player is: the presenter's player is
+// known to be within a second of the model's place, and a place closer than that to the target
+// would pass for the seek's before the click has taken effect.
+QList<int> distinctSeeks(const RoomRunModel &m, const QString &)
+{
+    constexpr double kApartS = 2.5;
+    QList<int> out;
+    for (const int way : {kSeekBarMiddle, kSeekBack, kSeekForward})
+        if (std::abs(seekTarget(m.player(), way) - m.player().position()) >= kApartS)
+            out << way;
+    return out;
+}
+
 QString seekPlayer(RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step)
 {
     ClientProcess &teacher = clientOf(w, kTeacher);
     const bool playing = m.player().playing();
-    const double from = m.player().position();
-    const double end = m.player().duration();
-    // Where each way goes: the middle of the bar is half the file; a step is 20 s of it from the
-    // whole second shown.
-    double target = end / 2;
-    QString control = QStringLiteral("seekBar");
-    if (step.arg == kSeekBack) {
-        control = QStringLiteral("sl");
-        target = std::max(0.0, std::floor(from) - 20);
-    } else if (step.arg == kSeekForward) {
-        control = QStringLiteral("sr");
-        target = std::min(end, std::floor(from) + 20);
-    }
+    const double target = seekTarget(m.player(), step.arg);
+    const QString control = step.arg == kSeekBack      ? QStringLiteral("sl")
+                            : step.arg == kSeekForward ? QStringLiteral("sr")
+                                                       : QStringLiteral("seekBar");
     QJsonObject shown;
     const QString done = playerControl(teacher, control, [&](const QJsonObject &player) {
         return player.value(QStringLiteral("open")).toBool() && std::abs(timeOf(player) - target) < 1.5;
@@ -171,8 +187,10 @@ const QList<RoomRunAction> &playerActions()
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &) { return pressPlayButton(w, m, false); }},
         {"playPlayer", 3, [](const RoomRunModel &m) { return playerLeaderIf(m, m.player().isOpen() && !m.player().playing() && m.player().before(kEndMarginS)); }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &) { return pressPlayButton(w, m, true); }},
-        {"seekPlayer", 3, [](const RoomRunModel &m) { return playerLeaderIf(m, m.player().before(kEndMarginS)); },
-         [](const RoomRunModel &, const QString &) { return QList<int>{kSeekBarMiddle, kSeekBack, kSeekForward}; }, seekPlayer},
+        {"seekPlayer", 3,
+         [](const RoomRunModel &m) { return playerLeaderIf(m, m.player().before(kEndMarginS) && !distinctSeeks(m, {}).isEmpty()); },
+         distinctSeeks,
+         seekPlayer},
         {"closePlayer", 2,
          [](const RoomRunModel &m) { return m.player().isOpen() ? fileOpeners(m) : QStringList{}; }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
