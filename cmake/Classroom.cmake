@@ -119,6 +119,7 @@ function(classroom_add_test name)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${srcs} ${hdrs})
   target_link_libraries(${name} PRIVATE classroom_test_main GTest::gmock ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY CLASSROOM_TEST_TARGETS ${name})
   classroom_batch(${name})
   # View tests save pictures of their views in the build tree (tests/support/Pictures.h). The
   # tests find the checkout's assets and scripts through CLASSROOM_SOURCE_DIR
