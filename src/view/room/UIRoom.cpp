@@ -605,24 +605,17 @@ void UIRoom::polling()
         for (int i = 0; i < n; ++i)
             chosen << i;
     } else {
-        // Those who wait come first; where they leave cells over, those already shown keep
-        // them in the order they waited, so that the cells held by hand never keep a
-        // candidate out for good and no polled cell stays empty needlessly.
         const QList<int> walk = m_pollingTurns.order(candidates->items());
-        for (const bool shownNow : {false, true}) {
-            for (qsizetype w = 0; w < walk.size() && free >= 1; ++w) {
-                const int i = walk[w];
-                const platform::Value candidate = candidates->at(i);
-                const QString id = candidate.get(QStringLiteral("id")).toString();
-                if (!stage && candidate.get(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))
-                    continue;
-                const qvlive::UserPtr shown = stage ? stageArea->getVideoUser(id) : wallArea->getVideosUser(id);
-                // A cell held by hand stays so: its occupant is not polled into it.
-                if (bool(shown) != shownNow || (shown && shown->pollingTime() == QLatin1String("0")))
-                    continue;
-                chosen << i;
-                --free;
-            }
+        for (qsizetype w = 0; w < walk.size() && free >= 1; ++w) {
+            const int i = walk[w];
+            const platform::Value candidate = candidates->at(i);
+            const QString id = candidate.get(QStringLiteral("id")).toString();
+            if (!stage && candidate.get(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))
+                continue;
+            if (stage ? stageArea->checkExistVideoUser(id) : wallArea->checkExistVideosUser(id))
+                continue;
+            chosen << i;
+            --free;
         }
     }
     if (chosen.isEmpty())

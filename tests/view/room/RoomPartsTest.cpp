@@ -120,9 +120,8 @@ TEST_F(RoomFrameTest, PollingOnTheStageSendsEveryoneWhenTheyFit)
 }
 
 // Two of the stage's four cells held by hand leave two for three candidates: each poll takes
-// whoever waits and keeps the polled cells full with those shown who waited longest, so that
-// everybody comes round (sending all three would leave the third out for good: the room has
-// no cell for him).
+// whoever waits, so that everybody comes round (sending all three would leave the third out for
+// good: the room has no cell for him).
 TEST_F(RoomFrameTest, PollingAroundCellsHeldByHandGivesEveryCandidateATurn)
 {
     room->setRoomMode(1);
@@ -142,7 +141,7 @@ TEST_F(RoomFrameTest, PollingAroundCellsHeldByHandGivesEveryCandidateATurn)
     makeView();
     view->polling();
     ASSERT_EQ(sentCount("pollingEvent"), 1);
-    EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), (QStringList{"c", "a"}));
+    EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), QStringList{"c"});
 }
 
 TEST_F(RoomFrameTest, PollingOnTheWallFillsTheFreeCellsWithThoseWaitingLongest)
