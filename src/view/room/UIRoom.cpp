@@ -40,6 +40,7 @@
 #include "view/share/UIShareFileWin.h"
 #include "view/share/UIShareScreen.h"
 #include "view/whiteboard/UITabNavigator.h"
+#include "vo/FieldSource.h"
 #include "vo/Message.h"
 #include "vo/Room.h"
 #include "vo/User.h"
@@ -597,17 +598,25 @@ void UIRoom::polling()
         return;
     const int cells = (stage ? room->roomLayout() : room->videosLayout()).toInt();
     const auto candidates = m->tmpPollingList();
-    const int n = candidates ? candidates->size() : 0;
+    // A candidate who left the room while the polling window was closed (the open window takes
+    // leavers out) keeps her place in the turns but is passed over: the server has no cell for
+    // her, and her turn would leave a cell empty while others wait.
+    QList<int> present;
+    for (int i = 0; candidates && i < candidates->size(); ++i)
+        if (QvliveModelLocator::listIndexOf(m->userList(), FieldSource::toText(candidates->at(i).get(QStringLiteral("id")))) >= 0)
+            present << i;
+    const int n = int(present.size());
     // The cells that polling may fill: those held by hand are not among them.
     int free = stage ? stageArea->countPollingVideos() : wallArea->countPollingVideos();
     QList<int> chosen;
     if (n <= cells && n <= free) {
-        for (int i = 0; i < n; ++i)
-            chosen << i;
+        chosen = present;
     } else {
         const QList<int> walk = m_pollingTurns.order(candidates->items());
         for (qsizetype w = 0; w < walk.size() && free >= 1; ++w) {
             const int i = walk[w];
+            if (!present.contains(i))
+                continue;
             const platform::Value candidate = candidates->at(i);
             const QString id = candidate.get(QStringLiteral("id")).toString();
             if (!stage && candidate.get(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))

@@ -14,6 +14,7 @@
 #include "support/WaitUntil.h"
 #include "view/message/UIMessage.h"
 #include "view/room/UIRoom.h"
+#include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/User.h"
 
@@ -92,6 +93,15 @@ protected:
     }
 
     int sentCount(const char *type) const { return int(sent.value(QString::fromLatin1(type)).size()); }
+
+    // A polling candidate, who is in the room (the user list) unless she has left.
+    void addCandidate(const platform::Value &user)
+    {
+        model->tmpPollingList()->append(user);
+        const QString id = FieldSource::toText(user.get(QStringLiteral("id")));
+        if (QvliveModelLocator::listIndexOf(model->userList(), id) < 0)
+            model->userList()->append(user);
+    }
 
     WebAppServer server;
     std::shared_ptr<Room> room;

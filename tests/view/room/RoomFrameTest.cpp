@@ -126,7 +126,7 @@ TEST_F(RoomFrameTest, PresenterTurnsSynchronisationOnAndJoinsTheTaskListOnce)
     auto stage = std::make_unique<UIVideoLayoutArea>();
     platform::Value candidate = platform::Value::object();
     candidate.set(QStringLiteral("id"), QStringLiteral("u9"));
-    model->tmpPollingList()->append(candidate);
+    addCandidate(candidate);
     model->restartTaskTick();
     clock.advance(500 * 40);
     EXPECT_EQ(sentCount("pollingEvent"), 2);

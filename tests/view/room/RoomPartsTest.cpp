@@ -70,7 +70,7 @@ TEST_F(RoomFrameTest, PollingCadence)
     room->setRoomMode(1);
     room->setRoomLayout(QStringLiteral("4"));
     UIVideoLayoutArea stage;
-    model->tmpPollingList()->append(person(QStringLiteral("u9")));
+    addCandidate(person(QStringLiteral("u9")));
     makeView();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.length);
@@ -106,7 +106,7 @@ TEST_F(RoomFrameTest, PollingOnTheStageSendsEveryoneWhenTheyFit)
     // The list keeps its own order (least recently polled first) while the stamps go in.
     model->tmpPollingList()->setSort(QvliveListSorts::tmpPollingList());
     for (const char *id : {"a", "b", "c"})
-        model->tmpPollingList()->append(person(QString::fromLatin1(id)));
+        addCandidate(person(QString::fromLatin1(id)));
     platform::Value shown = person(QStringLiteral("a"));
     shown.set(QStringLiteral("videoIndex"), 1);
     stage.addVideoUser(shown);
@@ -137,11 +137,34 @@ TEST_F(RoomFrameTest, PollingAroundCellsHeldByHandGivesEveryCandidateATurn)
     }
     // h1 ticked as well: her cell stays held, she is not polled into it.
     for (const auto &[id, time] : QList<QPair<QString, QString>>{{"a", "100"}, {"b", "200"}, {"c", ""}, {"h1", "0"}})
-        model->tmpPollingList()->append(person(id, time));
+        addCandidate(person(id, time));
     makeView();
     view->polling();
     ASSERT_EQ(sentCount("pollingEvent"), 1);
     EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), QStringList{"c"});
+}
+
+// A candidate who left while the polling window was closed stays in the list: the poll passes
+// over her (the server has no cell for her) and takes the one behind her; back in the room, she
+// has her turn first, as her place in the turns was kept.
+TEST_F(RoomFrameTest, PollingPassesOverACandidateWhoLeftTheRoom)
+{
+    room->setRoomMode(1);
+    room->setRoomLayout(QStringLiteral("1"));
+    UIVideoLayoutArea stage;
+    model->tmpPollingList()->setSort(QvliveListSorts::tmpPollingList());
+    // The list's order: by stamp, then by id.
+    for (const char *id : {"a-gone", "b-here", "c-also"})
+        addCandidate(person(QString::fromLatin1(id)));
+    model->userList()->removeAt(QvliveModelLocator::listIndexOf(model->userList(), QStringLiteral("a-gone")));
+    makeView();
+    view->polling();
+    ASSERT_EQ(sentCount("pollingEvent"), 1);
+    EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), QStringList{"b-here"});
+    model->userList()->append(person(QStringLiteral("a-gone")));
+    view->polling();
+    ASSERT_EQ(sentCount("pollingEvent"), 2);
+    EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), QStringList{"a-gone"});
 }
 
 TEST_F(RoomFrameTest, PollingOnTheWallFillsTheFreeCellsWithThoseWaitingLongest)
@@ -160,7 +183,7 @@ TEST_F(RoomFrameTest, PollingOnTheWallFillsTheFreeCellsWithThoseWaitingLongest)
         wall->addVideosUser(shown);
     }
     for (const QString &id : QStringList{"h1", "w1", "z0", "p1", "w2", "w3", "w4", "w5", "w6", "p2"})
-        model->tmpPollingList()->append(person(id, id == QLatin1String("z0") ? QStringLiteral("0") : QString()));
+        addCandidate(person(id, id == QLatin1String("z0") ? QStringLiteral("0") : QString()));
     view->polling();
     ASSERT_EQ(sentCount("pollingEvent"), 1);
     EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), (QStringList{"w1", "w2", "w3", "w4"}));
@@ -168,7 +191,7 @@ TEST_F(RoomFrameTest, PollingOnTheWallFillsTheFreeCellsWithThoseWaitingLongest)
     // Everyone who could go is already shown: nothing is sent, no stamp changes.
     model->tmpPollingList()->clear();
     for (const QString &id : QStringList{"h1", "h2", "p1", "p2", "x", "y", "z"})
-        model->tmpPollingList()->append(person(id, QStringLiteral("0")));
+        addCandidate(person(id, QStringLiteral("0")));
     for (const QString &id : QStringList{"e1", "e2"}) {
         platform::Value shown = person(id, QStringLiteral("0"));
         shown.set(QStringLiteral("videoIndex"), ++cell);
