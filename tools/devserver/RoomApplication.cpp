@@ -1,7 +1,7 @@
 #include "RoomApplication.h"
+#include "RoomKeeping.h"
 #include "RoomShownPanel.h"
-#include "RoomVote.h"
-#include "StateValues.h"
+#include "RoomState.h"
 
 #include "serverlib/ServerLink.h"     // complete type for TestServerConnection's link pointer
 #include "serverlib/TestServerConnection.h"
@@ -225,38 +225,6 @@ QJsonObject sharedFileState(const Value &file)
 
 } // namespace
 
-struct RoomApplication::RoomState
-{
-    QString id;
-    double lock = 0;
-    // While the room is locked: the accounts that were in it when it was locked or came in
-    // since; they come back after a lost connection, where anybody else without the
-    // management right is refused. A dissolved room lets in administrators only.
-    QSet<QString> lockedIn;
-    bool dissolved = false;
-    // The room fields the room's events changed since the server started, over the room's
-    // settings of the file.
-    Value edited = Value::object();
-    QList<QPointer<TestServerConnection>> members;
-    QList<Value> history;
-    serverlib::SharedObjectHost sharedObjects;
-    RoomVote vote;
-    RoomVideoCells cells;
-    RoomMicQueue mic;
-    // Who shares the screen and who writes on a pad now (user records), handed to late arrivals.
-    Value shareScreenUser;
-    Value serverHandwrite;
-    Value micHandwrite;
-    // The accounts whose camera or microphone a room-wide ban paused: lifting it resumes them.
-    QHash<QString, QSet<QString>> pausedByBan;      // by the ban's room flag
-    // The accounts whose chat is banned: one by one, or all who were in the room when it was
-    // banned for everybody (the lift of that frees them all, as every client's list has it).
-    QSet<QString> chatBanned;
-    // The file the shared player shows (null: none), handed to late arrivals.
-    Value currentShareFile;
-    // The shared objects the room's clients opened, whose contents the room state keeps.
-    QSet<QString> objectNames;
-};
 
 RoomApplication::RoomApplication(DevDirectory &directory, RollcallBook &rollcalls, QObject *parent)
     : QObject(parent), m_directory(directory), m_rollcalls(rollcalls)
@@ -1437,7 +1405,7 @@ void RoomApplication::send(TestServerConnection &connection, const Value &record
                           });
 }
 
-RoomApplication::RoomState &RoomApplication::roomState(const QString &roomId)
+RoomState &RoomApplication::roomState(const QString &roomId)
 {
     auto &slot = m_rooms[roomId];
     if (!slot) {
@@ -1545,34 +1513,9 @@ serverlib::SharedObjectHost *RoomApplication::sharedObjects(const QString &roomI
 
 Value RoomApplication::saveState() const
 {
-    using state::namesValue;
     Value rooms = Value::object();
-    for (auto it = m_rooms.cbegin(); it != m_rooms.cend(); ++it) {
-        const RoomState &room = **it;
-        Value entry = Value::object();
-        entry.set(QStringLiteral("lock"), room.lock);
-        entry.set(QStringLiteral("dissolved"), room.dissolved);
-        entry.set(QStringLiteral("lockedIn"), namesValue(room.lockedIn));
-        entry.set(QStringLiteral("edited"), room.edited);
-        entry.set(QStringLiteral("history"), Value(room.history));
-        entry.set(QStringLiteral("cells"), room.cells.list());
-        entry.set(QStringLiteral("mic"), room.mic.saveState());
-        entry.set(QStringLiteral("vote"), room.vote.saveState());
-        entry.set(QStringLiteral("shareScreenUser"), room.shareScreenUser);
-        entry.set(QStringLiteral("serverHandwrite"), room.serverHandwrite);
-        entry.set(QStringLiteral("micHandwrite"), room.micHandwrite);
-        entry.set(QStringLiteral("currentShareFile"), room.currentShareFile);
-        Value paused = Value::object();
-        for (auto ban = room.pausedByBan.cbegin(); ban != room.pausedByBan.cend(); ++ban)
-            paused.set(ban.key(), namesValue(ban.value()));
-        entry.set(QStringLiteral("pausedByBan"), paused);
-        entry.set(QStringLiteral("chatBanned"), namesValue(room.chatBanned));
-        Value objects = Value::object();
-        for (const QString &name : room.objectNames)
-            objects.set(name, room.sharedObjects.slotValues(name));
-        entry.set(QStringLiteral("sharedObjects"), objects);
-        rooms.set(room.id, entry);
-    }
+    for (auto it = m_rooms.cbegin(); it != m_rooms.cend(); ++it)
+        rooms.set((*it)->id, RoomKeeping::save(**it));
     Value state = Value::object();
     state.set(QStringLiteral("rooms"), rooms);
     // Numbers the clients tell clients and chat lines apart by go on from where they were.
@@ -1589,31 +1532,9 @@ void RoomApplication::restoreState(const Value &state)
         if (!m_directory.room(roomId) || !entry.isObject())
             continue;       // a room the file no longer names
         RoomState &room = roomState(roomId);
-        room.lock = entry.get(QStringLiteral("lock")).toNumber() == 1 ? 1 : 0;
-        room.dissolved = entry.get(QStringLiteral("dissolved")).isBool() && entry.get(QStringLiteral("dissolved")).toBool();
-        room.lockedIn = state::nameSetOf(entry.get(QStringLiteral("lockedIn")));
-        if (entry.get(QStringLiteral("edited")).isObject())
-            room.edited = entry.get(QStringLiteral("edited"));
-        room.history = entry.get(QStringLiteral("history")).items();
-        // Every cell as it was: the count only bounds the cell numbers the records carry, and
-        // no layout has as many.
-        room.cells.replace(entry.get(QStringLiteral("cells")), 100);
+        RoomKeeping::restore(room, entry);
         if (room.cells.list().size() > 0)
             m_cellGrace.start();
-        room.mic.restoreState(entry.get(QStringLiteral("mic")));
-        room.vote.restoreState(entry.get(QStringLiteral("vote")));
-        room.shareScreenUser = entry.get(QStringLiteral("shareScreenUser"));
-        room.serverHandwrite = entry.get(QStringLiteral("serverHandwrite"));
-        room.micHandwrite = entry.get(QStringLiteral("micHandwrite"));
-        room.currentShareFile = entry.get(QStringLiteral("currentShareFile"));
-        for (const auto &[flag, accounts] : entry.get(QStringLiteral("pausedByBan")).fields())
-            room.pausedByBan.insert(flag, state::nameSetOf(accounts));
-        room.chatBanned = state::nameSetOf(entry.get(QStringLiteral("chatBanned")));
-        for (const auto &[name, contents] : entry.get(QStringLiteral("sharedObjects")).fields()) {
-            room.objectNames.insert(name);
-            for (const auto &[slotName, value] : contents.fields())
-                room.sharedObjects.setSlot(name, slotName, value);
-        }
     }
 }
 

@@ -20,6 +20,8 @@
 
 namespace devserver {
 
+struct RoomState;
+
 // The media server's classroom: the room application "room_<id>" and the video application
 // beside it, on one RtmpTestServer.
 //
@@ -150,7 +152,6 @@ private:
         QString clientID;       // set on join
         platform::Value record; // the user as the room lists it
     };
-    struct RoomState;
 
     serverlib::RtmpTestServer::ConnectReply decideConnect(serverlib::TestServerConnection &connection,
                                                           const platform::rtmp::Command &command);

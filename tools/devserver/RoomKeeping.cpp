@@ -1,0 +1,65 @@
+#include "RoomKeeping.h"
+
+#include "RoomState.h"
+#include "StateValues.h"
+
+using platform::Value;
+
+namespace devserver {
+
+Value RoomKeeping::save(const RoomState &room)
+{
+    using state::namesValue;
+    Value entry = Value::object();
+    entry.set(QStringLiteral("lock"), room.lock);
+    entry.set(QStringLiteral("dissolved"), room.dissolved);
+    entry.set(QStringLiteral("lockedIn"), namesValue(room.lockedIn));
+    entry.set(QStringLiteral("edited"), room.edited);
+    entry.set(QStringLiteral("history"), Value(room.history));
+    entry.set(QStringLiteral("cells"), room.cells.list());
+    entry.set(QStringLiteral("mic"), room.mic.saveState());
+    entry.set(QStringLiteral("vote"), room.vote.saveState());
+    entry.set(QStringLiteral("shareScreenUser"), room.shareScreenUser);
+    entry.set(QStringLiteral("serverHandwrite"), room.serverHandwrite);
+    entry.set(QStringLiteral("micHandwrite"), room.micHandwrite);
+    entry.set(QStringLiteral("currentShareFile"), room.currentShareFile);
+    Value paused = Value::object();
+    for (auto ban = room.pausedByBan.cbegin(); ban != room.pausedByBan.cend(); ++ban)
+        paused.set(ban.key(), namesValue(ban.value()));
+    entry.set(QStringLiteral("pausedByBan"), paused);
+    entry.set(QStringLiteral("chatBanned"), namesValue(room.chatBanned));
+    Value objects = Value::object();
+    for (const QString &name : room.objectNames)
+        objects.set(name, room.sharedObjects.slotValues(name));
+    entry.set(QStringLiteral("sharedObjects"), objects);
+    return entry;
+}
+
+void RoomKeeping::restore(RoomState &room, const Value &entry)
+{
+    room.lock = entry.get(QStringLiteral("lock")).toNumber() == 1 ? 1 : 0;
+    room.dissolved = entry.get(QStringLiteral("dissolved")).isBool() && entry.get(QStringLiteral("dissolved")).toBool();
+    room.lockedIn = state::nameSetOf(entry.get(QStringLiteral("lockedIn")));
+    if (entry.get(QStringLiteral("edited")).isObject())
+        room.edited = entry.get(QStringLiteral("edited"));
+    room.history = entry.get(QStringLiteral("history")).items();
+    // Every cell as it was: the count only bounds the cell numbers the records carry, and
+    // no layout has as many.
+    room.cells.replace(entry.get(QStringLiteral("cells")), 100);
+    room.mic.restoreState(entry.get(QStringLiteral("mic")));
+    room.vote.restoreState(entry.get(QStringLiteral("vote")));
+    room.shareScreenUser = entry.get(QStringLiteral("shareScreenUser"));
+    room.serverHandwrite = entry.get(QStringLiteral("serverHandwrite"));
+    room.micHandwrite = entry.get(QStringLiteral("micHandwrite"));
+    room.currentShareFile = entry.get(QStringLiteral("currentShareFile"));
+    for (const auto &[flag, accounts] : entry.get(QStringLiteral("pausedByBan")).fields())
+        room.pausedByBan.insert(flag, state::nameSetOf(accounts));
+    room.chatBanned = state::nameSetOf(entry.get(QStringLiteral("chatBanned")));
+    for (const auto &[name, contents] : entry.get(QStringLiteral("sharedObjects")).fields()) {
+        room.objectNames.insert(name);
+        for (const auto &[slotName, value] : contents.fields())
+            room.sharedObjects.setSlot(name, slotName, value);
+    }
+}
+
+} // namespace devserver
