@@ -6,7 +6,7 @@
 // CI runs a few fixed seeds of a bounded length in both relay modes; scripts/room-run runs
 // any number of seeds and steps by hand (RoomRunByHand, which skips without its settings).
 #include "ProcessHarness.h"
-#include "RoomRunShrinker.h"
+#include "RunShrinker.h"
 #include "RoomRunner.h"
 
 #include <QDir>
@@ -21,10 +21,7 @@ constexpr int kCiSteps = 12;
 
 QString stepList(const RoomRunSteps &steps)
 {
-    QStringList lines;
-    for (qsizetype i = 0; i < steps.size(); ++i)
-        lines << QStringLiteral("  %1 %2").arg(i + 1, 3).arg(steps.at(i).text());
-    return lines.join(QLatin1Char('\n'));
+    return runsteps::listed(steps);
 }
 
 // Runs the seed; on a failure shrinks it for at most `shrinkMs` and says everything about it.
@@ -50,7 +47,7 @@ QString runAndReport(const QString &folder, bool relayAsSent, quint64 seed, int 
     if (shrinkMs > 0 && outcome.steps.size() > 1) {
         RoomRunner replayer(QDir(folder).filePath(QStringLiteral("seed-%1-shrink").arg(seed)), relayAsSent);
         replayer.setSavePictures(false);
-        RoomRunShrinker shrinker([&](const RoomRunSteps &candidate) { return replayer.replay(candidate).signature(); }, shrinkMs);
+        RunShrinker shrinker([&](const RoomRunSteps &candidate) { return replayer.replay(candidate).signature(); }, shrinkMs);
         shortest = shrinker.shrink(outcome.steps, outcome.signature());
         replays = shrinker.replays();
     }
@@ -67,12 +64,7 @@ QString runAndReport(const QString &folder, bool relayAsSent, quint64 seed, int 
              leftOut.isEmpty() ? QString() : QStringLiteral(" --without ") + leftOut.join(QLatin1Char(',')));
 }
 
-int environmentNumber(const char *name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariable(name).toInt(&ok);
-    return ok ? value : fallback;
-}
+using runsteps::environmentNumber;
 
 } // namespace
 
@@ -130,15 +122,12 @@ TEST_F(RoomRunByHand, StepsFromTheEnvironment)
     const QString given = qEnvironmentVariable("ROOM_RUN_REPLAY");
     if (given.isEmpty())
         GTEST_SKIP() << "run by scripts/room-run --replay";
-    RoomRunSteps steps;
-    for (const QString &text : given.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList words = text.simplified().split(QLatin1Char(' '));
-        ASSERT_GE(words.size(), 2) << "not a step: " << qPrintable(text);
-        steps << RoomRunStep{words.at(0), words.at(1), words.size() > 2 ? words.at(2).toInt() : 0};
-    }
+    QString wrong;
+    const std::optional<RoomRunSteps> steps = runsteps::parsed(given, &wrong);
+    ASSERT_TRUE(steps) << "not a step: " << qPrintable(wrong);
     const bool asSent = environmentNumber("ROOM_RUN_RELAY_AS_SENT", 0) == 1;
     RoomRunner runner(QDir(folder()).filePath(QStringLiteral("replay")), asSent);
-    const RoomRunner::Outcome outcome = runner.replay(steps);
+    const RoomRunner::Outcome outcome = runner.replay(*steps);
     std::printf("room run: replay, relay %s: %s after %d steps (%d passed over), %.1f s\n", asSent ? "as sent" : "stamped",
                 outcome.passed ? "passed" : "FAILED", int(outcome.steps.size()), outcome.skipped, outcome.elapsedMs / 1000.0);
     EXPECT_TRUE(outcome.passed) << "failure:\n  " << qPrintable(outcome.failures.join(QStringLiteral("\n  ")))
