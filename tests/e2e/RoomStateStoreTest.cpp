@@ -342,3 +342,37 @@ TEST(RoomStateRestart, AnotherServerOnTheSameFolderFindsTheRoomsAsTheClassLeftTh
     // The file sent before is served again.
     EXPECT_EQ(httpExchange(http, server->webUrl() + filePath, {}, false), QByteArray("pdf=bytes"));
 }
+
+// Alice has the floor when the server goes. The presenter comes back first: his room data name
+// her as the speaker all the same (his client keeps showing her floor), and her return gives
+// him her record of the new connection.
+TEST(RoomStateRestart, TheSpeakerNotBackYetKeepsTheFloorInTheRoomDataOfThoseBackBeforeHer)
+{
+    QTemporaryDir folder;
+    auto server = serverOn(folder.path());
+    ScriptedPeer teacher(server->webUrl());
+    ScriptedPeer alice(server->webUrl());
+    ASSERT_TRUE(teacher.signIn(QStringLiteral("1001"), QStringLiteral("teacher"), QStringLiteral("teacher-pass")));
+    ASSERT_TRUE(alice.signIn(QStringLiteral("1001"), QStringLiteral("alice"), QStringLiteral("alice-pass")));
+    ASSERT_TRUE(joinedData(teacher, server->mediaAddress()).isObject());
+    ASSERT_TRUE(joinedData(alice, server->mediaAddress()).isObject());
+    teacher.send(roomEvent("onMicUpEvent", {{"user", withId("11")}}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !alice.receivedOf(QStringLiteral("onMicUpEvent")).isEmpty(); }));
+    server.reset();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return alice.lastStatus() == QLatin1String("NetConnection.Connect.Closed")
+               && teacher.lastStatus() == QLatin1String("NetConnection.Connect.Closed");
+    }));
+    server = serverOn(folder.path());
+
+    const Value his = joinedData(teacher, server->mediaAddress());
+    EXPECT_EQ(his.get(QStringLiteral("onMicUser")).get(QStringLiteral("id")).stringOr(), QStringLiteral("11"));
+    EXPECT_EQ(his.get(QStringLiteral("onMicUser")).get(QStringLiteral("onMic")).toNumber(), 2);
+    const qsizetype heard = teacher.receivedOf(QStringLiteral("onMicUpEvent")).size();
+    const Value hers = joinedData(alice, server->mediaAddress());
+    const QString herClient = hers.get(QStringLiteral("user")).get(QStringLiteral("clientID")).stringOr();
+    EXPECT_EQ(hers.get(QStringLiteral("onMicUser")).get(QStringLiteral("clientID")).stringOr(), herClient);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.receivedOf(QStringLiteral("onMicUpEvent")).size() > heard; }));
+    EXPECT_EQ(teacher.receivedOf(QStringLiteral("onMicUpEvent")).last().get(QStringLiteral("onMicUser")).get(QStringLiteral("clientID")).stringOr(),
+              herClient);
+}

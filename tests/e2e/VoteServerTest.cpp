@@ -1,5 +1,6 @@
 // Votes through the development server: who may put one, the voter it vouches for, counting
-// once per voter, and the running vote in a late arrival's room data.
+// once per voter, and the running vote in a late arrival's room data, put to her while she has
+// not answered it.
 #include "ClassroomFixture.h"
 #include "ScriptedPeer.h"
 
@@ -84,6 +85,15 @@ TEST_F(VoteServerTest, AVoteIsCountedOncePerVoterNamedByTheConnection)
     const Value data = bob->receivedOf(QStringLiteral("loadRoomDataEvent")).first();
     EXPECT_EQ(data.get(QStringLiteral("currentVote")).get(QStringLiteral("voteTitle")).stringOr(), QStringLiteral("Lunch?"));
     EXPECT_EQ(counts(data), (QList<int>{1, 0, 2}));
+    // He has not answered, so he is put the vote as it stands, to answer it; Alice, who answered,
+    // enters again (a new login) and is not. Her own arrival notice comes after any such offer.
+    ASSERT_TRUE(pump([&] { return !bob->receivedOf(QStringLiteral("sendVoteEvent")).isEmpty(); }));
+    const Value offered = bob->receivedOf(QStringLiteral("sendVoteEvent")).first();
+    EXPECT_EQ(offered.get(QStringLiteral("vote")).get(QStringLiteral("id")).stringOr(), QStringLiteral("v1"));
+    EXPECT_EQ(counts(offered), (QList<int>{1, 0, 2}));
+    auto aliceAgain = joinedPeer(kVoteRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
+    ASSERT_TRUE(pump([&] { return !aliceAgain->receivedOf(QStringLiteral("onlineNotifyEvent")).isEmpty(); }));
+    EXPECT_TRUE(aliceAgain->receivedOf(QStringLiteral("sendVoteEvent")).isEmpty());
 
     teacher->send(eventRecord("endVoteEvent", {}));
     ASSERT_TRUE(pump([&] { return !bob->receivedOf(QStringLiteral("endVoteEvent")).isEmpty(); }));

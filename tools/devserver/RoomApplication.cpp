@@ -422,8 +422,15 @@ void RoomApplication::join(TestServerConnection &connection)
     data.set(QStringLiteral("voteOptions"), state.vote.options());
     if (!presenter.isUndefined())
         data.set(QStringLiteral("serverUser"), presenter);
-    if (const Value speaker = listedRecord(state, state.mic.speaker()); speaker.isObject())
+    if (const Value speaker = listedRecord(state, state.mic.speaker()); speaker.isObject()) {
         data.set(QStringLiteral("onMicUser"), speaker);
+    } else if (const DevAccount *away = m_directory.accountById(state.mic.speaker())) {
+        // A speaker not back yet after the server's restart still has the floor: those back
+        // before her keep showing it, and her return (below) gives them her new record.
+        Value kept = memberRecord(*away, state.id, Value(), QString());
+        kept.set(QStringLiteral("onMic"), kSpeaking);
+        data.set(QStringLiteral("onMicUser"), kept);
+    }
     if (state.currentShareFile.isObject())
         data.set(QStringLiteral("currentShareFile"), state.currentShareFile);
     for (const auto &[field, value] : {std::pair{"shareScreenUser", &state.shareScreenUser},
@@ -432,6 +439,15 @@ void RoomApplication::join(TestServerConnection &connection)
         if (value->isObject())
             data.set(QString::fromLatin1(field), *value);
     send(connection, data);
+    // The room data only name a running vote; whoever has not answered it is put it, as when
+    // it started, so that someone who enters (again) while it runs can still answer.
+    if (state.vote.running() && !state.vote.answered(account->id)) {
+        Value put = Value::object();
+        put.set(QStringLiteral("red5Type"), QStringLiteral("sendVoteEvent"));
+        put.set(QStringLiteral("vote"), state.vote.vote());
+        put.set(QStringLiteral("voteOptions"), state.vote.options());
+        send(connection, put);
+    }
     // The room data do not set the arrival's own publishing: it hears of the switch as of any.
     for (const DeviceBan *ban : std::as_const(switchedNow)) {
         Value paused = Value::object();
@@ -447,8 +463,8 @@ void RoomApplication::join(TestServerConnection &connection)
     for (const char *field : {"roomMaxUsers", "discussFlag", "videosFlag", "dibbling", "callFlag", "roomMode"})
         arrival.set(QString::fromLatin1(field), number(roomRecord, field));
     relay(state, arrival);
-    // The speaker back after the server's restart: the room hears that she has the floor, as
-    // those who came back before her could not see it in their room data.
+    // The speaker back after the server's restart: the room hears her record of this login,
+    // whose stream those who came back before her could not know.
     if (state.mic.speaker() == account->id)
         relay(state, micNotice(QStringLiteral("onMicUpEvent"), "onMicUser", identity.record));
     qCInfo(lcRoom).noquote() << "room" << state.id << ":" << account->account << "joined as client" << identity.clientID;

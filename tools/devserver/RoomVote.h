@@ -22,6 +22,8 @@ public:
     void end();
 
     bool running() const { return m_running; }
+    // Whether `voterId`'s answer to the running vote was counted.
+    bool answered(const QString &voterId) const { return m_voters.contains(voterId); }
     // The vote record with `count`, the number of voters; null when none runs.
     platform::Value vote() const;
     // The options with their `count`s; empty when none runs.

@@ -76,6 +76,9 @@ void OnMicHandlerCommand::up(const platform::Value &data)
         self->setOnMic(speakerValue);
     stopSpeakerVideo();
     const bool selfLostFloor = self && isUser(m_model->currentMicUser(), self->id()) && !selfSpeaks;
+    // The floor this client already shows her holding (her room data named her: she came back
+    // after a restart, or her own client claimed it again) is not news for the chat.
+    const bool floorPasses = !isUser(m_model->currentMicUser(), speaker->id());
     if (selfLostFloor)
         self->setOnMic(0);
     if (selfSpeaks && self->publishAudioFlag() == 1) {
@@ -94,7 +97,8 @@ void OnMicHandlerCommand::up(const platform::Value &data)
         else if (selfLostFloor && !m_model->checkNeedPublishMySelf())
             publisher->stopPublishStream();
     }
-    notice(ModelNeighbours::langs(QStringLiteral("OnMicHandlerCommand_Speaking"), {speaker->name()}));
+    if (floorPasses)
+        notice(ModelNeighbours::langs(QStringLiteral("OnMicHandlerCommand_Speaking"), {speaker->name()}));
     m_model->updateUserListEntry(speaker->id(), [speakerValue](User &user) {
         user.setOnMic(speakerValue);
         user.setMicNO(QvliveModelLocator::MAX_INT());

@@ -100,6 +100,29 @@ TEST_F(MicQueueTest, FloorHandsOverFromTheOwnParticipantToAnother)
     EXPECT_TRUE(lastLine().contains(QStringLiteral("<OnMicHandlerCommand_Speaking>u2")));
 }
 
+// The room data named the speaker (back after a restart, or the own claim of the floor answered):
+// the notice of her floor renews her record and her speech, but the chat heard of it already.
+TEST_F(MicQueueTest, TheFloorThisClientAlreadyShowsIsNotAnnouncedAgain)
+{
+    withRoomView();
+    withRight();
+    for (const char *id : {"u1", "u2"}) {
+        SCOPED_TRACE(id);
+        const auto kept = userOf(speaker(id));
+        model->setCurrentMicUser(kept);
+        const int lines = chat->lineCount();
+        const int published = publisher.published;
+        up(speaker(id));
+        EXPECT_EQ(chat->lineCount(), lines) << qPrintable(lastLine());
+        ASSERT_TRUE(model->currentMicUser());
+        EXPECT_NE(model->currentMicUser(), kept);
+        EXPECT_EQ(right->micVideoView()->user(), model->currentMicUser());
+        EXPECT_EQ(publisher.published, published + (id == QLatin1String("u1") ? 1 : 0));
+    }
+    up(speaker("u3"));
+    EXPECT_TRUE(lastLine().contains(QStringLiteral("<OnMicHandlerCommand_Speaking>u3")));
+}
+
 TEST_F(MicQueueTest, ThePresenterKeepsPublishingWhenTheFloorMoves)
 {
     withRoomView();
