@@ -6,6 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kStartMs = 30000;
@@ -43,6 +47,19 @@ ClientProcess::ClientProcess(const QString &profileDir, const QString &assetsDir
     // A file, not a pipe: a client that prints much never waits for the test to read.
     m_process.setStandardOutputFile(profile.filePath(QStringLiteral("client.log")), QIODevice::Append);
     m_process.setStandardErrorFile(profile.filePath(QStringLiteral("client.log")), QIODevice::Append);
+    // The client leads a process group of its own, tied to the runner (its parent) for as long
+    // as the runner lives. In the runner's group it was at the mercy of whatever started the
+    // runner: once that shell or job ends, the group is orphaned, and the kernel hangs up
+    // (SIGHUP, then SIGCONT) a group that becomes orphaned while a member is stopped, so a
+    // client frozen by a test died where a user's program stopped by job control or a debugger
+    // goes on. A Ctrl-C at the terminal no longer reaches it there, so it ends when the runner's
+    // thread that started it ends.
+    m_process.setChildProcessModifier([runner = ::getpid()] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != runner)
+            ::_exit(127);
+    });
 }
 
 ClientProcess::~ClientProcess()
