@@ -1,9 +1,11 @@
 // The development server's shared files: who may rename a registered file, in the web application
-// and in the room.
+// and in the room, and the address a kept upload is handed out at.
 #include "ClassroomFixture.h"
 #include "EventRecord.h"
+#include "StateFolderServer.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -163,3 +165,98 @@ TEST_F(ShareFileServerTest, TheVideoWallEndsTheRoomsSharedFileForLaterArrivals)
 }
 
 } // namespace
+
+// An upload registered as a shared file outlives a start of the server on other ports: the
+// room's file list hands it out at the address the server has now, which serves it, and so
+// does a state file written when the list kept full addresses.
+namespace {
+
+
+QUrlQuery keptFileForm(std::initializer_list<std::pair<const char *, QString>> fields)
+{
+    QUrlQuery query;
+    for (const auto &[name, value] : fields)
+        query.addQueryItem(QString::fromLatin1(name), value);
+    return query;
+}
+
+// The `url` of each file of room 1001's list, by file name.
+QMap<QString, QString> listedUrlsByName(QNetworkAccessManager &http, const QString &webUrl)
+{
+    const QByteArray list = httpExchange(http, webUrl, keptFileForm({{"action", QStringLiteral("listUploadFile")}, {"roomID", QStringLiteral("1001")}}), false);
+    pugi::xml_document document;
+    document.load_buffer(list.constData(), size_t(list.size()));
+    QMap<QString, QString> urls;
+    for (const pugi::xpath_node &node : document.select_nodes("//uploadFile"))
+        urls.insert(QString::fromUtf8(node.node().child("fileName").text().get()),
+                    QString::fromUtf8(node.node().child("url").text().get()));
+    return urls;
+}
+
+const QString kKeptPath = QStringLiteral("upload/files/1.pdf");
+const QString kElsewhereUrl = QStringLiteral("https://files.example/elsewhere.pdf");
+
+} // namespace
+
+TEST(KeptUploadAddress, AKeptUploadIsListedAndServedAtThePresentAddressAfterAStartOnOtherPorts)
+{
+    QTemporaryDir folder;
+    auto server = e2e::serverOn(folder.path());
+    QNetworkAccessManager http;
+    const QString firstWeb = server->webUrl();
+    const QByteArray session = httpExchange(http, firstWeb + QStringLiteral("run/?fileName=notes.pdf"),
+                                            keptFileForm({{"pdf", QStringLiteral("bytes")}}), true);
+    ASSERT_TRUE(session.startsWith(";jsessionid=")) << session.constData();
+    // The address the client registers an upload with is the one the file server answers.
+    const QUrlQuery status = keptFileForm({{"jsessionid", QString::fromLatin1(session.mid(session.indexOf('=') + 1))}});
+    const QString sent = field(httpExchange(http, firstWeb + QStringLiteral("run/"), status, false), "url");
+    ASSERT_TRUE(sent.startsWith(firstWeb)) << qPrintable(sent);
+    const QString path = sent.mid(firstWeb.size());
+    const auto registered = [&](const QString &name, const QString &url) {
+        const QUrlQuery fields = keptFileForm({{"action", QStringLiteral("saveUploadFile")}, {"roomID", QStringLiteral("1001")},
+                                               {"account", QStringLiteral("teacher")}, {"password", QStringLiteral("teacher-pass")},
+                                               {"fileName", name}, {"fileType", QStringLiteral("pdf")}, {"url", url},
+                                               {"count", QStringLiteral("1")}, {"publicFile", QStringLiteral("1")}});
+        return field(httpExchange(http, firstWeb, fields, true), "result") == QLatin1String("Success");
+    };
+    ASSERT_TRUE(registered(QStringLiteral("notes.pdf"), sent));
+    ASSERT_TRUE(registered(QStringLiteral("elsewhere.pdf"), kElsewhereUrl));
+    server->flushState();
+
+    server.reset();
+    server = e2e::serverOn(folder.path());
+    const QString web = server->webUrl();
+    QMap<QString, QString> urls = listedUrlsByName(http, web);
+    EXPECT_EQ(urls.value(QStringLiteral("notes.pdf")).toStdString(), (web + path).toStdString());
+    EXPECT_EQ(urls.value(QStringLiteral("elsewhere.pdf")).toStdString(), kElsewhereUrl.toStdString());
+    EXPECT_EQ(httpExchange(http, urls.value(QStringLiteral("notes.pdf")), {}, false).toStdString(), "pdf=bytes");
+
+    // The files of a state file that kept full addresses, on a port long gone: the server's
+    // own come out at its present address, one whose bytes were not kept and one elsewhere
+    // as they were.
+    const auto file = [](const char *id, const char *name, const QString &url) {
+        Value fields = Value::object();
+        fields.set(QStringLiteral("fileName"), QString::fromLatin1(name));
+        fields.set(QStringLiteral("url"), url);
+        Value entry = Value::object();
+        entry.set(QStringLiteral("id"), QString::fromLatin1(id));
+        entry.set(QStringLiteral("roomId"), QStringLiteral("1001"));
+        entry.set(QStringLiteral("fields"), fields);
+        return entry;
+    };
+    const QString gone = QStringLiteral("http://127.0.0.1:1/qvlive/");
+    Value older = Value::object();
+    older.set(QStringLiteral("files"), Value::array({file("1", "notes.pdf", gone + kKeptPath),
+                                                     file("2", "lost.pdf", gone + QStringLiteral("upload/files/2.pdf")),
+                                                     file("3", "elsewhere.pdf", kElsewhereUrl)}));
+    older.set(QStringLiteral("stored"), Value::array({Value(kKeptPath)}));
+    older.set(QStringLiteral("next"), 3);
+    server->web().files().restoreState(older, [](const QString &path) {
+        return path == kKeptPath ? std::optional(QByteArray("older bytes")) : std::nullopt;
+    });
+    urls = listedUrlsByName(http, web);
+    EXPECT_EQ(urls.value(QStringLiteral("notes.pdf")).toStdString(), (web + kKeptPath).toStdString());
+    EXPECT_EQ(urls.value(QStringLiteral("lost.pdf")).toStdString(), (gone + QStringLiteral("upload/files/2.pdf")).toStdString());
+    EXPECT_EQ(urls.value(QStringLiteral("elsewhere.pdf")).toStdString(), kElsewhereUrl.toStdString());
+    EXPECT_EQ(httpExchange(http, urls.value(QStringLiteral("notes.pdf")), {}, false).toStdString(), "older bytes");
+}

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QUuid>
 
 namespace devserver {
@@ -58,8 +59,27 @@ QString DevFileStore::registerFile(const QString &roomId, const platform::Value 
     file.id = QString::number(++m_next);
     file.roomId = roomId;
     file.fields = fields;
+    file.fields.set(QStringLiteral("url"), keptAddress(fields.get(QStringLiteral("url")).stringOr()));
     m_files.append(file);
     return file.id;
+}
+
+QString DevFileStore::keptAddress(const QString &address) const
+{
+    const QUrl url(address);
+    if (url.scheme() != QLatin1String("http") || url.host() != QLatin1String("127.0.0.1") || url.hasQuery()
+        || url.hasFragment() || !url.path().startsWith(m_webRoot))
+        return address;
+    const QString path = url.path().mid(m_webRoot.size());
+    return m_stored.contains(path) ? path : address;
+}
+
+DevFileStore::Registered DevFileStore::handedOut(Registered file) const
+{
+    const QString kept = file.fields.get(QStringLiteral("url")).stringOr();
+    if (m_stored.contains(kept))
+        file.fields.set(QStringLiteral("url"), m_baseUrl + kept);
+    return file;
 }
 
 QList<DevFileStore::Registered> DevFileStore::files(const QString &roomId) const
@@ -67,7 +87,7 @@ QList<DevFileStore::Registered> DevFileStore::files(const QString &roomId) const
     QList<Registered> out;
     for (const Registered &file : m_files)
         if (file.roomId == roomId)
-            out.append(file);
+            out.append(handedOut(file));
     return out;
 }
 
@@ -75,7 +95,7 @@ std::optional<DevFileStore::Registered> DevFileStore::file(const QString &roomId
 {
     for (const Registered &file : m_files)
         if (file.roomId == roomId && file.id == id)
-            return file;
+            return handedOut(file);
     return std::nullopt;
 }
 
@@ -131,17 +151,20 @@ platform::Value DevFileStore::saveState() const
 void DevFileStore::restoreState(const platform::Value &state,
                                 const std::function<std::optional<QByteArray>(const QString &path)> &bytesOf)
 {
-    m_files.clear();
-    for (const platform::Value &entry : state.get(QStringLiteral("files")).items()) {
-        Registered file{entry.get(QStringLiteral("id")).stringOr(), entry.get(QStringLiteral("roomId")).stringOr(),
-                        entry.get(QStringLiteral("fields"))};
-        if (!file.id.isEmpty() && file.fields.isObject())
-            m_files.append(file);
-    }
     m_stored.clear();
     for (const QString &path : state::namesOf(state.get(QStringLiteral("stored"))))
         if (const auto bytes = bytesOf(path))
             m_stored.insert(path, *bytes);
+    m_files.clear();
+    for (const platform::Value &entry : state.get(QStringLiteral("files")).items()) {
+        Registered file{entry.get(QStringLiteral("id")).stringOr(), entry.get(QStringLiteral("roomId")).stringOr(),
+                        entry.get(QStringLiteral("fields"))};
+        if (file.id.isEmpty() || !file.fields.isObject())
+            continue;
+        if (const platform::Value url = file.fields.get(QStringLiteral("url")); url.isString())
+            file.fields.set(QStringLiteral("url"), keptAddress(url.stringOr()));
+        m_files.append(file);
+    }
     m_next = std::max(m_next, state.get(QStringLiteral("next")).toInt());
 }
 

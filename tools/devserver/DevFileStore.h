@@ -16,6 +16,9 @@ namespace devserver {
 // The room files of the development server, kept in memory: pictures posted to the photograph
 // address, files sent to the file server (each prepared at once under a session of its own,
 // which the client polls), and the shared files each room has registered.
+//
+// A registered file of this store keeps its path, not the address it was registered with: the
+// server starts on other ports, and the file is handed out at the present address.
 class DevFileStore
 {
 public:
@@ -25,6 +28,13 @@ public:
         QString roomId;
         platform::Value fields;         // userID, fileName, fileType, url, count, publicFile
     };
+
+    // `webRoot` is the web application's folder on its server ("/qvlive/"), under which it
+    // serves the stored paths.
+    explicit DevFileStore(const QString &webRoot) : m_webRoot(webRoot) {}
+    // The web application's present address ("http://127.0.0.1:port/qvlive/"), under which
+    // the registered files' paths are handed out.
+    void setBaseUrl(const QString &baseUrl) { m_baseUrl = baseUrl; }
     // A sent file once it is ready to be shared: its fields for the status answer.
     struct Prepared
     {
@@ -42,8 +52,9 @@ public:
     std::optional<QByteArray> fileAt(const QString &path) const;
 
     QString registerFile(const QString &roomId, const platform::Value &fields);
+    // The room's registered files, each `url` at the present address.
     QList<Registered> files(const QString &roomId) const;
-    // The file `id` registered in that room, or nothing.
+    // The file `id` registered in that room (its `url` at the present address), or nothing.
     std::optional<Registered> file(const QString &roomId, const QString &id) const;
     // A file is renamed by its owner or by someone who may manage its room now.
     static bool mayRename(const Registered &file, const DevAccount &account, const DevDirectory &directory);
@@ -62,11 +73,17 @@ public:
 
 private:
     void store(const QString &path, const QByteArray &bytes);
+    // The path of the stored file that `address` names at this web application on any port
+    // (older state files hold full addresses); any other address as it is.
+    QString keptAddress(const QString &address) const;
+    Registered handedOut(Registered file) const;
 
     QHash<QString, QByteArray> m_stored;        // path -> bytes
     QHash<QString, Prepared> m_sessions;        // session key -> prepared file
     QList<Registered> m_files;
     int m_next = 0;
+    QString m_webRoot;
+    QString m_baseUrl;
     StoredObserver m_storedObserver;
 };
 

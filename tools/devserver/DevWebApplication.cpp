@@ -73,13 +73,14 @@ QString DevWebApplication::Call::value(const char *name) const
 }
 
 DevWebApplication::DevWebApplication(DevDirectory &directory, const QString &assetsDir, QObject *parent)
-    : QAbstractHttpServer(parent), m_directory(directory), m_assetsDir(assetsDir)
+    : QAbstractHttpServer(parent), m_directory(directory), m_assetsDir(assetsDir), m_files(kBase)
 {
 }
 
 bool DevWebApplication::start(quint16 port)
 {
     m_port = listen(QHostAddress::LocalHost, port);
+    m_files.setBaseUrl(baseUrl());
     return m_port != 0;
 }
 
