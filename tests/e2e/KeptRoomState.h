@@ -1,18 +1,16 @@
 #pragma once
 
 #include "DevServerProcess.h"
-#include "RoomStateCodec.h"
+#include "RoomStateStore.h"
 
-#include <QFile>
+#include <QFileInfo>
 
-// What the development server has written of its rooms so far: a kill takes with it what it had
-// not written yet, so a test about what the server keeps waits on this. Null while the file is
-// missing or not whole.
+// What the development server has written of its rooms so far (its snapshot and the journal
+// since): a test about what the server keeps reads it. Null while nothing is written or what
+// is there is not whole.
 inline platform::Value keptRoomState(const DevServerProcess &server)
 {
-    QFile file(server.roomStateFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return platform::Value::null();
-    const auto decoded = devserver::RoomStateCodec::decode(file.readAll());
-    return decoded.ok() ? decoded.state : platform::Value::null();
+    const QString folder = QFileInfo(server.roomStateFile()).absolutePath();
+    const platform::Value state = devserver::RoomStateStore::read(folder);
+    return state.isObject() && !state.fields().isEmpty() ? state : platform::Value::null();
 }

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <csignal>
 
 using namespace roomrun;
@@ -307,14 +309,15 @@ const QList<RoomRunAction> &roomActions()
         // The server stops at once and starts again on the same ports.
         {"restart", 1, [](const RoomRunModel &) { return QStringList{kTeacher}; }, {},
          [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &) {
-             // The server writes a drawing's strokes together within 100 ms of its last write, and
-             // promises no more: a kill in that time may take the last of a stroke with it. The
-             // room a run restarts is the one the server has written, so the kill waits until the
-             // file has had no write for longer than that.
+             // The server has every change on the disk before its news reaches a client; the
+             // kill waits until the room has been quiet a moment, so that no call still on its
+             // way from a client is lost with it (the snapshot and the journal have had no write
+             // for a while).
              const QString kept = w.server().roomStateFile();
+             const QString journal = kept.chopped(QStringLiteral("state").size()) + QStringLiteral("journal");
              if (!testsupport::waitUntil([&] {
-                     const QFileInfo file(kept);
-                     return file.exists() && file.lastModified().msecsTo(QDateTime::currentDateTime()) > 300;
+                     const QDateTime last = std::max(QFileInfo(kept).lastModified(), QFileInfo(journal).lastModified());
+                     return QFileInfo::exists(kept) && last.msecsTo(QDateTime::currentDateTime()) > 300;
                  }, kActMs))
                  return QStringLiteral("the server never finished writing its rooms");
              w.server().kill();

@@ -9,22 +9,28 @@
 #include "DevWebApplication.h"
 #include "RoomApplication.h"
 #include "RoomStateCodec.h"
+#include "RoomStateJournal.h"
 #include "RoomStateStore.h"
 #include "support/SourceTree.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <memory>
 
 using devserver::RoomStateCodec;
+using devserver::RoomStateJournal;
 using devserver::RoomStateStore;
 using platform::Value;
 
@@ -62,8 +68,48 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// The warnings logged while `run` runs, one line each.
+QString capturedWarnings(const std::function<void()> &run)
+{
+    static QString *lines = nullptr;
+    QString captured;
+    lines = &captured;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtWarningMsg && lines)
+            *lines += message + QLatin1Char('\n');
+    });
+    run();
+    qInstallMessageHandler(previous);
+    lines = nullptr;
+    return captured;
+}
+
+// While it lives, no file of this process grows beyond `bytes`: a write past it fails as on a
+// full disk (and raises no signal).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -111,90 +157,175 @@ TEST(RoomStateCodec, WhatIsWrittenComesBackAndADamagedFileOrAnotherVersionIsRefu
     }
 }
 
-TEST(RoomStateStore, ARefusedFileIsKeptBesideAndTheServerStartsEmpty)
+// A value whose references name the same text a million times over: a few kilobytes that
+// expand to gigabytes for whoever walks them.
+Value expandingState()
 {
-    for (const bool otherVersion : {false, true}) {
-        QTemporaryDir folder;
-        QByteArray bytes = RoomStateCodec::encode(sampleState());
-        if (otherVersion)
-            bytes[29] = 9;
-        else
-            bytes.chop(3);
-        RoomStateStore store(folder.path());
-        ASSERT_TRUE(writeFile(store.statePath(), bytes));
-        const Value loaded = store.load();
-        EXPECT_TRUE(loaded.isObject() && loaded.fields().isEmpty());
-        const QStringList entries = entriesOf(folder.path());
-        ASSERT_EQ(entries.size(), 1) << qPrintable(entries.join(QLatin1Char(' ')));
-        EXPECT_TRUE(entries.first().startsWith(RoomStateStore::stateFileName() + QStringLiteral(".refused-")));
-        EXPECT_EQ(fileBytes(folder.filePath(entries.first())), bytes) << "the refused file is kept as it was";
+    Value text = Value::array({Value(QString(1000, QLatin1Char('x')))});
+    Value wide = Value::array();
+    for (int i = 0; i < 1000; ++i)
+        wide.append(text);
+    Value wider = Value::array();
+    for (int i = 0; i < 1000; ++i)
+        wider.append(wide);
+    Value state = Value::object();
+    state.set(QStringLiteral("rooms"), wider);
+    return state;
+}
 
-        // The next write makes a new state file and leaves the refused one alone.
-        store.setSnapshot([] { return sampleState(); });
-        store.changed();
-        store.flush();
-        EXPECT_EQ(entriesOf(folder.path()).size(), 2);
-        EXPECT_TRUE(RoomStateCodec::decode(fileBytes(store.statePath())).ok());
+QString journalPath(const QTemporaryDir &folder)
+{
+    return folder.filePath(RoomStateStore::journalFileName());
+}
+
+TEST(RoomStateStore, ASnapshotAndTheJournalSinceComeBackAndAStaleOrOrphanedJournalIsLeftUnread)
+{
+    QTemporaryDir folder;
+    {
+        RoomStateStore store(folder.path());
+        ASSERT_TRUE(store.load(nullptr).has_value());
+        EXPECT_FALSE(store.journalOpen()) << "a run appends only after its own snapshot";
+        EXPECT_FALSE(store.append({RoomStateJournal::setRecord(Value::array({"a"}), 1)}));
+        ASSERT_TRUE(store.writeSnapshot(sampleState()));
+        ASSERT_TRUE(store.append({RoomStateJournal::setRecord(Value::array({"lock"}), 1),
+                                  RoomStateJournal::appendRecord(Value::array({"rooms"}), QStringLiteral("third"))}));
+        EXPECT_EQ(QFile(journalPath(folder)).permissions(),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+    const Value back = RoomStateStore::read(folder.path());
+    EXPECT_EQ(back.get(QStringLiteral("lock")).toNumber(), 1);
+    ASSERT_EQ(back.get(QStringLiteral("rooms")).size(), 3);
+    EXPECT_EQ(back.get(QStringLiteral("rooms")).at(2).toString(), QStringLiteral("third"));
+    EXPECT_FALSE(back.has(QStringLiteral("snapshot"))) << "the snapshot's name is the store's own";
+
+    // A crash between a new snapshot and its journal: the old journal's changes are in the
+    // snapshot, and are not applied twice.
+    const QByteArray journal = fileBytes(journalPath(folder));
+    {
+        RoomStateStore store(folder.path());
+        ASSERT_TRUE(store.writeSnapshot(back));
+    }
+    ASSERT_TRUE(writeFile(journalPath(folder), journal));
+    EXPECT_EQ(RoomStateStore::read(folder.path()).get(QStringLiteral("rooms")).size(), 3);
+    // Without its snapshot the journal names nothing: whoever deletes the state file starts
+    // the class again.
+    ASSERT_TRUE(QFile::remove(folder.filePath(RoomStateStore::stateFileName())));
+    RoomStateStore store(folder.path());
+    const auto loaded = store.load(nullptr);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_TRUE(loaded->fields().isEmpty());
+}
+
+TEST(RoomStateStore, ADamagedOversizedOrHostileStateIsRefusedKeptBesideAndTheServerStartsEmpty)
+{
+    const QByteArray whole = RoomStateCodec::encode(sampleState());
+    QByteArray otherVersion = whole;
+    otherVersion[29] = 9;
+    struct Case
+    {
+        const char *what;
+        QString file;               // what is written in the folder
+        QByteArray bytes;
+        qint64 sparseSize = 0;      // a file this large instead, with nothing in it
+        const char *reason;         // in the log line
+    };
+    const QString state = RoomStateStore::stateFileName();
+    const QString journal = RoomStateStore::journalFileName();
+    const QByteArray header = RoomStateJournal::header(QByteArray(16, 'i'));
+    const QList<Case> cases{
+        {"cut short", state, whole.left(whole.size() - 3), 0, "header names"},
+        {"another version", state, otherVersion, 0, "version 9"},
+        {"larger than any state the server writes", state, {}, RoomStateStore::kMaxStateBytes + 1, "more than"},
+        {"references that expand beyond its size", state, RoomStateCodec::encode(expandingState()), 0, "expand"},
+        {"a journal of another format", journal, QByteArray("not a journal"), 0, "not a journal"},
+        {"a journal whose first record is changed", journal,
+         header + RoomStateJournal::record(Value::object()).replace(14, 1, "!") + RoomStateJournal::record(Value::object()), 0,
+         "checksum"},
+        {"an oversized journal", journal, {}, RoomStateStore::kMaxStateBytes + 1, "more than"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir folder;
+        if (c.file == journal) {
+            RoomStateStore writer(folder.path());
+            ASSERT_TRUE(writer.writeSnapshot(sampleState()));
+        }
+        const QString path = folder.filePath(c.file);
+        ASSERT_TRUE(writeFile(path, c.bytes)) << c.what;
+        if (c.sparseSize > 0) {
+            ASSERT_TRUE(QFile::resize(path, c.sparseSize)) << c.what;
+        }
+        const QStringList before = entriesOf(folder.path());
+        RoomStateStore store(folder.path());
+        QString error;
+        std::optional<Value> loaded;
+        const QString log = capturedWarnings([&] { loaded = store.load(&error); });
+        ASSERT_TRUE(loaded.has_value()) << c.what << ": " << qPrintable(error);
+        EXPECT_TRUE(loaded->isObject() && loaded->fields().isEmpty()) << c.what;
+        EXPECT_EQ(log.count(QLatin1Char('\n')), 1) << c.what << ": " << qPrintable(log);
+        EXPECT_TRUE(log.contains(QLatin1String(c.reason))) << c.what << ": " << qPrintable(log);
+        // Everything that was there is kept beside, under names the next write leaves alone.
+        const QStringList after = entriesOf(folder.path());
+        EXPECT_EQ(after.size(), before.size()) << c.what;
+        for (const QString &name : after)
+            EXPECT_TRUE(name.contains(QLatin1String(".refused-"))) << c.what << ": " << qPrintable(name);
+        if (c.sparseSize == 0 && c.file == state) {
+            EXPECT_EQ(fileBytes(folder.filePath(after.first())), c.bytes) << c.what;
+        }
+        ASSERT_TRUE(store.writeSnapshot(sampleState()));
+        EXPECT_EQ(entriesOf(folder.path()).size(), before.size() + 2) << c.what;
     }
 }
 
-// A stroke alone is written at once; the rest of a burst is one more write, within the delay.
-TEST(RoomStateStore, ABurstOfChangesIsOneWholeOwnerOnlyWriteWithinTheShortDelay)
+TEST(RoomStateStore, AStateFileThatCannotBeOpenedStopsTheServerWithoutMovingIt)
 {
     QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(RoomStateStore::stateFileName()));
     RoomStateStore store(folder.path());
-    int snapshots = 0;
-    int strokes = 0;
-    store.setSnapshot([&] {
-        ++snapshots;
-        Value state = Value::object();
-        state.set(QStringLiteral("strokes"), strokes);
-        return state;
-    });
-    // A crash in the middle of an earlier write left its temporary file: it changes nothing.
-    ASSERT_TRUE(writeFile(store.statePath() + QStringLiteral(".tmp-crashed"), QByteArray("classroom-dev")));
-    const auto written = [&] { return RoomStateCodec::decode(fileBytes(store.statePath())).state.get(QStringLiteral("strokes")).toInt(); };
-    QElapsedTimer burst;
-    burst.start();
-    for (strokes = 1; strokes <= 50; ++strokes) {
-        store.changedInBurst();
-        if (strokes == 1) {
-            EXPECT_EQ(written(), 1) << "the first change is written at once";
-        }
-    }
-    --strokes;
-    // (Unless this machine took longer than the delay for the burst itself.)
-    if (burst.elapsed() < RoomStateStore::kCoalesceMs) {
-        EXPECT_EQ(snapshots, 1) << "the others wait";
-        EXPECT_TRUE(store.pending());
-    }
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !store.pending(); }, 5000));
-    EXPECT_LE(snapshots, 3);
-    EXPECT_EQ(written(), 50);
-    const int afterBurst = snapshots;
-    const RoomStateCodec::Decoded whole = RoomStateCodec::decode(fileBytes(store.statePath()));
-    ASSERT_TRUE(whole.ok());
-    EXPECT_EQ(QFile(store.statePath()).permissions(),
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    EXPECT_EQ(entriesOf(folder.path()), (QStringList{RoomStateStore::stateFileName(), RoomStateStore::stateFileName() + QStringLiteral(".tmp-crashed")}))
-        << "no temporary file of its own left behind";
-    EXPECT_TRUE(store.load().has(QStringLiteral("strokes")));
+    QString error;
+    EXPECT_FALSE(store.load(&error).has_value());
+    EXPECT_TRUE(error.contains(QLatin1String("cannot be opened"))) << qPrintable(error);
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{RoomStateStore::stateFileName()}) << "nothing renamed or made";
+    EXPECT_TRUE(QFileInfo(store.statePath()).isDir());
 
-    // Nothing waits: a flush writes nothing.
-    store.flush();
-    EXPECT_EQ(snapshots, afterBurst);
-    // Any change but a stroke is written at once, even right after a write, and takes the
-    // strokes that wait with it: a kill that follows the clients' news of it loses nothing.
-    strokes = 51;
-    store.changedInBurst();
-    store.changedInBurst();
-    strokes = 52;
-    store.changed();
-    EXPECT_FALSE(store.pending());
-    EXPECT_EQ(written(), 52);
-    strokes = 53;
-    store.changed();
-    EXPECT_EQ(written(), 53) << "a second change within the delay is not held back";
+    devserver::DevServer server(testsupport::assetsDir());
+    EXPECT_FALSE(server.useStateFolder(folder.path(), &error));
+    EXPECT_TRUE(error.contains(store.statePath())) << qPrintable(error);
+}
+
+// A write the folder does not take stops keeping at once, said on standard error; nothing is
+// written after it. The three ways: a full disk (a file size limit), a folder in the way of
+// the state file, and a folder in the way of the stored files' folder.
+TEST(RoomStateStore, AWriteThatFailsStopsKeepingAndSaysSoOnce)
+{
+    enum class Way { FullDisk, StateFileBlocked, FilesBlocked };
+    for (const Way way : {Way::FullDisk, Way::StateFileBlocked, Way::FilesBlocked}) {
+        QTemporaryDir folder;
+        RoomStateStore store(folder.path());
+        ASSERT_TRUE(store.load(nullptr).has_value());
+        ASSERT_TRUE(store.probe());
+        ASSERT_TRUE(store.writeSnapshot(sampleState()));
+        QSignalSpy stopped(&store, &RoomStateStore::keepingStopped);
+        bool written = true;
+        if (way == Way::FullDisk) {
+            const FileSizeLimit limit(store.journalBytes() + 100);
+            written = store.append({RoomStateJournal::setRecord(Value::array({"big"}), QString(4000, QLatin1Char('x')))});
+        } else if (way == Way::StateFileBlocked) {
+            ASSERT_TRUE(QFile::remove(store.statePath()) && QDir(folder.path()).mkdir(RoomStateStore::stateFileName()));
+            written = store.writeSnapshot(sampleState());
+        } else {
+            ASSERT_TRUE(writeFile(folder.filePath(QStringLiteral("files")), "in the way"));
+            written = store.storeFile(QStringLiteral("upload/files/1.pdf"), "pdf");
+        }
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(store.keeping());
+        ASSERT_EQ(stopped.size(), 1);
+        EXPECT_FALSE(store.failure().isEmpty());
+        const QByteArray journal = fileBytes(journalPath(folder));
+        EXPECT_FALSE(store.append({RoomStateJournal::setRecord(Value::array({"after"}), 1)}));
+        EXPECT_FALSE(store.writeSnapshot(sampleState()));
+        EXPECT_EQ(fileBytes(journalPath(folder)), journal) << "nothing written after the failure";
+        EXPECT_EQ(stopped.size(), 1) << "said once";
+    }
 }
 
 TEST(RoomStateStore, StoredFilesKeepTheirBytesUnderNamesThatStayInTheFolder)
@@ -209,7 +340,7 @@ TEST(RoomStateStore, StoredFilesKeepTheirBytesUnderNamesThatStayInTheFolder)
     EXPECT_EQ(stored.size(), paths.size());
     for (const QString &name : stored)
         EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) << qPrintable(name);
-    EXPECT_EQ(entriesOf(folder.path()), QStringList()) << "nothing beside the files folder";
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("files")}) << "nothing beside the files folder";
     for (const QString &path : paths)
         EXPECT_EQ(store.storedFile(path), std::optional(path.toUtf8() + "-bytes")) << qPrintable(path);
     EXPECT_FALSE(store.storedFile(QStringLiteral("upload/files/4.pdf")).has_value());

@@ -2,6 +2,7 @@
 // board (bounded), given to whoever opens the board later, also after the server process
 // ended and another started on the same state folder, and started again by a new page or a
 // clear.
+#include "BoardCalls.h"
 #include "DevServer.h"
 #include "ScriptedPeer.h"
 #include "StateFolderServer.h"
@@ -22,16 +23,8 @@ using platform::Value;
 
 namespace {
 
-QList<Value> down(const QString &who, double x)
-{
-    return {Value(QStringLiteral("wbPen")), Value(who), Value(QStringLiteral("isServer")), Value(x), Value(10.0)};
-}
-
-QList<Value> moveOrUp(const QString &who, double x)
-{
-    return {Value(QStringLiteral("wbPen")), Value(who), Value(QStringLiteral("isServer")), Value(x), Value(20.0),
-            Value(3.0), Value(1.0), Value(double(0xFF0000)), Value(double(0x00FF00))};
-}
+using e2e::drawDown;
+using e2e::drawMoveOrUp;
 
 QStringList handlersOf(const QList<StrokeLog::Call> &calls)
 {
@@ -53,14 +46,14 @@ TEST(StrokeLog, KeepsWhatDrawsAsTheCallsCameAndStartsAgainOnAClear)
         QList<Value> arguments;
         bool kept;
     } cases[] = {
-        {"onDrawMove", moveOrUp(t, 1), false},                      // a pointer passing over
-        {"onDrawUp", moveOrUp(t, 1), false},                        // a release without a press
-        {"onDrawDown", down(t, 1), true},
-        {"onDrawMove", down(t, 2), false},                          // not the wire's arguments
-        {"onDrawMove", moveOrUp(t, 2), true},
+        {"onDrawMove", drawMoveOrUp(t, 1), false},                      // a pointer passing over
+        {"onDrawUp", drawMoveOrUp(t, 1), false},                        // a release without a press
+        {"onDrawDown", drawDown(t, 1), true},
+        {"onDrawMove", drawDown(t, 2), false},                          // not the wire's arguments
+        {"onDrawMove", drawMoveOrUp(t, 2), true},
         {"onDrawMove", {Value(QStringLiteral("wbPen")), Value(t), Value(QStringLiteral("isServer")), Value::object(),
                         Value(1.0), Value(1.0), Value(1.0), Value(1.0), Value(1.0)}, false},      // no number
-        {"onDrawUp", moveOrUp(t, 3), true},
+        {"onDrawUp", drawMoveOrUp(t, 3), true},
         {"onDrawRollOver", {Value(QStringLiteral("wbPen")), Value(t), Value(1.0), Value(1.0)}, false},
         {"onDrawKeyUp", {Value(QStringLiteral("wbFont")), Value(t), Value(QStringLiteral("isServer")),
                          Value(QString(StrokeLog::kMaxText + 1, QLatin1Char('x'))), Value(0.0)}, false},
@@ -87,21 +80,21 @@ TEST(StrokeLog, KeepsWhatDrawsAsTheCallsCameAndStartsAgainOnAClear)
     EXPECT_EQ(handlersOf(log.since(3)), QStringList{"onClear"});
     EXPECT_TRUE(log.since(0).isEmpty());
     // So does a new page, which every client clears itself for.
-    log.take(6, QStringLiteral("onDrawDown"), down(t, 1));
+    log.take(6, QStringLiteral("onDrawDown"), drawDown(t, 1));
     log.reset(7);
     EXPECT_TRUE(log.since(0).isEmpty());
     EXPECT_EQ(log.version(), 7u);
 
     // What it saves comes back the same.
-    log.take(8, QStringLiteral("onDrawDown"), down(t, 1));
-    log.take(9, QStringLiteral("onDrawMove"), moveOrUp(t, 2));
+    log.take(8, QStringLiteral("onDrawDown"), drawDown(t, 1));
+    log.take(9, QStringLiteral("onDrawMove"), drawMoveOrUp(t, 2));
     StrokeLog again;
     again.restoreState(log.saveState());
     EXPECT_EQ(handlersOf(again.since(0)), QStringList({"onDrawDown", "onDrawMove"}));
     EXPECT_EQ(again.version(), 9u);
-    EXPECT_EQ(again.since(8).first().arguments, moveOrUp(t, 2));
+    EXPECT_EQ(again.since(8).first().arguments, drawMoveOrUp(t, 2));
     // The press still open goes on after a restore.
-    EXPECT_TRUE(again.take(10, QStringLiteral("onDrawUp"), moveOrUp(t, 3)));
+    EXPECT_TRUE(again.take(10, QStringLiteral("onDrawUp"), drawMoveOrUp(t, 3)));
 }
 
 TEST(StrokeLog, HoldsAtMostItsBoundDroppingTheOldestWholeStrokes)
@@ -112,10 +105,10 @@ TEST(StrokeLog, HoldsAtMostItsBoundDroppingTheOldestWholeStrokes)
     // Strokes of a press, 98 moves and a release: 100 calls each, ten more than it holds.
     const int strokes = StrokeLog::kMaxCalls / 100 + 10;
     for (int stroke = 0; stroke < strokes; ++stroke) {
-        log.take(++version, QStringLiteral("onDrawDown"), down(t, stroke));
+        log.take(++version, QStringLiteral("onDrawDown"), drawDown(t, stroke));
         for (int i = 0; i < 98; ++i)
-            log.take(++version, QStringLiteral("onDrawMove"), moveOrUp(t, stroke));
-        log.take(++version, QStringLiteral("onDrawUp"), moveOrUp(t, stroke));
+            log.take(++version, QStringLiteral("onDrawMove"), drawMoveOrUp(t, stroke));
+        log.take(++version, QStringLiteral("onDrawUp"), drawMoveOrUp(t, stroke));
     }
     EXPECT_LE(log.size(), StrokeLog::kMaxCalls);
     const QList<StrokeLog::Call> kept = log.since(0);
@@ -163,9 +156,9 @@ struct BoardPeer
     QString id() const { return peer.userRecord().get(QStringLiteral("id")).toString(); }
     void draw(double x)
     {
-        board->send(QStringLiteral("onDrawDown"), down(id(), x));
-        board->send(QStringLiteral("onDrawMove"), moveOrUp(id(), x + 1));
-        board->send(QStringLiteral("onDrawUp"), moveOrUp(id(), x + 2));
+        board->send(QStringLiteral("onDrawDown"), drawDown(id(), x));
+        board->send(QStringLiteral("onDrawMove"), drawMoveOrUp(id(), x + 1));
+        board->send(QStringLiteral("onDrawUp"), drawMoveOrUp(id(), x + 2));
     }
     bool waitFor(const QStringList &expected)
     {
@@ -193,7 +186,7 @@ TEST(WhiteBoardStrokesServer, ADrawingReachesLaterArrivalsAndOutlivesTheServerPr
     ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.seen.contains(QStringLiteral("success")); }));
     teacher.draw(10);
     // A stroke that names someone else is not relayed, so not kept either.
-    teacher.board->send(QStringLiteral("onDrawDown"), down(QStringLiteral("999"), 1));
+    teacher.board->send(QStringLiteral("onDrawDown"), drawDown(QStringLiteral("999"), 1));
     teacher.seen.clear();
     ASSERT_TRUE(teacher.waitFor(kStroke));      // its own echo: the server has them all
 

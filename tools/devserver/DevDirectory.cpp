@@ -248,31 +248,46 @@ bool DevDirectory::roomPasswordGiven(const QString &key) const
 platform::Value DevDirectory::saveState() const
 {
     platform::Value rooms = platform::Value::object();
-    for (const DevRoom &room : m_rooms) {
-        // The settings a class changed: those that differ from the file's, or that it lacks.
-        const platform::Value file = m_fileSettings.value(room.id);
-        platform::Value changed = platform::Value::object();
-        for (const auto &[name, value] : room.settings.fields())
-            if (!file.has(name) || !(file.get(name) == value))
-                changed.set(name, value);
-        platform::Value limits = platform::Value::object();
-        for (auto it = room.manageLimits.cbegin(); it != room.manageLimits.cend(); ++it)
-            limits.set(it.key(), it.value());
-        platform::Value entry = platform::Value::object();
-        entry.set(QStringLiteral("settings"), changed);
-        entry.set(QStringLiteral("boards"), room.boards.saveState());
-        entry.set(QStringLiteral("manageLimits"), limits);
-        rooms.set(room.id, entry);
-    }
+    for (const DevRoom &room : m_rooms)
+        rooms.set(room.id, roomEntry(room, true));
+    platform::Value state = platform::Value::object();
+    state.set(QStringLiteral("rooms"), rooms);
+    state.set(QStringLiteral("roomPasswordGiven"), savePasswordsGiven());
+    return state;
+}
+
+platform::Value DevDirectory::saveRoomState(const QString &roomId) const
+{
+    const DevRoom *kept = room(roomId);
+    return kept ? roomEntry(*kept, false) : platform::Value();
+}
+
+platform::Value DevDirectory::roomEntry(const DevRoom &room, bool strokes) const
+{
+    // The settings a class changed: those that differ from the file's, or that it lacks.
+    const platform::Value file = m_fileSettings.value(room.id);
+    platform::Value changed = platform::Value::object();
+    for (const auto &[name, value] : room.settings.fields())
+        if (!file.has(name) || !(file.get(name) == value))
+            changed.set(name, value);
+    platform::Value limits = platform::Value::object();
+    for (auto it = room.manageLimits.cbegin(); it != room.manageLimits.cend(); ++it)
+        limits.set(it.key(), it.value());
+    platform::Value entry = platform::Value::object();
+    entry.set(QStringLiteral("settings"), changed);
+    entry.set(QStringLiteral("boards"), room.boards.saveState(strokes));
+    entry.set(QStringLiteral("manageLimits"), limits);
+    return entry;
+}
+
+platform::Value DevDirectory::savePasswordsGiven() const
+{
     const QDateTime now = QDateTime::currentDateTimeUtc();
     platform::Value given = platform::Value::object();
     for (auto it = m_roomPasswordGiven.cbegin(); it != m_roomPasswordGiven.cend(); ++it)
         if (it.value() > now)
             given.set(it.key(), double(it.value().toSecsSinceEpoch()));
-    platform::Value state = platform::Value::object();
-    state.set(QStringLiteral("rooms"), rooms);
-    state.set(QStringLiteral("roomPasswordGiven"), given);
-    return state;
+    return given;
 }
 
 void DevDirectory::restoreState(const platform::Value &state)

@@ -92,8 +92,15 @@ public:
     // room password, as the room state keeps them across a restart, and back.
     platform::Value saveState() const;
     void restoreState(const platform::Value &state);
+    // Parts of the saved state, as saveState names them under "rooms" and "roomPasswordGiven":
+    // one room's entry without its boards' drawings (undefined for no such room), and the room
+    // passwords given.
+    platform::Value saveRoomState(const QString &roomId) const;
+    platform::Value savePasswordsGiven() const;
 
 private:
+    platform::Value roomEntry(const DevRoom &room, bool strokes) const;
+
     QList<DevRoom> m_rooms;
     QList<DevAccount> m_accounts;
     SessionKeys m_keys;

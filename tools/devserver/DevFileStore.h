@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -70,6 +71,8 @@ public:
     platform::Value saveState() const;
     void restoreState(const platform::Value &state,
                       const std::function<std::optional<QByteArray>(const QString &path)> &bytesOf);
+    // New names are numbered above `number` from now on.
+    void keepNumbersFrom(int number) { m_next = std::max(m_next, number); }
 
 private:
     void store(const QString &path, const QByteArray &bytes);

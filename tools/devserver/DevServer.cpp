@@ -2,6 +2,7 @@
 
 #include "DevWebApplication.h"
 #include "RoomApplication.h"
+#include "RoomStateKeeper.h"
 #include "RoomStateStore.h"
 #include "serverlib/RtmpTestServer.h"
 #include "serverlib/StreamRelay.h"
@@ -46,6 +47,9 @@ DevServer::DevServer(const QString &assetsDir, QObject *parent)
 DevServer::~DevServer()
 {
     stopMedia();
+    // The whole state as the server leaves it, so that the next start reads no long journal.
+    if (m_keeper)
+        m_keeper->flush();
 }
 
 bool DevServer::loadDirectory(const QString &path, QString *error)
@@ -69,26 +73,43 @@ bool DevServer::useStateFolder(const QString &folder, QString *error)
     if (!m_directory.sessionKeys().useStateFolder(folder, error))
         return false;
     m_store = std::make_unique<RoomStateStore>(folder);
-    m_restored = m_store->load();
+    const std::optional<platform::Value> restored = m_store->load(error);
+    if (!restored) {
+        m_store.reset();
+        return false;
+    }
+    m_restored = *restored;
     // The rooms file may come before or after: the rooms it names take their state either way.
     m_directory.restoreState(m_restored.get(QStringLiteral("directory")));
     m_web->files().restoreState(m_restored.get(QStringLiteral("files")),
                                 [this](const QString &path) { return m_store->storedFile(path); });
+    // Files kept in the folder keep their names, whether the state that named them was taken
+    // or refused: a new upload never writes over one.
+    m_web->files().keepNumbersFrom(m_store->highestStoredNumber());
     m_rollcalls.restoreState(m_restored.get(QStringLiteral("rollcalls")));
     if (m_restored.get(QStringLiteral("rooms")).isObject())
         m_roomsState = m_restored.get(QStringLiteral("rooms"));
     if (m_rooms)
         m_rooms->restoreState(m_roomsState);
-    m_store->setSnapshot([this] { return stateSnapshot(); });
+    m_keeper = std::make_unique<RoomStateKeeper>(*m_store, m_directory, m_rollcalls, m_web->files(),
+                                                 [this] { return stateSnapshot(); });
+    m_keeper->setRooms(m_rooms.get());
     m_web->files().setStoredObserver([this](const QString &path, const QByteArray &bytes) { m_store->storeFile(path, bytes); });
-    connect(m_web.get(), &DevWebApplication::stateChanged, m_store.get(), &RoomStateStore::changed);
+    connect(m_web.get(), &DevWebApplication::stateChanged, m_keeper.get(), &RoomStateKeeper::webChanged);
+    // A folder that takes no file is said at once, not at the class's first change.
+    m_store->probe();
     return true;
 }
 
 void DevServer::flushState()
 {
-    if (m_store)
-        m_store->flush();
+    if (m_keeper)
+        m_keeper->flush();
+}
+
+bool DevServer::keepsState() const
+{
+    return m_store && m_store->keeping();
 }
 
 platform::Value DevServer::stateSnapshot()
@@ -136,14 +157,11 @@ bool DevServer::startMedia(quint16 port)
     if (m_cellGraceMs > 0)
         m_rooms->setRestoredCellGrace(m_cellGraceMs);
     m_rooms->restoreState(m_roomsState);
-    connect(m_rooms.get(), &RoomApplication::stateChanged, this, [this] {
-        if (m_store)
-            m_store->changed();
-    });
-    connect(m_rooms.get(), &RoomApplication::drawingChanged, this, [this] {
-        if (m_store)
-            m_store->changedInBurst();
-    });
+    if (m_keeper) {
+        m_keeper->setRooms(m_rooms.get());
+        connect(m_rooms.get(), &RoomApplication::stateChanged, m_keeper.get(), &RoomStateKeeper::roomChanged);
+        connect(m_rooms.get(), &RoomApplication::drawingChanged, m_keeper.get(), &RoomStateKeeper::drawingChanged);
+    }
     m_rooms->attach(*m_media);
     m_streams = std::make_unique<serverlib::StreamRelay>();
     m_streams->setPublishPolicy([this](serverlib::TestServerConnection &connection, const QString &name) {
@@ -173,11 +191,12 @@ void DevServer::stopMedia()
         return;
     // The rooms as they are now come back with the next start; the connections' ends, which
     // follow, change nothing of it.
+    // Every change is in the journal already.
     m_roomsState = m_rooms->saveState();
-    if (m_store)
-        m_store->changed();
-    disconnect(m_rooms.get(), &RoomApplication::stateChanged, this, nullptr);
-    disconnect(m_rooms.get(), &RoomApplication::drawingChanged, this, nullptr);
+    if (m_keeper) {
+        disconnect(m_rooms.get(), nullptr, m_keeper.get(), nullptr);
+        m_keeper->setRooms(nullptr);
+    }
     // The connections go with the server; the extensions outlive them.
     m_media.reset();
     m_streams.reset();

@@ -18,6 +18,7 @@ namespace devserver {
 
 class DevWebApplication;
 class RoomApplication;
+class RoomStateKeeper;
 class RoomStateStore;
 
 // The whole development server on loopback: the web application and the media server (room
@@ -38,11 +39,14 @@ public:
     bool loadDirectoryJson(const QByteArray &json, QString *error = nullptr);
     // Signs session keys with the secret of `folder` (made there on first use), so that they
     // outlive this server object; without it, a secret of this object's own. The rooms' state
-    // is kept there too (RoomStateStore): what the folder holds comes back now, after the rooms
-    // file is loaded, and every change is written as it comes.
+    // is kept there too (RoomStateStore, RoomStateKeeper): what the folder holds comes back
+    // now, after the rooms file is loaded, and every change is written as it comes. False
+    // (with `error`) when the folder cannot be used or holds a state file that cannot be read.
     bool useStateFolder(const QString &folder, QString *error = nullptr);
-    // Writes the rooms' state at once, when a change waits.
+    // Writes the whole state as a snapshot now, when changes were journaled since the last.
     void flushState();
+    // Whether the rooms' state is kept: a state folder is in use and takes every write.
+    bool keepsState() const;
     // Starts both sides (0: free ports).
     bool start(quint16 httpPort = 0, quint16 mediaPort = 0, QString *error = nullptr);
     void stopMedia();
@@ -107,8 +111,9 @@ private:
     platform::Value m_roomsState = platform::Value::object();
     // The state the folder held at the start.
     platform::Value m_restored = platform::Value::object();
-    // Last, so that it goes first and writes what waits while everything it reads is there.
+    // Last, so that they go first, while everything they read is there.
     std::unique_ptr<RoomStateStore> m_store;
+    std::unique_ptr<RoomStateKeeper> m_keeper;
 };
 
 } // namespace devserver

@@ -248,7 +248,8 @@ void RoomApplication::attach(serverlib::RtmpTestServer &server)
     });
     server.onCall(QStringLiteral("onAs3EventListener"), [this](TestServerConnection &connection, const serverlib::ServerCall &call) {
         onEvent(connection, call.arguments.value(0));
-        Q_EMIT stateChanged();
+        if (const QString roomId = m_identities.value(&connection).roomId; !roomId.isEmpty())
+            Q_EMIT stateChanged(roomId);
         return serverlib::CallReply{true, Value::null()};
     });
     server.onCall(QStringLiteral("manualDisconnect"), [](TestServerConnection &connection, const serverlib::ServerCall &) {
@@ -469,7 +470,7 @@ void RoomApplication::join(TestServerConnection &connection)
         relay(state, micNotice(QStringLiteral("onMicUpEvent"), "onMicUser", identity.record));
     qCInfo(lcRoom).noquote() << "room" << state.id << ":" << account->account << "joined as client" << identity.clientID;
     Q_EMIT joined(state.id, identity.clientID);
-    Q_EMIT stateChanged();
+    Q_EMIT stateChanged(state.id);
 }
 
 void RoomApplication::replaceEarlierStays(RoomState &state, TestServerConnection &connection)
@@ -570,7 +571,7 @@ void RoomApplication::leave(TestServerConnection &connection)
     relay(state, leave);
     qCInfo(lcRoom).noquote() << "room" << state.id << ": client" << identity.clientID << "left";
     Q_EMIT left(state.id, identity.clientID);
-    Q_EMIT stateChanged();
+    Q_EMIT stateChanged(state.id);
 }
 
 bool RoomApplication::handleMessage(TestServerConnection &connection, const platform::rtmp::Message &message)
@@ -594,11 +595,12 @@ bool RoomApplication::handleMessage(TestServerConnection &connection, const plat
         changes = changes || event.type == Type::Use || event.type == Type::RequestChange || event.type == Type::RequestRemove;
     }
     RoomState &state = roomState(identity.roomId);
-    if (!decoded.message.name.isEmpty())
+    // The room keeps the contents of as many objects as a kept room brings back.
+    if (!decoded.message.name.isEmpty() && state.objectNames.size() < RoomKeeping::kMaxObjects)
         state.objectNames.insert(decoded.message.name);
     state.sharedObjects.handleMessage(connection, message);
     if (changes)
-        Q_EMIT stateChanged();
+        Q_EMIT stateChanged(state.id);
     return true;
 }
 
@@ -1007,7 +1009,7 @@ void RoomApplication::relayMessage(RoomState &room, const Identity &sender, Valu
         return;
     }
     room.history.append(message);
-    while (room.history.size() > 100)
+    while (room.history.size() > RoomKeeping::kMaxHistory)
         room.history.removeFirst();
     relay(room, record);
 }
@@ -1056,7 +1058,7 @@ void RoomApplication::releaseAbsentOccupantsCells()
             freed = true;
         }
         if (freed)
-            Q_EMIT stateChanged();
+            Q_EMIT stateChanged(room->id);
     }
 }
 
@@ -1279,7 +1281,7 @@ int RoomApplication::limitChat(const QString &roomId, const QString &account, bo
     notice.set(QStringLiteral("limit"), banned ? 1.0 : 0.0);
     relay(room, notice);
     qCInfo(lcRoom).noquote() << "room" << roomId << ": chat of" << account << (banned ? "banned" : "allowed") << "by the server";
-    Q_EMIT stateChanged();
+    Q_EMIT stateChanged(roomId);
     return listed;
 }
 
@@ -1464,7 +1466,7 @@ RoomState &RoomApplication::roomState(const QString &roomId)
                 if (!room || !tab || !drawsOnBoards(roomId, arguments.value(senderArgument(object, handler)).stringOr())
                     || !room->boards.keepCall(*tab, version, handler, arguments))
                     return false;
-                Q_EMIT drawingChanged();
+                Q_EMIT drawingChanged(roomId);
                 return true;
             },
             [this, roomId](const QString &object, quint32 seen) {
@@ -1527,11 +1529,12 @@ serverlib::SharedObjectHost *RoomApplication::sharedObjects(const QString &roomI
     return &roomState(roomId).sharedObjects;
 }
 
-Value RoomApplication::saveState() const
+Value RoomApplication::saveState(const QString &roomId) const
 {
     Value rooms = Value::object();
     for (auto it = m_rooms.cbegin(); it != m_rooms.cend(); ++it)
-        rooms.set((*it)->id, RoomKeeping::save(**it));
+        if (roomId.isEmpty() || it.key() == roomId)
+            rooms.set((*it)->id, RoomKeeping::save(**it));
     Value state = Value::object();
     state.set(QStringLiteral("rooms"), rooms);
     // Numbers the clients tell clients and chat lines apart by go on from where they were.

@@ -120,7 +120,8 @@ public:
     // shares, the current shared file, chat history, the shared objects' contents), as the
     // room state keeps it across a restart; restoring it into a room application that nobody
     // has entered yet gives the rooms back as they were.
-    platform::Value saveState() const;
+    // With `roomId`, the same of that room alone (and the numbers that go on across rooms).
+    platform::Value saveState(const QString &roomId = QString()) const;
     // Restored cells are their occupants' until the grace time runs out (`setRestoredCellGrace`):
     // then the cell of each who has not come back is freed, as if she had left.
     void restoreState(const platform::Value &state);
@@ -138,10 +139,10 @@ Q_SIGNALS:
     void refused(const QString &type, const QString &account);
     // A client's answer to a relayed chat line.
     void receipt(const QString &clientID, const platform::Value &messageSID);
-    // Something the room state keeps may have changed.
-    void stateChanged();
-    // A stroke kept for later openers: one of a burst, written within a short delay.
-    void drawingChanged();
+    // Something the room state keeps of a room may have changed.
+    void stateChanged(const QString &roomId);
+    // A stroke of a room's drawing kept for later openers.
+    void drawingChanged(const QString &roomId);
 
 private:
     struct Identity

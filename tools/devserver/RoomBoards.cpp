@@ -140,14 +140,15 @@ QJsonObject RoomBoards::testState() const
     return {{QStringLiteral("tabs"), tabs}, {QStringLiteral("current"), tabName(m_current)}};
 }
 
-Value RoomBoards::saveState() const
+Value RoomBoards::saveState(bool strokes) const
 {
     Value boards = Value::array();
     for (const Board &board : m_boards) {
         Value entry = Value::object();
         entry.set(QStringLiteral("id"), board.id);
         entry.set(QStringLiteral("page"), board.page);
-        entry.set(QStringLiteral("strokes"), board.strokes.saveState());
+        if (strokes)
+            entry.set(QStringLiteral("strokes"), board.strokes.saveState());
         boards.append(entry);
     }
     Value state = Value::object();

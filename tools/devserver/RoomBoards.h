@@ -52,9 +52,10 @@ public:
     // The calls of a board's drawing a client that has seen its object up to `seen` lacks.
     QList<StrokeLog::Call> callsSince(double tab, quint32 seen) const;
 
-    // The tabs, their pages and the next tab number as the room state keeps them, and back (a
-    // state without the first tab leaves the boards as they are).
-    platform::Value saveState() const;
+    // The tabs, their pages (and their drawings, with `strokes`) and the next tab number as
+    // the room state keeps them, and back (a state without the first tab leaves the boards as
+    // they are).
+    platform::Value saveState(bool strokes = true) const;
     void restoreState(const platform::Value &state);
     // For the test control: the tabs in order, each with the page it shows ("FILE/PAGE", empty
     // for none) and the strokes of its drawing, and the tab the room shows:

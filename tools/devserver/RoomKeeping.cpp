@@ -3,6 +3,8 @@
 #include "RoomState.h"
 #include "StateValues.h"
 
+#include <algorithm>
+
 using platform::Value;
 
 namespace devserver {
@@ -29,8 +31,15 @@ Value RoomKeeping::save(const RoomState &room)
     entry.set(QStringLiteral("pausedByBan"), paused);
     entry.set(QStringLiteral("chatBanned"), namesValue(room.chatBanned));
     Value objects = Value::object();
-    for (const QString &name : room.objectNames)
-        objects.set(name, room.sharedObjects.slotValues(name));
+    for (const QString &name : room.objectNames) {
+        Value kept = Value::object();
+        for (const auto &[slot, value] : room.sharedObjects.slotValues(name).fields()) {
+            if (kept.fields().size() >= kMaxSlots)
+                break;
+            kept.set(slot, value);
+        }
+        objects.set(name, kept);
+    }
     entry.set(QStringLiteral("sharedObjects"), objects);
     return entry;
 }
@@ -42,7 +51,8 @@ void RoomKeeping::restore(RoomState &room, const Value &entry)
     room.lockedIn = state::nameSetOf(entry.get(QStringLiteral("lockedIn")));
     if (entry.get(QStringLiteral("edited")).isObject())
         room.edited = entry.get(QStringLiteral("edited"));
-    room.history = entry.get(QStringLiteral("history")).items();
+    const QList<Value> history = entry.get(QStringLiteral("history")).items();
+    room.history = history.mid(std::max<qsizetype>(0, history.size() - kMaxHistory));
     // Every cell as it was: the count only bounds the cell numbers the records carry, and
     // no layout has as many.
     room.cells.replace(entry.get(QStringLiteral("cells")), 100);
@@ -56,9 +66,13 @@ void RoomKeeping::restore(RoomState &room, const Value &entry)
         room.pausedByBan.insert(flag, state::nameSetOf(accounts));
     room.chatBanned = state::nameSetOf(entry.get(QStringLiteral("chatBanned")));
     for (const auto &[name, contents] : entry.get(QStringLiteral("sharedObjects")).fields()) {
+        if (room.objectNames.size() >= kMaxObjects)
+            break;
         room.objectNames.insert(name);
+        int kept = 0;
         for (const auto &[slotName, value] : contents.fields())
-            room.sharedObjects.setSlot(name, slotName, value);
+            if (kept++ < kMaxSlots)
+                room.sharedObjects.setSlot(name, slotName, value);
     }
 }
 

@@ -69,10 +69,12 @@ RoomStateCodec::Decoded RoomStateCodec::decode(const QByteArray &bytes)
         return refused(Failure::Damaged, QStringLiteral("its contents do not match their checksum"));
     platform::amf::Amf3Reader reader(body);
     reader.setMaxDepth(kMaxDepth);
-    reader.setExpansionLimit(std::numeric_limits<quint64>::max());
+    // The reader's own budget for the body's size: references that would make the state
+    // larger than any the server writes refuse it.
     Decoded decoded;
     if (!reader.read(decoded.state) || !decoded.state.isObject())
-        return refused(Failure::Damaged, QStringLiteral("its contents cannot be read"));
+        return refused(Failure::Damaged, reader.failed() ? QStringLiteral("its contents cannot be read: %1").arg(reader.failure().message)
+                                                         : QStringLiteral("its contents are not a state"));
     return decoded;
 }
 

@@ -56,6 +56,8 @@ bool StrokeLog::take(quint32 version, const QString &handler, const QList<Value>
     if (isClear(handler)) {
         m_calls.clear();
         m_pressed.clear();
+        ++m_restarts;
+        m_taken = 0;
     } else {
         const QString sender = arguments.at(1).toString();
         // Moves without a press draw nothing: a pointer passing over the board is not kept.
@@ -67,6 +69,7 @@ bool StrokeLog::take(quint32 version, const QString &handler, const QList<Value>
             return false;
     }
     m_calls.append(Call{version, handler, arguments});
+    ++m_taken;
     m_version = std::max(m_version, version);
     trim();
     return true;
@@ -82,6 +85,8 @@ void StrokeLog::reset(quint32 version)
 {
     m_calls.clear();
     m_pressed.clear();
+    ++m_restarts;
+    m_taken = 0;
     m_version = std::max(m_version, version);
 }
 
@@ -109,17 +114,21 @@ QList<StrokeLog::Call> StrokeLog::since(quint32 seen) const
 Value StrokeLog::saveState() const
 {
     Value calls = Value::array();
-    for (const Call &call : m_calls) {
-        Value entry = Value::object();
-        entry.set(QStringLiteral("version"), double(call.version));
-        entry.set(QStringLiteral("handler"), call.handler);
-        entry.set(QStringLiteral("arguments"), Value(call.arguments));
-        calls.append(entry);
-    }
+    for (const Call &call : m_calls)
+        calls.append(callValue(call));
     Value state = Value::object();
     state.set(QStringLiteral("version"), double(m_version));
     state.set(QStringLiteral("calls"), calls);
     return state;
+}
+
+Value StrokeLog::callValue(const Call &call)
+{
+    Value entry = Value::object();
+    entry.set(QStringLiteral("version"), double(call.version));
+    entry.set(QStringLiteral("handler"), call.handler);
+    entry.set(QStringLiteral("arguments"), Value(call.arguments));
+    return entry;
 }
 
 void StrokeLog::restoreState(const Value &state)
@@ -135,6 +144,8 @@ void StrokeLog::restoreState(const Value &state)
     const double version = state.get(QStringLiteral("version")).numberOr(0);
     if (version > 0 && version <= double(std::numeric_limits<quint32>::max()))
         log.m_version = std::max(log.m_version, quint32(version));
+    // Another drawing than the one this log held: whoever kept that one keeps this one whole.
+    log.m_restarts = m_restarts + 1;
     *this = std::move(log);
 }
 

@@ -39,11 +39,18 @@ public:
     // The version of the latest change to the drawing.
     quint32 version() const { return m_version; }
     int size() const { return int(m_calls.size()); }
+    const QList<Call> &calls() const { return m_calls; }
     // How many strokes (presses) the drawing holds.
     int strokes() const;
 
     platform::Value saveState() const;
     void restoreState(const platform::Value &state);
+    // One call as saveState lists it under "calls".
+    static platform::Value callValue(const Call &call);
+    // For whoever keeps the drawing by its changes: how often it started again (a clear, a new
+    // page) and how many calls it took since, the oldest trimmed ones included.
+    quint64 restarts() const { return m_restarts; }
+    quint64 takenSinceRestart() const { return m_taken; }
 
 private:
     void trim();
@@ -51,6 +58,8 @@ private:
     QList<Call> m_calls;
     quint32 m_version = 0;
     QSet<QString> m_pressed;        // senders whose press has had no release yet
+    quint64 m_restarts = 0;
+    quint64 m_taken = 0;
 };
 
 } // namespace devserver
