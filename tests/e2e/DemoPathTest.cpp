@@ -28,6 +28,45 @@ namespace {
 // connections, room data) on a loaded machine.
 constexpr int kDemoEntryMs = 60000;
 
+// A participant's own connection to the demo server: true once her room data came, false when
+// she was refused (or nothing came in time). `lock` is her room's lock then.
+bool enters(ScriptedPeer &peer, const QString &media, double *lock = nullptr)
+{
+    peer.join(media);
+    testsupport::waitUntil([&] {
+        return !peer.receivedOf(QStringLiteral("loadRoomDataEvent")).isEmpty()
+               || (!peer.lastStatus().isEmpty() && peer.lastStatus() != QLatin1String("NetConnection.Connect.Success"));
+    }, 20000);
+    const QList<Value> data = peer.receivedOf(QStringLiteral("loadRoomDataEvent"));
+    if (!data.isEmpty() && lock)
+        *lock = data.first().get(QStringLiteral("room")).get(QStringLiteral("lock")).toNumber();
+    return !data.isEmpty();
+}
+
+// The assistant locks room 1001 of the demo server; true once the room has told him (the server
+// keeps a change before it tells anybody).
+bool lockedByBob(const QString &web, const QString &media)
+{
+    ScriptedPeer bob(web);
+    if (!bob.signIn(QStringLiteral("1001"), QStringLiteral("bob"), QStringLiteral("bob-pass")) || !enters(bob, media))
+        return false;
+    Value lock = Value::object();
+    lock.set(QStringLiteral("red5Type"), QStringLiteral("lockEvent"));
+    lock.set(QStringLiteral("lock"), 1.0);
+    bob.send(lock);
+    return testsupport::waitUntil([&] { return !bob.receivedOf(QStringLiteral("lockEvent")).isEmpty(); }, 20000);
+}
+
+// Whether Alice, who was never in the room, enters room 1001 of the demo server.
+bool aliceEnters(const QString &web, const QString &media, double *lock = nullptr)
+{
+    ScriptedPeer alice(web);
+    return alice.signIn(QStringLiteral("1001"), QStringLiteral("alice"), QStringLiteral("alice-pass")) && enters(alice, media, lock);
+}
+
+const QString kWebLine = QStringLiteral("^web (http://\\S+)$");
+const QString kMediaLine = QStringLiteral("^media (rtmp://\\S+)$");
+
 } // namespace
 
 class DemoPathTest : public ::testing::Test
@@ -35,69 +74,98 @@ class DemoPathTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tree.isValid());
-        // A build tree of its own holding the two programs, so the demo's state (ports, log,
-        // configuration) stays out of the developer's build tree and a running demo is no
-        // obstacle.
-        const QDir bin(tree.path());
-        ASSERT_TRUE(bin.mkpath(QStringLiteral("src")) && bin.mkpath(QStringLiteral("tools/devserver")));
-        ASSERT_TRUE(QFile::link(QStringLiteral(CLASSROOM_CLIENT_BINARY), bin.filePath(QStringLiteral("src/classroom"))));
-        ASSERT_TRUE(QFile::link(QStringLiteral(CLASSROOM_DEVSERVER_BINARY),
-                                bin.filePath(QStringLiteral("tools/devserver/classroom-devserver"))));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CLASSROOM_BUILD_DIR"), tree.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Each client's test socket in its own profile's temporary folder.
-        env.insert(QStringLiteral("CLASSROOM_TEST_HOOK"), QStringLiteral("classroom-test-hook"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.info=true"));
-        for (QProcess *script : {&demo, &second}) {
-            script->setProcessEnvironment(env);
-            script->setWorkingDirectory(testsupport::sourceDir());
-            script->setProcessChannelMode(QProcess::MergedChannels);
-            // The script, the server and the client in a process group of their own, ended together.
-            script->setChildProcessModifier([] { ::setpgid(0, 0); });
-        }
+        ASSERT_TRUE(dataHome.isValid());
+        ASSERT_NO_FATAL_FAILURE(makeTree(tree));
+        for (QProcess *script : {&demo, &second})
+            prepare(*script, tree);
         QObject::connect(&demo, &QProcess::readyReadStandardOutput, [this] { output += demo.readAllStandardOutput(); });
+        QObject::connect(&otherDemo, &QProcess::readyReadStandardOutput,
+                         [this] { otherOutput += otherDemo.readAllStandardOutput(); });
     }
 
     void TearDown() override
     {
-        for (QProcess *script : {&second, &demo}) {
-            if (script->state() != QProcess::NotRunning) {
-                ::kill(-pid_t(script->processId()), SIGTERM);
-                if (!script->waitForFinished(10000)) {
-                    ::kill(-pid_t(script->processId()), SIGKILL);
-                    script->waitForFinished(5000);
-                }
-            }
+        for (QProcess *script : {&second, &demo, &otherDemo})
+            stop(*script);
+    }
+
+    // A build tree of its own holding the two programs, so the demo's state (ports, log,
+    // configuration, the server's rooms) stays out of the developer's build tree and a running
+    // demo is no obstacle.
+    static void makeTree(const QTemporaryDir &buildTree)
+    {
+        ASSERT_TRUE(buildTree.isValid());
+        const QDir bin(buildTree.path());
+        ASSERT_TRUE(bin.mkpath(QStringLiteral("src")) && bin.mkpath(QStringLiteral("tools/devserver")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(CLASSROOM_CLIENT_BINARY), bin.filePath(QStringLiteral("src/classroom"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral(CLASSROOM_DEVSERVER_BINARY),
+                                bin.filePath(QStringLiteral("tools/devserver/classroom-devserver"))));
+    }
+
+    // `script` runs scripts/demo of the source tree with the build tree `buildTree`.
+    void prepare(QProcess &script, const QTemporaryDir &buildTree) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CLASSROOM_BUILD_DIR"), buildTree.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The user's own data folder, where a server without a state folder of its own keeps
+        // its rooms.
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+        // Each client's test socket in its own profile's temporary folder.
+        env.insert(QStringLiteral("CLASSROOM_TEST_HOOK"), QStringLiteral("classroom-test-hook"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.info=true"));
+        script.setProcessEnvironment(env);
+        script.setWorkingDirectory(testsupport::sourceDir());
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        // The script, the server and the client in a process group of their own, ended together.
+        script.setChildProcessModifier([] { ::setpgid(0, 0); });
+    }
+
+    // Ends the script with its server and client, as closing the presenter's window or a
+    // terminal's interrupt does.
+    static void stop(QProcess &script)
+    {
+        if (script.state() == QProcess::NotRunning)
+            return;
+        ::kill(-pid_t(script.processId()), SIGTERM);
+        if (!script.waitForFinished(10000)) {
+            ::kill(-pid_t(script.processId()), SIGKILL);
+            script.waitForFinished(5000);
         }
     }
 
     // The test socket of the demo client of `account`, in that account's profile.
-    QString socketOf(const QString &account) const
+    static QString socketOf(const QTemporaryDir &buildTree, const QString &account)
     {
-        return tree.filePath(QStringLiteral("demo/profiles/%1/tmp/classroom-test-hook").arg(account));
+        return buildTree.filePath(QStringLiteral("demo/profiles/%1/tmp/classroom-test-hook").arg(account));
     }
-    // The first capture of `pattern` in what the demo printed, once it is there.
-    QString waitForLine(const QString &pattern, int timeoutMs)
+    QString socketOf(const QString &account) const { return socketOf(tree, account); }
+    // The first capture of `pattern` in what `script` printed (`printed`), once it is there.
+    static QString waitForLine(QProcess &script, const QByteArray &printed, const QString &pattern, int timeoutMs)
     {
         const QRegularExpression expression(pattern, QRegularExpression::MultilineOption);
         QString found;
         testsupport::waitUntil(
             [&] {
-                const QRegularExpressionMatch match = expression.match(QString::fromUtf8(output));
+                const QRegularExpressionMatch match = expression.match(QString::fromUtf8(printed));
                 if (match.hasMatch())
                     found = match.captured(1);
-                return match.hasMatch() || demo.state() == QProcess::NotRunning;
+                return match.hasMatch() || script.state() == QProcess::NotRunning;
             },
             timeoutMs);
         return found;
     }
+    QString waitForLine(const QString &pattern, int timeoutMs) { return waitForLine(demo, output, pattern, timeoutMs); }
 
+    QTemporaryDir dataHome;
     QTemporaryDir tree;
     QProcess demo;
     QProcess second;
     QByteArray output;
+    // A second demo of another build tree.
+    QTemporaryDir otherTree;
+    QProcess otherDemo;
+    QByteArray otherOutput;
 };
 
 TEST_F(DemoPathTest, TheDemoLinkEntersThePresenterIntoTheRoom)
@@ -166,4 +234,80 @@ TEST_F(DemoPathTest, TheSecondStartIsASecondClientAndItsOwnRepeatStartForwards)
     EXPECT_EQ(again.exitCode(), 0) << again.readAll().constData();
     EXPECT_EQ(second.state(), QProcess::Running);
     EXPECT_EQ(teacher.users().size(), 2);
+}
+
+// Two demos at once, from two build trees: each keeps its class in its own tree's demo folder,
+// says so, and leaves the user's data folder alone. A lock in one is not the other's; the
+// other, asked to carry a last class on that its tree never had, says so and starts a new one.
+TEST_F(DemoPathTest, TwoDemosAtOnceFromTwoBuildTreesKeepAClassEach)
+{
+#ifndef CLASSROOM_TEST_HOOK
+    GTEST_SKIP() << "the client is built without its test socket (CLASSROOM_TEST_HOOK)";
+#endif
+    ASSERT_NO_FATAL_FAILURE(makeTree(otherTree));
+    prepare(otherDemo, otherTree);
+    demo.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build")});
+    otherDemo.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build"), QStringLiteral("--resume")});
+    const QString web = waitForLine(kWebLine, 20000);
+    const QString media = waitForLine(kMediaLine, 1000);
+    const QString otherWeb = waitForLine(otherDemo, otherOutput, kWebLine, 20000);
+    const QString otherMedia = waitForLine(otherDemo, otherOutput, kMediaLine, 1000);
+    ASSERT_FALSE(media.isEmpty()) << output.constData();
+    ASSERT_FALSE(otherMedia.isEmpty()) << otherOutput.constData();
+    EXPECT_TRUE(output.contains("demo: state in " + tree.filePath(QStringLiteral("demo")).toUtf8() + " (a new class"))
+        << output.constData();
+    EXPECT_TRUE(otherOutput.contains("no last class"));
+    EXPECT_TRUE(otherOutput.contains("demo: state in " + otherTree.filePath(QStringLiteral("demo")).toUtf8() + " (a new class"))
+        << otherOutput.constData();
+    // The presenters are in before the lock, which would keep them out.
+    ClientTestSocket teacher(socketOf(QStringLiteral("teacher")));
+    ClientTestSocket otherTeacher(socketOf(otherTree, QStringLiteral("teacher")));
+    ASSERT_TRUE(teacher.waitInRoom(kDemoEntryMs)) << output.constData();
+    ASSERT_TRUE(otherTeacher.waitInRoom(kDemoEntryMs)) << otherOutput.constData();
+
+    ASSERT_TRUE(lockedByBob(web, media));
+    EXPECT_FALSE(aliceEnters(web, media));
+    double lock = -1;
+    EXPECT_TRUE(aliceEnters(otherWeb, otherMedia, &lock));
+    EXPECT_EQ(lock, 0);
+    EXPECT_FALSE(QDir(dataHome.filePath(QStringLiteral("classroom-devserver"))).exists());
+    for (const QTemporaryDir *each : {&tree, &otherTree})
+        EXPECT_FALSE(QDir(each->filePath(QStringLiteral("demo/server"))).isEmpty()) << qPrintable(each->path());
+}
+
+// The next day's demo: a new class as the rooms file defines it, in which the participant's
+// `scripts/demo --second` enters although the last class locked the room; with --resume the
+// last class goes on, lock and all, on the new ports.
+TEST_F(DemoPathTest, TheNextDemoStartsANewClassUnlessAskedToCarryTheLastOneOn)
+{
+#ifndef CLASSROOM_TEST_HOOK
+    GTEST_SKIP() << "the client is built without its test socket (CLASSROOM_TEST_HOOK)";
+#endif
+    const auto start = [&](QStringList arguments, QString *web, QString *media) {
+        stop(demo);
+        output.clear();
+        demo.start(QStringLiteral("scripts/demo"), arguments << QStringLiteral("--no-build"));
+        *web = waitForLine(kWebLine, 20000);
+        *media = waitForLine(kMediaLine, 1000);
+    };
+    QString web;
+    QString media;
+    start({}, &web, &media);
+    ASSERT_FALSE(media.isEmpty()) << output.constData();
+    ClientTestSocket teacher(socketOf(QStringLiteral("teacher")));
+    ASSERT_TRUE(teacher.waitInRoom(kDemoEntryMs)) << output.constData();
+    ASSERT_TRUE(lockedByBob(web, media));
+
+    start({QStringLiteral("--resume")}, &web, &media);
+    ASSERT_FALSE(media.isEmpty()) << output.constData();
+    EXPECT_TRUE(output.contains("(the last class carried on")) << output.constData();
+    EXPECT_FALSE(aliceEnters(web, media)) << "the carried class lost its lock";
+
+    start({}, &web, &media);
+    ASSERT_FALSE(media.isEmpty()) << output.constData();
+    EXPECT_TRUE(output.contains("(a new class")) << output.constData();
+    second.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build"), QStringLiteral("--second")});
+    ClientTestSocket alice(socketOf(QStringLiteral("alice")));
+    EXPECT_TRUE(alice.waitInRoom(kDemoEntryMs)) << second.readAll().constData();
+    EXPECT_EQ(alice.state().value(QStringLiteral("room")).toObject().value(QStringLiteral("lock")).toDouble(), 0);
 }
