@@ -120,8 +120,17 @@ void AppWindow::closeEvent(QCloseEvent *event)
 void AppWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        emit displayStateChanged(windowState());
+    if (event->type() == QEvent::WindowStateChange) {
+        // Minimised and full screen are passing states: what the window comes back to counts.
+        const Qt::WindowStates now = windowState();
+        if (!(now & (Qt::WindowMinimized | Qt::WindowFullScreen))) {
+            if (now & Qt::WindowMaximized)
+                m_sizedByUser = false;
+            else if (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
+                m_sizedByUser = true;
+        }
+        emit displayStateChanged(now);
+    }
 }
 
 void AppWindow::resizeEvent(QResizeEvent *event)

@@ -36,6 +36,11 @@ public:
     // changed under it: a maximised window stays maximised and fills that screen's free part.
     void landWhole();
 
+    // True once the user has taken the window out of its maximised state (restored it, or
+    // resized it, which a window manager does by restoring it first), until it is maximised
+    // again: what the user sized keeps its size and state.
+    bool sizedByUser() const { return m_sizedByUser; }
+
     // The application object decides what a close does; without a handler the window closes.
     void setClosingHandler(std::function<void()> handler) { m_closing = std::move(handler); }
     // Closes for good (the program is ending), without asking the closing handler.
@@ -65,4 +70,5 @@ private:
     QMetaObject::Connection m_screenWatch;
     QMetaObject::Connection m_screenAreaWatch;
     bool m_exiting = false;
+    bool m_sizedByUser = false;
 };

@@ -445,7 +445,8 @@ void DOZoriDidiro::maximizeWindow(bool restoreFromTray)
         return;
     if (restoreFromTray)
         m_desktop->undockHandler();
-    if (m_window && m_window->isVisible())
+    // A window the user sized keeps its size and state, through every entry and screenshot.
+    if (m_window && m_window->isVisible() && !m_window->sizedByUser())
         m_window->showMaximized();
 }
 

@@ -273,6 +273,8 @@ void DesktopShell::closingHandler()
         UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_QuitQuestion")), QString(),
                               [answer] { answer(true); }, [answer] { answer(false); });
     }
+    // Answerable from the keyboard, as the window's own closing was asked for.
+    UIAlert::takeKeyboard();
 }
 
 void DesktopShell::takeClosingStep(WindowClosingRule::Step step)

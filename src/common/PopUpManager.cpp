@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 
 QPointer<QWidget> PopUpManager::s_application;
 
@@ -201,8 +202,8 @@ public:
         if (QWidget *host = ownerWindow(popup)) {
             const QPoint origin = host->mapToGlobal(QPoint(0, 0));
             const QRect frame = popup->geometry().translated(-origin);
-            const QRegion area = PopUpManager::reachableArea(host);
-            if (!area.isEmpty() && !(QRegion(frame) - area).isEmpty())
+            const PopUpManager::Reach area = PopUpManager::reachableArea(host);
+            if (!area.isEmpty() && !PopUpManager::liesWhole(frame, area))
                 popup->move(PopUpManager::reachablePlace(frame, area) + origin);
         }
         return false;
@@ -295,64 +296,90 @@ bool PopUpManager::isPopUp(const QWidget *popup)
     return popup && popup->property(kIsPopUp).toBool();
 }
 
-QRegion PopUpManager::reachableArea(const QWidget *host)
+PopUpManager::Reach PopUpManager::reachableArea(const QWidget *host)
 {
     if (!host)
         return {};
     const QPoint origin = host->mapToGlobal(QPoint(0, 0));
-    return platform::device::ScreenReach::of(QRect(origin, host->size()), host->screen()).translated(-origin);
+    return translated(platform::device::ScreenReach::byMonitor(QRect(origin, host->size()), host->screen()), -origin);
 }
 
-QPoint PopUpManager::reachablePlace(const QRect &popup, const QRegion &area)
+bool PopUpManager::liesWhole(const QRect &rect, const Reach &area)
 {
-    // The nearest place where the pop-up lies whole; where it fits nowhere, the nearest where
-    // its title bar and close box lie inside, in a rectangle that it fits one way if any.
-    QPoint best = popup.topLeft();
-    int bestMisfits = 3;
-    qint64 bestDistance = 0;
-    for (const QRect &inside : enclosingRectangles(area)) {
-        const QPoint place = placeInside(popup, inside);
-        const int misfits = int(popup.width() > inside.width()) + int(popup.height() > inside.height());
-        const QPoint move = place - popup.topLeft();
-        const qint64 distance = qint64(move.x()) * move.x() + qint64(move.y()) * move.y();
-        if (misfits < bestMisfits || (misfits == bestMisfits && distance < bestDistance)) {
-            best = place;
-            bestMisfits = misfits;
-            bestDistance = distance;
+    return std::any_of(area.cbegin(), area.cend(), [&rect](const QRect &part) { return part.contains(rect); });
+}
+
+PopUpManager::Reach PopUpManager::translated(const Reach &area, QPoint by)
+{
+    Reach moved;
+    for (const QRect &part : area)
+        moved << part.translated(by);
+    return moved;
+}
+
+QPoint PopUpManager::reachablePlace(const QRect &popup, const Reach &area)
+{
+    // The nearest place where the pop-up lies whole on one monitor. One that fits on none lies
+    // across them rather than outside the window: the nearest place where it lies whole in the
+    // window's reach, else where its title bar and close box lie inside, in a rectangle that it
+    // fits one way if any.
+    const auto nearest = [&popup](const QList<QRect> &rectangles, int worst) {
+        std::optional<QPoint> best;
+        int bestMisfits = worst + 1;
+        qint64 bestDistance = 0;
+        for (const QRect &inside : rectangles) {
+            const QPoint place = placeInside(popup, inside);
+            const int misfits = int(popup.width() > inside.width()) + int(popup.height() > inside.height());
+            const QPoint move = place - popup.topLeft();
+            const qint64 distance = qint64(move.x()) * move.x() + qint64(move.y()) * move.y();
+            if (misfits <= worst && (misfits < bestMisfits || (misfits == bestMisfits && distance < bestDistance))) {
+                best = place;
+                bestMisfits = misfits;
+                bestDistance = distance;
+            }
         }
-    }
-    return best;
+        return best;
+    };
+    if (const auto onOne = nearest(area, 0))
+        return *onOne;
+    QRegion reach;
+    for (const QRect &part : area)
+        reach += part;
+    return nearest(enclosingRectangles(reach), 2).value_or(popup.topLeft());
 }
 
-QRect PopUpManager::dropDownRect(const QRect &box, const QSize &size, int minHeight, const QRegion &area)
+QRect PopUpManager::dropDownRect(const QRect &box, const QSize &size, int minHeight, const Reach &area)
 {
-    const auto whole = [&area](const QRect &rect) { return (QRegion(rect) - area).isEmpty(); };
-    const QRect below(QPoint(box.x(), box.y() + box.height() - 1), size);
-    const QRect above(QPoint(box.x(), box.y() - size.height() + 1), size);
-    if (whole(below))
+    // The box's monitor: the part that holds its middle, else the one that holds most of it.
+    QRect home;
+    const QPoint middle = box.center();
+    for (const QRect &part : area) {
+        const QRect shared = part & box;
+        if (part.contains(middle)) {
+            home = part;
+            break;
+        }
+        if (qint64(shared.width()) * shared.height() > qint64(home.width()) * home.height() && !shared.isEmpty())
+            home = part;
+    }
+    if (home.isEmpty())
+        return QRect(QPoint(box.x(), box.y() + box.height() - 1), size);
+    // Under or over its box, moved sideways only as far as keeps it on the box's monitor.
+    const int x = size.width() > home.width() ? home.x() : std::clamp(box.x(), home.x(), home.x() + home.width() - size.width());
+    const QRect below(QPoint(x, box.y() + box.height() - 1), size);
+    const QRect above(QPoint(x, box.y() - size.height() + 1), size);
+    if (home.contains(below))
         return below;
-    if (whole(above))
+    if (home.contains(above))
         return above;
     // The tallest list that lies whole from the box's edge on either side.
-    const auto room = [&](bool under) {
-        int low = 0, high = size.height();
-        while (low < high) {
-            const int height = (low + high + 1) / 2;
-            const QRect rect = under ? QRect(below.topLeft(), QSize(size.width(), height))
-                                     : QRect(QPoint(box.x(), box.y() - height + 1), QSize(size.width(), height));
-            if (whole(rect))
-                low = height;
-            else
-                high = height - 1;
-        }
-        return low;
-    };
-    const int under = room(true), over = room(false);
+    const int under = std::clamp(home.y() + home.height() - below.y(), 0, size.height());
+    const int over = std::clamp(box.y() + 1 - home.y(), 0, size.height());
     if (std::max(under, over) < minHeight)
-        return below;
+        return QRect(placeInside(below, home), size);
     if (under >= over)
         return QRect(below.topLeft(), QSize(size.width(), under));
-    return QRect(QPoint(box.x(), box.y() - over + 1), QSize(size.width(), over));
+    return QRect(QPoint(x, box.y() - over + 1), QSize(size.width(), over));
 }
 
 void PopUpManager::keepReachable(QWidget *popup)
@@ -362,8 +389,8 @@ void PopUpManager::keepReachable(QWidget *popup)
         return;
     if (popup->geometry().contains(host->rect()))
         return;
-    const QRegion area = reachableArea(host);
-    if (area.isEmpty() || (QRegion(popup->geometry()) - area).isEmpty())
+    const Reach area = reachableArea(host);
+    if (area.isEmpty() || liesWhole(popup->geometry(), area))
         return;
     const QPoint place = reachablePlace(popup->geometry(), area);
     if (place != popup->pos())

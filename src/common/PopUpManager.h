@@ -2,7 +2,7 @@
 
 #include <QPointer>
 #include <QRect>
-#include <QRegion>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -13,7 +13,7 @@
 //
 // Every pop-up stays whole and reachable: wherever its opener puts it, and whenever the host
 // shrinks or moves on the screen, it is moved the least distance that brings it inside the
-// host and inside the part of the screens the desktop leaves to windows. Qt's own pop-up windows
+// host and inside the part of one monitor the desktop leaves to windows. Qt's own pop-up windows
 // (context menus, a combo box's list) are kept inside their owner's window the same way from the
 // moment an application view is set. Escape pressed in the host acts on the front-most shown
 // pop-up.
@@ -32,20 +32,27 @@ public:
     static void centerPopUp(QWidget *popup);
     static bool isPopUp(const QWidget *popup);
 
-    // Where a pop-up of `host` may lie, in the host's coordinates: the host's rectangle less
-    // what lies outside the available areas of the screens it covers (a window partly off the
-    // screens, or spread over monitors of different sizes).
-    static QRegion reachableArea(const QWidget *host);
-    // The top-left corner nearest `popup`'s own that puts it whole inside `area`. A pop-up
-    // larger than the area keeps its top and its right edge inside: its title bar and its
-    // close box stay on screen.
-    static QPoint reachablePlace(const QRect &popup, const QRegion &area);
+    // Where a pop-up of `host` may lie, in the host's coordinates: for each monitor the host
+    // reaches onto, the host's part there less what the desktop keeps for itself (a window
+    // partly off the screens, or spread over monitors of different sizes). A pop-up lies whole
+    // on one of them: across two monitors it would be cut by their edge, or hang off the
+    // shorter one.
+    using Reach = QList<QRect>;
+    static Reach reachableArea(const QWidget *host);
+    // Whether `rect` lies whole on one part of `area`.
+    static bool liesWhole(const QRect &rect, const Reach &area);
+    static Reach translated(const Reach &area, QPoint by);
+    // The top-left corner nearest `popup`'s own that puts it whole on one part of `area`. A
+    // pop-up larger than every part lies across them, whole inside their union where it fits
+    // there, else with its top and its right edge inside: its title bar and its close box stay
+    // on screen.
+    static QPoint reachablePlace(const QRect &popup, const Reach &area);
     // Where a drop-down of `size` opens from its control at `box` (both in `area`'s
-    // coordinates): under it, overlapping its lower edge by one pixel, or above it where only
-    // there it lies whole inside `area`; where neither, shortened (to no less than `minHeight`)
-    // to the room on the side with more of it; else under it at full size, for keepReachable to
-    // bring in. Moved elsewhere in the area it would open away from its box, on another monitor.
-    static QRect dropDownRect(const QRect &box, const QSize &size, int minHeight, const QRegion &area);
+    // coordinates), on the part of `area` that holds the box: under it, overlapping its lower
+    // edge by one pixel, or above it where only there it lies whole; where neither, shortened
+    // (to no less than `minHeight`) to the room on the side with more of it; else whole on that
+    // part, over its box. Never on another monitor, away from its box.
+    static QRect dropDownRect(const QRect &box, const QSize &size, int minHeight, const Reach &area);
     // Moves a pop-up that is not hidden to its reachable place. A pop-up as large as its whole
     // host is a layer over it (the full-screen canvas, the maximised zoom) and stays put.
     static void keepReachable(QWidget *popup);

@@ -113,6 +113,10 @@ UIAlert::UIAlert() : QFrame(nullptr), m_autoClose(std::make_unique<platform::dev
     bodyColumn->addWidget(buttons);
     column->addWidget(body, 1);
 
+    // The answers take the keyboard when the box is given it, and Tab; a click leaves it.
+    for (UIButton *button : {m_btnOk, m_btnClose})
+        button->setFocusPolicy(Qt::TabFocus);
+    m_remember->setFocusPolicy(Qt::TabFocus);
     connect(m_btnOk, &UIButton::clicked, this, [] { UIAlert::ok(); });
     connect(m_btnClose, &UIButton::clicked, this, [] { UIAlert::no(); });
     connect(m_autoClose.get(), &platform::device::Timer::timeout, this, [] { UIAlert::close(); });
@@ -259,11 +263,11 @@ void UIAlert::close()
     if (!isShowing())
         return;     // a hidden box has been answered already
     s_win->m_autoClose->stop();
-    s_win->hideBox();
-    // Hidden first: the callback may show the next message.
-    Callback answer = std::move(s_noResult);
-    s_noResult = {};
+    // The answer is taken before the box hides: the keyboard going back where it was may show
+    // another message, which would drop it. Hidden first: the callback may show the next one.
+    Callback answer = std::exchange(s_noResult, {});
     s_yesResult = {};
+    s_win->hideBox();
     if (answer)
         answer();
 }
@@ -285,10 +289,9 @@ void UIAlert::ok()
     if (!isShowing())
         return;
     s_win->m_autoClose->stop();
-    s_win->hideBox();
-    Callback answer = std::move(s_yesResult);
-    s_yesResult = {};
+    Callback answer = std::exchange(s_yesResult, {});
     s_noResult = {};
+    s_win->hideBox();
     if (answer)
         answer();
 }
@@ -301,7 +304,26 @@ void UIAlert::takeKeyboard()
     if (holder != s_win && !s_win->isAncestorOf(holder))
         s_win->m_keyboardBefore = holder;
     s_win->setFocusPolicy(Qt::StrongFocus);
-    s_win->setFocus(Qt::PopupFocusReason);
+    if (!s_win->m_btnOk->isHidden())
+        s_win->m_btnOk->setFocus(Qt::PopupFocusReason);
+    else
+        s_win->setFocus(Qt::PopupFocusReason);
+}
+
+bool UIAlert::focusNextPrevChild(bool next)
+{
+    // Tab stays in the box: round its answers and its box, never onto the room beneath.
+    QList<QWidget *> stops;
+    for (QWidget *stop : {static_cast<QWidget *>(m_btnOk), static_cast<QWidget *>(m_btnClose), static_cast<QWidget *>(m_remember)})
+        if (stop->isVisibleTo(this) && stop->isEnabled())
+            stops << stop;
+    if (stops.isEmpty())
+        return true;
+    const qsizetype at = stops.indexOf(window()->focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void UIAlert::hideBox()

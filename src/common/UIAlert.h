@@ -61,10 +61,11 @@ public:
     static bool remembered();
     static void close();
     static void ok();
-    // Gives the keyboard to the box on screen: Enter (or the keypad's Enter) answers it as its
-    // first button does, and goes no further, so the form beneath does not act on it too. When
-    // the box closes while it still holds the keyboard, the keyboard goes back where it was.
-    // Both moves give the focus with Qt::PopupFocusReason: the user has not left the field.
+    // Gives the keyboard to the box on screen, on its first button, which shows it: Enter (or
+    // the keypad's Enter) and Space press the button that has it, Tab goes round the box's
+    // buttons and box, and nothing goes further, so the form beneath does not act on it too.
+    // When the box closes while it still holds the keyboard, the keyboard goes back where it
+    // was. Both moves give the focus with Qt::PopupFocusReason: the user has not left the field.
     static void takeKeyboard();
     // The second button: closes like close(), but as an answer. While its `noResult` runs,
     // answered() is true; closing by the close area, the delayed close or close() is no answer.
@@ -92,6 +93,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     UIAlert();

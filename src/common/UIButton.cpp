@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
@@ -216,6 +217,42 @@ void UIButton::leaveEvent(QEvent *)
 {
     if (m_e)
         bMouseOut();
+}
+
+void UIButton::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    showFocus();
+}
+
+void UIButton::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    showFocus();
+}
+
+void UIButton::showFocus()
+{
+    // From the event loop: the focus also moves while a window closes or goes, when no widget
+    // may be made under it.
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (m_e)
+                showSkin(window()->focusWidget() == this || underMouse());
+        },
+        Qt::QueuedConnection);
+}
+
+void UIButton::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool press = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (press && !(event->modifiers() & ~Qt::KeypadModifier) && !event->isAutoRepeat()) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void UIButton::resizeEvent(QResizeEvent *)

@@ -70,6 +70,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    // A button given a focus policy (a question's answers) shows the keyboard's focus as the
+    // pointer-over skin, and Return, Enter and Space press it.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -77,6 +82,7 @@ private:
     void applyEnabled();
     void fitCaption();
     void placeCaption();
+    void showFocus();
 
     // The caption keeps this much from each side when the button is as narrow as it may be, and
     // a caption wider than the least width gets this much on each side.

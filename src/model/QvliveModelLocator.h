@@ -254,6 +254,9 @@ public:
     void gainHSliderRelease(double value);
     void soundHSliderRelease(double value);
     void setExitMinTray(bool minimise);
+    // The room settings' "Close to tray": what a kept closing choice does, stored like it; whether
+    // the closing question is asked stays as it is.
+    void setCloseToTray(bool minimise);
     bool getAutomaticLogin() const;
     void setAutomaticLogin(bool flag);
     QString rememberLocalSOName() const;

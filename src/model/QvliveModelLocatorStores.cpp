@@ -195,6 +195,14 @@ void QvliveModelLocator::setExitMinTray(bool minimise)
     writeMediaSettings({{QStringLiteral("exitType"), exitType()}, {QStringLiteral("notAlert"), notAlert()}});
 }
 
+void QvliveModelLocator::setCloseToTray(bool minimise)
+{
+    if (!ShareObjUtil::getLocalShareObj(settingLocalSOName()).isObject())
+        return;
+    setExitType(minimise ? 0 : 1);
+    writeMediaSettings({{QStringLiteral("exitType"), exitType()}});
+}
+
 QString QvliveModelLocator::rememberLocalSOName() const
 {
     return LOCAL_SO_REMEMBER_NAME() + QLatin1Char('-') + ModelNeighbours::config(QStringLiteral("domain"));

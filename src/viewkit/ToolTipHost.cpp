@@ -136,9 +136,12 @@ QPoint ToolTipHost::onScreen(const QPoint &placed, const QSize &size, const QPoi
     // Whole inside the window too, where it has room for the tip: past the window's edge a tip
     // reads as cut off there.
     if (const QWidget *window = m_target->window(); window && window->isVisible()) {
-        const QRegion room = PopUpManager::reachableArea(window).translated(window->mapToGlobal(QPoint(0, 0)));
-        const QRect bounds = room.boundingRect();
-        if (bounds.width() >= size.width() && bounds.height() >= size.height())
+        const PopUpManager::Reach room =
+            PopUpManager::translated(PopUpManager::reachableArea(window), window->mapToGlobal(QPoint(0, 0)));
+        const bool fits = std::any_of(room.cbegin(), room.cend(), [&size](const QRect &part) {
+            return part.width() >= size.width() && part.height() >= size.height();
+        });
+        if (fits)
             pos = PopUpManager::reachablePlace(QRect(pos, size), room);
     }
     return pos;

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -256,6 +257,42 @@ TEST_F(DesktopShellTest, TheClosingAnswerIsStoredOnlyInAnExistingSettingsRecord)
     EXPECT_TRUE(model()->getAutomaticLogin());
     EXPECT_EQ(ShareObjUtil::getLocalShareObj(model()->rememberLocalSOName()).get(QStringLiteral("account")).toString(),
               QStringLiteral("ann"));
+}
+
+// The closing question is answered from the keyboard: it opens with the keyboard on its first
+// answer, shown as under the pointer; Return and Space press the answer that has it, and Tab
+// goes to the next one.
+TEST_F(DesktopShellTest, TheClosingQuestionIsAnsweredFromTheKeyboard)
+{
+    DOZoriDidiro &a = *app;
+    model()->setCurrentUser(std::make_shared<User>());
+    model()->setCurrentRoom(std::make_shared<Room>());
+    struct Case {
+        const char *name;
+        QList<Qt::Key> keys;
+        bool leaves;
+    } const cases[] = {
+        {"Space", {Qt::Key_Space}, true},
+        {"Return", {Qt::Key_Return}, true},
+        {"Tab, then Return", {Qt::Key_Tab, Qt::Key_Return}, false},
+        {"Tab round the box, then Enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        a.window()->show();
+        a.desktopShell()->closingHandler();
+        ASSERT_TRUE(UIAlert::isShowing());
+        UIButton *yes = UIAlert::win()->btnOk();
+        ASSERT_EQ(a.window()->focusWidget(), yes);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(yes->img(), UIButton::skinFor(yes->h()).over);
+        const int exits = platform.exits;
+        for (const Qt::Key key : c.keys)
+            QTest::keyClick(a.window()->focusWidget(), key);
+        EXPECT_EQ(platform.exits, exits + (c.leaves ? 1 : 0));
+        EXPECT_EQ(a.window()->isVisible(), false);   // left, or kept in the tray
+        EXPECT_FALSE(UIAlert::isShowing());
+    }
 }
 
 // Outside a web page the connection-error view's button ends the program the way the window's

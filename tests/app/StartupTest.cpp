@@ -802,10 +802,25 @@ TEST_F(StartupTest, ServicesDependOnThePlatform)
     EXPECT_EQ(platform.exits, 0);
     EXPECT_FALSE(a.window()->isMaximized());
     model()->setCurrentPlatform("1");
-    a.maximizeWindow();
-    EXPECT_TRUE(a.window()->windowState().testFlag(Qt::WindowMaximized));
     a.exitClient();
     EXPECT_EQ(platform.exits, 1);
+}
+
+// An entry, or the screenshot's return, maximises the window only where the user has not sized
+// it: restored and resized by her, it keeps her size and state until she maximises it again.
+TEST_F(StartupTest, AnEntryKeepsTheSizeAndStateTheUserGaveTheWindow)
+{
+    DOZoriDidiro &a = make();
+    a.start();
+    QWidget *window = a.window();
+    ASSERT_TRUE(window->isMaximized());
+    window->showNormal();
+    window->resize(AppWindow::kSmallestSize.width(), 700);
+    for (const bool fromTray : {false, true}) {
+        a.maximizeWindow(fromTray);
+        EXPECT_FALSE(window->isMaximized()) << fromTray;
+        EXPECT_EQ(window->size(), QSize(AppWindow::kSmallestSize.width(), 700)) << fromTray;
+    }
 }
 
 // The application hands the room model its services when it is made, and takes them back when

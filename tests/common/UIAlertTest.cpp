@@ -244,7 +244,7 @@ TEST_F(UIAlertTest, ABoxHoldingTheKeyboardAnswersEnterAndGivesTheKeyboardBack)
         int yes = 0;
         UIAlert::show("Refused", QString(), [&] { ++yes; });
         UIAlert::takeKeyboard();
-        ASSERT_TRUE(UIAlert::win()->hasFocus());
+        ASSERT_TRUE(UIAlert::win()->btnOk()->hasFocus());
         if (byEnter)
             QTest::keyClick(UIAlert::win(), Qt::Key_Return);
         else

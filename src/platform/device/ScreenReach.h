@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QRegion>
 
@@ -17,6 +18,9 @@ public:
     // `global` in desktop coordinates; `screen` is a screen of the desktop it lies on (a
     // window's own screen), or null for the primary screen's desktop.
     static QRegion of(const QRect &global, const QScreen *screen);
+    // The same, monitor by monitor: the part of `global` on each screen of its desktop, less the
+    // desktop's own, where that part is not empty (a rectangle each).
+    static QList<QRect> byMonitor(const QRect &global, const QScreen *screen);
 };
 
 } // namespace platform::device

@@ -134,8 +134,12 @@ void UIInitialize::backToLogin()
     m->setLoadRoomDataFlag(false);
     m->setRed5ConnectError(QString());
     m->setRed5ConnectNotice(false);
+    // Out of the room: closing the window now ends the program without the room's question.
+    m->setCurrentUser(nullptr);
     if (auto *password = qobject_cast<UIRoomPassword *>(m->uiRoomPassword().data()))
         password->reset();
+    if (auto *login = qobject_cast<UILogin *>(m->uiLogin().data()))
+        login->forgetUnrememberedPassword();
     showLogin();
     enableLogin();
 }
@@ -194,6 +198,10 @@ void UIInitialize::onRoomInfo(int serial, int checkSessionFlag, int reconnectFla
         return;
     }
     if (!reply.succeeded()) {
+        // The room looked up before is not the one refused now: the login view names no room
+        // and offers what a room without a record offers.
+        m->setCurrentRoom(nullptr);
+        m->setRoomPwd(0);
         EntryAlert::show(reply.resultInfo());
         if (m->currentPlatform() != QLatin1String("0")) {
             showLogin();

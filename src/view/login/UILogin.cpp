@@ -340,21 +340,15 @@ void UILogin::bindModel()
             connect(list.get(), &ObservableListBase::itemsRemoved, watch, languages);
         }
     });
-    // The title: the login title until a room number is known, then the room's name.
+    // The title: the room's name once a room number has been looked up, else the login title.
     const auto title = [this, m] {
-        if (m->roomID().isEmpty())
-            m_roomNameLabel->setText(text(QStringLiteral("UILogin_Title")));
-        else if (const auto room = m->currentRoom())
-            m_roomNameLabel->setText(room->roomName());
+        const auto room = m->currentRoom();
+        m_roomNameLabel->setText(!m->roomID().isEmpty() && room ? room->roomName() : text(QStringLiteral("UILogin_Title")));
         placeHeader();
     };
     onRoom(this, {QStringLiteral("roomName")}, title);
     onModel(this, {QStringLiteral("roomID")}, title);
-    onLang(this, [this, m] {
-        if (m->roomID().isEmpty())
-            m_roomNameLabel->setText(text(QStringLiteral("UILogin_Title")));
-        placeHeader();
-    });
+    onLang(this, title);
     onRoom(this, {QStringLiteral("showReg"), QStringLiteral("visitor")}, [this, m] {
         const auto room = m->currentRoom();
         if (ModelNeighbours::config(QStringLiteral("http_reg")).isEmpty())
@@ -696,6 +690,12 @@ void UILogin::rememberLogin()
         if (automatic && !stored)
             passwordNotRemembered();
     });
+}
+
+void UILogin::forgetUnrememberedPassword()
+{
+    if (!m_cbRememberLogin->isChecked() && !m_cbAutomaticLogin->isChecked())
+        m_tiPassword->clear();
 }
 
 void UILogin::passwordNotRemembered()

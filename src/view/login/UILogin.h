@@ -35,6 +35,8 @@ public:
     // the room number is one.
     bool enterWithLaunchValues();
     void rememberLogin();
+    // Back from a room: the password stays in its field only where the login is remembered.
+    void forgetUnrememberedPassword();
     void loginEnabled(bool enabled);
     void getRoomInfo();
     void roomIDKeyboarHandler(int key);

@@ -157,6 +157,9 @@ void UIRoomPassword::resultHander(const QString &replyText)
         return;
     }
     m_btnConfirm->setEnabled(true);
+    // A refused password is typed anew: kept, however the message is answered, it would only
+    // go out again at the next Enter and be refused again.
+    m_tiRoomPassword->clear();
     EntryAlert::show(reply.resultInfo(), 3);
 }
 

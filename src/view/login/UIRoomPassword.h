@@ -10,7 +10,8 @@ class UIButton;
 // types it and confirms; the web application checks it ("checkRoomPassword", a POST form) and
 // on acceptance the room entry goes on to the media-server connections. While a check is out,
 // and for good after an acceptance, the confirm button is disabled: one acceptance connects
-// once. The typed password stays in the field only; it is never copied anywhere else. Cancel
+// once. The typed password stays in the field only; it is never copied anywhere else, and a
+// refused one leaves the field (a failed request keeps it, for another try). Cancel
 // and the close box lead back to the login view until a password has been accepted.
 class UIRoomPassword : public QWidget
 {

@@ -276,7 +276,7 @@ const QList<BoxSpec> &boxSpecs()
          modelIs(&QvliveModelLocator::shieldEnterSoundFlag, "shieldEnterSoundFlag"), Who::Presenter, Who::Always,
          op(&W::setEnterSoundFlag)},
         {"R8", "cbExitMinTray", "UIManageRoomWin_ExitMinTray", "UIManageRoomWin_ExitMinTrayTip", {nullptr, nullptr, "exitType"},
-         Who::Always, Who::DesktopWithTray, [](W *, QCheckBox *box) { roomModel()->setExitMinTray(box->isChecked()); }},
+         Who::Always, Who::DesktopWithTray, [](W *, QCheckBox *box) { roomModel()->setCloseToTray(box->isChecked()); }},
         {"R8", "cbAutomaticLogin", "UIManageRoomWin_AutomaticLogin", "UIManageRoomWin_AutomaticLoginTip", {},
          Who::AutomaticLoginOffered, Who::Desktop, [](W *, QCheckBox *box) { roomModel()->setAutomaticLogin(box->isChecked()); }},
         {"R8", "UIManageRoomWin_DissolveRoom", "UIManageRoomWin_DissolveRoom", "UIManageRoomWin_DissolveRoomTip",

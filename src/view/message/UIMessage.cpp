@@ -102,8 +102,8 @@ void UIMessage::buildHeadBar()
     row->setSpacing(0);
 
     m_lblMsg = captionLabel(fill);
+    // A caption, not a control: a click on it does nothing, so the pointer stays an arrow.
     m_lblUserList = captionLabel(fill);
-    m_lblUserList->setCursor(Qt::PointingHandCursor);
     m_lblUserNumber = captionLabel(fill);
     row->addWidget(captionHalf(fill, AssetCatalogue::panel_ico_chat, {m_lblMsg}), 1);
     auto *separator = new ImageFillBox(AssetCatalogue::panel_cote_bg_left, fill);

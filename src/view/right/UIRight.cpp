@@ -226,7 +226,6 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     dBox->setObjectName(QStringLiteral("dBox"));
     discuss->setObjectName(QStringLiteral("dmButton"));
     m_modeButtons.insert(QStringLiteral("dmButton"), discuss);
-    discuss->setCursor(Qt::PointingHandCursor);
     dBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     makeArrow(QStringLiteral("dArrow"), discuss);
 
@@ -235,7 +234,6 @@ QWidget *UIRight::buildModeRow(QWidget *parent)
     vmBox->setGeometry(0, 0, kModeCell, kModeBarHeight);
     vmBox->setObjectName(QStringLiteral("vBox"));
     wall->setObjectName(QStringLiteral("vmBox"));
-    wall->setCursor(Qt::PointingHandCursor);
     m_modeButtons.insert(QStringLiteral("vmBox"), wall);
     vmBox->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -443,8 +441,14 @@ void UIRight::bindModel()
           [this](const QVariant &v) { setVideoBoxHeight(v.toInt()); }, 0);
 
     // Mode row.
-    b.add(QStringLiteral("tBox.useHandCursor"), rightLinks(), [user]() -> Value { return managementRight(user()); },
-          [this](const QVariant &v) { m_tBox->setCursor(v.toBool() ? Qt::PointingHandCursor : Qt::ArrowCursor); }, false);
+    // The mode buttons do something for managers only: only they see the hand over them.
+    for (const char *id : {"tBox", "dmButton", "vmBox"}) {
+        QWidget *button = QLatin1String(id) == QLatin1String("tBox") ? m_tBox : m_modeButtons.value(QString::fromLatin1(id));
+        b.add(QString::fromLatin1(id) + QStringLiteral(".useHandCursor"), rightLinks(),
+              [user]() -> Value { return managementRight(user()); },
+              [button](const QVariant &v) { button->setCursor(v.toBool() ? Qt::PointingHandCursor : Qt::ArrowCursor); },
+              false);
+    }
     const struct { const char *id; const char *key; } texts[] = {
         {"tBox", "Public_ModeTitle0"}, {"dmButton", "Public_ModeTitle1"}, {"vmBox", "Public_ModeTitle2"},
         {"qhButton", "UIRoom_SwitchVideo"}, {"daButton", "UIRoom_Invite"},
@@ -732,9 +736,12 @@ void UIRight::pressModeButton(const QString &id)
         if (manages)
             roomTrainMode();
     } else if (id == QLatin1String("dmButton")) {
-        showVideoLayoutMenu(m_modeButtons.value(id));
+        // The layouts are the managers' choice: nobody else is offered a menu that does nothing.
+        if (manages)
+            showVideoLayoutMenu(m_modeButtons.value(id));
     } else if (id == QLatin1String("vmBox")) {
-        showVideosLayoutMenu(m_modeButtons.value(id));
+        if (manages)
+            showVideosLayoutMenu(m_modeButtons.value(id));
     } else if (id == QLatin1String("qhButton")) {
         switchVideo(!model->switchVideoFlag());
     } else if (id == QLatin1String("daButton")) {

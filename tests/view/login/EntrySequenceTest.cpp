@@ -306,6 +306,27 @@ TEST_F(EntryTest, ALateReplyForAnEarlierRoomIsDropped)
     EXPECT_EQ(server.requests("login").size(), 1);
 }
 
+// A room looked up, then another that does not exist: the view names no room and offers the
+// listener's login again, as before any look-up.
+TEST_F(EntryTest, ARefusedLookUpForgetsTheRoomLookedUpBefore)
+{
+    startViews();
+    server.reply("roomInfo", roomReply("1002", "<visitor>0</visitor><roomPwd>1</roomPwd>"));
+    login->tiRoomID()->setText(QStringLiteral("1002"));
+    login->getRoomInfo();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return login->roomNameLabel()->text() == QStringLiteral("Room 1002"); }));
+    EXPECT_FALSE(login->visitorLogin()->isVisibleTo(login.get()));
+
+    server.reply("roomInfo", WebAppServer::refused("Room 9999 does not exist."));
+    login->tiRoomID()->setText(QStringLiteral("9999"));
+    login->getRoomInfo();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertText() == QStringLiteral("Room 9999 does not exist."); }));
+    EXPECT_EQ(login->roomNameLabel()->text(), QStringLiteral("<UILogin_Title>"));
+    EXPECT_TRUE(login->visitorLogin()->isVisibleTo(login.get()));
+    EXPECT_EQ(model->currentRoom(), nullptr);
+    EXPECT_EQ(model->roomPwd(), 0);
+}
+
 TEST_F(EntryTest, EnterDuringARunningEntryStartsNoSecondOne)
 {
     server.hold("roomInfo");

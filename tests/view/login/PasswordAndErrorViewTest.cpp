@@ -12,6 +12,7 @@
 #include "skins/AppStyleSheet.h"
 #include "view/login/UIConnectError.h"
 #include "view/login/UIRoomPassword.h"
+#include "vo/User.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,27 +59,29 @@ TEST_F(EntryTest, RoomPasswordIsCheckedByPostAndOneAcceptanceConnectsOnce)
     EXPECT_EQ(model->roomPassword(), QString());       // the typed password stays in the field only
 }
 
-TEST_F(EntryTest, RoomPasswordRefusalsAndFaultsLeaveTheFieldAndGiveTheButtonBack)
+// A refused password leaves the field, so that no Enter sends it again; a request that failed
+// keeps it for another try.
+TEST_F(EntryTest, RoomPasswordRefusalsEmptyTheFieldFaultsKeepItAndBothGiveTheButtonBack)
 {
     enterRoom(model);
-    struct Case { std::function<void()> arrange; QString message; };
+    struct Case { std::function<void()> arrange; QString message; QString left; };
     const Case cases[] = {
-        {[&] { server.reply("checkRoomPassword", WebAppServer::refused("wrong password")); }, "wrong password"},
-        {[&] { server.drop("checkRoomPassword"); }, "<Public_RequestFails>"},
-        {[&] { server.reply("checkRoomPassword", "<html>"); }, "<Public_RequestFails>"},
+        {[&] { server.reply("checkRoomPassword", WebAppServer::refused("wrong password")); }, "wrong password", ""},
+        {[&] { server.drop("checkRoomPassword"); }, "<Public_RequestFails>", "guess"},
+        {[&] { server.reply("checkRoomPassword", "<html>"); }, "<Public_RequestFails>", "guess"},
     };
     UIRoomPassword view;
-    view.tiRoomPassword()->setText(QStringLiteral("guess"));
     int asked = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         UIAlert::destroyForTesting();
+        view.tiRoomPassword()->setText(QStringLiteral("guess"));
         c.arrange();
         view.checkRoomPassword();
         ASSERT_TRUE(waitForRequests("checkRoomPassword", ++asked));
         ASSERT_TRUE(testsupport::waitUntil([&] { return view.btnConfirm()->isEnabled(); }));
         EXPECT_EQ(alertText(), c.message);
-        EXPECT_EQ(view.tiRoomPassword()->text(), QStringLiteral("guess"));
+        EXPECT_EQ(view.tiRoomPassword()->text(), c.left);
     }
     EXPECT_EQ(connects, 0);
 }
@@ -104,8 +107,14 @@ TEST_F(EntryTest, TheWayBackToTheLoginViewFromThePasswordAndTheErrorView)
         model->setRed5ConnectNotice(true);
         model->setReconnectFlag(true);
         password.tiRoomPassword()->setText(QStringLiteral("refused"));
+        login->tiPassword()->setText(QStringLiteral("typed before"));
+        model->setCurrentUser(std::make_shared<User>());
         RootViewStack::show(nullptr, int(QvliveModelLocator::STATE_VIEW_ROOMPASSWORD()));
         goBack();
+        // Out of the room (closing the window asks no room question), and a password that the
+        // login does not remember is typed anew.
+        EXPECT_EQ(model->currentUser(), nullptr);
+        EXPECT_EQ(login->tiPassword()->text(), QString());
         EXPECT_EQ(RootViewStack::lastRequested(), int(QvliveModelLocator::STATE_VIEW_LOGIN()));
         EXPECT_TRUE(buttonsEnabled());
         // Nothing of the ended stay reconnects by itself, and the next room password is typed anew.
@@ -115,6 +124,12 @@ TEST_F(EntryTest, TheWayBackToTheLoginViewFromThePasswordAndTheErrorView)
         EXPECT_EQ(model->red5ConnectError(), QString());
         EXPECT_FALSE(model->red5ConnectNotice());
     }
+
+    // A remembered login keeps its password in the field.
+    login->cbRememberLogin()->setChecked(true);
+    login->tiPassword()->setText(QStringLiteral("remembered"));
+    password.cancel();
+    EXPECT_EQ(login->tiPassword()->text(), QStringLiteral("remembered"));
 
     server.hold("checkRoomPassword");
     password.tiRoomPassword()->setText(QStringLiteral("open sesame"));

@@ -539,6 +539,31 @@ TEST_F(RoomSettingsTest, DeviceChoicesFlipTheModelAndTheStoredRecordWhenThereIsO
     EXPECT_TRUE(ShareObjUtil::getLocalShareObj(model->settingLocalSOName()).get("shieldEnterSoundFlag").toBool());
 }
 
+// "Close to tray" changes what a kept closing does, both ways; whether the closing question is
+// asked is the question's own "Don't ask again".
+TEST_F(RoomSettingsTest, CloseToTrayChangesOnlyWhatAKeptClosingDoes)
+{
+    for (const int notAlert : {0, 1}) {
+        SCOPED_TRACE(notAlert);
+        Value stored = Value::object();
+        stored.set(QStringLiteral("exitType"), 0);
+        stored.set(QStringLiteral("notAlert"), notAlert);
+        ShareObjUtil::setLocalShareObj(model->settingLocalSOName(), stored);
+        model->setExitType(0);
+        model->setNotAlert(notAlert);
+        QCheckBox *closeToTray = box("cbExitMinTray");
+        ASSERT_TRUE(closeToTray->isChecked());
+        for (const int exitType : {1, 0}) {
+            closeToTray->click();
+            const Value now = ShareObjUtil::getLocalShareObj(model->settingLocalSOName());
+            EXPECT_EQ(now.get("exitType").toInt(), exitType);
+            EXPECT_EQ(model->exitType(), exitType);
+            EXPECT_EQ(now.get("notAlert").toInt(), notAlert);
+            EXPECT_EQ(model->notAlert(), notAlert);
+        }
+    }
+}
+
 TEST_F(RoomSettingsTest, PicturesForThePresenterTheAdministratorAndAUser)
 {
     room->setLock(1);

@@ -237,6 +237,9 @@ TEST_F(ChatPanelTest, CaptionsFollowTheLanguageAndTheUserCount)
     EXPECT_EQ(chat->lblMsg()->text(), text(QStringLiteral("UIMessage_ChatAreas")));
     EXPECT_EQ(chat->btnSend()->text(), text(QStringLiteral("UIMessage_Send")));
     EXPECT_EQ(chat->lblUserNumber()->text(), QStringLiteral("(0/30)"));
+    // Captions, not controls: no hand over a head that a click does nothing on.
+    for (QWidget *caption : chat->headBar()->findChildren<QWidget *>())
+        EXPECT_NE(caption->cursor().shape(), Qt::PointingHandCursor) << caption->metaObject()->className();
     model->userList()->append(entry(QStringLiteral("u2"), QStringLiteral("Bob")));
     model->userList()->append(entry(QStringLiteral("u3"), QStringLiteral("Cy")));
     EXPECT_EQ(chat->lblUserNumber()->text(), QStringLiteral("(2/30)"));

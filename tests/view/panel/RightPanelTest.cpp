@@ -242,6 +242,7 @@ TEST_F(RightPanelTest, RoleAndModeEnabledMatrix)
 
 TEST_F(RightPanelTest, TheModeCellsShowAHandWhereTheMouseReachesThem)
 {
+    self->setRoomAdmin(1);                                  // a manager, for whom they all act
     for (const char *id : {"dmButton", "vmBox", "qhButton", "daButton"}) {
         QWidget *cell = panel->modeButton(QString::fromLatin1(id));
         ASSERT_TRUE(cell) << id;
@@ -422,6 +423,25 @@ TEST_F(RightPanelTest, StageHandAndWallLayoutClickTests)
     }
     EXPECT_EQ(UIVideoLayoutMenu::held(VideoLayoutFamily::Wall)->width(), 88);
     delete UIVideoLayoutMenu::held(VideoLayoutFamily::Wall);
+}
+
+// The mode row's layout menus are the managers' alone: a participant is offered no menu whose
+// entries do nothing, and sees no hand over the buttons.
+TEST_F(RightPanelTest, OnlyManagersOpenTheLayoutMenusOfTheModeRow)
+{
+    self->setUserType(QStringLiteral("isUser"));
+    for (const double roomAdmin : {0.0, 1.0}) {
+        self->setRoomAdmin(roomAdmin);
+        const bool manages = roomAdmin == 1;
+        for (const auto &[id, family] : {std::pair{"dmButton", VideoLayoutFamily::Stage}, std::pair{"vmBox", VideoLayoutFamily::Wall}}) {
+            SCOPED_TRACE(std::string(id) + (manages ? " manager" : " participant"));
+            EXPECT_EQ(panel->modeButton(id)->cursor().shape(), manages ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            panel->pressModeButton(QString::fromLatin1(id));
+            UIVideoLayoutMenu *menu = UIVideoLayoutMenu::held(family);
+            EXPECT_EQ(menu && !menu->isHidden(), manages);
+            delete menu;
+        }
+    }
 }
 
 TEST_F(RightPanelTest, HandButtonsAndTheirThrottles)

@@ -66,6 +66,15 @@ QRect onScreen(const QWidget *popup)
     const QRect frame = onScreen(popup);
     const QRect area = reach.boundingRect();
     bool inside = (QRegion(frame) - reach).isEmpty();
+    // On one monitor, where one monitor's part of the reach can hold it.
+    bool fitsOne = false, onOne = false;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect part = screen->availableGeometry() & area;
+        fitsOne = fitsOne || (part.width() >= frame.width() && part.height() >= frame.height());
+        onOne = onOne || part.contains(frame);
+    }
+    if (fitsOne && !onOne)
+        inside = false;
     if (reach.rectCount() == 1) {
         const bool across = frame.width() <= area.width() ? frame.left() >= area.left() && frame.right() <= area.right()
                                                            : frame.right() == area.right();
@@ -204,16 +213,17 @@ TEST(PopUpPlace, MovesOnlyAsFarAsItMustAndKeepsTheCloseBoxAndTitleOfAnOversizedO
         {{150, 80, 200, 450}, {150, 50}},       // taller than the area: top inside
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PopUpManager::reachablePlace(c.popup, area), c.place) << c.popup.x() << "," << c.popup.y();
+        EXPECT_EQ(PopUpManager::reachablePlace(c.popup, {area}), c.place) << c.popup.x() << "," << c.popup.y();
 
-    // Two monitors side by side, the right one shorter: the pop-up may lie anywhere on either
-    // or across both, and goes the shorter way where it sticks out below the shorter one.
-    const QRegion twoScreens = QRegion(0, 0, 800, 800) + QRegion(800, 0, 800, 600);
+    // Two monitors side by side, the right one shorter: the pop-up lies whole on one of them,
+    // never across their edge, and goes the shorter way onto one.
+    const PopUpManager::Reach twoScreens = {QRect(0, 0, 800, 800), QRect(800, 0, 800, 600)};
     const Case acrossScreens[] = {
         {{900, 200, 200, 100}, {900, 200}},     // on the second monitor: stays
-        {{700, 200, 200, 100}, {700, 200}},     // across both: stays
+        {{720, 200, 200, 100}, {800, 200}},     // across both: onto the one that holds more
+        {{620, 200, 200, 100}, {600, 200}},
         {{700, 650, 200, 100}, {600, 650}},     // below the shorter one: 100 left, not 150 up
-        {{750, 560, 200, 100}, {750, 500}},     // a little below it: 60 up, not 150 left
+        {{750, 560, 200, 100}, {800, 500}},     // a little below it and across: onto it
         {{1500, 700, 200, 100}, {1400, 500}},   // off its bottom right corner
         {{1000, 100, 200, 700}, {600, 100}},    // taller than the shorter one: onto the taller
         {{1000, 100, 200, 900}, {1000, 0}},     // taller than both: top inside, nearest
@@ -223,11 +233,11 @@ TEST(PopUpPlace, MovesOnlyAsFarAsItMustAndKeepsTheCloseBoxAndTitleOfAnOversizedO
 }
 
 // A drop-down hangs from its box, or stands on it where only there it lies whole, or, where
-// neither, is shortened to the larger room beside its box; it never opens away from its box (on
-// the other monitor, say) while it can keep its least height there.
+// neither, is shortened to the larger room beside its box, on the box's monitor; it never opens
+// away from its box on the other monitor, nor across their edge.
 TEST(PopUpPlace, ADropDownOpensUnderItsBoxOrAboveItOrShortened)
 {
-    const QRegion twoScreens = QRegion(0, 0, 800, 800) + QRegion(800, 0, 800, 600);
+    const PopUpManager::Reach twoScreens = {QRect(0, 0, 800, 800), QRect(800, 0, 800, 600)};
     const QSize menu(60, 150);
     struct Case {
         const char *name;
@@ -238,14 +248,16 @@ TEST(PopUpPlace, ADropDownOpensUnderItsBoxOrAboveItOrShortened)
         {"room below", {900, 100, 60, 22}, 150, {900, 121, 60, 150}},
         {"near the shorter monitor's bottom", {900, 520, 60, 22}, 80, {900, 371, 60, 150}},
         {"near the taller one's bottom, beside the shorter", {700, 700, 60, 22}, 80, {700, 551, 60, 150}},
+        {"a box across the edge, mostly on the shorter", {780, 520, 60, 22}, 80, {800, 371, 60, 150}},
+        {"a box across the edge, mostly on the taller", {760, 100, 60, 22}, 80, {740, 121, 60, 150}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PopUpManager::dropDownRect(c.box, menu, c.minHeight, twoScreens), c.place) << c.name;
     // In a short room's part on the shorter monitor: 100 pixels above the box, 40 below.
-    const QRegion lowRoom = QRegion(0, 400, 800, 600) + QRegion(800, 400, 800, 200);
+    const PopUpManager::Reach lowRoom = {QRect(0, 400, 800, 600), QRect(800, 400, 800, 200)};
     EXPECT_EQ(PopUpManager::dropDownRect({900, 520, 60, 22}, menu, 80, lowRoom), QRect(900, 400, 60, 121));
-    EXPECT_EQ(PopUpManager::dropDownRect({900, 520, 60, 22}, menu, 130, lowRoom), QRect(900, 541, 60, 150))
-        << "less room than its least height: under its box at full size, to be brought in";
+    EXPECT_EQ(PopUpManager::dropDownRect({900, 520, 60, 22}, menu, 130, lowRoom), QRect(900, 450, 60, 150))
+        << "less room than its least height: whole on the box's monitor, over its box";
 }
 
 // Each pop-up opened in rooms from 400 to 1600 pixels wide, against either edge of the screen
@@ -383,7 +395,7 @@ TEST_F(PopUpPlacementTest, ADropDownKeepsItsPlaceWhereItFits)
     anchor->move(760, 500);
     menu->hide();
     DropDownOpener::openAt(menu, anchor, QPoint(0, anchor->height()));
-    const QPoint reachEnd = stage->mapFromGlobal(reach().boundingRect().bottomRight());
+    const QPoint reachEnd = stage->mapFromGlobal((screenArea() & onScreen(stage.get())).bottomRight());
     EXPECT_EQ(menu->pos(), QPoint(reachEnd.x() + 1 - 114, reachEnd.y() + 1 - 90));
     delete menu;
 }
