@@ -18,6 +18,16 @@ QString timeOf(const platform::Value &candidate)
 
 QList<int> PollingTurns::order(const QList<platform::Value> &candidates) const
 {
+    return sorted(candidates, false);
+}
+
+QList<int> PollingTurns::stayOrder(const QList<platform::Value> &candidates) const
+{
+    return sorted(candidates, true);
+}
+
+QList<int> PollingTurns::sorted(const QList<platform::Value> &candidates, bool latestFirst) const
+{
     struct Place {
         int index;
         int group;     // the rank of the candidate's time in the list
@@ -31,7 +41,9 @@ QList<int> PollingTurns::order(const QList<platform::Value> &candidates) const
             ++group;
         places.append({i, group, turns(FieldSource::toText(candidates[i].get(QStringLiteral("id"))))});
     }
-    std::stable_sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+    std::stable_sort(places.begin(), places.end(), [latestFirst](const Place &a, const Place &b) {
+        if (latestFirst)
+            return a.group != b.group ? a.group > b.group : a.turns > b.turns;
         return a.group != b.group ? a.group < b.group : a.turns < b.turns;
     });
     QList<int> out;

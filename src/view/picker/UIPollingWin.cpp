@@ -192,11 +192,19 @@ void UIPollingWin::resetSelect()
 void UIPollingWin::getTmpPollingList()
 {
     const auto list = model()->tmpPollingList();
+    // During a run, a candidate out of the room (she has no row) keeps her place.
+    QList<platform::Value> away;
+    if (pollingRuns())
+        for (const platform::Value &entry : list->items())
+            if (!rowOf(FieldSource::toText(entry.get(QStringLiteral("id")))))
+                away << entry;
     list->clear();
     list->setSort(QvliveListSorts::tmpPollingList());
     for (UIPollingItem *row : rows())
         if (row->user() && !row->fixed() && row->cbID()->isChecked())
             list->append(row->user()->toEventValue());
+    for (const platform::Value &entry : std::as_const(away))
+        list->append(entry);
 }
 
 int UIPollingWin::checkedPollingLength()
@@ -265,6 +273,9 @@ void UIPollingWin::addUser(const platform::Value &user)
     if (QvliveModelLocator::listIndexOf(list, id) < 0)
         list->append(user);
     addRow(user);
+    // A candidate who comes back has kept her place in the running list.
+    if (UIPollingItem *row = rowOf(id))
+        row->cbID()->setChecked(QvliveModelLocator::listIndexOf(model()->tmpPollingList(), id) >= 0);
 }
 
 void UIPollingWin::addRow(const platform::Value &user)
@@ -276,12 +287,13 @@ void UIPollingWin::addRow(const platform::Value &user)
 
 void UIPollingWin::removeUser(const QString &userID)
 {
+    // Her row goes, her place in the running list stays: the polls pass over her while she is
+    // away and give her her turn when she is back, as when she leaves with the window closed.
     m_rows.remove(userID);
-    for (const auto &list : {model()->pollingList(), model()->tmpPollingList()}) {
-        const int at = QvliveModelLocator::listIndexOf(list, userID);
-        if (at >= 0)
-            list->removeAt(at);
-    }
+    const auto list = model()->pollingList();
+    const int at = QvliveModelLocator::listIndexOf(list, userID);
+    if (at >= 0)
+        list->removeAt(at);
 }
 
 void UIPollingWin::changeUser(const QString &userID, const std::function<void(User &)> &change,

@@ -46,13 +46,16 @@ public:
     void addListItems();
     void startPolling();
     void endPolling();
-    // The running polling list again from the ticked rows, participants held by hand left out.
+    // The running polling list again from the ticked rows, participants held by hand left out;
+    // during a run, candidates out of the room keep their entries.
     void getTmpPollingList();
     void selectAll();
     void deselectAll();
     // Each row ticked exactly when its participant is in the running polling list.
     void resetSelect() override;
 
+    // A row for who enters (ticked when she is a candidate coming back), none for who leaves;
+    // a leaver keeps her place in the running list.
     void addUser(const platform::Value &user);
     void removeUser(const QString &userID);
     void renameUser(const QString &userID, const QString &name);

@@ -598,9 +598,8 @@ void UIRoom::polling()
         return;
     const int cells = (stage ? room->roomLayout() : room->videosLayout()).toInt();
     const auto candidates = m->tmpPollingList();
-    // A candidate who left the room while the polling window was closed (the open window takes
-    // leavers out) keeps her place in the turns but is passed over: the server has no cell for
-    // her, and her turn would leave a cell empty while others wait.
+    // A candidate who has left the room keeps her place in the turns but is passed over: the
+    // server has no cell for her, and her turn would leave a cell empty while others wait.
     QList<int> present;
     for (int i = 0; candidates && i < candidates->size(); ++i)
         if (QvliveModelLocator::listIndexOf(m->userList(), FieldSource::toText(candidates->at(i).get(QStringLiteral("id")))) >= 0)
@@ -608,33 +607,46 @@ void UIRoom::polling()
     const int n = int(present.size());
     // The cells that polling may fill: those held by hand are not among them.
     int free = stage ? stageArea->countPollingVideos() : wallArea->countPollingVideos();
+    // Who this poll brings into a cell (everybody when everybody fits), and who stays in hers.
     QList<int> chosen;
+    QList<int> staying;
     if (n <= cells && n <= free) {
         chosen = present;
     } else {
-        const QList<int> walk = m_pollingTurns.order(candidates->items());
-        for (qsizetype w = 0; w < walk.size() && free >= 1; ++w) {
-            const int i = walk[w];
-            if (!present.contains(i))
-                continue;
-            const platform::Value candidate = candidates->at(i);
-            const QString id = candidate.get(QStringLiteral("id")).toString();
-            if (!stage && candidate.get(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))
-                continue;
-            if (stage ? stageArea->checkExistVideoUser(id) : wallArea->checkExistVideosUser(id))
-                continue;
-            chosen << i;
-            --free;
-        }
+        // Those who wait come first, in the order of the turns; the cells they leave over stay
+        // with those already shown in polled cells, the latest turn first, so that no polled
+        // cell stays empty for a period while there are candidates, and everyone is shown about
+        // as long. A cell held by hand keeps its occupant out of both.
+        const QList<platform::Value> items = candidates->items();
+        const auto mayTake = [&](int i, bool shownNow) {
+            const QString id = items[i].get(QStringLiteral("id")).toString();
+            if (!present.contains(i) || (!stage && items[i].get(QStringLiteral("pollingTime")).toString() == QLatin1String("0")))
+                return false;
+            const qvlive::UserPtr shown = stage ? stageArea->getVideoUser(id) : wallArea->getVideosUser(id);
+            return bool(shown) == shownNow && !(shown && shown->pollingTime() == QLatin1String("0"));
+        };
+        for (const int i : m_pollingTurns.order(items))
+            if (free >= 1 && mayTake(i, false)) {
+                chosen << i;
+                --free;
+            }
+        for (const int i : m_pollingTurns.stayOrder(items))
+            if (free >= 1 && mayTake(i, true)) {
+                staying << i;
+                --free;
+            }
     }
     if (chosen.isEmpty())
         return;
-    // The ids first: each stamp moves its entry to the end of the sorted list.
+    // The ids first: each stamp moves its entry to the end of the sorted list. A turn that goes
+    // on keeps the time it began.
     QStringList ids;
     for (int index : chosen)
         ids << candidates->at(index).get(QStringLiteral("id")).toString();
-    m_pollingTurns.took(ids);
     QList<platform::Value> users;
+    for (int index : staying)
+        users << candidates->at(index);
+    m_pollingTurns.took(ids);
     for (const QString &id : std::as_const(ids)) {
         const int first = candidates->indexWhere([&id](const platform::Value &entry) { return sameId(entry, id); });
         platform::Value stamped = candidates->at(first);

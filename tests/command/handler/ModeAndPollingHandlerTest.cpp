@@ -437,6 +437,8 @@ protected:
         for (int cell = 1; cell <= cells; ++cell)
             if (cell != heldCell && !shownIn(*grid, cell).isEmpty())
                 shown.insert(shownIn(*grid, cell));
+        // No polled cell stays empty for a period while there are candidates for it.
+        EXPECT_EQ(shown.size(), std::min(qsizetype(polledCells), candidates.size()));
         return true;
     }
 

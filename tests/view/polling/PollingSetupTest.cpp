@@ -220,9 +220,10 @@ TEST_F(PollingSetupTest, RowsAndTheRunningListStayInStepAcrossReopening)
     EXPECT_EQ(window->row(QStringLiteral("u3")).limitMessageFlag, 0);
 }
 
-// Who enters while the window is open gets an unticked row at the end, and who leaves loses hers
-// and her place in the running list; an entry the room renews (taken out and put back by one
-// notice) keeps its row and tick; a closed window follows nobody.
+// Who enters while the window is open gets an unticked row at the end; who leaves during a run
+// loses her row but not her place in the running list (a new choice of all keeps it too), and
+// back she has her row ticked, as with the window closed; an entry the room renews (taken out
+// and put back by one notice) keeps its row and tick; a closed window follows nobody.
 TEST_F(PollingSetupTest, RowsComeAndGoWithTheRoomWhileTheWindowIsOpen)
 {
     UIPollingWin *window = withUsers({person("u2"), person("u3")});
@@ -244,24 +245,33 @@ TEST_F(PollingSetupTest, RowsComeAndGoWithTheRoomWhileTheWindowIsOpen)
     window->getTmpPollingList();
     EXPECT_EQ(listed(), QStringList({"u2", "u3", "u4"}));
 
+    room->setPollingFlag(1);
     model->userList()->removeAt(QvliveModelLocator::listIndexOf(model->userList(), QStringLiteral("u2")));
     settle();
     EXPECT_EQ(ids(), QStringList({"u3", "u4"}));
-    EXPECT_EQ(listed(), QStringList({"u3", "u4"}));
+    EXPECT_EQ(listed(), QStringList({"u2", "u3", "u4"}));
+    window->selectAll();
+    EXPECT_EQ(listed(), QStringList({"u2", "u3", "u4"}));
 
     model->userList()->removeAt(QvliveModelLocator::listIndexOf(model->userList(), QStringLiteral("u3")));
     model->userList()->append(person("u3"));
     settle();
     EXPECT_EQ(ids(), QStringList({"u3", "u4"}));
-    EXPECT_EQ(listed(), QStringList({"u3", "u4"}));
+    EXPECT_EQ(listed(), QStringList({"u2", "u3", "u4"}));
+
+    model->userList()->append(person("u2"));
+    settle();
+    EXPECT_EQ(ids(), QStringList({"u3", "u4", "u2"}));
+    EXPECT_EQ(ticked(window), QStringList({"u3", "u4", "u2"}));
+    EXPECT_EQ(listed(), QStringList({"u2", "u3", "u4"}));
 
     UIPollingWin::close();
     model->userList()->append(person("u5"));
     settle();
     EXPECT_TRUE(window->rows().isEmpty());
-    // Opened again, it lists the room in the room's order (u3 was put back at the end).
+    // Opened again, it lists the room in the room's order (u3 and u2 were put back at the end).
     window = UIPollingWin::show();
-    EXPECT_EQ(ids(), QStringList({"u4", "u3", "u5"}));
+    EXPECT_EQ(ids(), QStringList({"u4", "u3", "u2", "u5"}));
 }
 
 // Rows are found and named by the participant's id, as the pickers' are; a row's head has no

@@ -121,7 +121,8 @@ TEST_F(RoomFrameTest, PollingOnTheStageSendsEveryoneWhenTheyFit)
 
 // Two of the stage's four cells held by hand leave two for three candidates: each poll takes
 // whoever waits, so that everybody comes round (sending all three would leave the third out for
-// good: the room has no cell for him).
+// good: the room has no cell for him), and the other cell stays with the one who came in last,
+// her turn's time unchanged.
 TEST_F(RoomFrameTest, PollingAroundCellsHeldByHandGivesEveryCandidateATurn)
 {
     room->setRoomMode(1);
@@ -141,7 +142,13 @@ TEST_F(RoomFrameTest, PollingAroundCellsHeldByHandGivesEveryCandidateATurn)
     makeView();
     view->polling();
     ASSERT_EQ(sentCount("pollingEvent"), 1);
-    EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), QStringList{"c"});
+    EXPECT_EQ(idsOf(sent.value("pollingEvent").last()), (QStringList{"b", "c"}));
+    const auto timeOf = [this](const char *id) {
+        const int at = QvliveModelLocator::listIndexOf(model->tmpPollingList(), QString::fromLatin1(id));
+        return model->tmpPollingList()->at(at).get(QStringLiteral("pollingTime")).toString();
+    };
+    EXPECT_EQ(timeOf("b"), QStringLiteral("200"));
+    EXPECT_EQ(timeOf("c"), QString::number(clock.currentTimeMs()));
 }
 
 // A candidate who left while the polling window was closed stays in the list: the poll passes
