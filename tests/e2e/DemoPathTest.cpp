@@ -3,6 +3,7 @@
 // and `scripts/demo --second` must open a second client beside it.
 #include "ClientTestSocket.h"
 #include "ScriptedPeer.h"
+#include "SharedFileSteps.h"
 
 #include "support/WaitUntil.h"
 #include "support/SourceTree.h"
@@ -310,4 +311,43 @@ TEST_F(DemoPathTest, TheNextDemoStartsANewClassUnlessAskedToCarryTheLastOneOn)
     ClientTestSocket alice(socketOf(QStringLiteral("alice")));
     EXPECT_TRUE(alice.waitInRoom(kDemoEntryMs)) << second.readAll().constData();
     EXPECT_EQ(alice.state().value(QStringLiteral("room")).toObject().value(QStringLiteral("lock")).toDouble(), 0);
+}
+
+// The presenter uploads a picture; the next day's demo carries the class on, on other ports.
+// Opened from his files, the kept upload becomes the page of his board: the list names it at
+// the address the server has now.
+TEST_F(DemoPathTest, TheResumedClassOpensAKeptUploadAfterAStartOnOtherPorts)
+{
+#ifndef CLASSROOM_TEST_HOOK
+    GTEST_SKIP() << "the client is built without its test socket (CLASSROOM_TEST_HOOK)";
+#endif
+    demo.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build")});
+    const QString firstWeb = waitForLine(kWebLine, 20000);
+    ASSERT_FALSE(firstWeb.isEmpty()) << output.constData();
+    {
+        ClientTestSocket teacher(socketOf(QStringLiteral("teacher")));
+        ASSERT_TRUE(teacher.waitInRoom(kDemoEntryMs)) << output.constData();
+        QImage picture(160, 120, QImage::Format_RGB32);
+        picture.fill(kRed);
+        const QString path = tree.filePath(QStringLiteral("demo/profiles/teacher/home/lesson.png"));
+        ASSERT_TRUE(picture.save(path));
+        ASSERT_TRUE(uploadFileAt(teacher, path)) << output.constData();
+    }
+    stop(demo);
+    output.clear();
+    demo.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build"), QStringLiteral("--resume")});
+    const QString web = waitForLine(kWebLine, 20000);
+    ASSERT_FALSE(web.isEmpty()) << output.constData();
+    ClientTestSocket teacher(socketOf(QStringLiteral("teacher")));
+    ASSERT_TRUE(teacher.waitInRoom(kDemoEntryMs)) << output.constData();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000));
+    ASSERT_TRUE(lists(teacher, QStringLiteral("lesson.png")));
+    int row = 0;
+    while (row < 4 && teacher.text(QStringLiteral("UIShareFileListItem"), QStringLiteral("fileName"), row) != QLatin1String("lesson.png"))
+        ++row;
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIShareFileListItem"), row, QStringLiteral("fileName")));
+    QImage board;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return covers(board = teacher.grab(QStringLiteral("UIWhiteBoard")), kRed); }, 30000))
+        << "the page did not load from " << qPrintable(web) << " (the first demo had " << qPrintable(firstWeb) << ")";
+    board.save(testsupport::picturesDir() + QStringLiteral("/DemoPath-resumed-upload.png"));
 }

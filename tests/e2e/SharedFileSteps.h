@@ -10,12 +10,13 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 // Whether one of the first rows of that client's open shared-file window is named `name`.
-inline bool lists(ClientProcess &process, const QString &name)
+inline bool lists(ClientTestSocket &process, const QString &name)
 {
     return testsupport::waitUntil([&] {
         for (int row = 0; row < 4; ++row)
@@ -43,11 +44,11 @@ inline bool covers(const QImage &picture, const QColor &colour)
     return near > 4000;
 }
 
-// The presenter uploads the file `name` of his profile folder through the shared-file window's file
-// dialog; true once his own section lists it under its name.
-inline ::testing::AssertionResult uploadFile(ClientProcess &teacher, const QString &name)
+// The presenter uploads the file at `path` through the shared-file window's file dialog; true
+// once his own section lists it under its name.
+inline ::testing::AssertionResult uploadFileAt(ClientTestSocket &teacher, const QString &path)
 {
-    const QString path = QDir(teacher.profileDir()).filePath(name);
+    const QString name = QFileInfo(path).fileName();
     // The right-hand panel shows once the room has laid itself out.
     HookAnswer step = HookAnswer::done();
     if (!testsupport::waitUntil([&] { return step = teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000)
@@ -62,6 +63,12 @@ inline ::testing::AssertionResult uploadFile(ClientProcess &teacher, const QStri
     if (!lists(teacher, name))
         return ::testing::AssertionFailure() << "not listed";
     return ::testing::AssertionSuccess();
+}
+
+// The same with the file `name` of his profile folder.
+inline ::testing::AssertionResult uploadFile(ClientProcess &teacher, const QString &name)
+{
+    return uploadFileAt(teacher, QDir(teacher.profileDir()).filePath(name));
 }
 
 // The presenter uploads a red picture named `name` the same way.
