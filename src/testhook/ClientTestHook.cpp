@@ -38,6 +38,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QScreen>
+#include <QTextDocumentFragment>
 #include <QWidget>
 #include <QWindow>
 
@@ -270,16 +271,27 @@ QJsonObject state()
         panels.append(shown);
     }
     answer.insert(QStringLiteral("panels"), panels);
+    // The chat's lines of people, and apart from them its system lines (notices), each as the
+    // plain text of its labels.
     QJsonArray chat;
+    QJsonArray notices;
     if (auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0))) {
         for (int i = 0; i < panel->lineCount(); ++i) {
-            if (auto *line = qobject_cast<UIMessageItem *>(panel->lineAt(i)))
+            QWidget *shown = panel->lineAt(i);
+            if (auto *line = qobject_cast<UIMessageItem *>(shown)) {
                 chat.append(QJsonObject{{QStringLiteral("sender"), line->header().send},
                                         {QStringLiteral("text"), line->lineText()},
                                         {QStringLiteral("fits"), line->textFits()}});
+            } else if (shown) {
+                QString text;
+                for (const QLabel *label : shown->findChildren<QLabel *>())
+                    text += QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+                notices.append(text);
+            }
         }
     }
     answer.insert(QStringLiteral("chat"), chat);
+    answer.insert(QStringLiteral("notices"), notices);
     answer.insert(QStringLiteral("chatRules"), chatRules(*model));
     // The ring tones asked for, and whether each one's sound reached the loudspeaker side.
     QJsonArray rings;

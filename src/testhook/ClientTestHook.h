@@ -14,6 +14,7 @@ class QLocalSocket;
 //
 // One JSON object per line each way; every request gets exactly one answer:
 //   {"op":"state"}                       -> {"view":"UIRoom","inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
+//                                            "notices":["the chat's system lines"…],
 //                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N,"sinceLastPictureMs":N,"level":N}…],
 //                                            "panels":[{"account","live":b,"pictures":N,"sinceLastPictureMs":N}…],
 //                                            "rings":[{"url","sounded","finished","error"}…],

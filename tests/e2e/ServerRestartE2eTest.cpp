@@ -289,6 +289,18 @@ TEST_P(RoomStateRestartE2eTest, TheGuardedRoomComesBackLockedWithItsSpeakerAndIt
     };
     for (ClientProcess *each : both)
         ASSERT_TRUE(speakerShown(*each, 30000)) << server().log().constData();
+    // Each chat says once that she speaks.
+    ASSERT_TRUE(testsupport::useShippedLanguage(QStringLiteral("zh_CN")));     // the clients' language
+    const QString speaking = Lang::getInstance()->getStrings(QStringLiteral("OnMicHandlerCommand_Speaking"), QStringLiteral("Alice"));
+    const auto announced = [&](ClientProcess &process) {
+        QStringList lines;
+        for (const QJsonValue &line : process.state().value(QStringLiteral("notices")).toArray())
+            lines << line.toString();
+        return lines.filter(speaking);
+    };
+    for (ClientProcess *each : both)
+        ASSERT_TRUE(testsupport::waitUntil([&] { return announced(*each).size() == 1; }, 10000))
+            << qPrintable(announced(*each).join(QLatin1Char('\n')));
     // The presenter locks the room from his room settings.
     const QString settings = QStringLiteral("UIManageRoomWin");
     ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxRoomSettings")); }, 30000));
@@ -318,6 +330,8 @@ TEST_P(RoomStateRestartE2eTest, TheGuardedRoomComesBackLockedWithItsSpeakerAndIt
             << qPrintable(each->state().value(QStringLiteral("account")).toString()) << "'s speaker panel";
         EXPECT_TRUE(boardRed(*each, leftOf(sinceRestart) + 10000))
             << qPrintable(each->state().value(QStringLiteral("account")).toString()) << "'s whiteboard";
+        // Her floor, kept, is no news for anybody's chat.
+        EXPECT_EQ(announced(*each).size(), 1) << qPrintable(announced(*each).join(QLatin1Char('\n')));
     }
     alice.grab().save(testsupport::picturesDir() + QStringLiteral("/RoomStateRestart-guarded-alice.png"));
 }
