@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <sys/resource.h>
@@ -40,6 +41,13 @@ inline double processCpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The value after `--name` on the command line, or `fallback` when it is not given.
+inline QString option(const QStringList &arguments, const QString &name, const QString &fallback)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--") + name);
+    return at > 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
 }
 
 inline void spinFor(int ms)

@@ -217,7 +217,30 @@ bool RoomStateJournal::start(const QString &path, const QByteArray &snapshotId, 
         return false;
     }
     m_bytes = head.size();
+    m_stopping = false;
+    m_unsynced = false;
+    m_syncer = std::thread([this] { syncLoop(); });
     return true;
+}
+
+void RoomStateJournal::syncLoop()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_unsynced || m_stopping; });
+        if (!m_unsynced)
+            return;
+        m_unsynced = false;
+        lock.unlock();
+        const bool synced = ::fdatasync(m_fd) == 0;
+        const QString why = synced ? QString() : QStringLiteral("cannot sync the journal to the disk: %1").arg(errnoText());
+        lock.lock();
+        if (!synced) {
+            if (m_syncFailed)
+                m_syncFailed(why);
+            return;
+        }
+    }
 }
 
 bool RoomStateJournal::append(const QList<Value> &records, QString *error)
@@ -235,18 +258,33 @@ bool RoomStateJournal::append(const QList<Value> &records, QString *error)
         }
         bytes += one;
     }
-    if (!writeAll(m_fd, bytes) || ::fdatasync(m_fd) != 0) {
+    if (!writeAll(m_fd, bytes)) {
         *error = QStringLiteral("cannot write the journal: %1").arg(errnoText());
         return false;
     }
     m_bytes += bytes.size();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_unsynced = true;
+    }
+    m_wake.notify_one();
     return true;
 }
 
 void RoomStateJournal::close()
 {
-    if (m_fd >= 0)
+    if (m_syncer.joinable()) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_syncer.join();
+    }
+    if (m_fd >= 0) {
+        ::fdatasync(m_fd);
         ::close(m_fd);
+    }
     m_fd = -1;
     m_bytes = 0;
 }

@@ -7,6 +7,11 @@
 #include <QList>
 #include <QString>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 namespace devserver {
 
 // The changes to the room state since its last snapshot, appended one record at a time, so
@@ -45,11 +50,17 @@ public:
     // A new journal file at `path` that goes on from `snapshotId`, in place of any other one:
     // written whole beside it and renamed over it, then opened to append to.
     bool start(const QString &path, const QByteArray &snapshotId, QString *error);
-    // Appends the records and syncs them to the disk before it returns.
+    // Appends the records: in the system's hands when it returns, so that a crash or a kill of
+    // the server loses none, and on the disk itself (synced by a thread of the journal's own,
+    // at once and back to back) a moment later: only the machine's own crash may take the
+    // changes of that moment.
     bool append(const QList<platform::Value> &records, QString *error);
     bool isOpen() const { return m_fd >= 0; }
     qint64 bytes() const { return m_bytes; }
+    // Syncs what was appended and closes the file.
     void close();
+    // Told, on the sync thread, why a sync failed; nothing is synced after it.
+    void setSyncFailure(std::function<void(const QString &why)> failed) { m_syncFailed = std::move(failed); }
 
     RoomStateJournal() = default;
     ~RoomStateJournal() { close(); }
@@ -57,8 +68,16 @@ public:
     RoomStateJournal &operator=(const RoomStateJournal &) = delete;
 
 private:
+    void syncLoop();
+
     int m_fd = -1;
     qint64 m_bytes = 0;
+    std::function<void(const QString &why)> m_syncFailed;
+    std::thread m_syncer;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_unsynced = false;
+    bool m_stopping = false;
 };
 
 } // namespace devserver

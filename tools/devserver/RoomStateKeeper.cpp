@@ -42,20 +42,27 @@ void RoomStateKeeper::roomChanged(const QString &roomId)
         QList<Value> records;
         if (m_rooms) {
             const Value saved = m_rooms->saveState(roomId);
-            for (const auto &[id, entry] : saved.get(QStringLiteral("rooms")).fields())
-                records << RoomStateJournal::setRecord(pathOf({"rooms", "rooms", id}), entry);
+            for (const auto &[id, entry] : saved.get(QStringLiteral("rooms")).fields()) {
+                const Value room = pathOf({"rooms", "rooms", id});
+                for (const auto &[field, value] : entry.fields()) {
+                    if (field == QLatin1String("history"))
+                        historyRecords(within(room, {field}), value, records);
+                    else
+                        setIfChanged(within(room, {field}), value, records);
+                }
+            }
             for (const char *counter : {"nextClient", "nextMessage"})
-                records << RoomStateJournal::setRecord(pathOf({"rooms", counter}), saved.get(QString::fromLatin1(counter)));
+                setIfChanged(pathOf({"rooms", counter}), saved.get(QString::fromLatin1(counter)), records);
         }
         // A room's events change its settings, the management rights given in it and its
         // boards, and run its roll calls.
         const Value entry = m_directory.saveRoomState(roomId);
         if (entry.isObject()) {
             for (const char *part : {"settings", "manageLimits"})
-                records << RoomStateJournal::setRecord(pathOf({"directory", "rooms", roomId, part}), entry.get(QString::fromLatin1(part)));
+                setIfChanged(pathOf({"directory", "rooms", roomId, part}), entry.get(QString::fromLatin1(part)), records);
             boardRecords(roomId, records);
         }
-        records << RoomStateJournal::setRecord(pathOf({"rollcalls"}), m_rollcalls.saveState());
+        setIfChanged(pathOf({"rollcalls"}), m_rollcalls.saveState(), records);
         return records;
     });
 }
@@ -76,13 +83,46 @@ void RoomStateKeeper::webChanged()
         for (const DevRoom &room : m_directory.rooms()) {
             const Value entry = m_directory.saveRoomState(room.id);
             for (const char *part : {"settings", "manageLimits"})
-                records << RoomStateJournal::setRecord(pathOf({"directory", "rooms", room.id, part}), entry.get(QString::fromLatin1(part)));
+                setIfChanged(pathOf({"directory", "rooms", room.id, part}), entry.get(QString::fromLatin1(part)), records);
         }
-        records << RoomStateJournal::setRecord(pathOf({"directory", "roomPasswordGiven"}), m_directory.savePasswordsGiven());
-        records << RoomStateJournal::setRecord(pathOf({"files"}), m_files.saveState());
-        records << RoomStateJournal::setRecord(pathOf({"rollcalls"}), m_rollcalls.saveState());
+        setIfChanged(pathOf({"directory", "roomPasswordGiven"}), m_directory.savePasswordsGiven(), records);
+        setIfChanged(pathOf({"files"}), m_files.saveState(), records);
+        setIfChanged(pathOf({"rollcalls"}), m_rollcalls.saveState(), records);
         return records;
     });
+}
+
+void RoomStateKeeper::setIfChanged(const Value &path, const Value &value, QList<Value> &records)
+{
+    const QString key = path.debugString();
+    if (const auto it = m_written.constFind(key); it != m_written.constEnd() && *it == value)
+        return;
+    records << RoomStateJournal::setRecord(path, value);
+    m_written.insert(key, value);
+}
+
+void RoomStateKeeper::historyRecords(const Value &path, const Value &history, QList<Value> &records)
+{
+    // Lines come one at a time at the end: the journal gets the new ones. The list it builds
+    // grows past the 100 a room hands out until the next snapshot; a restore takes the newest.
+    const QString key = path.debugString();
+    const QList<Value> &lines = history.items();
+    const Value last = lines.isEmpty() ? Value() : lines.last().get(QStringLiteral("messageSID"));
+    const auto written = m_written.constFind(key);
+    if (written != m_written.constEnd() && *written == last)
+        return;
+    qsizetype from = -1;
+    if (written != m_written.constEnd() && !written->isUndefined())
+        for (qsizetype i = lines.size() - 1; i >= 0 && from < 0; --i)
+            if (lines.at(i).get(QStringLiteral("messageSID")) == *written)
+                from = i + 1;
+    if (from < 0) {
+        records << RoomStateJournal::setRecord(path, history);
+    } else {
+        for (qsizetype i = from; i < lines.size(); ++i)
+            records << RoomStateJournal::appendRecord(path, lines.at(i));
+    }
+    m_written.insert(key, last);
 }
 
 void RoomStateKeeper::flush()
@@ -110,7 +150,9 @@ void RoomStateKeeper::writeSnapshot()
     if (!m_store.writeSnapshot(m_snapshot()))
         return;
     m_journalAtSnapshot = m_store.journalBytes();
-    // The snapshot holds every board as it is now.
+    // The snapshot holds every part and every board as it is now; the parts are compared
+    // afresh from their next change on.
+    m_written.clear();
     m_boards.clear();
     for (const DevRoom &room : m_directory.rooms()) {
         QList<BoardMark> boards;

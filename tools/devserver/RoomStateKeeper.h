@@ -19,9 +19,8 @@ class RoomApplication;
 class RoomStateStore;
 
 // Keeps the rooms' state in the store as it changes, at the cost of the change: a room's event
-// writes that room's record (bounded as the live room is: 100 chat lines, its objects' slots),
-// a stroke the one call it adds to its board's drawing, the web application's changes its own
-// parts. Each goes into the journal and is on the disk before the change's news leaves the
+// writes the parts of that room's record it changed (a chat line: the line), a stroke the one
+// call it adds to its board's drawing, the web application's changes its own parts. Each goes into the journal and is on the disk before the change's news leaves the
 // server (the callers relay after they tell the keeper). The whole state is written as a new
 // snapshot at the first change of a run, when the journal has grown past kSnapshotFactor times
 // the last snapshot (at least kMinJournalBytes), and on flush (the server's end), so that the
@@ -62,6 +61,9 @@ private:
     };
 
     void write(const std::function<QList<platform::Value>()> &records);
+    // A record setting `path` to `value`, unless the journal holds that already.
+    void setIfChanged(const platform::Value &path, const platform::Value &value, QList<platform::Value> &records);
+    void historyRecords(const platform::Value &path, const platform::Value &history, QList<platform::Value> &records);
     void writeSnapshot();
     void boardRecords(const QString &roomId, QList<platform::Value> &records);
     static BoardsMark markOf(const platform::Value &saved, const QList<BoardMark> &boards);
@@ -74,6 +76,9 @@ private:
     QPointer<RoomApplication> m_rooms;
     // By room: what the journal holds of its boards (none yet: they are written whole).
     QHash<QString, BoardsMark> m_boards;
+    // What the journal holds of each part by its path since the snapshot (a chat history: its
+    // last line's number).
+    QHash<QString, platform::Value> m_written;
     qint64 m_journalAtSnapshot = 0;
 };
 

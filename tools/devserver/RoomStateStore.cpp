@@ -90,9 +90,16 @@ FolderState readFolder(const QString &statePath, const QString &journalPath)
 
 RoomStateStore::RoomStateStore(const QString &folder, QObject *parent) : QObject(parent), m_folder(folder)
 {
+    // Said on the server's thread, as every other failure.
+    m_journal.setSyncFailure([this](const QString &why) {
+        QMetaObject::invokeMethod(this, [this, why] { stopKeeping(why); }, Qt::QueuedConnection);
+    });
 }
 
-RoomStateStore::~RoomStateStore() = default;
+RoomStateStore::~RoomStateStore()
+{
+    m_journal.close();
+}
 
 QString RoomStateStore::statePath() const
 {

@@ -14,6 +14,25 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <csignal>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Written to by the signal handler, read on the event loop: a stop asked for with SIGTERM or
+// SIGINT ends the event loop, so that the server writes its last snapshot on the way out.
+int stopSignal[2] = {-1, -1};
+
+void askToStop(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopSignal[0], &byte, 1);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -128,6 +147,12 @@ int main(int argc, char **argv)
                 out.flush();
             }
         });
+    }
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopSignal) == 0) {
+        auto *stop = new QSocketNotifier(stopSignal[1], QSocketNotifier::Read, &app);
+        QObject::connect(stop, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+        std::signal(SIGTERM, askToStop);
+        std::signal(SIGINT, askToStop);
     }
     return app.exec();
 }
