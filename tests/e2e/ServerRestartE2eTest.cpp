@@ -176,9 +176,9 @@ protected:
     // What comes back is the subject here, not how soon.
     RoomStateRestartE2eTest() { reconnectDivisor = kQuickReconnection; }
 
-    // Waits until the server's state file holds what `kept` asks of room `roomId`'s state: a
-    // kill may take the changes of the last short delay with it, and the test is about what
-    // the server kept.
+    // Waits until what the server has written of its rooms holds what `kept` asks of room
+    // `roomId`'s state: a client's click may still be on its way when the kill comes, and the
+    // test is about what the server kept.
     bool waitUntilKept(const QString &roomId, const std::function<bool(const platform::Value &room)> &kept)
     {
         return testsupport::waitUntil([&] {

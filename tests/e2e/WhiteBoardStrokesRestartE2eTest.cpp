@@ -58,9 +58,9 @@ protected:
     // The strokes that come back are the subject, not how soon the clients do.
     WhiteBoardStrokesRestartE2eTest() { reconnectDivisor = kQuickReconnection; }
 
-    // Waits until the server's state file holds whiteboard 0's drawing in room 1001 up to the
-    // release of its last stroke: the first call of a stroke is written at once, the rest of it
-    // within a short delay, and a kill takes what waits with it.
+    // Waits until what the server has written of its rooms holds whiteboard 0's drawing in room
+    // 1001 up to the release of its last stroke: a call still on its way from the client when
+    // the kill comes is lost with the server.
     bool waitUntilStrokeKept()
     {
         return testsupport::waitUntil([&] {
