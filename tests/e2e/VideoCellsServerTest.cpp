@@ -6,6 +6,8 @@
 
 #include "platform/amf/ExternalizableClasses.h"
 
+#include <QJsonArray>
+
 using platform::Value;
 
 namespace {
@@ -78,6 +80,12 @@ TEST_F(VideoCellsServerTest, CellsAreGivenByTheServerAndALateArrivalSeesThem)
     auto late = joinedPeer(kCellsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
     EXPECT_EQ(cellList(late->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("roomVideoList"))),
               QStringList{"12@1"});
+    // The server's own account of the room (the test control's "state") lists them alike.
+    QStringList kept;
+    for (const QJsonValue &cell : server.rooms()->testState(kCellsRoom).value(QStringLiteral("cells")).toArray())
+        kept << cell.toObject().value(QStringLiteral("id")).toString() + QLatin1Char('@')
+                    + QString::number(cell.toObject().value(QStringLiteral("videoIndex")).toDouble());
+    EXPECT_EQ(kept, QStringList{"12@1"});
 }
 
 // The presenter's client picks who is polled; the server gives them cells beside those held by

@@ -46,6 +46,8 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 
+#include <gmock/gmock.h>
+
 using platform::media::MediaElement;
 using platform::media::MediaPlayback;
 
@@ -521,7 +523,9 @@ TEST_F(PlayerTest, AFollowerGoesToTheLeadersPlaceWhenTheRecordNamesIt)
         media->seeks.clear();
         media->calls.clear();
         receiveOperation("t1", c.code, place);
-        EXPECT_EQ(media->seeks, c.seeks) << c.code << " " << c.place.toNumber();
+        // Element by element: Qt's == of an emptied list and an empty one hands memcmp a null
+        // pointer.
+        EXPECT_THAT(media->seeks, ::testing::ElementsAreArray(c.seeks)) << c.code << " " << c.place.toNumber();
         EXPECT_EQ(media->calls, c.calls) << c.code << " " << c.place.toNumber();
     }
     // No record at all (null) plays where the player is, and seeks nowhere.

@@ -1600,7 +1600,9 @@ QJsonObject RoomApplication::testState(const QString &roomId) const
     const DevAccount *speaker = m_directory.accountById(state->mic.speaker());
     out.insert(QStringLiteral("speaker"), speaker ? speaker->account : QString());
     QJsonArray cells;
-    for (const Value &user : state->cells.list().items())
+    // The list is made anew: held by name, so that it outlives the loop over its items.
+    const Value shownCells = state->cells.list();
+    for (const Value &user : shownCells.items())
         cells.append(QJsonObject{{QStringLiteral("id"), user.get(QStringLiteral("id")).stringOr()},
                                  {QStringLiteral("account"), user.get(QStringLiteral("account")).stringOr()},
                                  {QStringLiteral("videoIndex"), user.get(QStringLiteral("videoIndex")).toNumber()}});

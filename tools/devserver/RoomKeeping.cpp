@@ -33,7 +33,10 @@ Value RoomKeeping::save(const RoomState &room)
     Value objects = Value::object();
     for (const QString &name : room.objectNames) {
         Value kept = Value::object();
-        for (const auto &[slot, value] : room.sharedObjects.slotValues(name).fields()) {
+        // Held by name: for an object the host does not hold (one kept empty), the contents are
+        // made anew and would end before the loop over them.
+        const Value contents = room.sharedObjects.slotValues(name);
+        for (const auto &[slot, value] : contents.fields()) {
             if (kept.fields().size() >= kMaxSlots)
                 break;
             kept.set(slot, value);
