@@ -25,6 +25,33 @@ bool shows(ClientProcess &process, const char *widget, const char *child, const 
     }, 30000);
 }
 
+// The presenter opens the vote entry of the application menu: the vote setup window while no
+// vote runs, the results window while one does.
+bool openVoteFromMenu(ClientProcess &teacher)
+{
+    return teacher.click(QStringLiteral("UIRoom"), 0, QStringLiteral("naviEntry4"))
+           && shows(teacher, "UIAppMenu", "voLabel", QString())
+           && teacher.click(QStringLiteral("UIAppMenu"), 0, QStringLiteral("voBox"));
+}
+
+// The presenter sets up the vote "Lunch?" with the options Pizza and Noodles and sends it.
+::testing::AssertionResult putLunchVote(ClientProcess &teacher)
+{
+    if (!openVoteFromMenu(teacher) || !shows(teacher, "UIVoteInfoWin", "tiVoteTitle", QString())
+        || !teacher.typeInto(QStringLiteral("UIVoteInfoWin"), QStringLiteral("tiVoteTitle"), QStringLiteral("Lunch?")))
+        return ::testing::AssertionFailure() << "no vote setup window: " << teacher.output().constData();
+    const QStringList options{QStringLiteral("Pizza"), QStringLiteral("Noodles")};
+    for (int i = 0; i < options.size(); ++i) {
+        if (!teacher.click(QStringLiteral("UIVoteInfoWin"), 0, QStringLiteral("addOption"))
+            || !shows(teacher, "UIVoteInfoItem", "tiVoteOption", QString(), i)
+            || !teacher.typeInto(QStringLiteral("UIVoteInfoItem"), QStringLiteral("tiVoteOption"), options[i], i))
+            return ::testing::AssertionFailure() << "option " << qPrintable(options[i]) << " not set up";
+    }
+    if (!teacher.click(QStringLiteral("UIVoteInfoWin"), 0, QStringLiteral("btnSendVote")))
+        return ::testing::AssertionFailure() << "the vote was not sent";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(VoteE2eTest, ThePresentersVoteIsAnsweredByTheParticipantAndCountedInTheResults)
@@ -35,23 +62,10 @@ TEST_F(VoteE2eTest, ThePresentersVoteIsAnsweredByTheParticipantAndCountedInTheRe
     ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) {
         return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
     }));
-    const auto openVoteFromMenu = [&] {
-        return teacher.click(QStringLiteral("UIRoom"), 0, QStringLiteral("naviEntry4"))
-               && shows(teacher, "UIAppMenu", "voLabel", QString())
-               && teacher.click(QStringLiteral("UIAppMenu"), 0, QStringLiteral("voBox"));
-    };
+    const auto openVoteFromMenu = [&] { return ::openVoteFromMenu(teacher); };
 
     // The presenter sets up a vote with two options and sends it.
-    ASSERT_TRUE(openVoteFromMenu());
-    ASSERT_TRUE(shows(teacher, "UIVoteInfoWin", "tiVoteTitle", QString())) << teacher.output().constData();
-    ASSERT_TRUE(teacher.typeInto(QStringLiteral("UIVoteInfoWin"), QStringLiteral("tiVoteTitle"), QStringLiteral("Lunch?")));
-    const QStringList options{QStringLiteral("Pizza"), QStringLiteral("Noodles")};
-    for (int i = 0; i < options.size(); ++i) {
-        ASSERT_TRUE(teacher.click(QStringLiteral("UIVoteInfoWin"), 0, QStringLiteral("addOption")));
-        ASSERT_TRUE(shows(teacher, "UIVoteInfoItem", "tiVoteOption", QString(), i));
-        ASSERT_TRUE(teacher.typeInto(QStringLiteral("UIVoteInfoItem"), QStringLiteral("tiVoteOption"), options[i], i));
-    }
-    ASSERT_TRUE(teacher.click(QStringLiteral("UIVoteInfoWin"), 0, QStringLiteral("btnSendVote")));
+    ASSERT_TRUE(putLunchVote(teacher));
 
     // The participant's voting window shows the vote; the presenter follows the results.
     ASSERT_TRUE(shows(alice, "UIVoteWin", "voteTitleLabel", QStringLiteral("Lunch?"))) << alice.output().constData();
@@ -71,4 +85,34 @@ TEST_F(VoteE2eTest, ThePresentersVoteIsAnsweredByTheParticipantAndCountedInTheRe
     EXPECT_TRUE(shows(alice, "UIVoteResultItem", "countLabel", QStringLiteral("<b>1</b>"), 1));
     EXPECT_TRUE(textOf(alice, "UIVoteWin", "voteTitleLabel").isNull());       // the voting window is gone
     teacher.grab(QStringLiteral("UIVoteResultWin")).save(testsupport::picturesDir() + QStringLiteral("/Vote-teacher-results.png"));
+}
+
+// The participant leaves while the vote runs, without answering, and enters again: her voting
+// window offers the vote, and her answer counts.
+class VoteReturnE2eTest : public InBothRelays<ProcessHarness>
+{
+};
+INSTANTIATE_IN_BOTH_RELAYS(VoteReturnE2eTest);
+
+TEST_P(VoteReturnE2eTest, AParticipantWhoHadNotVotedIsOfferedTheVoteWhenSheEntersAgain)
+{
+    ASSERT_TRUE(startTeacherAndAlice());
+    ClientProcess &teacher = client(QStringLiteral("teacher"));
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) {
+        return listsExactly(state, {QStringLiteral("teacher"), QStringLiteral("alice")});
+    }));
+    ASSERT_TRUE(putLunchVote(teacher));
+    ASSERT_TRUE(shows(client(QStringLiteral("alice")), "UIVoteWin", "voteTitleLabel", QStringLiteral("Lunch?")));
+    client(QStringLiteral("alice")).kill();
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) { return listsExactly(state, {QStringLiteral("teacher")}); }));
+
+    ClientProcess &alice = startClient(QStringLiteral("alice"));
+    ASSERT_TRUE(alice.waitInRoom()) << alice.output().constData();
+    ASSERT_TRUE(shows(alice, "UIVoteWin", "voteTitleLabel", QStringLiteral("Lunch?"))) << server().log().constData();
+    ASSERT_TRUE(shows(alice, "UIVoteItem", "optionLabel", QStringLiteral("Noodles"), 1));
+    ASSERT_TRUE(alice.click(QStringLiteral("UIVoteItem"), 1, QStringLiteral("rbID")));
+    ASSERT_TRUE(alice.click(QStringLiteral("UIVoteWin"), 0, QStringLiteral("voteConfirm")));
+    ASSERT_TRUE(openVoteFromMenu(teacher));
+    EXPECT_TRUE(shows(teacher, "UIVoteResultItem", "countLabel", QStringLiteral("<b>1</b>"), 1))
+        << qPrintable(textOf(teacher, "UIVoteResultItem", "countLabel", 1)) << server().log().constData();
 }
