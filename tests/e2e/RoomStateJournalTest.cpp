@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -236,4 +237,38 @@ TEST(RoomStateStore, UploadsAfterARefusedStateNeverTakeTheNamesOfTheKeptFiles)
     RoomStateStore store(folder.path());
     EXPECT_EQ(store.storedFile(QStringLiteral("upload/files/1.pdf")), std::optional(QByteArray("pdf=first")))
         << "the bytes the refused state names are as they were";
+}
+
+// Stopped as a person stops it (SIGTERM), the server writes its last snapshot: the next start
+// reads no journal.
+TEST(RoomStateStore, AServerAskedToStopWritesItsLastSnapshot)
+{
+    QTemporaryDir folder;
+    QProcess server;
+    server.setProgram(QStringLiteral(CLASSROOM_DEVSERVER_BINARY));
+    server.setArguments({QStringLiteral("--state"), folder.path(), QStringLiteral("--assets"), testsupport::assetsDir()});
+    server.start();
+    QString web;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        server.waitForReadyRead(50);
+        while (server.canReadLine())
+            if (const QString line = QString::fromUtf8(server.readLine()).trimmed(); line.startsWith(QLatin1String("web ")))
+                web = line.mid(4);
+        return !web.isEmpty();
+    }, 20000));
+    QNetworkAccessManager http;
+    for (const char *name : {"first.pdf", "second.pdf"}) {
+        QUrlQuery body;
+        body.addQueryItem(QStringLiteral("pdf"), QString::fromLatin1(name));
+        ASSERT_TRUE(httpExchange(http, web + QStringLiteral("run/?fileName=") + QString::fromLatin1(name), body, true).startsWith(";jsessionid="));
+    }
+    const QString journal = QDir(folder.path()).filePath(RoomStateStore::journalFileName());
+    const qint64 withChanges = QFileInfo(journal).size();
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(10000));
+    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.exitCode(), 0);
+    EXPECT_LT(QFileInfo(journal).size(), withChanges) << "a new journal, empty, beside the last snapshot";
+    const Value kept = RoomStateStore::read(folder.path());
+    EXPECT_EQ(kept.get(QStringLiteral("files")).get(QStringLiteral("stored")).size(), 2);
 }

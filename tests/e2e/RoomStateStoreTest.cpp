@@ -328,6 +328,21 @@ TEST(RoomStateStore, AWriteThatFailsStopsKeepingAndSaysSoOnce)
     }
 }
 
+// A folder that takes no file at all (read-only, or not a folder) is said at the start, before
+// any class has changed anything.
+TEST(RoomStateStore, AFolderThatTakesNoFileStopsKeepingAtTheStart)
+{
+    QTemporaryDir parent;
+    const QString notAFolder = parent.filePath(QStringLiteral("state"));
+    ASSERT_TRUE(writeFile(notAFolder, "a file where the folder should be"));
+    RoomStateStore store(notAFolder);
+    QSignalSpy stopped(&store, &RoomStateStore::keepingStopped);
+    EXPECT_FALSE(store.probe());
+    EXPECT_FALSE(store.keeping());
+    EXPECT_EQ(stopped.size(), 1);
+    EXPECT_TRUE(store.failure().contains(QLatin1String("takes no file"))) << qPrintable(store.failure());
+}
+
 TEST(RoomStateStore, StoredFilesKeepTheirBytesUnderNamesThatStayInTheFolder)
 {
     QTemporaryDir folder;

@@ -189,8 +189,8 @@ void RoomStateKeeper::boardRecords(const QString &roomId, QList<Value> &records)
         return;
     }
     const BoardsMark &before = *known;
-    for (const char *field : {"current", "next"})
-        if (saved.get(QString::fromLatin1(field)).toNumber() != (qstrcmp(field, "current") == 0 ? before.current : before.next))
+    for (const auto &[field, written] : {std::pair{"current", before.current}, std::pair{"next", before.next}})
+        if (saved.get(QString::fromLatin1(field)).toNumber() != written)
             records << RoomStateJournal::setRecord(within(base, {field}), saved.get(QString::fromLatin1(field)));
     for (qsizetype i = 0; i < boards.size(); ++i) {
         const RoomBoards::Board &board = boards.at(i);
