@@ -189,8 +189,9 @@ TEST(RoomStateStore, ASnapshotAndTheJournalSinceComeBackAndAStaleOrOrphanedJourn
         ASSERT_TRUE(store.writeSnapshot(sampleState()));
         ASSERT_TRUE(store.append({RoomStateJournal::setRecord(Value::array({"lock"}), 1),
                                   RoomStateJournal::appendRecord(Value::array({"rooms"}), QStringLiteral("third"))}));
-        EXPECT_EQ(QFile(journalPath(folder)).permissions(),
-                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        for (const QString &path : {journalPath(folder), store.statePath()})
+            EXPECT_EQ(QFile(path).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+                << qPrintable(path);
     }
     const Value back = RoomStateStore::read(folder.path());
     EXPECT_EQ(back.get(QStringLiteral("lock")).toNumber(), 1);

@@ -20,8 +20,9 @@ class RoomStateStore;
 
 // Keeps the rooms' state in the store as it changes, at the cost of the change: a room's event
 // writes the parts of that room's record it changed (a chat line: the line), a stroke the one
-// call it adds to its board's drawing, the web application's changes its own parts. Each goes into the journal and is on the disk before the change's news leaves the
-// server (the callers relay after they tell the keeper). The whole state is written as a new
+// call it adds to its board's drawing, the web application's changes its own parts. Each goes
+// into the journal before the change's news leaves the server (the clients' sockets send what
+// was relayed once the event loop runs again, after the keeper was told). The whole state is written as a new
 // snapshot at the first change of a run, when the journal has grown past kSnapshotFactor times
 // the last snapshot (at least kMinJournalBytes), and on flush (the server's end), so that the
 // journal's cost stays a multiple of what changed.

@@ -14,8 +14,8 @@ namespace devserver {
 // What the rooms hold, kept in the server's state folder so that a restart (a crash included)
 // finds the classes as they were: a snapshot of the whole state ("room-state", RoomStateCodec,
 // written whole beside the last one and renamed over it) and the journal of the changes since
-// ("room-journal", RoomStateJournal), each record synced to the disk before it is taken as
-// written. Uploaded files keep their bytes beside them, one file each in "files/", named by
+// ("room-journal", RoomStateJournal), each record written before it is taken as kept and synced
+// to the disk right after (RoomStateJournal::append). Uploaded files keep their bytes beside them, one file each in "files/", named by
 // their path in base64url, so that no name from outside can reach out of the folder.
 // What the folder holds is outside input: every file is read no larger than the server writes
 // it, and a snapshot or a journal that is damaged, too large or expands beyond its size is
@@ -57,7 +57,8 @@ public:
     qint64 snapshotBytes() const { return m_snapshotBytes; }
     // The whole state, after which the journal starts again from it.
     bool writeSnapshot(const platform::Value &state);
-    // Changes since the snapshot, on the disk when this returns true.
+    // Changes since the snapshot: kept against a crash of the server when this returns true,
+    // on the disk a moment later.
     bool append(const QList<platform::Value> &records);
     // Checks that the folder takes files; says so at once when it does not.
     bool probe();
