@@ -88,7 +88,6 @@ enum class Who {
     DesktopWithTray,    // a choice to keep the room in the tray needs a tray to keep it in
     DesktopOrAdministrator,
     AutomaticLoginOffered,
-    Purview,            // the user's room edits go through the web application (purviewFlag = 1)
     RoomPasswordManaged,
     TurnoverOffered,
 };
@@ -130,8 +129,6 @@ Bound allowed(Who who)
         return theUser() ? Bound(type == User::USER_TYPE_ISADMIN()) : std::nullopt;
     case Who::AutomaticLoginOffered:
         return roomModel()->automaticLoginFlag();
-    case Who::Purview:
-        return theUser() ? Bound(theUser()->purviewFlag() == 1) : std::nullopt;
     case Who::RoomPasswordManaged:
         return roomModel()->roomPwd() != -1;     // NaN is not -1
     case Who::TurnoverOffered:
@@ -162,8 +159,6 @@ QStringList linksOf(Who who)
         return {QStringLiteral("currentPlatform"), QStringLiteral("user.userType")};
     case Who::AutomaticLoginOffered:
         return {QStringLiteral("automaticLoginFlag")};
-    case Who::Purview:
-        return {QStringLiteral("user.purviewFlag")};
     case Who::RoomPasswordManaged:
         return {QStringLiteral("roomPwd")};
     case Who::TurnoverOffered:
@@ -538,7 +533,9 @@ void UIManageRoomWin::bindModel()
     const auto rowRule = [](Who who) -> BoundRule { return [who] { return allowed(who); }; };
 
     // Rows and cells with a visibility rule of their own.
-    table.append({"L.visible", linksOf(Who::Purview), rowRule(Who::Purview), shownBy(row("L")), false});
+    // The listening and password row, like the room edits stored on the web application, follow
+    // the right as it is now (given or taken during the class), not the login's copy of it.
+    table.append({"L.visible", linksOf(Who::RoomAdmin), rowRule(Who::RoomAdmin), shownBy(row("L")), false});
     table.append({"R1.visible", linksOf(Who::RoomAdmin), rowRule(Who::RoomAdmin), shownBy(row("R1")), false});
     table.append({"R8.visible", linksOf(Who::DesktopOrAdministrator), rowRule(Who::DesktopOrAdministrator), shownBy(row("R8")),
                   false});
@@ -731,7 +728,7 @@ void UIManageRoomWin::setListenTime()
 void UIManageRoomWin::getRoomPassword()
 {
     const User *self = theUser();
-    if (!self || !theRoom() || self->purviewFlag() == 0 || !ManagementRight::holds(self) || roomModel()->roomPwd() == -1)
+    if (!self || !theRoom() || !ManagementRight::holds(self) || roomModel()->roomPwd() == -1)
         return;
     // The request carries the user's key and its answer the room's password: a POST form.
     platform::Value params = roomModel()->webRequestForm(QStringLiteral("getRoomPassword"));
@@ -856,7 +853,7 @@ void UIManageRoomWin::editRoomSwitch(QCheckBox *box, const QString &editType, do
 {
     if (!theRoom())
         return;
-    if (!theUser() || theUser()->purviewFlag() == 0) {
+    if (!ManagementRight::holds(theUser())) {
         send();
         return;
     }

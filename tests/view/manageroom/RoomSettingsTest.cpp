@@ -1,5 +1,5 @@
 // The room settings window: what each room switch asks for, who sees and may use what, the
-// listening time, the call and player switches with and without the web application, the
+// listening time, the call and player switches stored on the web application first, the
 // boxes that wait for the server's echo, the room password, and its look per role.
 
 #include "support/ServicesFixture.h"
@@ -215,16 +215,18 @@ TEST_F(RoomSettingsTest, WhoSeesAndMayUseWhatByRoleRightsAndPlatform)
     const Case cases[] = {
         {"isServer", 1, 1, "1", {"L", "R1", "R8", "cbExitMinTray", "cbAutomaticLogin"}, roomSwitches + presenters},
         // The presenter and an administrator manage by their role, whatever `roomAdmin` says.
-        {"isServer", 0, 0, "0", {"R1"}, roomSwitches + presenters + QStringList{"UIManageRoomWin_MessageReminding"}},
-        {"isAdmin", 0, 0, "1", {"R1", "R8", "cbExitMinTray", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"},
+        {"isServer", 0, 0, "0", {"L", "R1"}, roomSwitches + presenters + QStringList{"UIManageRoomWin_MessageReminding"}},
+        {"isAdmin", 0, 0, "1", {"L", "R1", "R8", "cbExitMinTray", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"},
          roomSwitches + QStringList{"UIManageRoomWin_DissolveRoom"}},
         {"isAdmin", 1, 1, "2", {"L", "R1", "R8", "UIManageRoomWin_DissolveRoom"}, roomSwitches + QStringList{"UIManageRoomWin_DissolveRoom"}},
-        {"isUser", 1, 0, "3", {"R1"}, roomSwitches},
+        // The listening and password row follows the right as it is now, not the login's copy
+        // of it (`purviewFlag`): given during the class, taken during the class.
+        {"isUser", 1, 0, "3", {"L", "R1"}, roomSwitches},
         {"isUser", 0, 0, "1", {"R8", "cbExitMinTray", "cbAutomaticLogin"}, {}},
-        {"isUser", 0, 1, "0", {"L"}, {"UIManageRoomWin_MessageReminding"}},
+        {"isUser", 0, 1, "0", {}, {"UIManageRoomWin_MessageReminding"}},
         // No tray to keep the room in: no such choice.
         {"isUser", 0, 0, "1", {"R8", "cbAutomaticLogin"}, {}, false},
-        {"isAdmin", 0, 0, "1", {"R1", "R8", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"},
+        {"isAdmin", 0, 0, "1", {"L", "R1", "R8", "cbAutomaticLogin", "UIManageRoomWin_DissolveRoom"},
          roomSwitches + QStringList{"UIManageRoomWin_DissolveRoom"}, false},
     };
     const QStringList rows = {"L", "R1", "R8"};
@@ -363,7 +365,7 @@ TEST_F(RoomSettingsTest, ListeningTimeLeavesOnFocusOutOnlyWhenChangedAndNeverWra
     EXPECT_EQ(UIManageRoomWin::listenTimeOf(QStringLiteral("2147483648")), std::nullopt);
 }
 
-TEST_F(RoomSettingsTest, CallAndPlayerGoOutAtOnceWithoutPurviewAndAfterTheWebApplicationsYesWithIt)
+TEST_F(RoomSettingsTest, CallAndPlayerAreStoredOnTheWebApplicationFirstByEveryManager)
 {
     LoopbackHttpServer web;
     ASSERT_TRUE(web.listen());
@@ -371,16 +373,11 @@ TEST_F(RoomSettingsTest, CallAndPlayerGoOutAtOnceWithoutPurviewAndAfterTheWebApp
     model->setRoomPwd(-1);      // no room password to fetch: the switches' requests only
     auto calls = capture(QStringLiteral("callEvent"));
     auto players = capture(QStringLiteral("dibblingEvent"));
+    room->setCallFlag(1);
 
-    as(QStringLiteral("isServer"), 1, 0);
-    box("UIManageRoomWin_OpenCall")->click();
-    ASSERT_EQ(calls->size(), 1);
-    EXPECT_EQ(wire(calls->at(0)).get("callFlag").toNumber(), 1);
-    EXPECT_TRUE(web.requests().isEmpty());
-    room->setCallFlag(1);     // the server's echo
-
-    // Stored first: a POST form (it carries the password), the event only after "Success".
-    as(QStringLiteral("isServer"), 1, 1);
+    // Stored first: a POST form (it carries the password), the event only after "Success". So
+    // for an assistant given the right during the class, whose login's `purviewFlag` is 0.
+    as(QStringLiteral("isUser"), 1, 0);
     web.respond("/web", 200, "<root><result>Success</result></root>");
     box("UIManageRoomWin_OpenPlayer")->click();
     EXPECT_TRUE(players->isEmpty());
@@ -399,7 +396,7 @@ TEST_F(RoomSettingsTest, CallAndPlayerGoOutAtOnceWithoutPurviewAndAfterTheWebApp
     call->click();
     EXPECT_FALSE(call->isChecked());
     ASSERT_TRUE(testsupport::waitUntil([&] { return call->isChecked(); }));
-    EXPECT_EQ(calls->size(), 1);
+    EXPECT_TRUE(calls->isEmpty());
     EXPECT_EQ(alertText(), QStringLiteral("Not now"));
 }
 
@@ -481,14 +478,23 @@ TEST_F(RoomSettingsTest, ThePasswordIsFetchedOnlyForAManagerOfARoomWithOneAndKep
     LoopbackHttpServer web;
     ASSERT_TRUE(web.listen());
     model->setHttpUrl(QString::fromLatin1(web.url("/web")));
+    // Not for one whose right was taken during the class, whatever her login's `purviewFlag`.
     struct Case { double roomAdmin, purview, roomPwd; };
-    for (const Case c : {Case{0, 1, 1}, Case{1, 0, 1}, Case{1, 1, -1}}) {
+    for (const Case c : {Case{0, 1, 1}, Case{0, 0, 1}, Case{1, 1, -1}}) {
         as(QStringLiteral("isUser"), c.roomAdmin, c.purview);
         model->setRoomPwd(c.roomPwd);
         window();
     }
     QTest::qWait(100);
     EXPECT_TRUE(web.requests().isEmpty());
+
+    // An assistant given the right during the class (her login's `purviewFlag` 0) is answered.
+    as(QStringLiteral("isUser"), 1, 0);
+    model->setRoomPwd(1);
+    web.respond("/web", 200, "<root><result>Success</result><roomPassword>given</roomPassword></root>");
+    window();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model->roomPassword() == QStringLiteral("given"); }));
+    EXPECT_TRUE(web.requests().first().body.contains("action=getRoomPassword"));
 
     // "null" is no password; a refusal shows its reason and keeps the password.
     as(QStringLiteral("isServer"), 1, 1);
@@ -625,6 +631,7 @@ TEST_F(RoomSettingsTest, DissolveAsksFirstForAnOpenRoomAndReopensADissolvedOneAt
     model->setHttpUrl(QString::fromLatin1(web.url("/web")));
     int asked = 0;
     UIManageRoomWin::confirmDissolve = [&asked] { ++asked; };
+    model->setRoomPwd(-1);      // no room password to fetch: the dissolution's requests only
     as(QStringLiteral("isAdmin"), 0, 0);
     for (double lock : {0.0, NaN}) {
         room->setLock(lock);
