@@ -3,6 +3,7 @@
 #include "model/QvliveModelLocator.h"
 
 #include "framework/LocalVideoPublisher.h"
+#include "model/CellMarks.h"
 #include "model/PickerView.h"
 #include "model/VideoAreaView.h"
 #include "model/ViewRoles.h"
@@ -51,19 +52,13 @@ void QvliveModelLocator::refreshGridUserList(bool publishOwn, bool refreshWindow
         copy->setOnMic(0);
         copy->setMicNO(MAX_INT());
         const qvlive::UserPtr shown = area ? area->shownVideoUser(copy->id()) : nullptr;
-        if (shown) {
-            if (publishOwn && self && copy->id() == self->id() && uiRoom()) {
-                if (LocalVideoPublisher *publisher = LocalVideoPublisher::current())
-                    publisher->publishStream();
-                self->setVideoFlag(1);
-                self->setOnMic(2);
-            }
-            copy->setVideoFlag(1);
-            copy->setPollingTime(shown->pollingTime());
-        } else {
-            copy->setVideoFlag(0);
-            copy->setPollingTime(QStringLiteral(""));
+        if (shown && publishOwn && self && copy->id() == self->id() && uiRoom()) {
+            if (LocalVideoPublisher *publisher = LocalVideoPublisher::current())
+                publisher->publishStream();
+            self->setVideoFlag(1);
+            self->setOnMic(2);
         }
+        CellMarks::of(shown.get()).on(*copy);
         copies << copy->toEventValue();
         if (!refreshWindows)
             continue;

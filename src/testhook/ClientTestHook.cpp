@@ -217,9 +217,9 @@ QJsonObject state()
         QJsonObject role{{QStringLiteral("account"), entry.get(QStringLiteral("account")).toString()},
                          {QStringLiteral("userType"), entry.get(QStringLiteral("userType")).toString()},
                          {QStringLiteral("roomAdmin"), entry.get(QStringLiteral("roomAdmin")).toInt()}};
-        // The fields the list's marks show: the floor and raised hands, the camera and
-        // microphone as published, the chat ban.
-        for (const char *name : {"onMic", "micNO", "publishVideoFlag", "publishAudioFlag", "limitMessageFlag"})
+        // The fields the list's marks show: the floor and raised hands, a cell on the stage or
+        // the wall, the camera and microphone as published, the chat ban.
+        for (const char *name : {"onMic", "micNO", "videoFlag", "publishVideoFlag", "publishAudioFlag", "limitMessageFlag"})
             role.insert(QString::fromLatin1(name), entry.get(QString::fromLatin1(name)).toNumber());
         roles.append(role);
     }

@@ -5,6 +5,7 @@
 #include "event/HugVideoHandlerEvent.h"
 #include "event/PublishEvent.h"
 #include "framework/LocalVideoPublisher.h"
+#include "model/CellMarks.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/events/EventDispatcher.h"
 #include "video/UIVideoWin.h"
@@ -95,8 +96,7 @@ void CellVideoHandlerCommand::up(const platform::Value &data)
     m_model->updateUserListEntry(newcomer->id(), [](User &user) {
         user.setOnMic(0);
         user.setMicNO(QvliveModelLocator::MAX_INT());
-        user.setVideoFlag(1);
-        user.setPollingTime(QStringLiteral("0"));
+        CellMarks::heldByHand().on(user);
     });
     VideoLayoutArea *area = m_side.area();
     if (!area)
@@ -115,10 +115,7 @@ void CellVideoHandlerCommand::down(const platform::Value &data)
     const QString leaverID = text(data, QStringLiteral("userID"));
     const auto clearPolling = [](User &user) { user.setPollingTime(QString()); };
     QvliveModelLocator::updateListUser(m_model->tmpPollingList(), leaverID, clearPolling);
-    m_model->updateUserListEntry(leaverID, [](User &user) {
-        user.setVideoFlag(0);
-        user.setPollingTime(QString());
-    });
+    m_model->updateUserListEntry(leaverID, [](User &user) { CellMarks::none().on(user); });
     if (VideoLayoutArea *area = m_side.area()) {
         area->removeUser(leaverID);
         if (UserPickerWin *picker = openPicker(m_side))
@@ -178,13 +175,13 @@ void CellVideosHandlerCommand::execute(const platform::events::EventPtr &event)
         QvliveModelLocator::updateAllListUsers(m_model->userList(), [](User &user) {
             user.setOnMic(0);
             user.setMicNO(QvliveModelLocator::MAX_INT());
-            user.setVideoFlag(0);
+            CellMarks::none().on(user);
         });
     VideoLayoutArea *area = m_side.area();
     for (const platform::Value &entry : videos->items()) {
         const QString id = FieldSource::toText(entry.get(QStringLiteral("id")));
         if (marksUserList)
-            m_model->updateUserListEntry(id, [](User &user) { user.setVideoFlag(1); });
+            m_model->updateUserListEntry(id, [&entry](User &user) { CellMarks::of(entry).on(user); });
         if (self && id == selfID && !(area && area->selectedLayout()->checkExistVideoUser(selfID))) {
             if (LocalVideoPublisher *publisher = HandlerViews::localVideo())
                 publisher->publishStream();

@@ -4,6 +4,7 @@
 
 #include "common/UITips.h"
 #include "event/OnMicEvent.h"
+#include "model/CellMarks.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveListSorts.h"
 #include "model/QvliveModelLocator.h"
@@ -54,23 +55,18 @@ platform::Value withListedConnections(const platform::Value &cells, const platfo
 }
 
 // The user records of a room data are fresh from the server, which need not say who its cells
-// hold: as after a change of mode or layout, the stage's or the wall's occupants are marked from
-// the cells (`videoFlag` 1, the cell's `pollingTime`: "0" for one held by hand). Without that,
-// the picker of a manager who came back into the room (after a restart or a lost connection)
-// shows a held participant unticked, and his click on her row ticks instead of freeing her cell.
-platform::Value withCellsMarked(const platform::Value &users, const platform::Value &cells)
+// hold, and may say it wrongly (a participant's own record, sent along with her connection, keeps
+// the cell she lost with her last one): the stage's or the wall's marks come from the cells, as
+// after a change of mode or layout. Without that, the picker of a manager who came back into the
+// room shows a held participant unticked, and his click on her row ticks instead of freeing her
+// cell; or every list marks one whom no cell holds. Teaching mode shows no cells.
+platform::Value withCellsMarked(const platform::Value &users, const QList<platform::Value> &cells)
 {
-    if (!users.isArray() || !cells.isArray())
+    if (!users.isArray())
         return users;
     QList<platform::Value> out;
-    for (platform::Value user : users.items()) {
-        const platform::Value cell = entryOf(cells, idOfEntry(user));
-        if (cell.isObject()) {
-            user.set(QStringLiteral("videoFlag"), 1.0);
-            user.set(QStringLiteral("pollingTime"), FieldSource::toText(cell.get(QStringLiteral("pollingTime"))));
-        }
-        out.append(user);
-    }
+    for (const platform::Value &user : users.items())
+        out.append(CellMarks::among(cells, idOfEntry(user)).on(user));
     return platform::Value(out);
 }
 
@@ -159,9 +155,11 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
     m_model->setVoteOptionList(listOf(data.get(QStringLiteral("voteOptions")), QvliveListSorts::voteOptionList()));
     const double mode = data.get(QStringLiteral("room")).get(QStringLiteral("roomMode")).toNumber();
     const bool grid = mode == QvliveModelLocator::ROOM_MODE_1() || mode == QvliveModelLocator::ROOM_MODE_2();
-    const platform::Value users = data.get(QStringLiteral("roomUserList"));
-    m_model->setUserList(listOf(grid ? withCellsMarked(users, data.get(QStringLiteral("roomVideoList"))) : users,
+    const platform::Value cells = grid ? data.get(QStringLiteral("roomVideoList")) : platform::Value();
+    m_model->setUserList(listOf(withCellsMarked(data.get(QStringLiteral("roomUserList")), cells.items()),
                                 QvliveListSorts::userList()));
+    if (self)
+        CellMarks::among(cells.items(), self->id()).on(*self);
     m_model->setMessageList(listOf(data.get(QStringLiteral("roomMessageList")), QvliveListSorts::messageList()));
     m_model->setWbPageList(listOf(data.get(QStringLiteral("roomWbPageList"))));
 

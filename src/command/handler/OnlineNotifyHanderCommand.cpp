@@ -4,6 +4,7 @@
 #include "command/handler/HandlerViews.h"
 #include "framework/RoomLogging.h"
 
+#include "model/CellMarks.h"
 #include "model/QvliveListSorts.h"
 #include "model/QvliveModelLocator.h"
 #include "player/PlayerWindowLayout.h"
@@ -46,15 +47,11 @@ void OnlineNotifyHanderCommand::execute(const platform::events::EventPtr &event)
     const auto self = m_model->currentUser();
     if (self && id == self->id())
         self->setClientID(text(user, QStringLiteral("clientID")));
-    // The server's record is fresh and need not say that she keeps a cell (she comes back into
-    // the room she never left for the server, after its restart or a lost connection): her
-    // entry is marked from the cell as the room data's are, so that the pickers tick her.
-    platform::Value entry = user;
-    if (const auto shown = m_model->gridVideoUser(id)) {
-        entry.set(QStringLiteral("videoFlag"), 1.0);
-        entry.set(QStringLiteral("pollingTime"), shown->pollingTime());
-    }
-    list->append(entry);
+    // Her marks come from the cells the room shows, as the room data's do, whatever her record
+    // says: it need not say that she keeps a cell (back into the room she never left for the
+    // server, after its restart), and it is her client's copy of herself, which still names the
+    // cell she lost with her last connection.
+    list->append(CellMarks::of(m_model->gridVideoUser(id).get()).on(user));
     // A cell of hers kept from before her entry (the server's, through its restart) plays her
     // stream of this login, with her switches as she brings them, on every client that shows
     // it. The own cell shows the own camera, with the own switches.

@@ -11,6 +11,7 @@
 #include "event/PollingEvent.h"
 #include "framework/LocalVideoPublisher.h"
 #include "framework/RootViewStack.h"
+#include "model/CellMarks.h"
 #include "model/ManagementRight.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveListSorts.h"
@@ -452,8 +453,9 @@ void UIRoom::reInit()
                 const QString id = entry.get(QStringLiteral("id")).toString();
                 entry.set(QStringLiteral("onMic"), 0);
                 entry.set(QStringLiteral("micNO"), QvliveModelLocator::MAX_INT());
-                const bool shown = m->getVideoFlag(id);
-                entry.set(QStringLiteral("videoFlag"), shown ? 1 : 0);
+                const CellMarks marks = CellMarks::among(m->videoList()->items(), id);
+                const bool shown = marks.held();
+                entry = marks.on(entry);
                 publishOwn = publishOwn || (shown && user && id == user->id());
             }
             users->setItems(entries);

@@ -75,10 +75,10 @@ TEST_F(PresenceTest, ArrivalsAreListedInTheUserListOrder)
               (QStringList{QStringLiteral("t1/c5"), QStringLiteral("u4/c4"), QStringLiteral("u3/c3")}));
 }
 
-// A participant whose cell the wall kept comes back (the server restarted, or her connection
-// was lost): the server's fresh record says nothing of her cell, and her entry is marked from
-// the cell, held by hand, as the room data's are; one in no cell, or in teaching mode, is listed
-// as she comes.
+// A participant whose cell the wall kept comes back (the server restarted): the server's fresh
+// record says nothing of her cell, and her entry is marked from the cell, held by hand, as the
+// room data's are. One whom no cell holds is listed unmarked, whatever her record says: after a
+// lost connection it is her client's copy of herself, still marked for the cell she lost.
 TEST_F(PresenceTest, AnArrivalWhoseCellTheGridKeptIsListedAsItsOccupant)
 {
     struct Wall : QWidget, VideoAreaView
@@ -101,7 +101,10 @@ TEST_F(PresenceTest, AnArrivalWhoseCellTheGridKeptIsListedAsItsOccupant)
         SCOPED_TRACE(mode);
         room->setRoomMode(mode);
         arrive(userRecord(QStringLiteral("u2"), QStringLiteral("c2")));
-        arrive(userRecord(QStringLiteral("u3"), QStringLiteral("c3")));
+        platform::Value cellLost = userRecord(QStringLiteral("u3"), QStringLiteral("c3"));
+        cellLost.set(QStringLiteral("videoFlag"), 1);
+        cellLost.set(QStringLiteral("pollingTime"), QStringLiteral("0"));
+        arrive(cellLost);
         ASSERT_TRUE(listed("u2") && listed("u3"));
         EXPECT_EQ(listed("u2")->pollingTime(), mode == 2 ? QStringLiteral("0") : QString());
         EXPECT_EQ(listed("u2")->videoFlag() == 1, mode == 2);

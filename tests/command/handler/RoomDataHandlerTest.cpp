@@ -99,9 +99,10 @@ TEST_F(RoomLogicTest, RoomDataCellsTakeTheSwitchesOfTheUserListNotThoseOfWhenThe
 }
 
 // The user records of room data say nothing of the cells (a server need not, and the
-// development server does not): on the stage and the wall the user list marks who the cells
-// hold, held by hand ("0") or by the polling, as a new layout does; in teaching mode it takes the
-// records as they come. The picker's rows, copies of these records, tick from them.
+// development server does not), or the wrong thing (one who lost her cell with her connection
+// comes back with her own record still marked): on the stage and the wall the user list marks who
+// the cells hold, held by hand ("0") or by the polling, as a new layout does, and nobody else;
+// teaching mode has no cells. The picker's rows, copies of these records, tick from them.
 TEST_F(RoomLogicTest, RoomDataMarksTheCellsOccupantsInTheUserListOnTheStageAndTheWall)
 {
     const auto cell = [](const char *id, const char *pollingTime) {
@@ -109,12 +110,14 @@ TEST_F(RoomLogicTest, RoomDataMarksTheCellsOccupantsInTheUserListOnTheStageAndTh
                        {"videoFlag", 0}});
     };
     const auto listed = [](const char *id) { return record({{"id", QString::fromLatin1(id)}, {"name", QString::fromLatin1(id)}}); };
+    const platform::Value cellLost = record({{"id", QStringLiteral("13")}, {"name", QStringLiteral("13")}, {"videoFlag", 1},
+                                             {"pollingTime", QStringLiteral("0")}});
     const struct { double mode; bool marked; } cases[] = {{0, false}, {1, true}, {2, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
         loadRoomData(record({{"room", record({{"id", QStringLiteral("42")}, {"roomMode", c.mode}})},
                              {"roomVideoList", platform::Value(QList<platform::Value>{cell("11", "0"), cell("12", "1700000000000")})},
-                             {"roomUserList", platform::Value(QList<platform::Value>{listed("11"), listed("12"), listed("13")})}}));
+                             {"roomUserList", platform::Value(QList<platform::Value>{listed("11"), listed("12"), cellLost})}}));
         const auto entry = [&](const char *id) {
             for (const platform::Value &user : model->userList()->items())
                 if (user.get(QStringLiteral("id")).stringOr() == QLatin1String(id))
