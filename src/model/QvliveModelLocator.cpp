@@ -207,6 +207,13 @@ void QvliveModelLocator::startWaitPublishChatConnectOk(const std::function<void(
 
 void QvliveModelLocator::stopWaitPublishChatConnectOk() { stopTimer(waitPublishChatConnectOkTimer()); }
 
+void QvliveModelLocator::endWaitPublishChatConnectOkNow()
+{
+    // The tick's own check, which ends the wait where the room and the chat are up.
+    if (const auto timer = waitPublishChatConnectOkTimer(); timer && timer->isActive())
+        emit timer->timeout();
+}
+
 void QvliveModelLocator::startRePublishVideoStream(const std::function<void()> &handler)
 {
     startTimer(rePublishVideoStreamTimer(), handler);

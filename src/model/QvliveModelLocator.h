@@ -90,6 +90,9 @@ public:
     void stopWaitChatConnectOk();
     void startWaitPublishChatConnectOk(const std::function<void()> &handler);
     void stopWaitPublishChatConnectOk();
+    // The room is there (its data came): a publish connection that waits for it goes on now,
+    // not up to a tick later.
+    void endWaitPublishChatConnectOkNow();
     void startRePublishVideoStream(const std::function<void()> &handler);
     void stopRePublishVideoStream();
 

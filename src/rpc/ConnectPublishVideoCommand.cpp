@@ -47,9 +47,13 @@ void ConnectPublishVideoCommand::afterChatIsUp()
     // along. A stream that already runs on this connection (the floor or a cell came before the
     // wait was over, or the room's data published it) is left alone: publishing it again would
     // start every player of it anew on every client, and nobody would see it for seconds.
-    if (const LocalVideoPublisher *publisher = LocalVideoPublisher::current(); publisher && publisher->publishesOnConnection())
+    // Published at once: no stream of this connection is there to let go of first, and every
+    // player of it waits meanwhile (the presenter's picture, in teaching mode, seconds longer
+    // than a cell's).
+    LocalVideoPublisher *publisher = LocalVideoPublisher::current();
+    if (!publisher || publisher->publishesOnConnection() || !m_model->checkNeedPublishMySelf())
         return;
-    m_model->republishOwnVideo();
+    publisher->publishStream();
 }
 
 void ConnectPublishVideoCommand::goOn()

@@ -37,6 +37,8 @@ void VideoConnectionCommand::onNCStatusHander(const Value &info)
         (m_model->*m_kind.startWait)([self] { self->reFlashFun(); });
         onSuccess();
         goOn();
+        // A room and chat already up need no tick to be seen.
+        reFlashFun();
     } else if (code == StatusCodes::REJECTED) {
         m_rejected = true;
         m_model->setRed5ConnectError(ConnectionSupport::langText(QStringLiteral("ConnectCommand_ErrorConnectingReject")));

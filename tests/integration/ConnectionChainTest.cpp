@@ -3,8 +3,10 @@
 #include "ClassroomLinkFixture.h"
 
 #include "common/ShareObjUtil.h"
+#include "event/BaseRed5Event.h"
 #include "event/ConnectEvent.h"
 #include "event/DisconnectEvent.h"
+#include "event/LoadRoomDataHandlerEvent.h"
 #include "framework/LocalVideoPublisher.h"
 
 #include <QWidget>
@@ -158,7 +160,10 @@ struct RecordingPublisher : LocalVideoPublisher {
 
 } // namespace
 
-TEST_F(ClassroomLinkFixture, PresenterRepublishesOnceRoomAndChatAreUp)
+// In teaching mode nothing but the publish connection's wait for the room publishes the
+// presenter's camera, and every player of it waits meanwhile: he publishes the moment the room
+// is there, whichever comes last, the room's data or his publish connection back after a loss.
+TEST_F(ClassroomLinkFixture, PresenterPublishesAsSoonAsTheRoomIsThereAndHisConnectionIsUp)
 {
     model->currentUser()->setUserType(QStringLiteral("isServer"));
     RecordingPublisher publisher;
@@ -171,15 +176,21 @@ TEST_F(ClassroomLinkFixture, PresenterRepublishesOnceRoomAndChatAreUp)
     EXPECT_TRUE(publisher.calls.isEmpty());
     QWidget room;
     model->setUiRoom(&room);
-    clock.advance(2000);
-    EXPECT_EQ(publisher.calls, QStringList{"stop"});
-    clock.advance(2999);
-    EXPECT_EQ(publisher.calls, QStringList{"stop"});
-    clock.advance(1);
-    EXPECT_EQ(publisher.calls, (QStringList{"stop", "publish"}));
-    // The wait is over: no further republishing.
+    const Value data = wireRecord({{"room", wireRecord({{"id", QStringLiteral("42")}, {"roomMode", 0}})}});
+    platform::events::EventDispatcher::instance().dispatchEvent(
+        std::make_shared<BaseRed5Event>(LoadRoomDataHandlerEvent::LOAD_ROOM_DATA_HANDLEREVENT, data));
+    EXPECT_EQ(publisher.calls, QStringList{"publish"});
+    // The wait is over: no further publishing.
     clock.advance(10000);
-    EXPECT_EQ(publisher.calls.size(), 2);
+    EXPECT_EQ(publisher.calls, QStringList{"publish"});
+
+    // His publish connection drops and comes back into the room that stayed.
+    connectionsTo(kVideo).first()->drop();
+    ASSERT_TRUE(waitUntil([&] { return !model->publishVideoConnectOK(); }));
+    clock.advance(6000);
+    ASSERT_TRUE(waitUntil([&] { return model->publishVideoConnectOK(); }));
+    EXPECT_EQ(publisher.calls, (QStringList{"publish", "publish"}));
+    EXPECT_FALSE(publisher.republishPending());
     model->setUiRoom(nullptr);
 }
 

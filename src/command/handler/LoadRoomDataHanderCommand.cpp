@@ -175,6 +175,9 @@ void LoadRoomDataHanderCommand::execute(const platform::events::EventPtr &event)
                 m_model->rePlayAllVideo();
         }
     UITips::close();
+    // The own camera is published as soon as the room is back (the room view publishes a cell's
+    // from these data), not on the publish connection's next look at the room.
+    m_model->endWaitPublishChatConnectOkNow();
 
     // Management notifications that came before the user list are judged against it now, in
     // their order of arrival, as the controller runs every notification.
