@@ -10,6 +10,7 @@ set(_long_e2e_tests
   "DeviceSwitchE2eTest" 17
   "CameraComesBackE2eTest.*WhileSheIsAway" 17
   "ServerRestartE2eTest" 14
+  "RoomRunStepsE2eTest" 14
   "OwnCameraStaysE2eTest" 13
   "PollingE2eTest.PollingOnTheWall" 12
   "RoomStateRestartE2eTest.TheGuardedRoom" 11

@@ -14,7 +14,9 @@ class RoomRunWorld;
 // One user action a room run may draw: who may do it in the model's room (empty: nobody now);
 // the numbers it may take for that person (one 0 unless it says otherwise); how it is done, as
 // its user does it through the client's test socket; what it changes in the model; how long
-// the room may take to agree afterwards, and whether the server then decides the room's fields.
+// the room may take to agree afterwards, and whether the server decides when the room is back
+// (connections lost and made again: the room must then stay the same a while before the whole
+// of it is compared).
 struct RoomRunAction
 {
     const char *action;

@@ -6,14 +6,23 @@
 
 namespace {
 
+struct Family
+{
+    const char *name;
+    const QList<RoomRunAction> &(*actions)();
+};
+
+constexpr Family kFamilies[] = {{"room", roomrun::roomActions},   {"player", roomrun::playerActions},
+                                {"boards", roomrun::boardActions}, {"chat", roomrun::chatActions},
+                                {"polling", roomrun::pollingActions}};
+
 // Every family's actions, in one list the generator draws from.
 const QList<RoomRunAction> &actionsOf()
 {
     static const QList<RoomRunAction> all = [] {
         QList<RoomRunAction> out;
-        for (const QList<RoomRunAction> *family : {&roomrun::roomActions(), &roomrun::playerActions(), &roomrun::boardActions(),
-                                                    &roomrun::chatActions(), &roomrun::pollingActions()})
-            out += *family;
+        for (const Family &family : kFamilies)
+            out += family.actions();
         return out;
     }();
     return all;
@@ -31,6 +40,15 @@ QStringList RoomRunCatalogue::actions()
     for (const RoomRunAction &e : actionsOf())
         out << QString::fromLatin1(e.action);
     return out;
+}
+
+QString RoomRunCatalogue::familyOf(const QString &action)
+{
+    for (const Family &family : kFamilies)
+        for (const RoomRunAction &e : family.actions())
+            if (action == QLatin1String(e.action))
+                return QString::fromLatin1(family.name);
+    return {};
 }
 
 const RoomRunAction *RoomRunCatalogue::entry(const QString &action) const
@@ -84,7 +102,8 @@ QString RoomRunCatalogue::perform(const RoomRunStep &step)
     const RoomRunAction *e = entry(step.action);
     if (!e)
         return QStringLiteral("no such action");
-    if (!m_world.client(step.who) && step.action != QLatin1String("arrive"))
+    // Somebody in the room acts through her program; an arrival starts one.
+    if (m_model.isPresent(step.who) && !m_world.client(step.who))
         return QStringLiteral("no client of %1").arg(step.who);
     return e->perform(m_world, m_model, step);
 }

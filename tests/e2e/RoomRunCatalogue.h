@@ -31,10 +31,12 @@ public:
     QString perform(const RoomRunStep &step);
     // How long the clients may take to agree with the room after the step.
     int settleMs(const RoomRunStep &step) const;
-    // Whether the server decides the room's fields after the step (the model adopts them).
+    // Whether the server decides when the room is back after the step (lost connections).
     bool serverDecides(const RoomRunStep &step) const;
     // The names of the catalogue's actions.
     static QStringList actions();
+    // The family of an action (RoomRunAction.h): "room", "player", "boards", "chat", "polling".
+    static QString familyOf(const QString &action);
     // Actions never drawn (a fault known and not yet mended, say, so that a run looks past it).
     void leaveOut(const QStringList &actions) { m_leftOut = actions; }
 

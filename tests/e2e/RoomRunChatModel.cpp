@@ -39,20 +39,6 @@ void RoomRunChatModel::said(const QString &text, const QStringList &present)
     m_lastLineShownBy = QSet<QString>(present.begin(), present.end());
 }
 
-void RoomRunChatModel::adopt(const QJsonObject &serverRoom)
-{
-    m_roomBan = serverRoom.value(QStringLiteral("room")).toObject().value(QStringLiteral("limitAllMessageFlag")).toDouble() == 1;
-    for (const QJsonValue &value : serverRoom.value(QStringLiteral("members")).toArray()) {
-        const QJsonObject member = value.toObject();
-        const QString account = member.value(QStringLiteral("account")).toString();
-        if (memberChatBanned(member))
-            m_banned.insert(account);
-        else
-            m_banned.remove(account);
-    }
-    m_lastLineShownBy.clear();
-}
-
 QStringList RoomRunChatModel::differences(const QJsonObject &serverRoom) const
 {
     QStringList out;

@@ -31,11 +31,9 @@ public:
     bool showsLastLine(const QString &account) const { return m_lastLineShownBy.contains(account); }
     const QStringList &refusedLines() const { return m_refused; }
 
-    // A new program shows the chat from its entry on; after a step the server decides (a lost
-    // connection, a restart) the clients may show the room's history anew: the last line is
-    // no longer checked, the bans are the server's.
+    // A new program shows the chat from its entry on; a lost connection or a restart keeps the
+    // lines a chat panel showed, and the bans.
     void forget(const QString &account) { m_lastLineShownBy.remove(account); }
-    void adopt(const QJsonObject &serverRoom);
     // What the server's room says against the model (empty: they agree): the room-wide ban and
     // each member's own.
     QStringList differences(const QJsonObject &serverRoom) const;

@@ -100,7 +100,16 @@ QStringList RoomRunModel::absent() const
 {
     QStringList out;
     for (const QString &account : everybody())
-        if (!m_present.contains(account) && (!m_lock || m_lockedIn.contains(account)))
+        if (!m_present.contains(account) && (!m_lock || m_lockedIn.contains(account) || manages(account)))
+            out << account;
+    return out;
+}
+
+QStringList RoomRunModel::lockedOut() const
+{
+    QStringList out;
+    for (const QString &account : everybody())
+        if (!m_present.contains(account) && !absent().contains(account))
             out << account;
     return out;
 }
@@ -200,29 +209,20 @@ void RoomRunModel::leave(const QString &account)
         m_speaker.clear();
 }
 
-void RoomRunModel::adopt(const QJsonObject &serverRoom)
+void RoomRunModel::loseConnection(const QString &account)
 {
-    const QJsonObject room = serverRoom.value(QStringLiteral("room")).toObject();
-    m_mode = room.value(QStringLiteral("roomMode")).toInt();
-    m_layout = room.value(m_mode == 2 ? QStringLiteral("videosLayout") : QStringLiteral("roomLayout")).toString();
-    m_noVideos = room.value(QStringLiteral("limitAllVideoFlag")).toDouble() == 1;
-    m_noSound = room.value(QStringLiteral("limitAllAudioFlag")).toDouble() == 1;
-    const bool wasLocked = m_lock;
-    m_lock = room.value(QStringLiteral("lock")).toDouble() == 1;
-    if (m_lock && !wasLocked)
-        m_lockedIn = m_present;
-    m_speaker = serverRoom.value(QStringLiteral("speaker")).toString();
-    m_queue = roomrun::stringsOf(serverRoom.value(QStringLiteral("queue")).toArray());
-    m_player.adopt(serverRoom);
-    m_polling = room.value(QStringLiteral("pollingFlag")).toDouble() == 1;
-    // Those put into a cell by hand; the others polling chose.
-    m_cells.clear();
-    for (const QJsonValue &cell : serverRoom.value(QStringLiteral("cells")).toArray())
-        if (!m_polling || cell.toObject().value(QStringLiteral("pollingTime")).toString() == QLatin1String("0"))
-            m_cells << cell.toObject().value(QStringLiteral("account")).toString();
-        else
-            m_polledInRun.insert(cell.toObject().value(QStringLiteral("account")).toString());
-    m_chat.adopt(serverRoom);
+    m_cells.removeAll(account);
+    m_queue.removeAll(account);
+    if (m_speaker == account)
+        m_speaker.clear();
+}
+
+void RoomRunModel::restartServer()
+{
+    // A restart loses a room password changed during the class, strokes drawn while the server
+    // was away, the camera, microphone and chat limits a manager set on one participant, and a
+    // file upload in the middle of its exchange. The run does none of these (the chat bans of one are the school office's, which the
+    // server keeps, and no stroke is drawn while it is away), so its room comes back whole.
 }
 
 QStringList RoomRunModel::pollingDifferences(const QStringList &cells, const QStringList &members) const

@@ -14,8 +14,9 @@
 // person's own camera and microphone, the raised hands and the speaker, video polling, and the
 // chat (RoomRunChatModel). The catalogue draws
 // only actions that the model allows, and the checker compares the server's room with it.
-// Where a step leaves the outcome to the server (a dropped or frozen connection, a restart),
-// the model takes the server's room afterwards (`adopt`) and only the clients are compared.
+// Steps whose return the server decides (a dropped or frozen connection, a second login, a
+// restart) change it as the server promises to (`loseConnection`, `restartServer`), so that
+// the room is compared whole after them too.
 class RoomRunModel
 {
 public:
@@ -33,6 +34,7 @@ public:
     QStringList present() const;    // in the room, in everybody()'s order
     bool isPresent(const QString &account) const { return m_present.contains(account); }
     QStringList absent() const;     // may arrive (never came, or left), as the lock allows
+    QStringList lockedOut() const;  // not in the room, and the lock refuses them
     // Participants (not the presenter) in the room.
     QStringList presentParticipants() const;
 
@@ -77,9 +79,12 @@ public:
     void endSpeech() { m_speaker.clear(); }
     void arrive(const QString &account);
     void leave(const QString &account);
-    // The room's fields and cells as the server has them now (after a step whose outcome the
-    // server decides).
-    void adopt(const QJsonObject &serverRoom);
+    // Her connections end (a broken network, a frozen program the server gave up on, an
+    // earlier login that a new one replaces): the server frees her cell, takes her hand down
+    // and ends her speech as for one who leaves, and she comes back by herself.
+    void loseConnection(const QString &account);
+    // The server is killed and started again, and keeps the room as the class left it.
+    void restartServer();
 
     // What the model says against the server's room (empty: they agree): who is in it and that
     // every cell holds one of them, and with `whole` also its fields, cells, hands and cameras.

@@ -47,12 +47,6 @@ void RoomRunPlayerModel::changeMode(int mode)
         m_open = false;
 }
 
-void RoomRunPlayerModel::adopt(const QJsonObject &serverRoom)
-{
-    if (serverRoom.value(QStringLiteral("shareFile")).toObject().value(QStringLiteral("id")).toString().isEmpty())
-        m_open = false;
-}
-
 QStringList RoomRunPlayerModel::differences(const QJsonObject &serverRoom) const
 {
     const QString shown = serverRoom.value(QStringLiteral("shareFile")).toObject().value(QStringLiteral("id")).toString();

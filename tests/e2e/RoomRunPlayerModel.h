@@ -33,8 +33,6 @@ public:
     void close() { m_open = false; }
     // The video wall takes the stage: the room's shared file goes.
     void changeMode(int mode);
-    // Whether the server's room still holds the file after a step it decides (a restart).
-    void adopt(const QJsonObject &serverRoom);
     QStringList differences(const QJsonObject &serverRoom) const;
 
 private:

@@ -72,6 +72,29 @@ QString ownSwitch(RoomRunWorld &world, const RoomRunModel &model, const QString 
     return flipSwitch(client, QStringLiteral("UISettingWin"), box);
 }
 
+// She presses her own switch while a room-wide ban locks it: the switch is greyed and takes no
+// press (the hook refuses a press on a disabled control, as the control ignores a user's),
+// and keeps its mark.
+QString pressGreyedSwitch(RoomRunWorld &world, const RoomRunModel &model, const QString &account, const QString &box)
+{
+    ClientProcess &client = clientOf(world, account);
+    const QString window = QStringLiteral("UISettingWin");
+    const QString button = model.mode() == 2 ? QStringLiteral("boxVSettings") : QStringLiteral("boxSettings");
+    if (const QString refused = refusal(client.click(QStringLiteral("UIRight"), 0, button), button); !refused.isEmpty())
+        return refused;
+    std::optional<bool> before;
+    if (!testsupport::waitUntil([&] { return (before = client.checked(window, box)).has_value(); }, kActMs))
+        return QStringLiteral("%1 never showed %2").arg(window, box);
+    const HookAnswer pressed = client.click(window, 0, box);
+    if (pressed)
+        return QStringLiteral("%1 took her press while the room's ban locks it").arg(box);
+    if (!pressed.why().startsWith(QLatin1String("disabled")))
+        return refusal(pressed, box);
+    if (client.checked(window, box) != before)
+        return QStringLiteral("%1 changed its mark while greyed").arg(box);
+    return refusal(client.click(window, 0, QStringLiteral("closeBox")), window + QStringLiteral(" close box"));
+}
+
 // The presenter's user list, opened with its arrow where it is closed.
 QString openUserList(ClientProcess &teacher)
 {
@@ -169,6 +192,25 @@ const QList<RoomRunAction> &roomActions()
              m.toggleMicrophone(step.who);
              return ownSwitch(w, m, step.who, QStringLiteral("pAudio"));
          }},
+        // A participant presses the switch a room-wide ban locks (1: the camera's, 2: the
+        // microphone's).
+        {"pressGreyed", 2,
+         [](const RoomRunModel &m) {
+             if (!m.noVideos() && !m.noSound())
+                 return QStringList{};
+             return participantsWithout(m, [](const QString &a) { return RoomRunModel::manages(a); });
+         },
+         [](const RoomRunModel &m, const QString &) {
+             QList<int> out;
+             if (m.noVideos())
+                 out << 1;
+             if (m.noSound())
+                 out << 2;
+             return out;
+         },
+         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
+             return pressGreyedSwitch(w, m, step.who, step.arg == 1 ? QStringLiteral("pVideo") : QStringLiteral("pAudio"));
+         }},
         {"noVideos", 3, [](const RoomRunModel &) { return QStringList{kTeacher}; }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &) {
              m.setNoVideos(!m.noVideos());
@@ -254,14 +296,40 @@ const QList<RoomRunAction> &roomActions()
              ClientProcess &client = w.startClient(step.who, step.who);
              return client.waitInRoom(60000) ? QString() : QStringLiteral("never entered the room");
          }, 30000},
+        // Somebody the lock keeps out starts the program: the room refuses her, she reads why on
+        // the connection-error view and closes the program.
+        {"lockedOut", 2, [](const RoomRunModel &m) { return m.locked() ? m.lockedOut() : QStringList{}; }, {},
+         [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &step) {
+             ClientProcess &client = w.startClient(step.who, step.who);
+             const QString reason = QStringLiteral("The room is locked.");
+             QString shown;
+             bool entered = false;
+             const bool refused = testsupport::waitUntil([&] {
+                 entered = clientInRoom(client);
+                 shown = client.text(QStringLiteral("UIConnectError"), QStringLiteral("reasonLine"));
+                 return entered || shown == reason;
+             }, 60000);
+             if (entered)
+                 return QStringLiteral("the locked room let her in");
+             if (!refused)
+                 return QStringLiteral("no refusal of the locked room (view %1, reason \"%2\")")
+                     .arg(client.state().value(QStringLiteral("view")).toString(), shown);
+             if (serverLists(w, step.who))
+                 return QStringLiteral("the server lists her although it refused her");
+             client.close();
+             w.forget(step.who);
+             return QString();
+         }},
         // Her network breaks every connection at once; the client comes back by itself.
         {"drop", 2, [](const RoomRunModel &m) { return m.present(); }, {},
-         [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &step) {
+         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
+             m.loseConnection(step.who);
              return w.server().dropConnections(step.who) > 0 ? QString() : QStringLiteral("the server ended no connection");
          }, 60000, true},
         // Her program freezes past the server's ping and thaws once the room has dropped her.
         {"freeze", 2, [](const RoomRunModel &m) { return m.presentParticipants(); }, {},
-         [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &step) {
+         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
+             m.loseConnection(step.who);
              const pid_t pid = pid_t(clientOf(w, step.who).processId());
              if (pid <= 0 || ::kill(pid, SIGSTOP) != 0)
                  return QStringLiteral("could not freeze the program");
@@ -274,7 +342,8 @@ const QList<RoomRunAction> &roomActions()
         {"secondLogin", 2, [](const RoomRunModel &m) { return participantsWithout(m, [](const QString &) { return false; }); }, {},
          [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &step) {
              // Each entry takes her record from the login anew: her camera and microphone are on
-             // again, whatever she had switched off before.
+             // again, whatever she had switched off before; her earlier stay's place goes.
+             m.loseConnection(step.who);
              m.arrive(step.who);
              ClientProcess &first = clientOf(w, step.who);
              const QString elsewhere = step.who + QStringLiteral("-elsewhere");
@@ -308,7 +377,8 @@ const QList<RoomRunAction> &roomActions()
          }, 60000, true},
         // The server stops at once and starts again on the same ports.
         {"restart", 1, [](const RoomRunModel &) { return QStringList{kTeacher}; }, {},
-         [](RoomRunWorld &w, RoomRunModel &, const RoomRunStep &) {
+         [](RoomRunWorld &w, RoomRunModel &m, const RoomRunStep &) {
+             m.restartServer();
              // The server has every change on the disk before its news reaches a client; the
              // kill waits until the room has been quiet a moment, so that no call still on its
              // way from a client is lost with it (the snapshot and the journal have had no write

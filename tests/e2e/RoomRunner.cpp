@@ -15,6 +15,13 @@
 #include <cstdio>
 #include <random>
 
+namespace {
+
+// How long the room may still take to agree whole once everybody is back and it has been quiet.
+constexpr int kWholeAfterReturnMs = 20000;
+
+} // namespace
+
 // Where the run's steps come from: drawn from a seed, or replayed from a list.
 struct RoomRunner::Source
 {
@@ -39,6 +46,17 @@ struct RoomRunner::Source
             ++skipped;
         }
         return std::nullopt;
+    }
+
+    // Why the run is not whole once `next` has no more (empty: it is): a seed must do all its
+    // steps, and a replay at least one, so that neither passes without having tried anything.
+    QString shortfall(int done, int skipped) const
+    {
+        if (random && done < count)
+            return QStringLiteral("the catalogue had no step to draw after %1 of %2 steps").arg(done).arg(count);
+        if (!random && done == 0)
+            return QStringLiteral("no step was done: the room allowed none of the %1 given").arg(skipped);
+        return {};
     }
 };
 
@@ -119,13 +137,16 @@ RoomRunner::Outcome RoomRunner::run(Source &source, const QString &name)
             const RoomRunChecker::Verdict now = checker.settle(0, false);
             return fail({QStringLiteral("%1: %2").arg(step->action, refused)}, now.shown);
         }
-        const bool serverDecides = catalogue.serverDecides(*step);
-        RoomRunChecker::Verdict verdict = checker.settle(catalogue.settleMs(*step), !serverDecides);
+        // Where the server decides when the room is back, its room must first stay the same
+        // with everybody back; then all of it is compared, as after any other step.
+        RoomRunChecker::Verdict verdict = checker.settle(catalogue.settleMs(*step), !catalogue.serverDecides(*step));
+        if (verdict.failures.isEmpty() && catalogue.serverDecides(*step))
+            verdict = checker.settle(kWholeAfterReturnMs, true);
         if (!verdict.failures.isEmpty())
             return fail(verdict.failures, verdict.shown);
-        if (serverDecides)
-            model.adopt(verdict.serverRoom);
     }
+    if (const QString shortfall = source.shortfall(int(outcome.steps.size()), outcome.skipped); !shortfall.isEmpty())
+        return fail({shortfall}, checker.settle(0, false).shown);
     outcome.elapsedMs = clock.elapsed();
     return outcome;
 }

@@ -12,7 +12,8 @@
 // (RoomRunChecker). The steps come from a seed (every choice drawn from one std::mt19937_64,
 // so that a seed replays its run) or are replayed as given (the shrinker's shorter sequences;
 // a replayed step that the room no longer allows is passed over). It stops at the first
-// failure and saves every window's picture.
+// failure and saves every window's picture. A seed that cannot draw all its steps fails, and
+// so does a replay that does none of its own.
 class RoomRunner
 {
 public:

@@ -33,6 +33,15 @@ inline QString listed(const RunSteps &steps)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The steps as a replay takes them by hand: the inverse of `parsed`.
+inline QString given(const RunSteps &steps)
+{
+    QStringList texts;
+    for (const RunStep &step : steps)
+        texts << step.text();
+    return texts.join(QStringLiteral("; "));
+}
+
 // Steps given by hand ("action who [number]", separated by semicolons); none where one of them
 // is not a step, which `wrong` then names.
 inline std::optional<RunSteps> parsed(const QString &given, QString *wrong = nullptr)
