@@ -375,11 +375,36 @@ QRect PopUpManager::dropDownRect(const QRect &box, const QSize &size, int minHei
     // The tallest list that lies whole from the box's edge on either side.
     const int under = std::clamp(home.y() + home.height() - below.y(), 0, size.height());
     const int over = std::clamp(box.y() + 1 - home.y(), 0, size.height());
-    if (std::max(under, over) < minHeight)
-        return QRect(placeInside(below, home), size);
+    // Less room than its least height on either side: as tall as the box's monitor lets it be,
+    // over its box there, rather than away from it on another monitor.
+    if (std::max(under, over) < minHeight) {
+        const QSize fitted(size.width(), std::min(size.height(), home.height()));
+        return QRect(placeInside(QRect(below.topLeft(), fitted), home), fitted);
+    }
     if (under >= over)
         return QRect(below.topLeft(), QSize(size.width(), under));
     return QRect(QPoint(x, box.y() - over + 1), QSize(size.width(), over));
+}
+
+void PopUpManager::placeAtPoint(QWidget *popup, QPoint global)
+{
+    QWidget *host = popup ? popup->parentWidget() : nullptr;
+    if (!host) {
+        if (popup)
+            popup->move(global);
+        return;
+    }
+    const QPoint at = host->mapFromGlobal(global);
+    const QSize size = popup->size();
+    const Reach area = reachableArea(host);
+    for (const QPoint corner : {at, at - QPoint(size.width(), 0), at - QPoint(0, size.height()),
+                                at - QPoint(size.width(), size.height())}) {
+        if (liesWhole(QRect(corner, size), area)) {
+            popup->move(corner);
+            return;
+        }
+    }
+    popup->move(area.isEmpty() ? at : reachablePlace(QRect(at, size), area));
 }
 
 void PopUpManager::keepReachable(QWidget *popup)

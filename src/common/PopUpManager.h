@@ -50,9 +50,13 @@ public:
     // Where a drop-down of `size` opens from its control at `box` (both in `area`'s
     // coordinates), on the part of `area` that holds the box: under it, overlapping its lower
     // edge by one pixel, or above it where only there it lies whole; where neither, shortened
-    // (to no less than `minHeight`) to the room on the side with more of it; else whole on that
-    // part, over its box. Never on another monitor, away from its box.
+    // (to no less than `minHeight`) to the room on the side with more of it; else over its box
+    // on that part, as tall as the part lets it be. Never on another monitor, away from its box.
     static QRect dropDownRect(const QRect &box, const QSize &size, int minHeight, const Reach &area);
+    // Puts `popup` (a pop-up of its host) at the pointer's place `global`, as a menu a click
+    // opens: to the right of and below it, or turned to its left or above it where only so it
+    // lies whole on the pointer's monitor; else at its reachable place.
+    static void placeAtPoint(QWidget *popup, QPoint global);
     // Moves a pop-up that is not hidden to its reachable place. A pop-up as large as its whole
     // host is a layer over it (the full-screen canvas, the maximised zoom) and stays put.
     static void keepReachable(QWidget *popup);

@@ -17,6 +17,31 @@
 
 namespace {
 
+// The keyboard's mark on a button that has it: a ring inside its edge, in the frame's colour,
+// over the skin and the caption, letting the pointer through.
+class FocusRing : public QWidget
+{
+public:
+    FocusRing(const QColor *colour, QWidget *button) : QWidget(button), m_colour(colour)
+    {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(*m_colour, 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 2, 2);
+    }
+
+private:
+    const QColor *m_colour;
+};
+
 // The caption tells its button when its size may have changed: a font from the style sheet
 // arrives when the caption is polished, after the text was set.
 class Caption : public QLabel
@@ -51,6 +76,7 @@ UIButton::UIButton(QWidget *parent) : QWidget(parent)
         },
         this);
     m_lbl->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_focusRing = new FocusRing(&m_frameColour, this);
     m_lbl->setTextFormat(Qt::PlainText);
     m_lbl->setAlignment(Qt::AlignCenter);
     StyleClass::set(m_lbl, QStringLiteral("bBox buttonCaption"));
@@ -222,25 +248,15 @@ void UIButton::leaveEvent(QEvent *)
 void UIButton::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    showFocus();
+    m_focusRing->setGeometry(rect());
+    m_focusRing->show();
+    m_focusRing->raise();
 }
 
 void UIButton::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    showFocus();
-}
-
-void UIButton::showFocus()
-{
-    // From the event loop: the focus also moves while a window closes or goes, when no widget
-    // may be made under it.
-    QMetaObject::invokeMethod(
-        this, [this] {
-            if (m_e)
-                showSkin(window()->focusWidget() == this || underMouse());
-        },
-        Qt::QueuedConnection);
+    m_focusRing->hide();
 }
 
 void UIButton::keyPressEvent(QKeyEvent *event)
@@ -258,6 +274,7 @@ void UIButton::keyPressEvent(QKeyEvent *event)
 void UIButton::resizeEvent(QResizeEvent *)
 {
     m_bgBox->setGeometry(rect());
+    m_focusRing->setGeometry(rect());
     // A button that a layout or a longer caption widened draws its skin at its new size.
     if (Scale9Skin *shown = skin())
         shown->resize(size());

@@ -53,6 +53,7 @@ public:
     QWidget *bgBox() const { return m_bgBox; }
     Scale9Skin *skin() const;
     QLabel *lbl() const { return m_lbl; }
+    QWidget *focusRing() const { return m_focusRing; }
     double opacity() const;
 
     struct SkinRow { int height; const AssetImage *normal; const AssetImage *over; int bottom; int minWidth; };
@@ -70,8 +71,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    // A button given a focus policy (a question's answers) shows the keyboard's focus as the
-    // pointer-over skin, and Return, Enter and Space press it.
+    // A button given a focus policy (a question's answers) shows the keyboard's focus as a ring
+    // inside its edge, and Return, Enter and Space press it.
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -82,7 +83,6 @@ private:
     void applyEnabled();
     void fitCaption();
     void placeCaption();
-    void showFocus();
 
     // The caption keeps this much from each side when the button is as narrow as it may be, and
     // a caption wider than the least width gets this much on each side.
@@ -101,5 +101,6 @@ private:
     const AssetImage *m_img = nullptr;
     QWidget *m_bgBox;
     QLabel *m_lbl;
+    QWidget *m_focusRing;
     QGraphicsOpacityEffect *m_opacity;
 };

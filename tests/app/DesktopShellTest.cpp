@@ -260,7 +260,7 @@ TEST_F(DesktopShellTest, TheClosingAnswerIsStoredOnlyInAnExistingSettingsRecord)
 }
 
 // The closing question is answered from the keyboard: it opens with the keyboard on its first
-// answer, shown as under the pointer; Return and Space press the answer that has it, and Tab
+// answer, which shows a ring; Return and Space press the answer that has it, and Tab
 // goes to the next one.
 TEST_F(DesktopShellTest, TheClosingQuestionIsAnsweredFromTheKeyboard)
 {
@@ -277,15 +277,22 @@ TEST_F(DesktopShellTest, TheClosingQuestionIsAnsweredFromTheKeyboard)
         {"Tab, then Return", {Qt::Key_Tab, Qt::Key_Return}, false},
         {"Tab round the box, then Enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}, true},
     };
+    a.window()->show();
+    a.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a.window()));
+    a.desktopShell()->closingHandler();
+    UIButton *yes = UIAlert::win()->btnOk();
+    EXPECT_TRUE(yes->focusRing()->isVisibleTo(yes));
+    QTest::keyClick(yes, Qt::Key_Tab);
+    EXPECT_FALSE(yes->focusRing()->isVisibleTo(yes));
+    EXPECT_TRUE(UIAlert::win()->btnClose()->focusRing()->isVisibleTo(UIAlert::win()->btnClose()));
+    UIAlert::close();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         a.window()->show();
         a.desktopShell()->closingHandler();
         ASSERT_TRUE(UIAlert::isShowing());
-        UIButton *yes = UIAlert::win()->btnOk();
-        ASSERT_EQ(a.window()->focusWidget(), yes);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(yes->img(), UIButton::skinFor(yes->h()).over);
+        ASSERT_EQ(a.window()->focusWidget(), UIAlert::win()->btnOk());
         const int exits = platform.exits;
         for (const Qt::Key key : c.keys)
             QTest::keyClick(a.window()->focusWidget(), key);

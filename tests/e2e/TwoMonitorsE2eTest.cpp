@@ -11,7 +11,27 @@
 
 namespace {
 
-using TwoMonitorsE2eTest = XServerHarness;
+class TwoMonitorsE2eTest : public XServerHarness
+{
+protected:
+    // The teacher's window in the room, taken out of its maximised state and sized `size` (as a
+    // window manager does it): its X window, empty where any step failed.
+    QString restoredTeacherWindow(ClientProcess &teacher, QSize size)
+    {
+        if (!teacher.waitInRoom())
+            return {};
+        const QString id = x.windowOf(teacher.processId());
+        if (id.isEmpty())
+            return {};
+        x.restoreFromMaximised(id);
+        x.xdotool({QStringLiteral("windowsize"), id, QString::number(size.width()), QString::number(size.height())});
+        const bool sized = teacher.waitFor([&](const QJsonObject &state) {
+            const QJsonObject w = state.value(QStringLiteral("window")).toObject();
+            return !w.value(QStringLiteral("maximized")).toBool(true) && w.value(QStringLiteral("width")).toInt() == size.width();
+        }, 10000);
+        return sized ? id : QString();
+    }
+};
 
 } // namespace
 
@@ -113,16 +133,9 @@ TEST_F(TwoMonitorsE2eTest, AWindowWhoseMonitorIsUnpluggedLandsWholeOnTheOtherAsI
 TEST_F(TwoMonitorsE2eTest, AWhiteboardListNearTheSmallMonitorsBottomOpensNextToItsBox)
 {
     ClientProcess &teacher = startClientOnX(QStringLiteral("teacher"));
-    ASSERT_TRUE(teacher.waitInRoom()) << teacher.output().constData();
     const auto window = [&] { return teacher.state().value(QStringLiteral("window")).toObject(); };
-    const QString id = x.windowOf(teacher.processId());
-    ASSERT_FALSE(id.isEmpty()) << "no window of the client on " << qPrintable(x.display());
-    x.restoreFromMaximised(id);
-    x.xdotool({QStringLiteral("windowsize"), id, QStringLiteral("1300"), QStringLiteral("700")});
-    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &state) {
-        const QJsonObject w = state.value(QStringLiteral("window")).toObject();
-        return !w.value(QStringLiteral("maximized")).toBool(true) && w.value(QStringLiteral("width")).toInt() == 1300;
-    }, 10000)) << qPrintable(QJsonDocument(window()).toJson());
+    const QString id = restoredTeacherWindow(teacher, QSize(1300, 700));
+    ASSERT_FALSE(id.isEmpty()) << teacher.output().constData() << qPrintable(QJsonDocument(window()).toJson());
     const QString navigator = QStringLiteral("UITabNavigator");
     const QString scaleBox = QStringLiteral("bBox");     // the line thickness
     std::optional<QRect> box;
@@ -146,4 +159,96 @@ TEST_F(TwoMonitorsE2eTest, AWhiteboardListNearTheSmallMonitorsBottomOpensNextToI
     EXPECT_TRUE(small.contains(*list)) << list->x() << "," << list->y() << " " << list->width() << "x" << list->height();
     EXPECT_EQ(list->x(), box->x());
     EXPECT_EQ(list->bottom(), box->top()) << "standing on its box, covering its top row";
+}
+
+// A window spread over both monitors, its Apps entry at the first monitor's right edge: each
+// tool window and the Apps menu open whole on one monitor, never across their edge, the menu
+// under its entry; the whiteboard's zoom list, its box 30 pixels above the small monitor's
+// bottom in a part of the room lower than the list, opens on that monitor over its box, and a
+// file's menu opens at the pointer of the right click on its row.
+TEST_F(TwoMonitorsE2eTest, PopUpsOfAWindowAcrossTheMonitorsLieWholeOnOneBesideWhatOpenedThem)
+{
+    ClientProcess &teacher = startClientOnX(QStringLiteral("teacher"));
+    const auto window = [&] { return teacher.state().value(QStringLiteral("window")).toObject(); };
+    const QString id = restoredTeacherWindow(teacher, QSize(1200, 900));
+    ASSERT_FALSE(id.isEmpty()) << teacher.output().constData() << qPrintable(QJsonDocument(window()).toJson());
+    const QRect first(0, 0, 1600, 1000), second(1600, 0, 800, 600);
+    const auto onOne = [&](const QRect &r) { return first.contains(r) || second.contains(r); };
+    const auto describe = [](const QRect &r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height());
+    };
+    // Moves the window so that `child` of `widget` lies at `to` (its top-left corner).
+    const auto bring = [&](const QString &widget, const QString &child, QPoint to) {
+        const std::optional<QRect> now = teacher.geometry(widget, child);
+        if (!now)
+            return false;
+        const QJsonObject w = window();
+        const QPoint place = to - (now->topLeft() - QPoint(w.value(QStringLiteral("x")).toInt(), w.value(QStringLiteral("y")).toInt()));
+        x.xdotool({QStringLiteral("windowmove"), id, QString::number(place.x()), QString::number(place.y())});
+        return teacher.waitFor([&](const QJsonObject &) {
+            const std::optional<QRect> moved = teacher.geometry(widget, child);
+            return moved && moved->topLeft() == to;
+        }, 10000);
+    };
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return teacher.geometry(QStringLiteral("UIRoom"), QStringLiteral("naviEntry4")).has_value(); }, 10000));
+    ASSERT_TRUE(bring(QStringLiteral("UIRoom"), QStringLiteral("naviEntry4"), QPoint(1560, 70)))
+        << qPrintable(QJsonDocument(window()).toJson());
+    // The keyboard to the window, as a window manager gives it to the window clicked (Escape
+    // closes each pop-up in turn).
+    x.xdotool({QStringLiteral("windowfocus"), id});
+    ASSERT_TRUE(teacher.waitFor([](const QJsonObject &state) {
+        return state.value(QStringLiteral("window")).toObject().value(QStringLiteral("active")).toBool();
+    }, 10000));
+
+    struct Opening { const char *opener, *window; };
+    for (const Opening o : {Opening{"boxRoomSettings", "UIManageRoomWin"}, Opening{"boxSettings", "UISettingWin"},
+                            Opening{"boxShareFile", "UIShareFileWin"}}) {
+        SCOPED_TRACE(o.window);
+        ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIRight"), 0, QString::fromLatin1(o.opener)));
+        std::optional<QRect> shown;
+        ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return (shown = teacher.geometry(QString::fromLatin1(o.window))).has_value(); }, 10000));
+        EXPECT_TRUE(onOne(*shown)) << describe(*shown);
+        ASSERT_TRUE(teacher.press(QStringLiteral("Escape")));
+        ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return !teacher.geometry(QString::fromLatin1(o.window)); }, 10000));
+    }
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIRoom"), 0, QStringLiteral("naviEntry4")));
+    std::optional<QRect> menu;
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return (menu = teacher.geometry(QStringLiteral("UIAppMenu"))).has_value(); }, 10000));
+    const std::optional<QRect> entry = teacher.geometry(QStringLiteral("UIRoom"), QStringLiteral("naviEntry4"));
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(onOne(*menu)) << describe(*menu);
+    EXPECT_EQ(menu->top(), entry->bottom() + 1) << describe(*menu) << " under " << describe(*entry);
+    EXPECT_TRUE(menu->left() <= entry->right() && menu->right() >= entry->left()) << describe(*menu) << " beside " << describe(*entry);
+    ASSERT_TRUE(teacher.press(QStringLiteral("Escape")));
+
+    // The file's menu at the pointer of the right click on its row.
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")));
+    ASSERT_TRUE(teacher.clickOnceReachable(QStringLiteral("UIShareFileWin"), 0, QStringLiteral("publicHeader")));
+    std::optional<QRect> row;
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return (row = teacher.geometry(QStringLiteral("UIShareFileListItem"))).has_value(); }, 10000));
+    ASSERT_TRUE(teacher.secondaryClick(QStringLiteral("UIShareFileListItem")));
+    std::optional<QRect> fileMenu;
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return (fileMenu = teacher.geometry(QStringLiteral("UIShareFileMenu"))).has_value(); }, 10000));
+    EXPECT_TRUE(onOne(*fileMenu)) << describe(*fileMenu);
+    EXPECT_TRUE(QRect(fileMenu->topLeft() - QPoint(1, 1), QSize(3, 3)).contains(row->center()))
+        << describe(*fileMenu) << " for a click at the middle of " << describe(*row);
+    ASSERT_TRUE(teacher.press(QStringLiteral("Escape")));
+
+    // The zoom box 30 pixels above the small monitor's bottom, the room 165 pixels tall there.
+    x.xdotool({QStringLiteral("windowsize"), id, QStringLiteral("1200"), QStringLiteral("575")});
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &state) {
+        return state.value(QStringLiteral("window")).toObject().value(QStringLiteral("height")).toInt() == 575;
+    }, 10000)) << qPrintable(QJsonDocument(window()).toJson());
+    const QString navigator = QStringLiteral("UITabNavigator");
+    std::optional<QRect> box = teacher.geometry(navigator, QStringLiteral("sBox"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(bring(navigator, QStringLiteral("sBox"), QPoint(1700, 600 - 30 - box->height())))
+        << qPrintable(QJsonDocument(window()).toJson());
+    box = teacher.geometry(navigator, QStringLiteral("sBox"));
+    ASSERT_TRUE(teacher.clickOnceReachable(navigator, 0, QStringLiteral("sBox")));
+    std::optional<QRect> list;
+    ASSERT_TRUE(teacher.waitFor([&](const QJsonObject &) { return (list = teacher.geometry(QStringLiteral("UIWBScaleMenu"))).has_value(); }, 10000));
+    teacher.grab().save(testsupport::picturesDir() + QStringLiteral("/TwoMonitors-zoom-list-low.png"));
+    EXPECT_TRUE(second.contains(*list)) << describe(*list);
+    EXPECT_EQ(list->x(), box->x()) << describe(*list) << " from " << describe(*box);
 }

@@ -121,8 +121,8 @@ void UIShareFileListItem::openForRoom(const platform::Value &item)
 
 void UIShareFileListItem::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The menu of the file opens on a secondary click anywhere on the row.
-    showShareFileMenu();
+    // The menu of the file opens on a secondary click anywhere on the row, at the pointer.
+    UIShareFileMenu::showBeside(this, event->globalPos());
     event->accept();
 }
 

@@ -86,7 +86,7 @@ QWidget *UIShareFileMenu::heldInstance() const
     return model()->uiShareFileMenu();
 }
 
-UIShareFileMenu *UIShareFileMenu::showBeside(UIShareFileListItem *row)
+UIShareFileMenu *UIShareFileMenu::showBeside(UIShareFileListItem *row, std::optional<QPoint> pointer)
 {
     UIShareFileMenu *menu = held();
     if (!menu) {
@@ -94,14 +94,18 @@ UIShareFileMenu *UIShareFileMenu::showBeside(UIShareFileListItem *row)
         menu->setVisible(false);
         PopUpManager::addPopUp(menu, PopUpManager::application() ? PopUpManager::application() : row->window(), false);
     }
-    const QWidget *box = row->dataBox();
-    const QPoint corner = box->mapTo(box->window(), QPoint(0, 0));
-    const QPoint inParent = menu->parentWidget() ? menu->parentWidget()->mapFrom(box->window(), corner) : corner;
-    menu->move(inParent.x() + box->width() + 23, inParent.y());
     menu->m_row = row;
     menu->setItem(row->item());
     if (!menu->hasEntries())
         return nullptr;     // nothing the user may do with this file: no menu opens
+    if (pointer) {
+        PopUpManager::placeAtPoint(menu, *pointer);
+    } else {
+        const QWidget *box = row->dataBox();
+        const QPoint corner = box->mapTo(box->window(), QPoint(0, 0));
+        const QPoint inParent = menu->parentWidget() ? menu->parentWidget()->mapFrom(box->window(), corner) : corner;
+        menu->move(inParent.x() + box->width() + 23, inParent.y());
+    }
     menu->setVisible(true);
     PopUpManager::bringToFront(menu);
     return menu;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/value/Value.h"
 #include "whiteboard/UIWBValueMenu.h"
 
@@ -24,9 +26,10 @@ public:
     explicit UIShareFileMenu(QWidget *parent = nullptr);
 
     // Opens the menu 23 pixels to the right of the row's content box, level with it, holding the
-    // row's file; made on the first opening. Null, and no menu shows, when none of the entries
-    // applies to that file.
-    static UIShareFileMenu *showBeside(UIShareFileListItem *row);
+    // row's file; made on the first opening. Opened by a click on the row at `pointer` (its
+    // secondary click), it opens at the pointer instead, as a menu a click opens does. Null,
+    // and no menu shows, when none of the entries applies to that file.
+    static UIShareFileMenu *showBeside(UIShareFileListItem *row, std::optional<QPoint> pointer = std::nullopt);
     // The menu the room model holds, or null.
     static UIShareFileMenu *held();
 

@@ -258,6 +258,9 @@ TEST(PopUpPlace, ADropDownOpensUnderItsBoxOrAboveItOrShortened)
     EXPECT_EQ(PopUpManager::dropDownRect({900, 520, 60, 22}, menu, 80, lowRoom), QRect(900, 400, 60, 121));
     EXPECT_EQ(PopUpManager::dropDownRect({900, 520, 60, 22}, menu, 130, lowRoom), QRect(900, 450, 60, 150))
         << "less room than its least height: whole on the box's monitor, over its box";
+    // A part of the room on the box's monitor lower than the list: as tall as that part, over its box.
+    const PopUpManager::Reach lowerRoom = {QRect(0, 500, 800, 500), QRect(800, 500, 800, 100)};
+    EXPECT_EQ(PopUpManager::dropDownRect({900, 540, 60, 22}, menu, 80, lowerRoom), QRect(900, 500, 60, 100));
 }
 
 // Each pop-up opened in rooms from 400 to 1600 pixels wide, against either edge of the screen

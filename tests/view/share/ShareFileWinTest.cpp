@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QAbstractProxyModel>
@@ -278,6 +279,17 @@ TEST_F(ShareFileWinTest, TheMenuShowsWhatTheUserMayDoBesideTheRow)
     click(menu->v3Box());
     EXPECT_TRUE(menu->isHidden());
     EXPECT_EQ(opened->size(), 1);
+
+    // A secondary click on the row opens it at the pointer (turned where the room ends), not
+    // beside the row away from the pointer.
+    const QPoint at = rows[1]->mapToGlobal(QPoint(40, 10));
+    QContextMenuEvent secondary(QContextMenuEvent::Mouse, QPoint(40, 10), at);
+    QApplication::sendEvent(rows[1], &secondary);
+    ASSERT_FALSE(menu->isHidden());
+    const QRect shown(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    EXPECT_TRUE(QList<QPoint>({shown.topLeft(), shown.topRight() + QPoint(1, 0), shown.bottomLeft() + QPoint(0, 1),
+                               shown.bottomRight() + QPoint(1, 1)}).contains(at))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
 
     // Switching sections and closing the window hide the menu.
     rows[1]->showShareFileMenu();
