@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/AppWindow.h"
 #include "app/DOZoriDidiro.h"
 #include "app/Lang.h"
 #include "app/ProgramLocation.h"
@@ -209,6 +210,28 @@ TEST_F(ScreenshotCaptureTest, HidesTheWindowWhileTheScreenIsReadAndSharesThePict
     auto event = std::dynamic_pointer_cast<ShareFileEvent>(events.first());
     ASSERT_TRUE(event);
     EXPECT_EQ(event->shareFile["url"].stringOr(), "http://files.example/p/s.jpg");
+}
+
+// A window the user sized comes back from the grab as she left it: not maximised, at its size
+// and place.
+TEST_F(ScreenshotCaptureTest, AWindowTheUserSizedComesBackAsSheLeftIt)
+{
+    server.respond("/photo", 200, "<r><result>Success</result><fileName>s.jpg</fileName></r>");
+    server.respond("/app", 200, "<r><result>Success</result><id>58</id></r>");
+    QWidget *window = app->window();
+    window->showMaximized();
+    window->showNormal();
+    const QRect sized(40, 30, AppWindow::kSmallestSize.width(), 700);
+    window->setGeometry(sized);
+    pressCtrlAltX();
+    ASSERT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
+    QImage screen(64, 48, QImage::Format_RGB32);
+    screen.fill(Qt::darkGreen);
+    ASSERT_TRUE(grabber.answer({ScreenGrabber::Outcome::Taken, screen}));
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(window->geometry(), sized);
 }
 
 // Without it the window stays where it is; the whiteboard's button takes the same path.
