@@ -27,6 +27,9 @@ public:
     // stream on this connection and it has not been stopped. A stream of a connection lost since
     // went with it and does not count.
     virtual bool publishesOnConnection() const { return false; }
+    // Whether the connection it publishes on is open now: a publish on a closed one fails and
+    // is not tried again.
+    virtual bool connectionOpen() const { return true; }
 
     // Stops the stream now and publishes it again `delayMs` later (a server cluster needs the
     // pause to let go of the old stream). One wait at a time: a second call within the delay

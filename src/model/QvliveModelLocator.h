@@ -90,8 +90,8 @@ public:
     void stopWaitChatConnectOk();
     void startWaitPublishChatConnectOk(const std::function<void()> &handler);
     void stopWaitPublishChatConnectOk();
-    // The room is there (its data came): a publish connection that waits for it goes on now,
-    // not up to a tick later.
+    // What the publish connection's wait looks for has come (the room's data, the connection the
+    // own stream goes on): it looks now, not up to a tick later.
     void endWaitPublishChatConnectOkNow();
     void startRePublishVideoStream(const std::function<void()> &handler);
     void stopRePublishVideoStream();

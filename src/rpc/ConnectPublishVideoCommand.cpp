@@ -56,6 +56,14 @@ void ConnectPublishVideoCommand::afterChatIsUp()
     publisher->publishStream();
 }
 
+// With `rtmptVideoType` "0" the own stream goes on the play connection, which comes back on its
+// own: the wait goes on until that one is open too, else the publish would fail for good.
+bool ConnectPublishVideoCommand::readyAfterChat() const
+{
+    const LocalVideoPublisher *publisher = LocalVideoPublisher::current();
+    return !publisher || publisher->publishesOnConnection() || publisher->connectionOpen();
+}
+
 void ConnectPublishVideoCommand::goOn()
 {
     if (!m_model->videoNetConnection())

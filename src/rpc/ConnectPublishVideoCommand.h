@@ -17,5 +17,6 @@ protected:
     void storeConnection(const QString &address, const platform::Value &streamRecord) override;
     void onSuccess() override;
     void afterChatIsUp() override;
+    bool readyAfterChat() const override;
     void goOn() override;
 };

@@ -38,6 +38,13 @@ void ConnectVideoCommand::storeConnection(const QString &address, const platform
         ConnectionSupport::userArgument(m_model), streamRecord, platform::Value::null()));
 }
 
+void ConnectVideoCommand::onSuccess()
+{
+    // The own stream may go on this connection (`rtmptVideoType` "0"): a publish connection that
+    // waits for it goes on now.
+    m_model->endWaitPublishChatConnectOkNow();
+}
+
 void ConnectVideoCommand::goOn()
 {
     if (!m_model->red5NetConnection())

@@ -14,6 +14,6 @@ public:
 protected:
     QString addressFor(const platform::events::EventPtr &event) override;
     void storeConnection(const QString &address, const platform::Value &streamRecord) override;
-    void onSuccess() override {}
+    void onSuccess() override;
     void goOn() override;
 };

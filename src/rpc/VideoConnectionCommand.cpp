@@ -67,7 +67,7 @@ void VideoConnectionCommand::reConnection()
 
 void VideoConnectionCommand::reFlashFun()
 {
-    if (m_model->uiRoom() && m_model->chatConnectOK()) {
+    if (m_model->uiRoom() && m_model->chatConnectOK() && readyAfterChat()) {
         (m_model->*m_kind.stopWait)();
         afterChatIsUp();
     }

@@ -47,6 +47,8 @@ protected:
     virtual void storeConnection(const QString &address, const platform::Value &streamRecord) = 0;
     virtual void onSuccess() = 0;
     virtual void afterChatIsUp() {}
+    // Whether the wait for the room may end once the room and the chat are up.
+    virtual bool readyAfterChat() const { return true; }
     // Goes on to the next connection of the chain when the model has none of that kind yet.
     virtual void goOn() = 0;
 

@@ -7,6 +7,7 @@
 #include "platform/media/MediaPublisher.h"
 #include "platform/binding/Binding.h"
 #include "platform/media/Microphone.h"
+#include "platform/net/NetConnection.h"
 #include "platform/net/NetStream.h"
 #include "video/StreamName.h"
 #include "vo/User.h"
@@ -189,6 +190,11 @@ void CameraVideo::followDeviceSwitch()
 bool CameraVideo::publishesOnConnection() const
 {
     return m_outStream && m_outStream->isPublishing() && m_outStream->streamId() != 0;
+}
+
+bool CameraVideo::connectionOpen() const
+{
+    return m_netConnection && m_netConnection->isConnected();
 }
 
 void CameraVideo::stopPublishStream()

@@ -51,6 +51,7 @@ public:
     void stopPublishStream() override;
     void followDeviceSwitch() override;
     bool publishesOnConnection() const override;
+    bool connectionOpen() const override;
     void openLocalDevice(int camIndex, int micIndex);
     void executeTask() override;
     void rePublishVideoStream();

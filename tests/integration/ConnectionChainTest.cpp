@@ -153,32 +153,58 @@ namespace {
 struct RecordingPublisher : LocalVideoPublisher {
     QStringList calls;
     bool runs = false;      // its stream publishes on the connection as it is
+    bool open = true;       // the connection it publishes on is open
     void stopPublishStream() override { calls << QStringLiteral("stop"); }
     void publishStream() override { calls << QStringLiteral("publish"); }
     bool publishesOnConnection() const override { return runs; }
+    bool connectionOpen() const override { return open; }
 };
 
+// The room's data as a server sends them on entry: the room in teaching mode.
+void roomDataArrive()
+{
+    const Value data = wireRecord({{"room", wireRecord({{"id", QStringLiteral("42")}, {"roomMode", 0}})}});
+    platform::events::EventDispatcher::instance().dispatchEvent(
+        std::make_shared<BaseRed5Event>(LoadRoomDataHandlerEvent::LOAD_ROOM_DATA_HANDLEREVENT, data));
+}
+
 } // namespace
+
+// The presenter, whose camera `publisher` publishes, on his way into the room: his connections
+// come up one after the other; the room view is there from the start or comes later.
+class PresenterPublishingTest : public ClassroomLinkFixture
+{
+protected:
+    void TearDown() override
+    {
+        model->setUiRoom(nullptr);
+        ClassroomLinkFixture::TearDown();
+    }
+    void enter(bool roomView)
+    {
+        model->currentUser()->setUserType(QStringLiteral("isServer"));
+        LocalVideoPublisher::setCurrent(&publisher);
+        if (roomView)
+            model->setUiRoom(&room);
+        dispatch(ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT);
+        ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    }
+
+    RecordingPublisher publisher;
+    QWidget room;
+};
 
 // In teaching mode nothing but the publish connection's wait for the room publishes the
 // presenter's camera, and every player of it waits meanwhile: he publishes the moment the room
 // is there, whichever comes last, the room's data or his publish connection back after a loss.
-TEST_F(ClassroomLinkFixture, PresenterPublishesAsSoonAsTheRoomIsThereAndHisConnectionIsUp)
+TEST_F(PresenterPublishingTest, HePublishesAsSoonAsTheRoomIsThereAndHisConnectionIsUp)
 {
-    model->currentUser()->setUserType(QStringLiteral("isServer"));
-    RecordingPublisher publisher;
-    LocalVideoPublisher::setCurrent(&publisher);
-    dispatch(ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT);
-    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
-
+    ASSERT_NO_FATAL_FAILURE(enter(false));
     // The wait tick does nothing while the room view does not exist.
     clock.advance(2000);
     EXPECT_TRUE(publisher.calls.isEmpty());
-    QWidget room;
     model->setUiRoom(&room);
-    const Value data = wireRecord({{"room", wireRecord({{"id", QStringLiteral("42")}, {"roomMode", 0}})}});
-    platform::events::EventDispatcher::instance().dispatchEvent(
-        std::make_shared<BaseRed5Event>(LoadRoomDataHandlerEvent::LOAD_ROOM_DATA_HANDLEREVENT, data));
+    roomDataArrive();
     EXPECT_EQ(publisher.calls, QStringList{"publish"});
     // The wait is over: no further publishing.
     clock.advance(10000);
@@ -191,28 +217,36 @@ TEST_F(ClassroomLinkFixture, PresenterPublishesAsSoonAsTheRoomIsThereAndHisConne
     ASSERT_TRUE(waitUntil([&] { return model->publishVideoConnectOK(); }));
     EXPECT_EQ(publisher.calls, (QStringList{"publish", "publish"}));
     EXPECT_FALSE(publisher.republishPending());
-    model->setUiRoom(nullptr);
+}
+
+// A publish on a connection that is not open (the play connection, which his stream goes on
+// with `rtmptVideoType` "0", not back yet) would fail for good: the wait goes on until it is.
+TEST_F(PresenterPublishingTest, HeWaitsForTheConnectionHisStreamGoesOn)
+{
+    publisher.open = false;
+    ASSERT_NO_FATAL_FAILURE(enter(true));
+    roomDataArrive();
+    clock.advance(2000);
+    EXPECT_TRUE(publisher.calls.isEmpty());
+    EXPECT_TRUE(model->waitPublishChatConnectOkTimer()->isActive());
+    publisher.open = true;
+    clock.advance(2000);
+    EXPECT_EQ(publisher.calls, QStringList{"publish"});
+    EXPECT_FALSE(model->waitPublishChatConnectOkTimer()->isActive());
 }
 
 // A stream published on the connection before the wait is over (the floor or a cell came on
 // entry) runs on: publishing it again would start every player of it anew.
-TEST_F(ClassroomLinkFixture, AStreamRunningOnTheConnectionIsNotPublishedAgainOnceRoomAndChatAreUp)
+TEST_F(PresenterPublishingTest, AStreamRunningOnTheConnectionIsNotPublishedAgainOnceRoomAndChatAreUp)
 {
-    model->currentUser()->setUserType(QStringLiteral("isServer"));
-    RecordingPublisher publisher;
     publisher.runs = true;
-    LocalVideoPublisher::setCurrent(&publisher);
-    QWidget room;
-    model->setUiRoom(&room);
-    dispatch(ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT);
-    ASSERT_TRUE(waitUntil([&] { return model->chatConnectOK(); }));
+    ASSERT_NO_FATAL_FAILURE(enter(true));
     ASSERT_TRUE(model->waitPublishChatConnectOkTimer()->isActive());
     clock.advance(2000);
     EXPECT_FALSE(model->waitPublishChatConnectOkTimer()->isActive());
     clock.advance(10000);
     EXPECT_TRUE(publisher.calls.isEmpty());
     EXPECT_FALSE(publisher.republishPending());
-    model->setUiRoom(nullptr);
 }
 
 TEST_F(ClassroomLinkFixture, LocalDisconnectRequestLeavesForTheErrorView)
