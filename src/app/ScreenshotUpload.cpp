@@ -10,6 +10,8 @@
 #include "platform/device/Timer.h"
 #include "vo/User.h"
 
+#include <QWindow>
+
 namespace {
 
 // How long a hidden window is given to leave the screen before it is read: the window system
@@ -60,6 +62,11 @@ void ScreenshotUpload::capture()
         readScreen();
         return;
     }
+    // A window the user placed comes back there: mapped anew, a window that names no place of its
+    // own is placed by the window manager as a new one (openbox puts it elsewhere). Maximised and
+    // full-screen windows get their state back from the window manager instead.
+    const bool placed = !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && window->windowHandle();
+    m_placeBeforeHiding = placed ? window->windowHandle()->geometry() : QRect();
     window->hide();
     platform::device::Timer::singleShot(kScreenshotWindowGoneMs, this, [this] { readScreen(); });
 }
@@ -89,6 +96,10 @@ void ScreenshotUpload::bringWindowBack()
         return;
     m_windowHidden = false;
     if (QWidget *window = m_app.window()) {
+        // The window's own geometry call names its place to the window manager (the widget's
+        // would be dropped as unchanged).
+        if (m_placeBeforeHiding.isValid() && window->windowHandle())
+            window->windowHandle()->setGeometry(m_placeBeforeHiding);
         window->show();
         window->raise();
         window->activateWindow();

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class DOZoriDidiro;
@@ -42,4 +43,6 @@ private:
     PictureUpload *m_upload;
     bool m_capturing = false;
     bool m_windowHidden = false;
+    // Where a normal window stood when it stepped aside (its client area); null otherwise.
+    QRect m_placeBeforeHiding;
 };

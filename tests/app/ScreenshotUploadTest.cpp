@@ -20,6 +20,9 @@
 #include "vo/User.h"
 
 #include <QCoreApplication>
+#include <QWindow>
+#include <QtGui/private/qwindow_p.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QRegularExpression>
@@ -181,6 +184,16 @@ protected:
     }
     QvliveModelLocator *model() { return QvliveModelLocator::getInstance(); }
     void pressCtrlAltX() { app->screenshotUpload()->onKDown(Qt::Key_X, Qt::ControlModifier | Qt::AltModifier); }
+    // Ctrl+Alt+X and the grabber's picture of the screen; true once the picture is shared.
+    bool shareAShot()
+    {
+        pressCtrlAltX();
+        if (!waitUntil([&] { return grabber.pending() == 1; }))
+            return false;
+        QImage screen(64, 48, QImage::Format_RGB32);
+        screen.fill(Qt::darkGreen);
+        return grabber.answer({ScreenGrabber::Outcome::Taken, screen}) && waitUntil([&] { return !events.isEmpty(); });
+    }
 
     SampleSite site{"<tipSize>0</tipSize>"};
     FakeScreenGrabber grabber;
@@ -223,15 +236,31 @@ TEST_F(ScreenshotCaptureTest, AWindowTheUserSizedComesBackAsSheLeftIt)
     window->showNormal();
     const QRect sized(40, 30, AppWindow::kSmallestSize.width(), 700);
     window->setGeometry(sized);
-    pressCtrlAltX();
-    ASSERT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
-    QImage screen(64, 48, QImage::Format_RGB32);
-    screen.fill(Qt::darkGreen);
-    ASSERT_TRUE(grabber.answer({ScreenGrabber::Outcome::Taken, screen}));
-    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+    ASSERT_TRUE(shareAShot());
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMaximized());
     EXPECT_EQ(window->geometry(), sized);
+}
+
+// A window the user dragged elsewhere comes back there: mapped anew, a window that names no
+// place of its own is placed by the window manager as a new one (openbox moved 99,20 to 250,107).
+TEST_F(ScreenshotCaptureTest, AWindowTheUserMovedNamesItsPlaceWhenItComesBack)
+{
+    server.respond("/photo", 200, "<r><result>Success</result><fileName>s.jpg</fileName></r>");
+    server.respond("/app", 200, "<r><result>Success</result><id>58</id></r>");
+    QWidget *window = app->window();
+    window->showNormal();
+    QWindow *handle = window->windowHandle();
+    ASSERT_TRUE(handle);
+    // Placed by the window manager, never by the program; then moved by the window manager.
+    qt_window_private(handle)->positionAutomatic = true;
+    const QRect moved(99, 20, AppWindow::kSmallestSize.width(), 700);
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(handle, moved);
+    ASSERT_EQ(handle->geometry(), moved);
+    ASSERT_TRUE(shareAShot());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(handle->geometry(), moved);
+    EXPECT_FALSE(qt_window_private(handle)->positionAutomatic);   // its place goes to the window manager
 }
 
 // Without it the window stays where it is; the whiteboard's button takes the same path.
