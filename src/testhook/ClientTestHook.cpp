@@ -1,5 +1,6 @@
 #include "testhook/ClientTestHook.h"
 
+#include "testhook/FrameState.h"
 #include "testhook/PlaybackWatch.h"
 #include "testhook/PointerTarget.h"
 #include "testhook/UserInput.h"
@@ -399,6 +400,8 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
     const QString op = request.value(QStringLiteral("op")).toString();
     if (op == QLatin1String("state"))
         return state();
+    if (op == QLatin1String("frame"))
+        return frameState();
     if (op == QLatin1String("type")) {
         const QString text = request.value(QStringLiteral("text")).toString();
         const bool enter = request.value(QStringLiteral("enter")).toBool();

@@ -21,6 +21,8 @@ class QLocalSocket;
 //                                            "boards":{"tabs":[{"tab","page","strokes":N}…],"shown","current"},
 //                                            "focus":"the widget that has the keyboard",
 //                                            "pending":N (calls and records sent, not yet answered)}
+//   {"op":"frame"}                       -> the screens, the shown pop-ups, menus and tool windows, the
+//                                           shown view's controls and the message box (FrameState.h)
 //   {"op":"type","text":"…"}             -> types into the chat input, then Return
 //   {"op":"type","widget":"ClassName","index":N,"child":"a/b","text":"…","enter":b,"paste":b}
 //                                        -> clicks into that input, types the text key by key (or

@@ -182,13 +182,16 @@ QString UserInput::press(const QString &key, bool ctrl)
     if (!window)
         return QStringLiteral("no window has the keyboard");
     const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
-    if (key == QLatin1String("Return"))
-        pressKey(window, Qt::Key_Return, QStringLiteral("\r"), modifiers);
-    else if (key == QLatin1String("Backspace"))
-        pressKey(window, Qt::Key_Backspace, QStringLiteral("\b"), modifiers);
-    else if (key == QLatin1String("Escape"))
-        pressKey(window, Qt::Key_Escape, QStringLiteral("\x1b"), modifiers);
-    else if (key.size() == 1 && key.at(0).isLetter())
+    static const struct { const char *name; Qt::Key key; const char *text; } named[] = {
+        {"Return", Qt::Key_Return, "\r"}, {"Backspace", Qt::Key_Backspace, "\b"}, {"Escape", Qt::Key_Escape, "\x1b"},
+        {"Tab", Qt::Key_Tab, "\t"}, {"Space", Qt::Key_Space, " "},
+    };
+    for (const auto &each : named)
+        if (key == QLatin1String(each.name)) {
+            pressKey(window, each.key, QString::fromLatin1(each.text), modifiers);
+            return QString();
+        }
+    if (key.size() == 1 && key.at(0).isLetter())
         pressKey(window, keyOf(key.at(0)), ctrl ? QString() : key, modifiers);
     else
         return QStringLiteral("no such key: %1").arg(key);

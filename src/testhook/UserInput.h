@@ -34,7 +34,7 @@ public:
     static QString type(QWidget *widget, const QString &text, bool pressReturn);
     // As `type`, but the whole text is pasted from the clipboard at once (Ctrl+V).
     static QString paste(QWidget *widget, const QString &text, bool pressReturn);
-    // One key ("Return", "Backspace", "Escape", or a letter), with Ctrl when asked, pressed
+    // One key ("Return", "Backspace", "Escape", "Tab", "Space", or a letter), with Ctrl when asked, pressed
     // wherever the keyboard is: the active window and its focus, as a user's hand presses it
     // without clicking first.
     static QString press(const QString &key, bool ctrl);

@@ -82,7 +82,7 @@ public:
                         bool pressReturn = false);
     // Clicks the main window's close box (the window manager's close request).
     HookAnswer closeWindow();
-    // Presses one key ("Return", "Backspace", "Escape", a letter; with Ctrl when asked) where the keyboard
+    // Presses one key ("Return", "Backspace", "Escape", "Tab", "Space", a letter; with Ctrl when asked) where the keyboard
     // is, without a click first.
     HookAnswer press(const QString &key, bool ctrl = false);
     // Clicks into that input and pastes `text` at once (Ctrl+V), then Return when asked.
