@@ -8,8 +8,6 @@
 #include "support/Pictures.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -22,64 +20,23 @@ constexpr int kWholeAfterReturnMs = 20000;
 
 } // namespace
 
-// Where the run's steps come from: drawn from a seed, or replayed from a list.
-struct RoomRunner::Source
-{
-    std::optional<std::mt19937_64> random;
-    int count = 0;
-    RoomRunSteps given;
-
-    // The next step for the catalogue's room (empty when the run is over); `skipped` counts
-    // given steps the room no longer allows.
-    std::optional<RoomRunStep> next(const RoomRunCatalogue &catalogue, int done, int &skipped)
-    {
-        if (random) {
-            if (done >= count)
-                return std::nullopt;
-            RoomRunStep step = catalogue.draw(*random);
-            return step.action.isEmpty() ? std::nullopt : std::optional(step);
-        }
-        while (!given.isEmpty()) {
-            const RoomRunStep step = given.takeFirst();
-            if (catalogue.allows(step))
-                return step;
-            ++skipped;
-        }
-        return std::nullopt;
-    }
-
-    // Why the run is not whole once `next` has no more (empty: it is): a seed must do all its
-    // steps, and a replay at least one, so that neither passes without having tried anything.
-    QString shortfall(int done, int skipped) const
-    {
-        if (random && done < count)
-            return QStringLiteral("the catalogue had no step to draw after %1 of %2 steps").arg(done).arg(count);
-        if (!random && done == 0)
-            return QStringLiteral("no step was done: the room allowed none of the %1 given").arg(skipped);
-        return {};
-    }
-};
-
 RoomRunner::RoomRunner(const QString &folder, bool relayAsSent) : m_folder(folder), m_relayAsSent(relayAsSent)
 {
 }
 
 RoomRunner::Outcome RoomRunner::runSeed(quint64 seed, int steps)
 {
-    Source source;
-    source.random.emplace(seed);
-    source.count = steps;
-    return run(source, QStringLiteral("seed-%1").arg(seed));
+    RunSource source = RunSource::seeded(seed, steps);
+    return run(source);
 }
 
 RoomRunner::Outcome RoomRunner::replay(const RoomRunSteps &steps)
 {
-    Source source;
-    source.given = steps;
-    return run(source, QStringLiteral("replay"));
+    RunSource source = RunSource::replaying(steps);
+    return run(source);
 }
 
-RoomRunner::Outcome RoomRunner::run(Source &source, const QString &name)
+RoomRunner::Outcome RoomRunner::run(RunSource &source)
 {
     Outcome outcome;
     QElapsedTimer clock;
@@ -96,25 +53,15 @@ RoomRunner::Outcome RoomRunner::run(Source &source, const QString &name)
         outcome.elapsedMs = clock.elapsed();
         if (!m_savePictures)
             return outcome;
-        const QString prefix = QStringLiteral("RoomRun-%1-%2-step%3").arg(name, m_relayAsSent ? QStringLiteral("AsSent") : QStringLiteral("Stamped"))
+        const QString prefix = QStringLiteral("RoomRun-%1-%2-step%3").arg(source.name, m_relayAsSent ? QStringLiteral("AsSent") : QStringLiteral("Stamped"))
                                    .arg(outcome.steps.size());
         for (const QString &profile : world.running()) {
             const QString path = QStringLiteral("%1/%2-%3.png").arg(testsupport::picturesDir(), prefix, profile);
             if (world.client(profile)->grab().save(path))
                 outcome.pictures << path;
         }
-        // The server's and every client's log go beside the pictures: the run's folder is a
-        // temporary one and goes with the test.
-        const QDir logs(QStringLiteral("%1/%2-logs").arg(testsupport::picturesDir(), prefix));
-        QDirIterator found(world.folder(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
-        while (found.hasNext()) {
-            const QString log = found.next();
-            const QString copy = logs.filePath(QDir(world.folder()).relativeFilePath(log));
-            QDir().mkpath(QFileInfo(copy).path());
-            QFile::remove(copy);
-            if (QFile::copy(log, copy))
-                outcome.pictures << copy;
-        }
+        // The server's and every client's log go beside the pictures.
+        outcome.pictures << runsteps::copyLogs(world.folder(), QDir(QStringLiteral("%1/%2-logs").arg(testsupport::picturesDir(), prefix)));
         return outcome;
     };
 

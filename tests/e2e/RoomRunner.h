@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoomRunStep.h"
+#include "RunOutcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,17 +20,7 @@ class RoomRunner
 public:
     RoomRunner(const QString &folder, bool relayAsSent);
 
-    struct Outcome
-    {
-        bool passed = true;
-        RoomRunSteps steps;         // the steps done, the failing one last
-        int skipped = 0;            // replayed steps the room no longer allowed
-        QStringList failures;       // what failed (the first line is the failure's signature)
-        QString shown;              // what each client showed against the room
-        QStringList pictures;       // the saved pictures of every window, and the logs
-        qint64 elapsedMs = 0;
-        QString signature() const { return failures.value(0); }
-    };
+    using Outcome = RunOutcome;
     Outcome runSeed(quint64 seed, int steps);
     Outcome replay(const RoomRunSteps &steps);
     // Whether the windows' pictures are saved on a failure (the shrinker's replays save none).
@@ -40,8 +31,7 @@ public:
     void setVerbose(bool verbose) { m_verbose = verbose; }
 
 private:
-    struct Source;
-    Outcome run(Source &source, const QString &name);
+    Outcome run(RunSource &source);
 
     QString m_folder;
     bool m_relayAsSent;
