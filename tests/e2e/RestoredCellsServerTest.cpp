@@ -19,7 +19,7 @@ using platform::Value;
 
 namespace {
 
-const QString kRoom = QStringLiteral("1001");
+const QString kRestoredRoom = QStringLiteral("1001");
 // Longer than the joins of those who come back take here, short for a test.
 constexpr int kGraceMs = 3000;
 
@@ -38,7 +38,7 @@ protected:
     std::unique_ptr<ScriptedPeer> signedIn(const char *account)
     {
         auto peer = std::make_unique<ScriptedPeer>(server->webUrl());
-        EXPECT_TRUE(peer->signIn(kRoom, QString::fromLatin1(account), QString::fromLatin1(account) + QStringLiteral("-pass")));
+        EXPECT_TRUE(peer->signIn(kRestoredRoom, QString::fromLatin1(account), QString::fromLatin1(account) + QStringLiteral("-pass")));
         return peer;
     }
     // The peer's room data of its next join.
