@@ -10,6 +10,7 @@
 #include "viewkit/ViewBinding.h"
 #include "viewkit/ViewSupport.h"
 #include "view/login/UIInitialize.h"
+#include "view/login/UILogin.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,6 +131,10 @@ void UIConnectError::init()
 void UIConnectError::backToLogin()
 {
     UIInitialize::backToLogin();
+    // The stay that was sent out is over: a password the login does not remember is typed anew.
+    // Cancel in the room-password view keeps it, as the login view's own fields were left.
+    if (auto *login = qobject_cast<UILogin *>(model()->uiLogin().data()))
+        login->forgetUnrememberedPassword();
 }
 
 void UIConnectError::closePage()

@@ -138,8 +138,6 @@ void UIInitialize::backToLogin()
     m->setCurrentUser(nullptr);
     if (auto *password = qobject_cast<UIRoomPassword *>(m->uiRoomPassword().data()))
         password->reset();
-    if (auto *login = qobject_cast<UILogin *>(m->uiLogin().data()))
-        login->forgetUnrememberedPassword();
     showLogin();
     enableLogin();
 }

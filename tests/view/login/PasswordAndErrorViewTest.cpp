@@ -95,12 +95,15 @@ TEST_F(EntryTest, TheWayBackToTheLoginViewFromThePasswordAndTheErrorView)
     UIRoomPassword password;
     password.init();
     UIConnectError error;
-    const std::function<void()> ways[] = {
-        [&] { emit password.btnCancel()->clicked(); },
-        [&] { password.cancel(); },
-        [&] { emit error.loginButton()->clicked(); },
+    // Cancel leaves the login fields as the user left them, so that Login enters again; the
+    // error view's way back ends a stay, and a password the login does not remember goes.
+    struct Way { std::function<void()> goBack; QString passwordLeft; };
+    const Way ways[] = {
+        {[&] { emit password.btnCancel()->clicked(); }, QStringLiteral("typed before")},
+        {[&] { password.cancel(); }, QStringLiteral("typed before")},
+        {[&] { emit error.loginButton()->clicked(); }, QString()},
     };
-    for (const auto &goBack : ways) {
+    for (const auto &[goBack, passwordLeft] : ways) {
         login->loginEnabled(false);
         model->setLoadRoomDataFlag(true);
         model->setRed5ConnectError(QStringLiteral("dissolved"));
@@ -111,10 +114,8 @@ TEST_F(EntryTest, TheWayBackToTheLoginViewFromThePasswordAndTheErrorView)
         model->setCurrentUser(std::make_shared<User>());
         RootViewStack::show(nullptr, int(QvliveModelLocator::STATE_VIEW_ROOMPASSWORD()));
         goBack();
-        // Out of the room (closing the window asks no room question), and a password that the
-        // login does not remember is typed anew.
         EXPECT_EQ(model->currentUser(), nullptr);
-        EXPECT_EQ(login->tiPassword()->text(), QString());
+        EXPECT_EQ(login->tiPassword()->text(), passwordLeft);
         EXPECT_EQ(RootViewStack::lastRequested(), int(QvliveModelLocator::STATE_VIEW_LOGIN()));
         EXPECT_TRUE(buttonsEnabled());
         // Nothing of the ended stay reconnects by itself, and the next room password is typed anew.
@@ -128,7 +129,7 @@ TEST_F(EntryTest, TheWayBackToTheLoginViewFromThePasswordAndTheErrorView)
     // A remembered login keeps its password in the field.
     login->cbRememberLogin()->setChecked(true);
     login->tiPassword()->setText(QStringLiteral("remembered"));
-    password.cancel();
+    error.backToLogin();
     EXPECT_EQ(login->tiPassword()->text(), QStringLiteral("remembered"));
 
     server.hold("checkRoomPassword");
