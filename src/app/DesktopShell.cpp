@@ -7,6 +7,7 @@
 #include "common/ShareObjUtil.h"
 #include "common/UIAlert.h"
 #include "common/UIText.h"
+#include "framework/RootViewStack.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/Timer.h"
 #include "platform/device/TrayHost.h"
@@ -249,7 +250,11 @@ void DesktopShell::closingHandler()
 {
     using Step = WindowClosingRule::Step;
     const WindowClosingRule rule(platform::device::TrayHost::instance());
-    const bool inRoom = model()->currentUser() && model()->currentRoom();
+    // The leave question belongs to the room view alone: the room-password and connection-error
+    // views keep the user and room of an entry that is not (or no longer) a stay in the room.
+    QvliveModelLocator *m = model();
+    const bool inRoom = m->currentUser() && m->currentRoom()
+                        && RootViewStack::shown(m->uiMain()) == int(QvliveModelLocator::STATE_VIEW_ROOM());
     const Step step = rule.onClose(inRoom, WindowClosingRule::kept(model()->notAlert(), model()->exitType()));
     if (step != Step::AskTrayOrLeave && step != Step::ConfirmLeave) {
         takeClosingStep(step);

@@ -14,6 +14,7 @@
 #include "common/UIAlert.h"
 #include "common/UIButton.h"
 #include "common/UIText.h"
+#include "framework/RootViewStack.h"
 #include "model/ModelNeighbours.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/device/FakeClock.h"
@@ -68,6 +69,13 @@ protected:
         resetApplicationState();
     }
     QvliveModelLocator *model() { return QvliveModelLocator::getInstance(); }
+    // A user in a room, on the view `view` (the room's own by default).
+    void stayOn(double view)
+    {
+        model()->setCurrentUser(std::make_shared<User>());
+        model()->setCurrentRoom(std::make_shared<Room>());
+        ASSERT_TRUE(RootViewStack::show(model()->uiMain(), int(view)));
+    }
 
     SampleSite site{"<tipSize>0</tipSize>"};
     FakeClock clock;
@@ -221,8 +229,7 @@ TEST_F(DesktopShellTest, AttentionFlashesTheTaskbarAndBlinksTheTrayUntilTheWindo
 // its own without them.
 TEST_F(DesktopShellTest, TheClosingAnswerIsStoredOnlyInAnExistingSettingsRecord)
 {
-    model()->setCurrentUser(std::make_shared<User>());
-    model()->setCurrentRoom(std::make_shared<Room>());
+    stayOn(QvliveModelLocator::STATE_VIEW_ROOM());
     const QString store = model()->settingLocalSOName();
     ASSERT_FALSE(store.isEmpty());
     DesktopShell *shell = app->desktopShell();
@@ -265,8 +272,7 @@ TEST_F(DesktopShellTest, TheClosingAnswerIsStoredOnlyInAnExistingSettingsRecord)
 TEST_F(DesktopShellTest, TheClosingQuestionIsAnsweredFromTheKeyboard)
 {
     DOZoriDidiro &a = *app;
-    model()->setCurrentUser(std::make_shared<User>());
-    model()->setCurrentRoom(std::make_shared<Room>());
+    stayOn(QvliveModelLocator::STATE_VIEW_ROOM());
     struct Case {
         const char *name;
         QList<Qt::Key> keys;
@@ -299,6 +305,23 @@ TEST_F(DesktopShellTest, TheClosingQuestionIsAnsweredFromTheKeyboard)
         EXPECT_EQ(platform.exits, exits + (c.leaves ? 1 : 0));
         EXPECT_EQ(a.window()->isVisible(), false);   // left, or kept in the tray
         EXPECT_FALSE(UIAlert::isShowing());
+    }
+}
+
+// The leave question belongs to the room: from the room-password view and the connection-error
+// view, which keep the entry's user and room, closing the window ends the program at once.
+TEST_F(DesktopShellTest, OnlyTheRoomViewAsksTheLeaveQuestion)
+{
+    for (const double view : {QvliveModelLocator::STATE_VIEW_ROOMPASSWORD(), QvliveModelLocator::STATE_VIEW_CONNECTERROR(),
+                              QvliveModelLocator::STATE_VIEW_ROOM()}) {
+        SCOPED_TRACE(view);
+        stayOn(view);
+        const int exits = platform.exits;
+        app->desktopShell()->closingHandler();
+        const bool room = view == QvliveModelLocator::STATE_VIEW_ROOM();
+        EXPECT_EQ(UIAlert::isShowing(), room);
+        EXPECT_EQ(platform.exits, exits + (room ? 0 : 1));
+        UIAlert::close();
     }
 }
 
