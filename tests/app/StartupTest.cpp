@@ -575,6 +575,7 @@ TEST_F(StartupTest, ClosingTheWindowFollowsTheStoredChoiceOrAsks)
 
     model()->setCurrentUser(std::make_shared<User>());
     model()->setCurrentRoom(std::make_shared<Room>());
+    RootViewStack::show(model()->uiMain(), int(QvliveModelLocator::STATE_VIEW_ROOM()));
     // The media settings, as entering the room reads them (the start-up is still loading the
     // configuration that names their store).
     model()->setSettingLocalSOName(QStringLiteral("settingLocalSO-test"));
@@ -624,6 +625,7 @@ TEST_F(StartupTest, TheClosingQuestionRemembersOnlyAChoiceTheUserAsksToKeep)
     DesktopShell *shell = a.desktopShell();
     model()->setCurrentUser(std::make_shared<User>());
     model()->setCurrentRoom(std::make_shared<Room>());
+    RootViewStack::show(model()->uiMain(), int(QvliveModelLocator::STATE_VIEW_ROOM()));
     model()->setSettingLocalSOName(QStringLiteral("settingLocalSO-test"));
     model()->getSettingLSO();
     const auto ask = [&] {
