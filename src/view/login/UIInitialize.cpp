@@ -177,6 +177,21 @@ void UIInitialize::getRoomInfo(int checkSessionFlag, int reconnectFlag)
         QvliveModelLocator::REQUEST_METHOD(), false, this);
 }
 
+void UIInitialize::forgetRoom()
+{
+    ++m_serial;
+    m_latestIsEntry = false;
+    model()->setRoomID(QString());
+    forgetRoomRecord();
+}
+
+void UIInitialize::forgetRoomRecord()
+{
+    QvliveModelLocator *m = model();
+    m->setCurrentRoom(nullptr);
+    m->setRoomPwd(0);
+}
+
 void UIInitialize::onRoomInfoFault(int serial)
 {
     if (!isLatest(serial))
@@ -196,10 +211,8 @@ void UIInitialize::onRoomInfo(int serial, int checkSessionFlag, int reconnectFla
         return;
     }
     if (!reply.succeeded()) {
-        // The room looked up before is not the one refused now: the login view names no room
-        // and offers what a room without a record offers.
-        m->setCurrentRoom(nullptr);
-        m->setRoomPwd(0);
+        // The room looked up before is not the one refused now.
+        forgetRoomRecord();
         EntryAlert::show(reply.resultInfo());
         if (m->currentPlatform() != QLatin1String("0")) {
             showLogin();

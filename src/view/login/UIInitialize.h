@@ -27,6 +27,9 @@ public:
 
     // checkSessionFlag -1 only looks the room up; any other value goes on to log in.
     void getRoomInfo(int checkSessionFlag, int reconnectFlag = 0);
+    // The room field emptied: no room number, no room looked up, and a look-up still out
+    // answers nobody.
+    void forgetRoom();
     // Sends the login of the latest entry.
     void login(const QString &account, const QString &password, double encryptPwdFlag = 0, double visitorFlag = 0,
                int reconnectFlag = 0);
@@ -42,6 +45,8 @@ public:
     QLabel *loadTxt() const { return m_loadTxt; }
 
 private:
+    // The login view names no room and offers what a room without a record offers.
+    static void forgetRoomRecord();
     void onRoomInfo(int serial, int checkSessionFlag, int reconnectFlag, const QString &text);
     void onRoomInfoFault(int serial);
     void sendLogin(int serial, const QString &account, const QString &password, double encryptPwdFlag,

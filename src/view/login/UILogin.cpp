@@ -715,9 +715,17 @@ void UILogin::getRoomInfo()
 {
     const QString typed = m_tiRoomID->text();
     // No look-up beside a running entry.
-    if (typed.isEmpty() || m_entryInProgress)
+    if (m_entryInProgress)
         return;
     QvliveModelLocator *m = model();
+    if (typed.isEmpty()) {
+        // A room field the user emptied names no room any more; a hidden field keeps the room
+        // the launch gave.
+        if (m->showRoomID())
+            if (auto *entry = qobject_cast<UIInitialize *>(m->uiInitialize().data()))
+                entry->forgetRoom();
+        return;
+    }
     m->setRtmptPublishVideo(QString());
     m->setRtmptVideo(QString());
     m->setRoomID(typed);

@@ -327,6 +327,34 @@ TEST_F(EntryTest, ARefusedLookUpForgetsTheRoomLookedUpBefore)
     EXPECT_EQ(model->roomPwd(), 0);
 }
 
+// The room field emptied and left: the view names no room and offers the listener's login, and
+// Login says the room number is missing rather than entering the room looked up before. A field
+// the launch hid keeps the launch's room.
+TEST_F(EntryTest, AnEmptiedRoomFieldForgetsTheRoom)
+{
+    startViews();
+    model->setShowRoomID(true);
+    server.reply("roomInfo", roomReply("1002", "<visitor>0</visitor><roomPwd>1</roomPwd>"));
+    login->tiRoomID()->setText(QStringLiteral("1002"));
+    login->getRoomInfo();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return login->roomNameLabel()->text() == QStringLiteral("Room 1002"); }));
+
+    login->tiRoomID()->clear();
+    login->getRoomInfo();
+    EXPECT_EQ(login->roomNameLabel()->text(), QStringLiteral("<UILogin_Title>"));
+    EXPECT_TRUE(login->visitorLogin()->isVisibleTo(login.get()));
+    EXPECT_EQ(model->roomPwd(), 0);
+    typeAndEnter(*login, QString());
+    EXPECT_EQ(alertText(), QStringLiteral("<UILogin_RoomIDNotEmpty>"));
+    EXPECT_EQ(server.requests("roomInfo").size(), 1);
+    EXPECT_EQ(server.requests("login").size(), 0);
+
+    model->setShowRoomID(false);
+    model->setRoomID(QStringLiteral("5"));
+    login->getRoomInfo();
+    EXPECT_EQ(model->roomID(), QStringLiteral("5"));
+}
+
 TEST_F(EntryTest, EnterDuringARunningEntryStartsNoSecondOne)
 {
     server.hold("roomInfo");
