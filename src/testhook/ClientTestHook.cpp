@@ -17,6 +17,7 @@
 #include "platform/net/NetConnection.h"
 #include "platform/device/Timer.h"
 #include "platform/device/TrayHost.h"
+#include "video/CameraVideo.h"
 #include "video/UIVideo.h"
 #include "video/UIVideoListItem.h"
 #include "video/VideoView.h"
@@ -24,6 +25,9 @@
 #include "video/layout/VideoLayoutGrid.h"
 #include "view/message/UIMessage.h"
 #include "view/message/UIMessageItem.h"
+#include "view/userlist/UIUserList.h"
+#include "view/userlist/UIUserListItem.h"
+#include "vo/FieldSource.h"
 #include "vo/Room.h"
 #include "vo/ShareFile.h"
 #include "vo/User.h"
@@ -39,6 +43,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTextDocumentFragment>
 #include <QWidget>
 #include <QWindow>
@@ -158,14 +163,35 @@ QJsonObject sharedPlayerAnswer(QvliveModelLocator *model)
 }
 
 // What a video view's picture shows: whether the live video shows (not the camera-off picture),
-// how many decoded pictures its surface has shown and how long ago the last came.
+// how many decoded pictures its surface has shown and how long ago the last came, and the name
+// of the stream it plays (empty while it plays none, or shows the own camera).
 QJsonObject pictureOf(const VideoView *player)
 {
     platform::media::VideoSurface *surface = player ? player->videoSurface() : nullptr;
     const bool live = surface && player->isVisible() && surface->isVisible() && surface->hasSource();
+    const platform::net::NetStream *stream = player ? player->inStream() : nullptr;
     return {{QStringLiteral("live"), live},
             {QStringLiteral("pictures"), surface ? surface->picturesShown() : 0},
-            {QStringLiteral("sinceLastPictureMs"), surface ? sinceLastPictureMs(surface) : -1}};
+            {QStringLiteral("sinceLastPictureMs"), surface ? sinceLastPictureMs(surface) : -1},
+            {QStringLiteral("stream"), stream ? stream->name() : QString()}};
+}
+
+// The mark each row of the user list shows beside the name, by account: "speaker", "hand",
+// "stage" or "wall" where the row's icon of the room's mode is shown, else empty.
+QHash<QString, QString> userListMarks()
+{
+    static const char *const kPages[] = {"speaker", "hand", "stage", "wall"};
+    QHash<QString, QString> out;
+    const auto *list = qobject_cast<UIUserList *>(findVisible(QStringLiteral("UIUserList"), 0));
+    for (int i = 0; list && i < list->rowCount(); ++i) {
+        const UIUserListItem *row = list->row(i);
+        if (!row || !row->user())
+            continue;
+        const int page = row->videoStack()->currentIndex();
+        const bool shown = page >= 0 && page < 4 && !row->icon(UIUserListItem::Page(page))->isHidden();
+        out.insert(row->user()->account(), shown ? QString::fromLatin1(kPages[page]) : QString());
+    }
+    return out;
 }
 
 // What the client has sent the media server and not yet had answered: calls on its connections
@@ -213,15 +239,19 @@ QJsonObject state()
     answer.insert(QStringLiteral("roomMode"), model->currentRoom() ? model->currentRoom()->roomMode() : -1);
     QJsonArray users;
     QJsonArray roles;
+    const QHash<QString, QString> marks = userListMarks();
     for (const platform::Value &entry : model->userList()->items()) {
         users.append(entry.get(QStringLiteral("account")).toString());
         QJsonObject role{{QStringLiteral("account"), entry.get(QStringLiteral("account")).toString()},
                          {QStringLiteral("userType"), entry.get(QStringLiteral("userType")).toString()},
                          {QStringLiteral("roomAdmin"), entry.get(QStringLiteral("roomAdmin")).toInt()}};
         // The fields the list's marks show: the floor and raised hands, a cell on the stage or
-        // the wall, the camera and microphone as published, the chat ban.
+        // the wall ("0": held by hand), the camera and microphone as published, the chat ban;
+        // and the mark its row shows.
         for (const char *name : {"onMic", "micNO", "videoFlag", "publishVideoFlag", "publishAudioFlag", "limitMessageFlag"})
             role.insert(QString::fromLatin1(name), entry.get(QString::fromLatin1(name)).toNumber());
+        role.insert(QStringLiteral("pollingTime"), FieldSource::toText(entry.get(QStringLiteral("pollingTime"))));
+        role.insert(QStringLiteral("mark"), marks.value(role.value(QStringLiteral("account")).toString()));
         roles.append(role);
     }
     answer.insert(QStringLiteral("users"), users);
@@ -232,6 +262,9 @@ QJsonObject state()
     const auto entryWait = model->waitPublishChatConnectOkTimer();
     answer.insert(QStringLiteral("publishWaits"),
                   (entryWait && entryWait->isActive()) || (publisher && publisher->republishPending()));
+    // The name of the stream the own camera and microphone publish (empty: none).
+    const auto *camera = dynamic_cast<const CameraVideo *>(publisher);
+    answer.insert(QStringLiteral("publishing"), camera && camera->outStream() ? camera->outStream()->name() : QString());
     // Who has the floor.
     answer.insert(QStringLiteral("speaker"), model->currentMicUser() ? model->currentMicUser()->account() : QString());
     // Whom the presenter area shows.
@@ -273,9 +306,11 @@ QJsonObject state()
     }
     answer.insert(QStringLiteral("panels"), panels);
     // The chat's lines of people, and apart from them its system lines (notices), each as the
-    // plain text of its labels.
+    // plain text of its labels; each notice is numbered once, when first seen, in the order
+    // they came, so that a reader tells those that came after a moment.
     QJsonArray chat;
     QJsonArray notices;
+    QJsonArray noticeNumbers;
     if (auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0))) {
         for (int i = 0; i < panel->lineCount(); ++i) {
             QWidget *shown = panel->lineAt(i);
@@ -288,11 +323,17 @@ QJsonObject state()
                 for (const QLabel *label : shown->findChildren<QLabel *>())
                     text += QTextDocumentFragment::fromHtml(label->text()).toPlainText();
                 notices.append(text);
+                static int numbered = 0;
+                static const char *const kNumber = "testhookNotice";
+                if (!shown->property(kNumber).isValid())
+                    shown->setProperty(kNumber, ++numbered);
+                noticeNumbers.append(shown->property(kNumber).toInt());
             }
         }
     }
     answer.insert(QStringLiteral("chat"), chat);
     answer.insert(QStringLiteral("notices"), notices);
+    answer.insert(QStringLiteral("noticeNumbers"), noticeNumbers);
     answer.insert(QStringLiteral("chatRules"), chatRules(*model));
     // The ring tones asked for, and whether each one's sound reached the loudspeaker side.
     QJsonArray rings;

@@ -14,9 +14,11 @@ class QLocalSocket;
 //
 // One JSON object per line each way; every request gets exactly one answer:
 //   {"op":"state"}                       -> {"view":"UIRoom","inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
-//                                            "notices":["the chat's system lines"…],
-//                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N,"sinceLastPictureMs":N,"level":N}…],
-//                                            "panels":[{"account","live":b,"pictures":N,"sinceLastPictureMs":N}…],
+//                                            "userRoles":[{"account",…,"mark"}…],
+//                                            "notices":["the chat's system lines"…],"noticeNumbers":[N…],
+//                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N,"sinceLastPictureMs":N,"stream","level":N}…],
+//                                            "panels":[{"account","live":b,"pictures":N,"sinceLastPictureMs":N,"stream"}…],
+//                                            "publishing":"the own stream's name",
 //                                            "rings":[{"url","sounded","finished","error"}…],
 //                                            "boards":{"tabs":[{"tab","page","strokes":N}…],"shown","current"},
 //                                            "focus":"the widget that has the keyboard",

@@ -3,10 +3,12 @@
 #include "RoomRunBoardModel.h"
 #include "RoomRunChatCheck.h"
 #include "RoomRunClientCheck.h"
+#include "RoomRunMarksCheck.h"
 #include "RoomRunModel.h"
 #include "RoomRunPlayerCheck.h"
 #include "RoomRunPollingCheck.h"
 #include "RoomRunRecords.h"
+#include "RoomRunSoundCheck.h"
 #include "RoomRunWorld.h"
 
 #include "support/WaitUntil.h"
@@ -19,20 +21,35 @@
 
 namespace {
 
-// The checks of the room's tools, each family's in a file of its own.
-const QList<RoomRunClientCheck> &toolChecks()
+using Kind = RoomRunChecker::Kind;
+using roomrun::memberOf;
+
+// The checks of the room's tools and of the user list, each family's in a file of its own,
+// with the time each gives a change: the pictures' and the moving tools' two seconds, the
+// lists' one.
+const QList<std::pair<RoomRunClientCheck, Kind>> &toolChecks()
 {
-    static const QList<RoomRunClientCheck> checks{roomrun::playerDifferences, roomrun::boardDifferences, roomrun::chatCheck,
-                                                  roomrun::pollingCheck};
+    static const QList<std::pair<RoomRunClientCheck, Kind>> checks{
+        {roomrun::playerDifferences, Kind::Picture}, {roomrun::boardDifferences, Kind::Picture},
+        {roomrun::chatCheck, Kind::List},           {roomrun::pollingCheck, Kind::List},
+        {roomrun::marksCheck, Kind::List},          {roomrun::levelCheck, Kind::Picture}};
     return checks;
 }
 
-QJsonObject memberOf(const QJsonObject &serverRoom, const QString &account)
+QList<RoomRunChecker::Finding> findings(const QStringList &texts, Kind kind, const QString &account)
 {
-    for (const QJsonValue &member : serverRoom.value(QStringLiteral("members")).toArray())
-        if (member.toObject().value(QStringLiteral("account")).toString() == account)
-            return member.toObject();
-    return {};
+    QList<RoomRunChecker::Finding> out;
+    for (const QString &text : texts)
+        out.append({text, kind, account});
+    return out;
+}
+
+QStringList textsOf(const QList<RoomRunChecker::Finding> &found)
+{
+    QStringList out;
+    for (const RoomRunChecker::Finding &finding : found)
+        out << finding.text;
+    return out;
 }
 
 // The server's cells as the clients number them: the account of each cell from the first.
@@ -129,7 +146,7 @@ QString shownLine(const QString &account, const QJsonObject &state)
 
 } // namespace
 
-RoomRunChecker::RoomRunChecker(RoomRunWorld &world, const RoomRunModel &model) : m_world(world), m_model(model)
+RoomRunChecker::RoomRunChecker(RoomRunWorld &world, const RoomRunModel &model) : m_world(world), m_model(model), m_notices(model)
 {
 }
 
@@ -138,26 +155,73 @@ RoomRunChecker::Verdict RoomRunChecker::settle(int timeoutMs, bool whole)
     Verdict verdict;
     QElapsedTimer clock;
     clock.start();
+    // A step that brings a program into the room anew gives its client till she is back; the
+    // server decides its room then, and brings the notices of no step of the users.
+    const bool returning = !whole || timeoutMs > kStepMs;
+    m_notices.expect(!returning);
     // Quiet first: every client has had an answer to everything it sent.
     QStringList busy;
     if (!testsupport::waitUntil([&] { return (busy = unanswered()).isEmpty(); }, timeoutMs)) {
-        verdict.failures = busy + look(verdict, whole);
+        verdict.failures = busy + textsOf(look(verdict, whole));
         return verdict;
     }
     // What the others show of it may still be on its way (the room's notices to them, a new
     // cell's player starting), and where the server decides (a return after a lost connection),
     // the room is quiet once its record has stayed the same for a while with every client
     // agreeing: a returning client's requests may still change it after the lists agree.
-    QElapsedTimer unchanged;
+    const qint64 quiet = clock.elapsed();
+    qint64 changed = quiet;
+    qint64 agreeing = quiet;
+    QHash<QString, qint64> back;
     QJsonObject last;
+    bool done = false;
     testsupport::waitUntil([&] {
-        verdict.failures = look(verdict, whole);
-        if (verdict.serverRoom != last || !verdict.failures.isEmpty()) {
+        const qint64 started = clock.elapsed();
+        const QList<Finding> found = look(verdict, whole);
+        verdict.failures = textsOf(found);
+        if (verdict.serverRoom != last) {
             last = verdict.serverRoom;
-            unchanged.start();
+            changed = started;
         }
-        return verdict.failures.isEmpty() && (whole || unchanged.elapsed() >= kQuietMs);
+        if (!found.isEmpty() || changed == started)
+            agreeing = started;
+        for (const QString &account : std::as_const(m_outOfRoom))
+            back.insert(account, started);
+        // Each difference may last the time a user gives it, from the room's change.
+        QStringList overdue;
+        qint64 late = 0;
+        for (const Finding &finding : found) {
+            if (!m_started || finding.kind == Kind::Again
+                || (returning && (finding.kind == Kind::Server || m_outOfRoom.contains(finding.account))))
+                continue;
+            const qint64 since = finding.kind == Kind::Server ? quiet : std::max(changed, back.value(finding.account, quiet));
+            const int allowed = finding.kind == Kind::List ? kListMs : kPictureMs;
+            if (started - since > allowed) {
+                overdue << finding.text;
+                late = std::max(late, started - since);
+            }
+        }
+        if (!overdue.isEmpty()) {
+            QStringList rest = verdict.failures;
+            for (const QString &text : std::as_const(overdue))
+                rest.removeOne(text);
+            verdict.failures = overdue + rest;
+            verdict.failures << QStringLiteral("(still so %1 s after the room's change: a list, a mark or a notice has %2 s, a "
+                                               "picture %3 s)")
+                                    .arg(late / 1000.0, 0, 'f', 1)
+                                    .arg(kListMs / 1000.0)
+                                    .arg(kPictureMs / 1000.0);
+            return true;
+        }
+        done = found.isEmpty() && (whole || started - agreeing >= kQuietMs);
+        return done;
     }, int(std::max<qint64>(0, timeoutMs - clock.elapsed())));
+    // An agreement that never stayed for the quiet time it needs is no agreement.
+    if (!done && verdict.failures.isEmpty())
+        verdict.failures << QStringLiteral("the room never stayed the same for %1 s with every client agreeing").arg(kQuietMs / 1000.0);
+    if (verdict.failures.isEmpty())
+        m_notices.agreed(m_states);
+    m_started = true;
     return verdict;
 }
 
@@ -177,56 +241,76 @@ QStringList RoomRunChecker::unanswered()
     return out;
 }
 
-QStringList RoomRunChecker::look(Verdict &verdict, bool whole)
+QList<RoomRunChecker::Finding> RoomRunChecker::look(Verdict &verdict, bool whole)
 {
+    m_outOfRoom.clear();
+    m_states.clear();
     verdict.serverRoom = m_world.server().roomState(RoomRunWorld::room());
     if (verdict.serverRoom.isEmpty())
-        return {QStringLiteral("the server did not tell its room")};
-    QStringList failures = m_model.differences(verdict.serverRoom, whole);
+        return {{QStringLiteral("the server did not tell its room"), Kind::Server, QString()}};
+    QList<Finding> found = findings(m_model.differences(verdict.serverRoom, whole), Kind::Server, QString());
+    if (whole)
+        found += findings(roomrun::microphoneDifferences(verdict.serverRoom, m_model), Kind::Server, QString());
+    const QStringList members = roomrun::accountsOf(verdict.serverRoom.value(QStringLiteral("members")).toArray());
     QStringList shown{QStringLiteral("server: ") + QString::fromUtf8(QJsonDocument(verdict.serverRoom).toJson(QJsonDocument::Compact))};
+    // Every client is asked first, then compared: a cell's stream is the one its occupant's
+    // own client publishes.
     for (const QString &account : m_model.present()) {
         ClientProcess *client = m_world.client(account);
         if (!client || !client->running()) {
-            failures << (client ? QStringLiteral("%1: the program is not running (%2)").arg(account, client->ending())
-                                : QStringLiteral("%1: the run has no program of hers").arg(account));
+            found.append({client ? QStringLiteral("%1: the program is not running (%2)").arg(account, client->ending())
+                                 : QStringLiteral("%1: the run has no program of hers").arg(account),
+                          Kind::List, account});
+            m_outOfRoom.insert(account);
             continue;
         }
         const QJsonObject state = client->state();
+        m_states.insert(account, state);
         shown << shownLine(account, state);
-        failures += clientDifferences(account, state, verdict.serverRoom);
-        if (state.value(QStringLiteral("inRoom")).toBool())
-            for (const RoomRunClientCheck &check : toolChecks())
-                failures += check(account, state, verdict.serverRoom, m_model);
+        if (!state.value(QStringLiteral("inRoom")).toBool() || state.value(QStringLiteral("view")).toString() != QLatin1String("UIRoom")
+            || !members.contains(account))
+            m_outOfRoom.insert(account);
     }
-    // A polling turn while the clients were asked leaves some showing the cells before it and
-    // some after: such a look tells nothing and is taken again.
-    if (verdict.serverRoom.value(QStringLiteral("room")).toObject().value(QStringLiteral("pollingFlag")).toDouble() == 1) {
-        const QJsonObject after = m_world.server().roomState(RoomRunWorld::room());
-        if (after.value(QStringLiteral("cells")) != verdict.serverRoom.value(QStringLiteral("cells"))) {
-            verdict.shown = shown.join(QLatin1Char('\n'));
-            return {QStringLiteral("a polling turn came between the looks at the clients")};
-        }
+    for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
+        const QString &account = it.key();
+        const QJsonObject &state = it.value();
+        found += clientDifferences(account, state, verdict.serverRoom, m_states);
+        if (!state.value(QStringLiteral("inRoom")).toBool())
+            continue;
+        for (const auto &[check, kind] : toolChecks())
+            found += findings(check(account, state, verdict.serverRoom, m_model), kind, account);
+        found += findings(m_notices.differences(account, state), Kind::List, account);
+    }
+    // A change of the server's room while the clients were asked (a polling turn, a return)
+    // leaves some showing the room before it and some after: such a look tells nothing and is
+    // taken again.
+    if (m_world.server().roomState(RoomRunWorld::room()) != verdict.serverRoom) {
+        verdict.shown = shown.join(QLatin1Char('\n'));
+        return {{QStringLiteral("the server's room changed while the clients were asked"), Kind::Again, QString()}};
     }
     // Those who left have no program running.
     for (const QString &profile : m_world.running())
         if (!m_model.isPresent(profile))
-            failures << QStringLiteral("%1: a program runs for somebody who is not in the room").arg(profile);
+            found.append({QStringLiteral("%1: a program runs for somebody who is not in the room").arg(profile), Kind::List, profile});
     verdict.shown = shown.join(QLatin1Char('\n'));
-    return failures;
+    return found;
 }
 
-QStringList RoomRunChecker::clientDifferences(const QString &account, const QJsonObject &state, const QJsonObject &serverRoom)
+QList<RoomRunChecker::Finding> RoomRunChecker::clientDifferences(const QString &account, const QJsonObject &state,
+                                                                 const QJsonObject &serverRoom,
+                                                                 const QHash<QString, QJsonObject> &states)
 {
-    QStringList out;
+    QList<Finding> out;
     const auto differ = [&](const QString &what, const QString &shown, const QString &expected) {
         if (shown != expected)
-            out << QStringLiteral("%1: %2 %3, the room's %4").arg(account, what, shown, expected);
+            out.append({QStringLiteral("%1: %2 %3, the room's %4").arg(account, what, shown, expected), Kind::List, account});
     };
+    const auto pictures = [&](const QStringList &texts) { out += findings(texts, Kind::Picture, account); };
     if (state.isEmpty())
-        return {QStringLiteral("%1: no answer from the client").arg(account)};
+        return {{QStringLiteral("%1: no answer from the client").arg(account), Kind::List, account}};
     differ(QStringLiteral("view"), state.value(QStringLiteral("view")).toString(), QStringLiteral("UIRoom"));
     if (!state.value(QStringLiteral("inRoom")).toBool())
-        return out << QStringLiteral("%1: not in the room").arg(account);
+        return out << Finding{QStringLiteral("%1: not in the room").arg(account), Kind::List, account};
     const QJsonObject room = serverRoom.value(QStringLiteral("room")).toObject();
     const QJsonObject shownRoom = state.value(QStringLiteral("room")).toObject();
     const int mode = room.value(QStringLiteral("roomMode")).toInt();
@@ -265,9 +349,9 @@ QStringList RoomRunChecker::clientDifferences(const QString &account, const QJso
                     panel = value.toObject();
             const QString where = shown == speaker ? QStringLiteral("the speaker panel") : QStringLiteral("the presenter area");
             if (panel.isEmpty())
-                out << QStringLiteral("%1: %2 does not show %3").arg(account, where, shown);
+                pictures({QStringLiteral("%1: %2 does not show %3").arg(account, where, shown)});
             else
-                out += pictureDifferences(account, where, shown, panel, serverRoom);
+                pictures(pictureDifferences(account, where, shown, panel, serverRoom, states));
         }
         return out;
     }
@@ -282,18 +366,29 @@ QStringList RoomRunChecker::clientDifferences(const QString &account, const QJso
         const QString occupant = expected.at(i);
         if (occupant.isEmpty() || occupant == account)
             continue;
-        out += pictureDifferences(account, QStringLiteral("cell %1").arg(i + 1), occupant, video.at(i).toObject(), serverRoom);
+        pictures(pictureDifferences(account, QStringLiteral("cell %1").arg(i + 1), occupant, video.at(i).toObject(), serverRoom, states));
     }
     return out;
 }
 
 QStringList RoomRunChecker::pictureDifferences(const QString &account, const QString &where, const QString &shown,
-                                               const QJsonObject &picture, const QJsonObject &serverRoom)
+                                               const QJsonObject &picture, const QJsonObject &serverRoom,
+                                               const QHash<QString, QJsonObject> &states)
 {
-    const bool cameraOn = memberOf(serverRoom, shown).value(QStringLiteral("publishVideoFlag")).toDouble() != 1;
+    const bool cameraOn = roomrun::switchedOn(memberOf(serverRoom, shown), "publishVideoFlag");
     const bool live = picture.value(QStringLiteral("live")).toBool();
     // The client tells how long ago the view's last picture came (-1: none since first asked).
     const double since = picture.value(QStringLiteral("sinceLastPictureMs")).toDouble(-1);
+    // The stream the view plays is the one her own client publishes (while both have one).
+    const QString stream = picture.value(QStringLiteral("stream")).toString();
+    const QString published = states.value(shown).value(QStringLiteral("publishing")).toString();
+    if (!stream.isEmpty() && !published.isEmpty() && stream != published) {
+        QString whose = QStringLiteral("nobody in the room");
+        for (auto it = states.cbegin(); it != states.cend(); ++it)
+            if (it.value().value(QStringLiteral("publishing")).toString() == stream)
+                whose = it.key();
+        return {QStringLiteral("%1: %2 of %3 plays the stream of %4").arg(account, where, shown, whose)};
+    }
     if (cameraOn && !live)
         return {QStringLiteral("%1: %2 shows %3 without her picture while her camera is on").arg(account, where, shown)};
     if (cameraOn && (since < 0 || since > kPictureWindowMs))

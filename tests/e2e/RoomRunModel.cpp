@@ -161,6 +161,8 @@ void RoomRunModel::setLock(bool on)
 
 void RoomRunModel::giveFloor(const QString &account)
 {
+    // The floor switches her microphone on again for the speech.
+    m_micOff.remove(account);
     m_speaker = account;
     m_queue.removeAll(account);
 }

@@ -133,6 +133,7 @@ void NetStream::sendCommand(const QString &name, const QList<Value> &arguments)
 void NetStream::publish(const QString &name, const QString &type)
 {
     m_mode = Mode::Publishing;
+    m_name = name;
     whenReady([this, name, type] {
         sendCommand(QStringLiteral("publish"), {name, type});
         m_awaitingStart = true;
@@ -143,6 +144,7 @@ void NetStream::publish(const QString &name, const QString &type)
 void NetStream::play(const QString &name, double startSeconds)
 {
     m_mode = Mode::Playing;
+    m_name = name;
     const double startMs = std::isfinite(startSeconds) ? startSeconds * 1000 : -2000;
     whenReady([this, name, startMs] {
         sendBufferLength();

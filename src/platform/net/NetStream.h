@@ -50,6 +50,8 @@ public:
     void publish(const QString &name, const QString &type = QStringLiteral("live"));
     // Plays a stream by name; `startSeconds` -2 plays it live when it is live, else recorded.
     void play(const QString &name, double startSeconds = -2);
+    // The name last published or played on this stream (empty before either).
+    const QString &name() const { return m_name; }
     void pause();
     void resume();
     // Stops publishing or playing and gives the message stream back to the server.
@@ -140,6 +142,7 @@ private:
     bool m_creating = false;
     bool m_awaitingStart = false;       // publish or play sent, no status from the server yet
     Mode m_mode = Mode::Idle;
+    QString m_name;
     double m_bufferTime = 0;
     double m_volume = 1;
     bool m_audioOn = true;
