@@ -114,22 +114,26 @@ QString shownLine(const QString &account, const QJsonObject &state)
     QStringList live;
     for (const QJsonValue &value : state.value(QStringLiteral("cellVideo")).toArray()) {
         const QJsonObject cell = value.toObject();
-        // "live/302/40ms": the live picture, 302 pictures so far, the last 40 ms ago.
-        live << QStringLiteral("%1/%2/%3ms").arg(cell.value(QStringLiteral("live")).toBool() ? QStringLiteral("live") : QStringLiteral("off"))
+        // "live/302/40ms/5/S": the live picture, 302 pictures so far, the last 40 ms ago, its
+        // level bar 5 wide, the stream S played.
+        live << QStringLiteral("%1/%2/%3ms/%4/%5").arg(cell.value(QStringLiteral("live")).toBool() ? QStringLiteral("live") : QStringLiteral("off"))
                     .arg(cell.value(QStringLiteral("pictures")).toInt())
-                    .arg(cell.value(QStringLiteral("sinceLastPictureMs")).toInt(-1));
+                    .arg(cell.value(QStringLiteral("sinceLastPictureMs")).toInt(-1))
+                    .arg(cell.value(QStringLiteral("level")).toInt())
+                    .arg(cell.value(QStringLiteral("stream")).toString());
     }
     // The presenter's area and the speaker's panel in teaching mode, alike.
     QStringList panels;
     for (const QJsonValue &value : state.value(QStringLiteral("panels")).toArray()) {
         const QJsonObject panel = value.toObject();
-        panels << QStringLiteral("%1 %2/%3/%4ms").arg(panel.value(QStringLiteral("account")).toString(),
-                                                     panel.value(QStringLiteral("live")).toBool() ? QStringLiteral("live") : QStringLiteral("off"))
+        panels << QStringLiteral("%1 %2/%3/%4ms/%5").arg(panel.value(QStringLiteral("account")).toString(),
+                                                        panel.value(QStringLiteral("live")).toBool() ? QStringLiteral("live") : QStringLiteral("off"))
                       .arg(panel.value(QStringLiteral("pictures")).toInt())
-                      .arg(panel.value(QStringLiteral("sinceLastPictureMs")).toInt(-1));
+                      .arg(panel.value(QStringLiteral("sinceLastPictureMs")).toInt(-1))
+                      .arg(panel.value(QStringLiteral("stream")).toString());
     }
     const QJsonObject room = state.value(QStringLiteral("room")).toObject();
-    return QStringLiteral("%1: view %2, inRoom %3, mode %4, cells %5 (%6), panels (%13), users %7, speaker %8, queue %9, "
+    return QStringLiteral("%1: view %2, inRoom %3, mode %4, publishes %14, cells %5 (%6), panels (%13), users %7, speaker %8, queue %9, "
                           "lock %10, no videos %11, no sound %12")
         .arg(account, state.value(QStringLiteral("view")).toString())
         .arg(int(state.value(QStringLiteral("inRoom")).toBool()))
@@ -140,7 +144,7 @@ QString shownLine(const QString &account, const QJsonObject &state)
         .arg(room.value(QStringLiteral("lock")).toInt())
         .arg(room.value(QStringLiteral("limitAllVideoFlag")).toInt())
         .arg(room.value(QStringLiteral("limitAllAudioFlag")).toInt())
-        .arg(panels.join(QStringLiteral(", ")))
+        .arg(panels.join(QStringLiteral(", ")), state.value(QStringLiteral("publishing")).toString())
         + QStringLiteral(", whiteboards ") + RoomRunBoardModel::text(state.value(QStringLiteral("boards")).toObject());
 }
 
@@ -192,10 +196,14 @@ RoomRunChecker::Verdict RoomRunChecker::settle(int timeoutMs, bool whole)
         qint64 late = 0;
         for (const Finding &finding : found) {
             if (!m_started || finding.kind == Kind::Again
-                || (returning && (finding.kind == Kind::Server || m_outOfRoom.contains(finding.account))))
+                || (returning && (finding.kind == Kind::Server || finding.kind == Kind::Turn || m_outOfRoom.contains(finding.account))))
                 continue;
-            const qint64 since = finding.kind == Kind::Server ? quiet : std::max(changed, back.value(finding.account, quiet));
-            const int allowed = finding.kind == Kind::List ? kListMs : kPictureMs;
+            const bool servers = finding.kind == Kind::Server || finding.kind == Kind::Turn;
+            const qint64 since = servers ? quiet : std::max(changed, back.value(finding.account, quiet));
+            const qint64 allowed = finding.kind == Kind::List ? kListMs
+                                   : finding.kind == Kind::Turn
+                                       ? qint64(last.value(QStringLiteral("room")).toObject().value(QStringLiteral("pollingLength")).toDouble() * 1000) + kPictureMs
+                                       : kPictureMs;
             if (started - since > allowed) {
                 overdue << finding.text;
                 late = std::max(late, started - since);
@@ -248,7 +256,12 @@ QList<RoomRunChecker::Finding> RoomRunChecker::look(Verdict &verdict, bool whole
     verdict.serverRoom = m_world.server().roomState(RoomRunWorld::room());
     if (verdict.serverRoom.isEmpty())
         return {{QStringLiteral("the server did not tell its room"), Kind::Server, QString()}};
-    QList<Finding> found = findings(m_model.differences(verdict.serverRoom, whole), Kind::Server, QString());
+    QList<Finding> found;
+    // Polling fills a free cell at its next turn.
+    const QJsonObject room = verdict.serverRoom.value(QStringLiteral("room")).toObject();
+    for (const QString &text : m_model.differences(verdict.serverRoom, whole))
+        found.append({text, room.value(QStringLiteral("pollingFlag")).toDouble() == 1 && text.contains(QLatin1String("polling gave nobody"))
+                                ? Kind::Turn : Kind::Server, QString()});
     if (whole)
         found += findings(roomrun::microphoneDifferences(verdict.serverRoom, m_model), Kind::Server, QString());
     const QStringList members = roomrun::accountsOf(verdict.serverRoom.value(QStringLiteral("members")).toArray());

@@ -55,8 +55,10 @@ public:
     // arrival, a return after a lost connection): its client has till it is back in the room.
     static constexpr int kStepMs = 20000;
 
-    // What kind of time a difference has.
-    enum class Kind { List, Picture, Server, Again };
+    // What kind of time a difference has: a list's, a picture's, the server's room's against
+    // the model (the picture's, after a step of the users), a polling turn's (its period and a
+    // picture's), none (a look to take again).
+    enum class Kind { List, Picture, Server, Turn, Again };
     struct Finding
     {
         QString text;
