@@ -195,16 +195,10 @@ RoomRunChecker::Verdict RoomRunChecker::settle(int timeoutMs, bool whole)
         QStringList overdue;
         qint64 late = 0;
         for (const Finding &finding : found) {
-            if (!m_started || finding.kind == Kind::Again
-                || (returning && (finding.kind == Kind::Server || finding.kind == Kind::Turn || m_outOfRoom.contains(finding.account))))
-                continue;
+            const qint64 allowed = allowedMs(finding, returning, last);
             const bool servers = finding.kind == Kind::Server || finding.kind == Kind::Turn;
             const qint64 since = servers ? quiet : std::max(changed, back.value(finding.account, quiet));
-            const qint64 allowed = finding.kind == Kind::List ? kListMs
-                                   : finding.kind == Kind::Turn
-                                       ? qint64(last.value(QStringLiteral("room")).toObject().value(QStringLiteral("pollingLength")).toDouble() * 1000) + kPictureMs
-                                       : kPictureMs;
-            if (started - since > allowed) {
+            if (allowed >= 0 && started - since > allowed) {
                 overdue << finding.text;
                 late = std::max(late, started - since);
             }
@@ -231,6 +225,23 @@ RoomRunChecker::Verdict RoomRunChecker::settle(int timeoutMs, bool whole)
         m_notices.agreed(m_states);
     m_started = true;
     return verdict;
+}
+
+qint64 RoomRunChecker::allowedMs(const Finding &finding, bool returning, const QJsonObject &serverRoom) const
+{
+    // Before the first step the programs start; after a return the server decides when its
+    // room is back, and a client that is not back yet has till then.
+    if (!m_started || finding.kind == Kind::Again
+        || (returning && (finding.kind == Kind::Server || finding.kind == Kind::Turn || m_outOfRoom.contains(finding.account))))
+        return -1;
+    switch (finding.kind) {
+    case Kind::List:
+        return kListMs;
+    case Kind::Turn:
+        return qint64(serverRoom.value(QStringLiteral("room")).toObject().value(QStringLiteral("pollingLength")).toDouble() * 1000) + kPictureMs;
+    default:
+        return kPictureMs;
+    }
 }
 
 QStringList RoomRunChecker::unanswered()

@@ -68,6 +68,8 @@ public:
 
 private:
     QList<Finding> look(Verdict &verdict, bool whole);
+    // How long the finding may last from the room's change (-1: till the time-out).
+    qint64 allowedMs(const Finding &finding, bool returning, const QJsonObject &serverRoom) const;
     // Who in the room still waits for answers to what the client sent (empty: the room is quiet).
     QStringList unanswered();
     QList<Finding> clientDifferences(const QString &account, const QJsonObject &state, const QJsonObject &serverRoom,
