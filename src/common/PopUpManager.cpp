@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 
@@ -18,6 +19,44 @@ constexpr const char *kBlocker = "classroomModalBlocker";
 constexpr const char *kIsPopUp = "classroomIsPopUp";
 constexpr const char *kEscapeAction = "classroomEscapeAction";
 constexpr const char *kKeeper = "classroomPopUpKeeper";
+constexpr const char *kOpener = "classroomOpenedAt";
+
+// One `Filter` over every event of the program, made the first time it is asked for.
+template <typename Filter>
+void filterTheProgramOnce()
+{
+    static QPointer<Filter> filter;
+    if (!filter && qApp) {
+        filter = new Filter(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
+// Where the latest mouse press of the program went, in global coordinates: a pop-up that shows
+// now was opened by it.
+class PressWatch : public QObject
+{
+public:
+    explicit PressWatch(QObject *parent) : QObject(parent) {}
+    static std::optional<QPoint> latest() { return s_latest; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+            s_latest = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        return false;
+    }
+
+private:
+    static inline std::optional<QPoint> s_latest;
+};
+
+// The opener's point kept on `popup` (in its host's coordinates), if any.
+std::optional<QPoint> openerOf(const QWidget *popup)
+{
+    const QVariant at = popup->property(kOpener);
+    return at.isValid() ? std::optional<QPoint>(at.toPoint()) : std::nullopt;
+}
 
 // The helper object of `kind` that `owner` holds, or null (the helpers have no meta-object of
 // their own, so they are found by name).
@@ -143,12 +182,25 @@ public:
             }
             return false;
         }
+        auto *popup = static_cast<QWidget *>(watched);
+        if (type == QEvent::Show) {
+            // Opened by the latest press where it went into the host; the keyboard opens where
+            // the program puts it.
+            const auto press = PressWatch::latest();
+            const QPoint at = press ? host()->mapFromGlobal(*press) : QPoint();
+            popup->setProperty(kOpener, press && host()->rect().contains(at) ? QVariant(at) : QVariant());
+        } else if (type == QEvent::Move && QGuiApplication::mouseButtons() != Qt::NoButton) {
+            // Dragged by the user: the place she chooses counts from now on, not the opener's.
+            popup->setProperty(kOpener, QVariant());
+        }
         if (type == QEvent::Show || type == QEvent::Resize || type == QEvent::Move)
-            PopUpManager::keepReachable(static_cast<QWidget *>(watched));
+            PopUpManager::keepReachable(popup);
         return false;
     }
 
 private:
+    QWidget *host() const { return static_cast<QWidget *>(parent()); }
+
     explicit PopUpKeeper(QWidget *host) : QObject(host)
     {
         setObjectName(QLatin1String(kKeeper));
@@ -183,14 +235,7 @@ private:
 class ToolkitPopUpKeeper : public QObject
 {
 public:
-    static void installOnce()
-    {
-        static QPointer<ToolkitPopUpKeeper> keeper;
-        if (!keeper && qApp) {
-            keeper = new ToolkitPopUpKeeper(qApp);
-            qApp->installEventFilter(keeper);
-        }
-    }
+    explicit ToolkitPopUpKeeper(QObject *parent) : QObject(parent) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -210,7 +255,6 @@ public:
     }
 
 private:
-    explicit ToolkitPopUpKeeper(QObject *parent) : QObject(parent) {}
 
     // The window the pop-up belongs to: its owner's, past the menus it opens from (a submenu).
     static QWidget *ownerWindow(const QWidget *popup)
@@ -227,7 +271,7 @@ void PopUpManager::setApplication(QWidget *root)
 {
     s_application = root;
     if (root)
-        ToolkitPopUpKeeper::installOnce();
+        filterTheProgramOnce<ToolkitPopUpKeeper>();
 }
 
 QWidget *PopUpManager::application()
@@ -257,6 +301,7 @@ void PopUpManager::addPopUp(QWidget *popup, QWidget *parent, bool modal)
         popup->setProperty(kBlocker, QVariant::fromValue<QObject *>(blocker));
     }
     popup->setParent(host);
+    filterTheProgramOnce<PressWatch>();
     PopUpKeeper::watch(popup, host);
     popup->show();
     popup->raise();
@@ -317,8 +362,12 @@ PopUpManager::Reach PopUpManager::translated(const Reach &area, QPoint by)
     return moved;
 }
 
-QPoint PopUpManager::reachablePlace(const QRect &popup, const Reach &area)
+QPoint PopUpManager::reachablePlace(const QRect &popup, const Reach &area, const std::optional<QPoint> &opener)
 {
+    if (opener)
+        for (const QRect &part : area)
+            if (part.contains(*opener) && part.width() >= popup.width() && part.height() >= popup.height())
+                return placeInside(popup, part);
     // The nearest place where the pop-up lies whole on one monitor. One that fits on none lies
     // across them rather than outside the window: the nearest place where it lies whole in the
     // window's reach, else where its title bar and close box lie inside, in a rectangle that it
@@ -415,9 +464,10 @@ void PopUpManager::keepReachable(QWidget *popup)
     if (popup->geometry().contains(host->rect()))
         return;
     const Reach area = reachableArea(host);
-    if (area.isEmpty() || liesWhole(popup->geometry(), area))
+    const std::optional<QPoint> opener = openerOf(popup);
+    if (area.isEmpty() || (!opener && liesWhole(popup->geometry(), area)))
         return;
-    const QPoint place = reachablePlace(popup->geometry(), area);
+    const QPoint place = reachablePlace(popup->geometry(), area, opener);
     if (place != popup->pos())
         popup->move(place);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // The pop-up layer: pop-ups are children of the application's top-level view, drawn above its
 // content, and follow it. A modal pop-up puts a transparent blocker under itself that takes
@@ -46,7 +47,9 @@ public:
     // pop-up larger than every part lies across them, whole inside their union where it fits
     // there, else with its top and its right edge inside: its title bar and its close box stay
     // on screen.
-    static QPoint reachablePlace(const QRect &popup, const Reach &area);
+    // With `opener` (the point of what opened it), one that fits on the part holding that point
+    // lies whole there, beside its opener rather than on another monitor.
+    static QPoint reachablePlace(const QRect &popup, const Reach &area, const std::optional<QPoint> &opener = std::nullopt);
     // Where a drop-down of `size` opens from its control at `box` (both in `area`'s
     // coordinates), on the part of `area` that holds the box: under it, overlapping its lower
     // edge by one pixel, or above it where only there it lies whole; where neither, shortened
@@ -57,8 +60,9 @@ public:
     // opens: to the right of and below it, or turned to its left or above it where only so it
     // lies whole on the pointer's monitor; else at its reachable place.
     static void placeAtPoint(QWidget *popup, QPoint global);
-    // Moves a pop-up that is not hidden to its reachable place. A pop-up as large as its whole
-    // host is a layer over it (the full-screen canvas, the maximised zoom) and stays put.
+    // Moves a pop-up that is not hidden to its reachable place, beside the press that opened it
+    // (until the user drags it elsewhere). A pop-up as large as its whole host is a layer over
+    // it (the full-screen canvas, the maximised zoom) and stays put.
     static void keepReachable(QWidget *popup);
     // `close` runs when Escape is pressed in the host while `popup` is the front-most shown
     // pop-up; a later call replaces the action.

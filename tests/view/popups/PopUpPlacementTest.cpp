@@ -232,6 +232,26 @@ TEST(PopUpPlace, MovesOnlyAsFarAsItMustAndKeepsTheCloseBoxAndTitleOfAnOversizedO
         EXPECT_EQ(PopUpManager::reachablePlace(c.popup, twoScreens), c.place) << c.popup.x() << "," << c.popup.y();
 }
 
+// Opened from a point on one monitor, a pop-up that fits there lies whole on that monitor, even
+// where the other one is nearer; one that does not fit there follows the rule without it.
+TEST(PopUpPlace, APopUpOpensOnItsOpenersMonitorWhereItFits)
+{
+    const PopUpManager::Reach twoScreens = {QRect(0, 0, 800, 800), QRect(800, 0, 500, 600)};
+    struct Case {
+        QRect popup;
+        QPoint opener;
+        QPoint place;
+    } const cases[] = {
+        {{450, 100, 400, 270}, {1237, 300}, {800, 100}},   // mostly on the first: onto the opener's
+        {{100, 100, 400, 270}, {1237, 300}, {800, 100}},   // whole on the first: still onto it
+        {{900, 100, 400, 270}, {1237, 300}, {900, 100}},   // whole on the opener's: stays
+        {{450, 100, 600, 270}, {1237, 300}, {200, 100}},   // wider than the opener's: the nearest
+        {{850, 100, 400, 270}, {300, 300}, {400, 100}},    // the opener on the first
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PopUpManager::reachablePlace(c.popup, twoScreens, c.opener), c.place) << c.popup.x() << "," << c.opener.x();
+}
+
 // A drop-down hangs from its box, or stands on it where only there it lies whole, or, where
 // neither, is shortened to the larger room beside its box, on the box's monitor; it never opens
 // away from its box on the other monitor, nor across their edge.
