@@ -159,6 +159,13 @@ void RoomRunModel::setLock(bool on)
     m_lockedIn = on ? m_present : QSet<QString>();
 }
 
+void RoomRunModel::removeFromCell(const QString &account)
+{
+    m_cells.removeAll(account);
+    if (account != QLatin1String("teacher"))
+        m_micOff.remove(account);
+}
+
 void RoomRunModel::giveFloor(const QString &account)
 {
     // The floor switches her microphone on again for the speech.

@@ -67,7 +67,9 @@ public:
 
     void setMode(int mode, const QString &layout);
     void invite(const QString &account) { m_cells.append(account); }
-    void removeFromCell(const QString &account) { m_cells.removeAll(account); }
+    // Taken off her cell, a participant's own microphone is switched on again (her client
+    // undoes a switch-off made on the way in, and cannot tell it from her own).
+    void removeFromCell(const QString &account);
     void toggleCamera(const QString &account);
     void toggleMicrophone(const QString &account);
     void setNoVideos(bool on) { m_noVideos = on; }
