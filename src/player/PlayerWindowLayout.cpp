@@ -532,8 +532,10 @@ void PlayerWindowLayout::followPlaying(bool playing, double position)
     if (!player)
         return;
     if (!player->canPlay()) {
-        if (player->mediaElement())
-            m_pendingFollow = PendingFollow{playing, position, platform::device::Clock::instance().monotonicMs()};
+        // Before any element, only while the room has a file: the element to come opens it.
+        const bool beforeAnyElement = !player->mediaElement().has_value();
+        if (!beforeAnyElement || m_model->currentShareFile())
+            m_pendingFollow = PendingFollow{playing, position, platform::device::Clock::instance().monotonicMs(), beforeAnyElement};
         return;
     }
     m_pendingFollow.reset();

@@ -64,9 +64,14 @@ public:
     // A new media element, or none: a follow that waited for the one before was for it alone;
     // and each player of the room starts a new file when it has loaded it, so the leader tells
     // the room his place once his own plays.
+    // A follow that came before any element (an arrival hears the leader's place while her
+    // player is still opening the room's file) is for the element that comes next.
     void takeNewElement(bool present)
     {
-        m_pendingFollow.reset();
+        if (m_pendingFollow && m_pendingFollow->beforeAnyElement && present)
+            m_pendingFollow->beforeAnyElement = false;
+        else
+            m_pendingFollow.reset();
         m_tellWhenPlaying = present;
     }
     void loop();
@@ -174,6 +179,7 @@ private:
         bool playing;
         double position;
         qint64 sinceMs;
+        bool beforeAnyElement;
     };
     std::optional<PendingFollow> m_pendingFollow;
     bool m_tellWhenPlaying = false;

@@ -155,7 +155,7 @@ TEST_F(RoomRunStepsE2eTest, ARunWithoutItsStepsFails)
          "the catalogue had no step to draw after 0 of 2 steps"},
         {"a replay of steps the teaching room does not allow",
          [](RoomRunner &runner) { return runner.replay({{QStringLiteral("uninvite"), QStringLiteral("alice")}}); },
-         "no step was done: the room allowed none of the 1 given"},
+         "no step was done: the model allowed none of the 1 given"},
     };
     int number = 0;
     for (const Case &c : cases) {

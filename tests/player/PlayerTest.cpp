@@ -486,6 +486,19 @@ TEST_F(PlayerTest, AnArrivalHearsTheLeadersPlaceAndFollowsItOnceTheFileCanPlay)
     media->playable = true;
     Q_EMIT media->capabilityChanged();
     EXPECT_TRUE(media->calls.isEmpty()) << "a follow for the file before";
+
+    // One heard before the player has any element (an arrival still opening the room's file)
+    // waits for the element that comes next.
+    window->setMediaElement(std::nullopt);
+    media->playable = false;
+    media->seeks.clear();
+    receiveOperation("t1", "playPlayer", place);
+    window->setMediaElement(MediaElement{MediaElement::Kind::Audio, QStringLiteral("http://files/a.mp3")});
+    media->playable = true;
+    Q_EMIT media->capabilityChanged();
+    EXPECT_EQ(media->calls, QStringList{QStringLiteral("play")});
+    ASSERT_EQ(media->seeks.size(), 1);
+    EXPECT_GE(media->seeks.first(), 12.0);
 }
 
 // A follower goes to the leader's place with his pause, play and seek when the record names it,
