@@ -1,6 +1,7 @@
 #include "model/PollingTurns.h"
 
 #include "vo/FieldSource.h"
+#include "vo/User.h"
 
 #include <algorithm>
 
@@ -51,6 +52,12 @@ QList<int> PollingTurns::sorted(const QList<platform::Value> &candidates, bool l
     for (const Place &place : std::as_const(places))
         out.append(place.index);
     return out;
+}
+
+void PollingTurns::leftCell(User &candidate)
+{
+    if (candidate.pollingTime() == QLatin1String("0"))
+        candidate.setPollingTime(QString());
 }
 
 void PollingTurns::took(const QStringList &ids)

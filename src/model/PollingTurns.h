@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class User;
+
 // The turns of one polling run on the presenter's client: how many turns each candidate has had
 // (a turn begins when a poll brings her into a cell), and the orders in which a poll walks the
 // candidates.
@@ -28,6 +30,10 @@ public:
     // times, so that those with fewer leave and come in again sooner. A turn that goes on keeps
     // its time and is not counted again.
     QList<int> stayOrder(const QList<platform::Value> &candidates) const;
+    // A candidate of the running list whose cell is taken from her: she keeps the time her turn
+    // began, or she would count as never shown and come straight back ahead of those who wait;
+    // only a cell held by hand, which was no turn, leaves her the empty time.
+    static void leftCell(User &candidate);
     // The candidates a poll brought into cells.
     void took(const QStringList &ids);
     int turns(const QString &id) const { return m_turns.value(id); }

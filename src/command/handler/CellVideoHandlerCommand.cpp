@@ -6,6 +6,7 @@
 #include "event/PublishEvent.h"
 #include "framework/LocalVideoPublisher.h"
 #include "model/CellMarks.h"
+#include "model/PollingTurns.h"
 #include "model/QvliveModelLocator.h"
 #include "platform/events/EventDispatcher.h"
 #include "video/UIVideoWin.h"
@@ -113,8 +114,7 @@ void CellVideoHandlerCommand::up(const platform::Value &data)
 void CellVideoHandlerCommand::down(const platform::Value &data)
 {
     const QString leaverID = text(data, QStringLiteral("userID"));
-    const auto clearPolling = [](User &user) { user.setPollingTime(QString()); };
-    QvliveModelLocator::updateListUser(m_model->tmpPollingList(), leaverID, clearPolling);
+    QvliveModelLocator::updateListUser(m_model->tmpPollingList(), leaverID, &PollingTurns::leftCell);
     m_model->updateUserListEntry(leaverID, [](User &user) { CellMarks::none().on(user); });
     if (VideoLayoutArea *area = m_side.area()) {
         area->removeUser(leaverID);

@@ -4,6 +4,8 @@
 
 #include "command/handler/ChangeLayoutHandlerCommand.h"
 #include "command/handler/ChangeModeHandlerCommand.h"
+#include "command/handler/HoldVideoHandlerCommand.h"
+#include "command/handler/HugVideoHandlerCommand.h"
 #include "command/handler/PollingHandlerCommand.h"
 #include "common/PopUpManager.h"
 #include "event/PollingEvent.h"
@@ -568,6 +570,34 @@ TEST_F(PollingRunTest, NoTwoTurnCountsOfARunDifferByMoreThanOne)
                                                 return counts.join(QLatin1Char(' ')).toStdString();
                                             }();
         }
+    }
+}
+
+// A candidate taken off her polled cell by hand keeps the time her turn began: the next poll
+// brings in the one who has waited longest. With the time emptied she would count as never
+// shown and come straight back, ahead of everyone, each time it happened.
+TEST_F(PollingRunTest, ACandidateTakenOffHerCellByHandKeepsHerPlaceInTheTurns)
+{
+    for (const double mode : {1.0, 2.0}) {
+        SCOPED_TRACE(mode);
+        start({mode, "1", 3, false});
+        // Who entered at each poll: the three in turn, then the first again.
+        QStringList entered;
+        QSet<QString> shown;
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(poll(shown));
+            ASSERT_EQ(shown.size(), 1);
+            entered << *shown.begin();
+        }
+        ASSERT_EQ(entered[3], entered[0]);
+        server.remove(entered[3]);
+        const platform::Value down = record({{"userID", entered[3]}});
+        if (mode == 1)
+            runHandler<HugVideoHandlerCommand>(QStringLiteral("hugDownVideoHandlerEvent"), down);
+        else
+            runHandler<HoldVideoHandlerCommand>(QStringLiteral("holdDownVideoHandlerEvent"), down);
+        ASSERT_TRUE(poll(shown));
+        EXPECT_EQ(shown, QSet<QString>{entered[1]});
     }
 }
 
