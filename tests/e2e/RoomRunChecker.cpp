@@ -268,13 +268,14 @@ QList<RoomRunChecker::Finding> RoomRunChecker::look(Verdict &verdict, bool whole
     if (verdict.serverRoom.isEmpty())
         return {{QStringLiteral("the server did not tell its room"), Kind::Server, QString()}};
     QList<Finding> found;
-    // Polling fills a free cell at its next turn.
-    const QJsonObject room = verdict.serverRoom.value(QStringLiteral("room")).toObject();
-    for (const QString &text : m_model.differences(verdict.serverRoom, whole))
-        found.append({text, room.value(QStringLiteral("pollingFlag")).toDouble() == 1 && text.contains(QLatin1String("polling gave nobody"))
-                                ? Kind::Turn : Kind::Server, QString()});
-    if (whole)
+    found += findings(m_model.differences(verdict.serverRoom, whole), Kind::Server, QString());
+    if (whole) {
+        // Polling fills a free cell at its next turn, once the server polls.
+        const QJsonObject room = verdict.serverRoom.value(QStringLiteral("room")).toObject();
+        const Kind turn = room.value(QStringLiteral("pollingFlag")).toDouble() == 1 ? Kind::Turn : Kind::Server;
+        found += findings(m_model.turnDifferences(verdict.serverRoom), turn, QString());
         found += findings(roomrun::microphoneDifferences(verdict.serverRoom, m_model), Kind::Server, QString());
+    }
     const QStringList members = roomrun::accountsOf(verdict.serverRoom.value(QStringLiteral("members")).toArray());
     QStringList shown{QStringLiteral("server: ") + QString::fromUtf8(QJsonDocument(verdict.serverRoom).toJson(QJsonDocument::Compact))};
     // Every client is asked first, then compared: a cell's stream is the one its occupant's

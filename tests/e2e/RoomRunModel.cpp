@@ -234,28 +234,33 @@ void RoomRunModel::restartServer()
     // server keeps, and no stroke is drawn while it is away), so its room comes back whole.
 }
 
-QStringList RoomRunModel::pollingDifferences(const QStringList &cells, const QStringList &members) const
+QStringList RoomRunModel::pollingDifferences(const QStringList &cells) const
 {
     // Polling turns over time: the cells hold those put there by hand, and candidates it chose.
     QStringList out;
     for (const QString &held : m_cells)
         if (!cells.contains(held))
             out << QStringLiteral("server cells lack %1, put there by hand, while polling runs").arg(held);
-    int polled = 0;
-    for (const QString &occupant : cells) {
-        if (m_cells.contains(occupant))
-            continue;
-        ++polled;
-        if (!m_polledInRun.contains(occupant))
+    for (const QString &occupant : cells)
+        if (!m_cells.contains(occupant) && !m_polledInRun.contains(occupant))
             out << QStringLiteral("server cell of %1, neither put there by hand nor polled").arg(occupant);
-    }
+    return out;
+}
+
+QStringList RoomRunModel::turnDifferences(const QJsonObject &serverRoom) const
+{
+    if (!m_polling || m_mode == 0)
+        return {};
+    const QStringList members = roomrun::accountsOf(serverRoom.value(QStringLiteral("members")).toArray());
+    const QStringList cells = roomrun::accountsOf(serverRoom.value(QStringLiteral("cells")).toArray());
     // Where a cell is free and somebody in the room waits for a turn, a turn gives it.
     bool waiting = false;
     for (const QString &candidate : m_pollCandidates)
         waiting = waiting || (members.contains(candidate) && !m_cells.contains(candidate));
-    if (m_mode != 0 && waiting && polled == 0 && m_cells.size() < cellCount())
-        out << QStringLiteral("server cells: polling gave nobody a free cell");
-    return out;
+    const bool polled = std::any_of(cells.begin(), cells.end(), [this](const QString &occupant) { return !m_cells.contains(occupant); });
+    if (waiting && !polled && m_cells.size() < cellCount())
+        return {QStringLiteral("server cells: polling gave nobody a free cell")};
+    return {};
 }
 
 QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole) const
@@ -285,7 +290,7 @@ QStringList RoomRunModel::differences(const QJsonObject &serverRoom, bool whole)
         differ(QStringLiteral("layout"), m_layout,
                room.value(m_mode == 2 ? QStringLiteral("videosLayout") : QStringLiteral("roomLayout")).toString());
     if (m_polling)
-        out += pollingDifferences(cells, members);
+        out += pollingDifferences(cells);
     else
         differ(QStringLiteral("cells"), sorted(m_cells).join(QLatin1Char(',')), sorted(cells).join(QLatin1Char(',')));
     differ(QStringLiteral("polling"), QString::number(int(m_polling)), QString::number(room.value(QStringLiteral("pollingFlag")).toInt()));

@@ -91,6 +91,9 @@ public:
     // What the model says against the server's room (empty: they agree): who is in it and that
     // every cell holds one of them, and with `whole` also its fields, cells, hands and cameras.
     QStringList differences(const QJsonObject &serverRoom, bool whole) const;
+    // What a polling turn still owes the server's room: a free cell while somebody in the room
+    // waits for a turn. Kept apart from `differences` because a turn has its period to come.
+    QStringList turnDifferences(const QJsonObject &serverRoom) const;
 
     // The room's shared player.
     const RoomRunPlayerModel &player() const { return m_player; }
@@ -100,7 +103,7 @@ public:
 
 private:
     RoomRunBoardModel m_boards;
-    QStringList pollingDifferences(const QStringList &cells, const QStringList &members) const;
+    QStringList pollingDifferences(const QStringList &cells) const;
 
     QSet<QString> m_present;
     QSet<QString> m_lockedIn;
