@@ -1,7 +1,8 @@
 // Keeping the rooms by their changes: the journal's records and what reading makes of a torn or
 // damaged one; a kept room coming back no larger than a live room holds it; a stroke and a chat
 // line costing the journal what they change however much the room holds, and coming back after
-// the server dies without a word; uploads after a refused state never taking a kept file's name.
+// the server dies without a word; uploads after a refused state never taking a kept file's name;
+// a sync the disk refuses stopping the keeping.
 #include "EventRecord.h"
 #include "BoardCalls.h"
 #include "ScriptedPeer.h"
@@ -21,9 +22,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using devserver::RoomStateJournal;
 using devserver::RoomStateStore;
@@ -271,4 +275,28 @@ TEST(RoomStateStore, AServerAskedToStopWritesItsLastSnapshot)
     EXPECT_LT(QFileInfo(journal).size(), withChanges) << "a new journal, empty, beside the last snapshot";
     const Value kept = RoomStateStore::read(folder.path());
     EXPECT_EQ(kept.get(QStringLiteral("files")).get(QStringLiteral("stored")).size(), 2);
+}
+
+// A sync the disk refuses (it reports a failed write-back) stops keeping, said once, from the
+// server's thread; nothing is written to the journal after it.
+TEST(RoomStateStore, ASyncThatFailsStopsKeepingAndSaysSoOnce)
+{
+    QTemporaryDir folder;
+    RoomStateStore store(folder.path());
+    store.setJournalSync([](int) {
+        errno = EIO;
+        return -1;
+    });
+    ASSERT_TRUE(store.load(nullptr).has_value());
+    ASSERT_TRUE(store.writeSnapshot(Value::object()));
+    QSignalSpy stopped(&store, &RoomStateStore::keepingStopped);
+    EXPECT_TRUE(store.append({RoomStateJournal::setRecord(path({"note"}), 1)})) << "in the system's hands";
+    ASSERT_TRUE(stopped.wait(10000));
+    EXPECT_FALSE(store.keeping());
+    EXPECT_TRUE(store.failure().contains(QLatin1String("cannot sync the journal"))) << qPrintable(store.failure());
+    const qint64 journal = QFileInfo(store.journalPath()).size();
+    EXPECT_FALSE(store.append({RoomStateJournal::setRecord(path({"after"}), 2)}));
+    EXPECT_FALSE(store.writeSnapshot(Value::object()));
+    EXPECT_EQ(QFileInfo(store.journalPath()).size(), journal) << "nothing written after the failure";
+    EXPECT_EQ(stopped.size(), 1) << "said once";
 }

@@ -232,7 +232,7 @@ void RoomStateJournal::syncLoop()
             return;
         m_unsynced = false;
         lock.unlock();
-        const bool synced = ::fdatasync(m_fd) == 0;
+        const bool synced = m_sync(m_fd) == 0;
         const QString why = synced ? QString() : QStringLiteral("cannot sync the journal to the disk: %1").arg(errnoText());
         lock.lock();
         if (!synced) {

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 namespace devserver {
 
 // The changes to the room state since its last snapshot, appended one record at a time, so
@@ -61,6 +63,10 @@ public:
     void close();
     // Told, on the sync thread, why a sync failed; nothing is synced after it.
     void setSyncFailure(std::function<void(const QString &why)> failed) { m_syncFailed = std::move(failed); }
+    // How the sync thread puts the file on the disk (0, or -1 with errno): the system's
+    // fdatasync, or a disk that fails in a test. Set before `start`.
+    using Sync = int (*)(int fd);
+    void setSync(Sync sync) { m_sync = sync; }
 
     RoomStateJournal() = default;
     ~RoomStateJournal() { close(); }
@@ -73,6 +79,7 @@ private:
     int m_fd = -1;
     qint64 m_bytes = 0;
     std::function<void(const QString &why)> m_syncFailed;
+    Sync m_sync = &::fdatasync;
     std::thread m_syncer;
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -62,6 +62,8 @@ public:
     bool append(const QList<platform::Value> &records);
     // Checks that the folder takes files; says so at once when it does not.
     bool probe();
+    // How the journal is synced to the disk (RoomStateJournal::setSync).
+    void setJournalSync(RoomStateJournal::Sync sync) { m_journal.setSync(sync); }
 
     // The bytes of a stored file, by its path in the web application.
     bool storeFile(const QString &path, const QByteArray &bytes);
