@@ -5,86 +5,81 @@
 #include "FrameRunModel.h"
 #include "FrameRunWorld.h"
 
-#include "support/Pictures.h"
+namespace {
 
-#include <QDir>
-#include <QElapsedTimer>
-
-#include <cstdio>
-
-FrameRunner::FrameRunner(const QString &folder) : m_folder(folder)
+// One frame run's desktop, model, catalogue and checker.
+class FrameRun : public SeededRunner::Run
 {
-}
-
-FrameRunner::Outcome FrameRunner::runSeed(quint64 seed, int steps)
-{
-    RunSource source = RunSource::seeded(seed, steps);
-    return run(source);
-}
-
-FrameRunner::Outcome FrameRunner::replay(const RunSteps &steps)
-{
-    RunSource source = RunSource::replaying(steps);
-    return run(source);
-}
-
-FrameRunner::Outcome FrameRunner::run(RunSource &source)
-{
-    Outcome outcome;
-    QElapsedTimer clock;
-    clock.start();
-    FrameRunWorld world(QDir(m_folder).filePath(QStringLiteral("run-%1").arg(++m_runs)));
-    FrameRunModel model;
-    FrameRunCatalogue catalogue(world, model);
-    catalogue.leaveOut(m_leftOut);
-    FrameRunChecker checker(world, model);
-    const auto fail = [&](const QStringList &failures, const QString &shown) {
-        outcome.passed = false;
-        outcome.failures = failures;
-        outcome.shown = shown;
-        outcome.elapsedMs = clock.elapsed();
-        if (!m_savePictures)
-            return outcome;
-        const QString prefix = QStringLiteral("FrameRun-%1-step%2").arg(source.name).arg(outcome.steps.size());
-        // The program's window as the user saw it.
-        const QString screen = QStringLiteral("%1/%2-screen.png").arg(testsupport::picturesDir(), prefix);
-        if (world.user().running() && world.user().grab().save(screen))
-            outcome.pictures << screen;
-        outcome.pictures << runsteps::copyLogs(world.folder(), QDir(QStringLiteral("%1/%2-logs").arg(testsupport::picturesDir(), prefix)));
-        return outcome;
-    };
-
-    if (const QString why = world.start(); !why.isEmpty()) {
-        outcome.notForThisMachine = FrameRunWorld::notForThisMachine(why);
-        return fail({QStringLiteral("the desktop did not start"), why}, {});
+public:
+    FrameRun(const QString &folder, const QStringList &leftOut) : m_world(folder), m_catalogue(m_world, m_model), m_checker(m_world, m_model)
+    {
+        m_catalogue.leaveOut(leftOut);
     }
-    world.startUser();
-    if (FrameRunChecker::Verdict first = checker.settle(30000); !first.failures.isEmpty())
-        return fail(QStringList{QStringLiteral("before the first step: ") + first.failures.value(0)} + first.failures.mid(1), first.shown);
 
-    while (const std::optional<RunStep> step = source.next(catalogue, int(outcome.steps.size()), outcome.skipped)) {
-        outcome.steps << *step;
-        if (m_verbose)
-            std::printf("  %3d %s\n", int(outcome.steps.size()), qPrintable(step->text()));
-        std::fflush(stdout);
-        if (QStringList failed = catalogue.perform(*step); !failed.isEmpty()) {
-            if (!world.user().running())
-                failed << QStringLiteral("the program ended (%1)").arg(world.user().ending());
-            return fail(failed, checker.settle(0).shown);
+    SeededRunner::Failure start(RunOutcome &outcome) override
+    {
+        if (const QString why = m_world.start(); !why.isEmpty()) {
+            outcome.notForThisMachine = FrameRunWorld::notForThisMachine(why);
+            return {{QStringLiteral("the desktop did not start"), why}, {}};
         }
-        const FrameRunChecker::Verdict verdict = checker.settle(catalogue.settleMs(*step));
+        m_world.startUser();
+        if (FrameRunChecker::Verdict first = m_checker.settle(30000); !first.failures.isEmpty())
+            return {QStringList{QStringLiteral("before the first step: ") + first.failures.value(0)} + first.failures.mid(1), first.shown};
+        return {};
+    }
+
+    std::optional<RunStep> next(RunSource &source, int done, int &skipped) override { return source.next(m_catalogue, done, skipped); }
+
+    QStringList perform(const RunStep &step) override
+    {
+        QStringList failed = m_catalogue.perform(step);
+        if (!failed.isEmpty() && !m_world.user().running())
+            failed << QStringLiteral("the program ended (%1)").arg(m_world.user().ending());
+        return failed;
+    }
+
+    SeededRunner::Failure settle(const RunStep &step) override
+    {
+        const FrameRunChecker::Verdict verdict = m_checker.settle(m_catalogue.settleMs(step));
         if (!verdict.failures.isEmpty())
-            return fail(verdict.failures, verdict.shown);
+            return {verdict.failures, verdict.shown};
         // A refusal goes by itself after a while: once seen, its going is the program's.
-        if (model.alert == FrameRunModel::Alert::Refusal) {
+        if (m_model.alert == FrameRunModel::Alert::Refusal) {
             if (verdict.alertShown)
-                model.refusalSeen = true;
+                m_model.refusalSeen = true;
             else
-                model.alert = FrameRunModel::Alert::None;
+                m_model.alert = FrameRunModel::Alert::None;
         }
+        return {};
     }
-    if (const QString shortfall = source.shortfall(int(outcome.steps.size()), outcome.skipped); !shortfall.isEmpty())
-        return fail({shortfall}, checker.settle(0).shown);
-    outcome.elapsedMs = clock.elapsed();
-    return outcome;
+
+    QString shown() override { return m_checker.settle(0).shown; }
+
+    // The program's window as the user saw it.
+    QStringList savePictures(const QString &dir, const QString &prefix) override
+    {
+        const QString screen = QStringLiteral("%1/%2-screen.png").arg(dir, prefix);
+        if (m_world.user().running() && m_world.user().grab().save(screen))
+            return {screen};
+        return {};
+    }
+
+    QString folder() const override { return m_world.folder(); }
+
+private:
+    FrameRunWorld m_world;
+    FrameRunModel m_model;
+    FrameRunCatalogue m_catalogue;
+    FrameRunChecker m_checker;
+};
+
+} // namespace
+
+FrameRunner::FrameRunner(const QString &folder) : SeededRunner(folder, QStringLiteral("FrameRun-%1"))
+{
+}
+
+std::unique_ptr<SeededRunner::Run> FrameRunner::newRun(const QString &folder, const QStringList &leftOut)
+{
+    return std::make_unique<FrameRun>(folder, leftOut);
 }

@@ -22,6 +22,7 @@ struct RunOutcome
     QString shown;              // what the programs showed against what was expected
     QStringList pictures;       // the saved pictures of the windows, and the logs
     qint64 elapsedMs = 0;
+    bool notForThisMachine = false;     // the world cannot run here (no X server for the frame run)
     QString signature() const { return failures.value(0); }
 };
 
