@@ -351,3 +351,52 @@ TEST_F(DemoPathTest, TheResumedClassOpensAKeptUploadAfterAStartOnOtherPorts)
         << "the page did not load from " << qPrintable(web) << " (the first demo had " << qPrintable(firstWeb) << ")";
     board.save(testsupport::picturesDir() + QStringLiteral("/DemoPath-resumed-upload.png"));
 }
+
+// The demo's server ended and the user started one again by hand on the demo's state folder,
+// so the pid file names a process that is gone. Neither a new demo nor --resume may take the
+// folder as free: they say which server keeps it and leave it alone, and once that server has
+// stopped, --resume carries its class on, lock and all.
+TEST_F(DemoPathTest, AServerStartedByHandOnTheDemoFolderKeepsItsClass)
+{
+    const QDir demoDir(tree.filePath(QStringLiteral("demo")));
+    ASSERT_TRUE(demoDir.mkpath(QStringLiteral("server")) && demoDir.mkpath(QStringLiteral("assets")));
+    QProcess byHand;
+    QByteArray handOutput;
+    QObject::connect(&byHand, &QProcess::readyReadStandardOutput, [&] { handOutput += byHand.readAllStandardOutput(); });
+    byHand.start(QStringLiteral(CLASSROOM_DEVSERVER_BINARY),
+                 {QStringLiteral("--assets"), testsupport::assetsDir(), QStringLiteral("--write-config"),
+                  demoDir.filePath(QStringLiteral("assets")), QStringLiteral("--state"), demoDir.filePath(QStringLiteral("server"))});
+    const QString web = waitForLine(byHand, handOutput, kWebLine, 20000);
+    const QString media = waitForLine(byHand, handOutput, kMediaLine, 1000);
+    ASSERT_FALSE(media.isEmpty()) << byHand.readAllStandardError().constData();
+    ASSERT_TRUE(lockedByBob(web, media));
+
+    // A process id that has just ended, as the last demo's server's has.
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    ASSERT_TRUE(ended.waitForFinished(10000));
+    QFile pidFile(demoDir.filePath(QStringLiteral("server.pid")));
+    ASSERT_TRUE(pidFile.open(QIODevice::WriteOnly) && pidFile.write(ended.readAllStandardOutput()) > 0);
+    pidFile.close();
+
+    for (const QStringList &arguments : {QStringList{}, QStringList{QStringLiteral("--resume")}}) {
+        SCOPED_TRACE(qPrintable(arguments.join(' ')));
+        output.clear();
+        demo.start(QStringLiteral("scripts/demo"), QStringList(arguments) << QStringLiteral("--no-build"));
+        ASSERT_TRUE(demo.waitForFinished(20000)) << "the demo took the server's folder\n" << output.constData();
+        EXPECT_EQ(demo.exitCode(), 2);
+        EXPECT_TRUE(output.contains("(pid " + QByteArray::number(byHand.processId()) + ") keeps its rooms in")) << output.constData();
+        EXPECT_TRUE(QFile::exists(demoDir.filePath(QStringLiteral("server/session-secret"))));
+        EXPECT_EQ(byHand.state(), QProcess::Running);
+    }
+
+    byHand.terminate();
+    ASSERT_TRUE(byHand.waitForFinished(10000));
+    output.clear();
+    demo.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build"), QStringLiteral("--resume")});
+    const QString resumedWeb = waitForLine(kWebLine, 20000);
+    const QString resumedMedia = waitForLine(kMediaLine, 1000);
+    ASSERT_FALSE(resumedMedia.isEmpty()) << output.constData();
+    EXPECT_TRUE(output.contains("(the last class carried on")) << output.constData();
+    EXPECT_FALSE(aliceEnters(resumedWeb, resumedMedia)) << "the class lost its lock";
+}
