@@ -37,7 +37,10 @@ bool shown(const QWidget *window)
 }
 } // namespace
 
-DesktopShell::DesktopShell(DOZoriDidiro &app) : m_app(app) {}
+DesktopShell::DesktopShell(DOZoriDidiro &app) : m_app(app)
+{
+    connect(&platform::device::TrayHost::instance(), &platform::device::TrayHost::changed, this, &DesktopShell::trayChanged);
+}
 
 DesktopShell::~DesktopShell()
 {
@@ -54,6 +57,7 @@ void DesktopShell::dockHandler()
 
 void DesktopShell::undockHandler()
 {
+    m_docked = false;
     if (QWidget *window = m_app.window()) {
         // Back as it was left: a maximised window comes back maximised.
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -72,6 +76,7 @@ void DesktopShell::addSysTrayIcon()
         return;
     if (window)
         window->hide();
+    m_docked = true;
     model()->setTrayFlag(true);
     if (!m_sti) {
         m_sti = new QSystemTrayIcon;
@@ -86,27 +91,19 @@ void DesktopShell::addSysTrayIcon()
     m_sti->setContextMenu(createSysTrayMenu());
     delete old;
     m_sti->show();
-    watchTray();
 }
 
-void DesktopShell::watchTray()
+void DesktopShell::trayChanged()
 {
-    // The desktop says nothing when its tray goes (its panel ended): while the window is docked
-    // the tray is looked for every few seconds, and without it the window comes back, since
-    // nothing else could bring it back.
-    if (!m_trayWatch) {
-        m_trayWatch = std::make_unique<platform::device::Timer>(kTrayWatchMs, false);
-        connect(m_trayWatch.get(), &platform::device::Timer::timeout, this, [this] {
-            QWidget *window = m_app.window();
-            if (!window || !window->isHidden())
-                m_trayWatch->stop();
-            else if (!platform::device::TrayHost::instance().available()) {
-                m_trayWatch->stop();
-                undockHandler();
-            }
-        });
-    }
-    m_trayWatch->start();
+    const bool present = platform::device::TrayHost::instance().available();
+    // The icon waits for a tray to sit in: without one the window system would leave it on the
+    // desktop itself.
+    if (m_sti)
+        m_sti->setVisible(present);
+    // A window kept in a tray that went comes back: nothing else could bring it back.
+    QWidget *window = m_app.window();
+    if (!present && m_docked && window && window->isHidden())
+        undockHandler();
 }
 
 void DesktopShell::setDefaultSysTrayIcon()

@@ -50,8 +50,6 @@ public:
     void leaveRoomAndExit();
 
     QSystemTrayIcon *sti() const { return m_sti; }
-    // How often a docked window looks whether the tray is still there.
-    static constexpr int kTrayWatchMs = 2000;
     bool blinking() const;
 
 protected:
@@ -60,10 +58,12 @@ protected:
 private:
     void stopBlink();
     void takeClosingStep(WindowClosingRule::Step step);
-    void watchTray();
+    // The desktop's tray came or went: the icon follows it, and a window kept in a tray that
+    // went comes back.
+    void trayChanged();
 
     DOZoriDidiro &m_app;
     QSystemTrayIcon *m_sti = nullptr;
     std::unique_ptr<platform::device::Timer> m_blink;
-    std::unique_ptr<platform::device::Timer> m_trayWatch;
+    bool m_docked = false;      // hidden in the tray since the last docking
 };

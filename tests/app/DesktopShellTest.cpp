@@ -131,7 +131,7 @@ TEST_F(DesktopShellTest, TheWindowComesBackFromTheTrayAsItWasLeft)
 }
 
 // A tray that goes while the window is docked in it (its panel ended) cannot bring it back: the
-// window comes back by itself within the watch's period, and stays shown.
+// window comes back as soon as the desktop tells, and stays shown; the icon waits for a tray.
 TEST_F(DesktopShellTest, AWindowDockedInATrayThatGoesComesBack)
 {
     DesktopShell *shell = app->desktopShell();
@@ -139,13 +139,16 @@ TEST_F(DesktopShellTest, AWindowDockedInATrayThatGoesComesBack)
     window->show();
     shell->dockHandler();
     ASSERT_TRUE(window->isHidden());
-    clock.advance(DesktopShell::kTrayWatchMs);
-    EXPECT_TRUE(window->isHidden()) << "the tray is still there";
+    ASSERT_TRUE(shell->sti()->isVisible());
     platform.tray.setAvailable(false);
-    clock.advance(DesktopShell::kTrayWatchMs);
     EXPECT_TRUE(window->isVisible());
-    window->hide();                     // hidden some other way: the watch has ended
-    clock.advance(DesktopShell::kTrayWatchMs);
+    EXPECT_FALSE(shell->sti()->isVisible());
+    platform.tray.setAvailable(true);
+    EXPECT_TRUE(shell->sti()->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    // Hidden some other way, the window is not the tray's to give back.
+    window->hide();
+    platform.tray.setAvailable(false);
     EXPECT_TRUE(window->isHidden());
 }
 

@@ -8,29 +8,8 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
-#include <xcb/xcb.h>
-
 #include <csignal>
 #include <unistd.h>
-#include <cstring>
-
-struct DummyXServer::Connection {
-    xcb_connection_t *connection = nullptr;
-    ~Connection()
-    {
-        if (connection)
-            xcb_disconnect(connection);
-    }
-    xcb_atom_t atom(const char *name) const
-    {
-        xcb_intern_atom_reply_t *reply =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return atom;
-    }
-    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root; }
-};
 
 DummyXServer::DummyXServer() = default;
 
@@ -122,50 +101,13 @@ QString DummyXServer::windowOf(qint64 pid) const
 
 bool DummyXServer::startTray()
 {
-    m_tray = connectTo(m_display);
-    if (!m_tray)
-        return false;
-    xcb_connection_t *c = m_tray->connection;
-    const xcb_window_t root = m_tray->root();
-    const xcb_window_t owner = xcb_generate_id(c);
-    m_trayOwner = owner;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-    const xcb_atom_t selection = m_tray->atom("_NET_SYSTEM_TRAY_S0");
-    xcb_set_selection_owner(c, owner, selection, XCB_CURRENT_TIME);
-    // Tray icons look for the manager's announcement on the root window.
-    xcb_client_message_event_t manager{};
-    manager.response_type = XCB_CLIENT_MESSAGE;
-    manager.format = 32;
-    manager.window = root;
-    manager.type = m_tray->atom("MANAGER");
-    manager.data.data32[0] = XCB_CURRENT_TIME;
-    manager.data.data32[1] = selection;
-    manager.data.data32[2] = owner;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&manager));
-    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-    const bool owned = reply && reply->owner == owner;
-    free(reply);
-    return owned;
+    m_tray = std::make_unique<TrayStandIn>(m_display);
+    return m_tray->start();
 }
 
 void DummyXServer::stopTray()
 {
-    if (!m_tray)
-        return;
-    // The owner goes, and with it the selection, as when a panel ends; the round trip makes sure
-    // the server has done so before anything the test sends next.
-    xcb_connection_t *c = m_tray->connection;
-    xcb_destroy_window(c, m_trayOwner);
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (m_tray)
+        m_tray->stop();
     m_tray.reset();
-}
-
-std::unique_ptr<DummyXServer::Connection> DummyXServer::connectTo(const QString &display)
-{
-    auto x = std::make_unique<DummyXServer::Connection>();
-    x->connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    if (xcb_connection_has_error(x->connection))
-        return nullptr;
-    return x;
 }

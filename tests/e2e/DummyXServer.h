@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProcessHarness.h"
+#include "TrayStandIn.h"
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -40,21 +41,17 @@ public:
     // The first visible window of process `pid` (empty when none).
     QString windowOf(qint64 pid) const;
 
-    // A tray manager on the display, as a desktop's panel is one: it owns the tray selection
-    // (icons that ask to dock are not drawn). Stopping it takes the tray away.
+    // A tray manager on the display (TrayStandIn); stopping it takes the tray away.
     bool startTray();
     void stopTray();
 
 private:
     QString run(const QString &program, const QStringList &arguments) const;
 
-    struct Connection;
-    static std::unique_ptr<Connection> connectTo(const QString &display);
     QString m_display;
     std::unique_ptr<QLockFile> m_claim;
     qint64 m_pid = 0;
-    std::unique_ptr<Connection> m_tray;
-    quint32 m_trayOwner = 0;
+    std::unique_ptr<TrayStandIn> m_tray;
 };
 
 // End-to-end tests on such a server: it and the development server run before the test starts

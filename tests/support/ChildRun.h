@@ -29,12 +29,15 @@ inline ::testing::AssertionResult endedCleanly(const ChildRun &run)
                                          << run.errors.right(4000).toStdString();
 }
 
-// Runs this test program again with only the test `filter` and `variable` set to 1, with the
-// leak checker on where the build has one: for what can only be seen once a program has ended.
-inline ChildRun runChildTest(const QString &filter, const QString &variable, int timeoutMs = 60000)
+// Runs this test program again with only the test `filter` and `variable` set to 1 (and `extra`
+// in its environment), with the leak checker on where the build has one: for what can only be
+// seen once a program has ended, or only in a program of its own.
+inline ChildRun runChildTest(const QString &filter, const QString &variable, int timeoutMs = 60000,
+                             const QProcessEnvironment &extra = QProcessEnvironment())
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(extra);
     environment.insert(variable, QStringLiteral("1"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
     child.setProcessEnvironment(environment);
