@@ -251,7 +251,9 @@ QJsonObject state()
         for (const char *name : {"onMic", "micNO", "videoFlag", "publishVideoFlag", "publishAudioFlag", "limitMessageFlag"})
             role.insert(QString::fromLatin1(name), entry.get(QString::fromLatin1(name)).toNumber());
         role.insert(QStringLiteral("pollingTime"), FieldSource::toText(entry.get(QStringLiteral("pollingTime"))));
-        role.insert(QStringLiteral("mark"), marks.value(role.value(QStringLiteral("account")).toString()));
+        // No "mark" where the list has no row of hers: a missing row is not an unmarked one.
+        if (const auto mark = marks.constFind(role.value(QStringLiteral("account")).toString()); mark != marks.constEnd())
+            role.insert(QStringLiteral("mark"), *mark);
         roles.append(role);
     }
     answer.insert(QStringLiteral("users"), users);

@@ -14,7 +14,7 @@ class QLocalSocket;
 //
 // One JSON object per line each way; every request gets exactly one answer:
 //   {"op":"state"}                       -> {"view":"UIRoom","inRoom":b,"account":"…","users":[…],"chat":[{"sender","text"}…],
-//                                            "userRoles":[{"account",…,"mark"}…],
+//                                            "userRoles":[{"account",…,"mark" (absent: the list has no row of hers)}…],
 //                                            "notices":["the chat's system lines"…],"noticeNumbers":[N…],
 //                                            "cells":[account…],"cellVideo":[{"live":b,"pictures":N,"sinceLastPictureMs":N,"stream","level":N}…],
 //                                            "panels":[{"account","live":b,"pictures":N,"sinceLastPictureMs":N,"stream"}…],
