@@ -401,15 +401,18 @@ QRect PopUpManager::dropDownRect(const QRect &box, const QSize &size, int minHei
 {
     // The box's monitor: the part that holds its middle, else the one that holds most of it.
     QRect home;
+    qint64 most = 0;
     const QPoint middle = box.center();
     for (const QRect &part : area) {
-        const QRect shared = part & box;
         if (part.contains(middle)) {
             home = part;
             break;
         }
-        if (qint64(shared.width()) * shared.height() > qint64(home.width()) * home.height() && !shared.isEmpty())
+        const QRect shared = part & box;
+        if (const qint64 held = qint64(shared.width()) * shared.height(); !shared.isEmpty() && held > most) {
             home = part;
+            most = held;
+        }
     }
     if (home.isEmpty())
         return QRect(QPoint(box.x(), box.y() + box.height() - 1), size);

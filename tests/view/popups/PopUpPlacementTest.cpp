@@ -270,6 +270,7 @@ TEST(PopUpPlace, ADropDownOpensUnderItsBoxOrAboveItOrShortened)
         {"near the taller one's bottom, beside the shorter", {700, 700, 60, 22}, 80, {700, 551, 60, 150}},
         {"a box across the edge, mostly on the shorter", {780, 520, 60, 22}, 80, {800, 371, 60, 150}},
         {"a box across the edge, mostly on the taller", {760, 100, 60, 22}, 80, {740, 121, 60, 150}},
+        {"a box whose middle lies on neither, mostly on the shorter", {790, 590, 60, 22}, 80, {800, 441, 60, 150}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PopUpManager::dropDownRect(c.box, menu, c.minHeight, twoScreens), c.place) << c.name;
