@@ -107,11 +107,6 @@ void DevServer::flushState()
         m_keeper->flush();
 }
 
-bool DevServer::keepsState() const
-{
-    return m_store && m_store->keeping();
-}
-
 platform::Value DevServer::stateSnapshot()
 {
     if (m_rooms)

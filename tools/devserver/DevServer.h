@@ -45,8 +45,6 @@ public:
     bool useStateFolder(const QString &folder, QString *error = nullptr);
     // Writes the whole state as a snapshot now, when changes were journaled since the last.
     void flushState();
-    // Whether the rooms' state is kept: a state folder is in use and takes every write.
-    bool keepsState() const;
     // Starts both sides (0: free ports).
     bool start(quint16 httpPort = 0, quint16 mediaPort = 0, QString *error = nullptr);
     void stopMedia();
