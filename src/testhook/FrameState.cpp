@@ -57,7 +57,7 @@ bool onTheScreens(const QRect &r)
 }
 
 // The shown controls of `root`, each with whether it lies whole inside its window and whole on
-// one screen.
+// the screens.
 void addControls(QWidget *root, QJsonArray &controls)
 {
     QList<QWidget *> candidates{root};
