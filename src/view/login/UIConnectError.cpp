@@ -34,7 +34,6 @@ UIConnectError::UIConnectError(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UIConnectError"));
     auto *outer = new QVBoxLayout(this);
-    outer->setAlignment(Qt::AlignCenter);
     auto *messageBox = new QWidget(this);
     messageBox->setObjectName(QStringLiteral("messageBox"));
     // The drawn size, taller where the reason takes more lines (a dissolution's message).
@@ -48,16 +47,17 @@ UIConnectError::UIConnectError(QWidget *parent) : QWidget(parent)
     auto *topRow = new QWidget(messageBox);
     topRow->setMinimumHeight(80);
     auto *top = new QHBoxLayout(topRow);
-    top->setAlignment(Qt::AlignCenter);
     m_icon = new QLabel(topRow);
     m_icon->setObjectName(QStringLiteral("connectErrorIco"));
-    top->addWidget(m_icon);
+    top->addWidget(m_icon, 0, Qt::AlignVCenter);
     auto *texts = new QWidget(topRow);
     texts->setMinimumHeight(60);
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(0);
-    textColumn->setAlignment(Qt::AlignVCenter);
+    // Centred by stretches, not by the layouts' alignment: an aligned layout sizes its content by
+    // its preferred width, so a reason wrapped to the narrower column lost its last line.
+    textColumn->addStretch(1);
     m_reason = reasonTextLine(texts);
     m_reason->setObjectName(QStringLiteral("reasonLine"));
     textColumn->addWidget(m_reason);
@@ -65,6 +65,7 @@ UIConnectError::UIConnectError(QWidget *parent) : QWidget(parent)
     m_closing->setObjectName(QStringLiteral("closingLine"));
     m_closing->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     textColumn->addWidget(m_closing);
+    textColumn->addStretch(1);
     top->addWidget(texts, 1);
     column->addWidget(topRow);
 
