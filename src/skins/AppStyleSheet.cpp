@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QFontDatabase>
 #include <QHash>
 
@@ -375,6 +376,15 @@ bool AppStyleSheet::registerOnce(QApplication &app)
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
     // What the sheet cannot say (scroll-bar, check-box and background skins) the style draws.
     QApplication::setStyle(AppSkinStyle::instance());
+    // The font list is also the application's own font: the sheet's propagation misses a view
+    // polished before it had its place in the window (the root views are built on their own and
+    // then put in), which kept the system's font, wider than the skin's, for good.
+    QFont font = QApplication::font();
+    QStringList families;
+    for (const char *family : kFontFamilies)
+        families << QString::fromLatin1(family);
+    font.setFamilies(families);
+    QApplication::setFont(font);
     app.setStyleSheet(qtStyleSheet());
     return true;
 }

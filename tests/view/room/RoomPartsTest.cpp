@@ -525,6 +525,39 @@ TEST_F(RoomFramePicturesTest, AfterALanguageSwitchTheTextsStandAsInThatLanguage)
     }
 }
 
+// Every caption of the navigation bar and of the panel's tool buttons stands clear of its
+// entry's edges in both languages, in the skin's letters also in a view built before it had its
+// place in a window (as the root views are): in the system's wider font "Whiteboard",
+// "Handwriting" and "Settings" ran into the edges.
+TEST_F(RoomFramePicturesTest, CaptionsStandClearOfTheirEntriesEdges)
+{
+    const auto clearance = [&](QWidget *entry, QWidget *caption) {
+        const QRect inEntry(caption->mapTo(entry, QPoint()), caption->size());
+        return std::min(inEntry.left(), entry->width() - 1 - inEntry.right());
+    };
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        SCOPED_TRACE(language.toStdString());
+        openRoomIn(language);
+        testsupport::waitUntil([] { return false; }, 100);   // layouts settle over a few turns
+        for (int i = 0; i < 5; ++i) {
+            auto *entry = view->findChild<QWidget *>(QStringLiteral("naviEntry%1").arg(i));
+            ASSERT_NE(entry, nullptr);
+            const QList<QLabel *> labels = entry->findChildren<QLabel *>();
+            QLabel *caption = labels.isEmpty() ? nullptr : labels.last();   // the icon comes first
+            ASSERT_NE(caption, nullptr);
+            EXPECT_GE(clearance(entry, caption), 3) << qPrintable(caption->text());
+        }
+        auto *panel = qobject_cast<UIRight *>(model->uiRight().data());
+        ASSERT_NE(panel, nullptr);
+        for (const char *id : {"boxSound", "boxShareFile", "boxRoomSettings", "boxSettings"}) {
+            PanelToolButton *button = panel->toolButton(QString::fromLatin1(id));
+            ASSERT_NE(button, nullptr);
+            EXPECT_GE(clearance(button, button->label()), 2) << qPrintable(button->label()->text());
+        }
+        view.reset();
+    }
+}
+
 TEST_F(RoomFramePicturesTest, InEnglish)
 {
     openRoomIn(QStringLiteral("en_US"));
