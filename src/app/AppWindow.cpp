@@ -141,6 +141,9 @@ void AppWindow::resizeEvent(QResizeEvent *event)
 
 void AppWindow::keyPressEvent(QKeyEvent *event)
 {
-    emit keyPressed(event->key(), event->modifiers());
+    // A held key repeats its press; the program's keys act once per press (a held screenshot
+    // key would otherwise capture again each time the window comes back).
+    if (!event->isAutoRepeat())
+        emit keyPressed(event->key(), event->modifiers());
     QWidget::keyPressEvent(event);
 }

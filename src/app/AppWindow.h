@@ -53,6 +53,7 @@ public:
 Q_SIGNALS:
     void displayStateChanged(Qt::WindowStates state);
     void resized(QSize size);
+    // A key pressed, once per press: the repeats of a held key are not new presses.
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
 
 protected:

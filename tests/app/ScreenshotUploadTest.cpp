@@ -19,7 +19,9 @@
 #include "vo/Room.h"
 #include "vo/User.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWindow>
 #include <QtGui/private/qwindow_p.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -223,6 +225,31 @@ TEST_F(ScreenshotCaptureTest, HidesTheWindowWhileTheScreenIsReadAndSharesThePict
     auto event = std::dynamic_pointer_cast<ShareFileEvent>(events.first());
     ASSERT_TRUE(event);
     EXPECT_EQ(event->shareFile["url"].stringOr(), "http://files.example/p/s.jpg");
+}
+
+// Ctrl+Alt+X held down: the key's repeats, which reach the window again once it is back, are
+// not new presses and take no second picture.
+TEST_F(ScreenshotCaptureTest, AHeldScreenshotKeyCapturesOnce)
+{
+    server.respond("/photo", 200, "<r><result>Success</result><fileName>s.jpg</fileName></r>");
+    server.respond("/app", 200, "<r><result>Success</result><id>58</id></r>");
+    const auto keyOnWindow = [&](bool repeat) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("x"), repeat);
+        QApplication::sendEvent(app->window(), &press);
+    };
+    keyOnWindow(false);
+    ASSERT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
+    QImage screen(64, 48, QImage::Format_RGB32);
+    screen.fill(Qt::darkGreen);
+    ASSERT_TRUE(grabber.answer({ScreenGrabber::Outcome::Taken, screen}));
+    ASSERT_TRUE(app->window()->isVisible());
+    for (int i = 0; i < 3; ++i)
+        keyOnWindow(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->screenshotUpload()->capturing());
+    EXPECT_TRUE(app->window()->isVisible());
+    keyOnWindow(false);                  // pressed anew
+    EXPECT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
 }
 
 // A window the user sized comes back from the grab as she left it: not maximised, at its size
