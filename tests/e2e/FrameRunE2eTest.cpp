@@ -20,10 +20,9 @@ namespace {
 
 using runsteps::environmentNumber;
 
-// The length of the CI's runs, and what they leave out: a tray that comes and goes while the
-// program runs is not always seen going (a run by hand draws it).
+// The length of the CI's runs, and what they leave out (nothing: every kind of step is drawn).
 constexpr int kCiSteps = 40;
-const QStringList kCiLeftOut{QStringLiteral("tray")};
+const QStringList kCiLeftOut{};
 
 // Runs the seed; on a failure shrinks it for at most `shrinkMs` and says everything about it.
 // An empty answer when the seed passed; "skip: why" where no X server can run here.
