@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -278,7 +280,7 @@ TEST_F(DemoPathTest, TwoDemosAtOnceFromTwoBuildTreesKeepAClassEach)
 
 // The next day's demo: a new class as the rooms file defines it, in which the participant's
 // `scripts/demo --second` enters although the last class locked the room; with --resume the
-// last class goes on, lock and all, on the new ports.
+// last class goes on, lock and all.
 TEST_F(DemoPathTest, TheNextDemoStartsANewClassUnlessAskedToCarryTheLastOneOn)
 {
 #ifndef CLASSROOM_TEST_HOOK
@@ -313,9 +315,9 @@ TEST_F(DemoPathTest, TheNextDemoStartsANewClassUnlessAskedToCarryTheLastOneOn)
     EXPECT_EQ(alice.state().value(QStringLiteral("room")).toObject().value(QStringLiteral("lock")).toDouble(), 0);
 }
 
-// The presenter uploads a picture; the next day's demo carries the class on, on other ports.
-// Opened from his files, the kept upload becomes the page of his board: the list names it at
-// the address the server has now.
+// The presenter uploads a picture; the next day's demo carries the class on, on other ports
+// (another program holds the last web port). Opened from his files, the kept upload becomes the
+// page of his board: the list names it at the address the server has now.
 TEST_F(DemoPathTest, TheResumedClassOpensAKeptUploadAfterAStartOnOtherPorts)
 {
 #ifndef CLASSROOM_TEST_HOOK
@@ -334,10 +336,14 @@ TEST_F(DemoPathTest, TheResumedClassOpensAKeptUploadAfterAStartOnOtherPorts)
         ASSERT_TRUE(uploadFileAt(teacher, path)) << output.constData();
     }
     stop(demo);
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, quint16(QUrl(firstWeb).port()))) << qPrintable(taken.errorString());
     output.clear();
     demo.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build"), QStringLiteral("--resume")});
     const QString web = waitForLine(kWebLine, 20000);
     ASSERT_FALSE(web.isEmpty()) << output.constData();
+    EXPECT_NE(web.toStdString(), firstWeb.toStdString());
+    EXPECT_TRUE(output.contains("ports are taken")) << output.constData();
     ClientTestSocket teacher(socketOf(QStringLiteral("teacher")));
     ASSERT_TRUE(teacher.waitInRoom(kDemoEntryMs)) << output.constData();
     ASSERT_TRUE(testsupport::waitUntil([&] { return teacher.click(QStringLiteral("UIRight"), 0, QStringLiteral("boxShareFile")); }, 30000));
@@ -399,4 +405,39 @@ TEST_F(DemoPathTest, AServerStartedByHandOnTheDemoFolderKeepsItsClass)
     ASSERT_FALSE(resumedMedia.isEmpty()) << output.constData();
     EXPECT_TRUE(output.contains("(the last class carried on")) << output.constData();
     EXPECT_FALSE(aliceEnters(resumedWeb, resumedMedia)) << "the class lost its lock";
+}
+
+// The presenter's window closed, which stopped the demo's server, while Alice's stayed open;
+// --resume carries the class on where her window waits for it: she comes back into the room
+// by herself, and starting her again hands the link to that window.
+TEST_F(DemoPathTest, AWindowLeftOpenComesBackIntoTheResumedClass)
+{
+#ifndef CLASSROOM_TEST_HOOK
+    GTEST_SKIP() << "the client is built without its test socket (CLASSROOM_TEST_HOOK)";
+#endif
+    QProcessEnvironment env = second.processEnvironment();
+    env.insert(QStringLiteral("CLASSROOM_TEST_RECONNECT_DIVISOR"), QStringLiteral("6"));
+    second.setProcessEnvironment(env);
+    demo.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build")});
+    const QString web = waitForLine(kWebLine, 20000);
+    ASSERT_FALSE(web.isEmpty()) << output.constData();
+    second.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build"), QStringLiteral("--second")});
+    ClientTestSocket alice(socketOf(QStringLiteral("alice")));
+    ASSERT_TRUE(alice.waitInRoom(kDemoEntryMs)) << second.readAll().constData();
+
+    stop(demo);
+    ASSERT_TRUE(alice.waitFor([](const QJsonObject &state) { return !state.value(QStringLiteral("inRoom")).toBool(); }));
+    output.clear();
+    demo.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build"), QStringLiteral("--resume")});
+    EXPECT_EQ(waitForLine(kWebLine, 20000).toStdString(), web.toStdString()) << output.constData();
+    EXPECT_TRUE(alice.waitInRoom(kDemoEntryMs)) << "her window never came back";
+
+    QProcess again;
+    again.setProcessEnvironment(env);
+    again.setWorkingDirectory(testsupport::sourceDir());
+    again.setProcessChannelMode(QProcess::MergedChannels);
+    again.start(QStringLiteral("scripts/demo"), {QStringLiteral("--no-build"), QStringLiteral("--second")});
+    ASSERT_TRUE(again.waitForFinished(kDemoEntryMs)) << "a second window of hers";
+    EXPECT_EQ(again.exitCode(), 0) << again.readAll().constData();
+    EXPECT_EQ(second.state(), QProcess::Running);
 }
