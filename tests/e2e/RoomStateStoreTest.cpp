@@ -2,6 +2,7 @@
 // file or one of another version is refused and kept beside, writes are whole and owner-only,
 // and a burst of changes is one write. Then a server object that is replaced by another on the
 // same state folder: the rooms come back as the class left them.
+#include "EventRecord.h"
 #include "ScriptedPeer.h"
 #include "StateFolderServer.h"
 
@@ -364,15 +365,6 @@ TEST(RoomStateStore, StoredFilesKeepTheirBytesUnderNamesThatStayInTheFolder)
 
 namespace {
 
-Value roomEvent(const char *type, std::initializer_list<std::pair<const char *, Value>> fields)
-{
-    Value record = Value::object();
-    record.set(QStringLiteral("red5Type"), QString::fromLatin1(type));
-    for (const auto &[name, value] : fields)
-        record.set(QString::fromLatin1(name), value);
-    return record;
-}
-
 Value withId(const char *id)
 {
     Value user = Value::object();
@@ -380,6 +372,7 @@ Value withId(const char *id)
     return user;
 }
 
+using e2e::eventRecord;
 using e2e::serverOn;
 
 // The room data of the peer's next join; undefined when it is refused.
@@ -416,17 +409,17 @@ TEST(RoomStateRestart, AnotherServerOnTheSameFolderFindsTheRoomsAsTheClassLeftTh
     Value line = Value::object();
     line.set(QStringLiteral("messageType"), QStringLiteral("public"));
     line.set(QStringLiteral("content"), QStringLiteral("Before the restart"));
-    teacher.send(roomEvent("messageEvent", {{"message", line}}));
-    teacher.send(roomEvent("onMicUpEvent", {{"user", withId("11")}}));
-    teacher.send(roomEvent("sendRollcallEvent", {}));
+    teacher.send(eventRecord("messageEvent", {{"message", line}}));
+    teacher.send(eventRecord("onMicUpEvent", {{"user", withId("11")}}));
+    teacher.send(eventRecord("sendRollcallEvent", {}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !alice.receivedOf(QStringLiteral("sendRollcallEvent")).isEmpty(); }));
-    alice.send(roomEvent("rollcallEvent", {}));
+    alice.send(eventRecord("rollcallEvent", {}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !teacher.receivedOf(QStringLiteral("rollcallEvent")).isEmpty(); }));
     Value file = Value::object();
     file.set(QStringLiteral("id"), QStringLiteral("900001"));
     file.set(QStringLiteral("fileName"), QStringLiteral("listening-exercise.mp3"));
     file.set(QStringLiteral("fileType"), QStringLiteral("mp3"));
-    teacher.send(roomEvent("addCurrentShareFileEvent", {{"shareFile", file}}));
+    teacher.send(eventRecord("addCurrentShareFileEvent", {{"shareFile", file}}));
     Value vote = Value::object();
     vote.set(QStringLiteral("id"), QStringLiteral("v1"));
     vote.set(QStringLiteral("voteTitle"), QStringLiteral("Ready?"));
@@ -434,8 +427,8 @@ TEST(RoomStateRestart, AnotherServerOnTheSameFolderFindsTheRoomsAsTheClassLeftTh
     Value option = Value::object();
     option.set(QStringLiteral("id"), QStringLiteral("o1"));
     option.set(QStringLiteral("option"), QStringLiteral("Yes"));
-    teacher.send(roomEvent("sendVoteEvent", {{"vote", vote}, {"voteOptions", Value::array({option})}}));
-    teacher.send(roomEvent("lockEvent", {{"lock", 1.0}}));
+    teacher.send(eventRecord("sendVoteEvent", {{"vote", vote}, {"voteOptions", Value::array({option})}}));
+    teacher.send(eventRecord("lockEvent", {{"lock", 1.0}}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !alice.receivedOf(QStringLiteral("lockEvent")).isEmpty(); }));
     QNetworkAccessManager http;
     QUrlQuery body;
@@ -483,7 +476,7 @@ TEST(RoomStateRestart, AnotherServerOnTheSameFolderFindsTheRoomsAsTheClassLeftTh
     EXPECT_EQ(newcomer.lastStatus(), QStringLiteral("NetConnection.Connect.Rejected"));
     // The roll call runs on: the presenter ends it and Alice's sign-in counts.
     ASSERT_TRUE(joinedData(teacher, server->mediaAddress()).isObject());
-    teacher.send(roomEvent("endRollcallEvent", {}));
+    teacher.send(eventRecord("endRollcallEvent", {}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !alice.receivedOf(QStringLiteral("endRollcallEvent")).isEmpty(); }));
     EXPECT_EQ(alice.receivedOf(QStringLiteral("endRollcallEvent")).last().get(QStringLiteral("rollcallSignTotal")).toNumber(), 1);
     // The file sent before is served again.
@@ -503,7 +496,7 @@ TEST(RoomStateRestart, TheSpeakerNotBackYetKeepsTheFloorInTheRoomDataOfThoseBack
     ASSERT_TRUE(alice.signIn(QStringLiteral("1001"), QStringLiteral("alice"), QStringLiteral("alice-pass")));
     ASSERT_TRUE(joinedData(teacher, server->mediaAddress()).isObject());
     ASSERT_TRUE(joinedData(alice, server->mediaAddress()).isObject());
-    teacher.send(roomEvent("onMicUpEvent", {{"user", withId("11")}}));
+    teacher.send(eventRecord("onMicUpEvent", {{"user", withId("11")}}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !alice.receivedOf(QStringLiteral("onMicUpEvent")).isEmpty(); }));
     server.reset();
     ASSERT_TRUE(testsupport::waitUntil([&] {

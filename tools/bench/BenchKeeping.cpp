@@ -14,6 +14,7 @@
 
 #include "BenchSupport.h"
 #include "BoardCalls.h"
+#include "EventRecord.h"
 #include "ScriptedPeer.h"
 
 #include "DevServer.h"
@@ -73,21 +74,12 @@ double serverCpuSeconds()
     return seconds;
 }
 
-Value event(const char *type, std::initializer_list<std::pair<const char *, Value>> fields)
-{
-    Value record = Value::object();
-    record.set(QStringLiteral("red5Type"), QString::fromLatin1(type));
-    for (const auto &[name, value] : fields)
-        record.set(QString::fromLatin1(name), value);
-    return record;
-}
-
 Value chatLine(int n)
 {
     Value line = Value::object();
     line.set(QStringLiteral("messageType"), QStringLiteral("public"));
     line.set(QStringLiteral("content"), QStringLiteral("Line %1 of the class, as long as a sentence somebody types.").arg(n));
-    return event("messageEvent", {{"message", line}});
+    return e2e::eventRecord("messageEvent", {{"message", line}});
 }
 
 // The development server on a thread of its own.
@@ -170,7 +162,7 @@ Samples measure(const QString &stateFolder, int callsPerBoard, int events)
     const QString id = teacher.userRecord().get(QStringLiteral("id")).toString();
     // Three boards, each drawn with its calls.
     for (int tab = 1; tab < 3; ++tab)
-        teacher.send(event("addTabEvent", {{"wbCurrentTab", double(tab - 1)}}));
+        teacher.send(e2e::eventRecord("addTabEvent", {{"wbCurrentTab", double(tab - 1)}}));
     int echoed = 0;
     QList<platform::net::SharedObject *> boards;
     for (int tab = 0; tab < 3; ++tab) {
