@@ -479,23 +479,23 @@ TEST_F(PlayerTest, AnArrivalHearsTheLeadersPlaceAndFollowsItOnceTheFileCanPlay)
     Q_EMIT media->capabilityChanged();
     EXPECT_EQ(media->calls.size(), 1) << "done once";
 
-    media->playable = false;
+    // A play heard while the player cannot play yet, then `file` shown and ready to play.
+    const auto playHeardBefore = [&](const QString &file) {
+        media->playable = false;
+        receiveOperation("t1", "playPlayer", place);
+        window->setMediaElement(MediaElement{MediaElement::Kind::Audio, file});
+        media->playable = true;
+        Q_EMIT media->capabilityChanged();
+    };
     media->calls.clear();
-    receiveOperation("t1", "playPlayer", place);
-    window->setMediaElement(MediaElement{MediaElement::Kind::Audio, QStringLiteral("http://files/b.mp3")});
-    media->playable = true;
-    Q_EMIT media->capabilityChanged();
+    playHeardBefore(QStringLiteral("http://files/b.mp3"));
     EXPECT_TRUE(media->calls.isEmpty()) << "a follow for the file before";
 
     // One heard before the player has any element (an arrival still opening the room's file)
     // waits for the element that comes next.
     window->setMediaElement(std::nullopt);
-    media->playable = false;
     media->seeks.clear();
-    receiveOperation("t1", "playPlayer", place);
-    window->setMediaElement(MediaElement{MediaElement::Kind::Audio, QStringLiteral("http://files/a.mp3")});
-    media->playable = true;
-    Q_EMIT media->capabilityChanged();
+    playHeardBefore(QStringLiteral("http://files/a.mp3"));
     EXPECT_EQ(media->calls, QStringList{QStringLiteral("play")});
     ASSERT_EQ(media->seeks.size(), 1);
     EXPECT_GE(media->seeks.first(), 12.0);
