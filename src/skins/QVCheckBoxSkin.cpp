@@ -3,12 +3,17 @@
 #include "assets/AssetCatalogue.h"
 
 #include <QFontMetrics>
+#include <QColor>
 #include <QPainter>
+#include <QPen>
 #include <QStyleOption>
 
 #include <algorithm>
 
 namespace {
+// The accent of the frames (0x088CCD).
+const QColor kFocusInk(0x08, 0x8C, 0xCD);
+
 // The state each element is visible in, elements 1 to 8.
 const char *const kElementStates[] = {"disabled", "down", "over", "disabledAndSelected", "downAndSelected",
                                       "overAndSelected", "upAndSelected", "up"};
@@ -81,6 +86,17 @@ void QVCheckBoxSkin::paint(QPainter &painter, const QStyleOption &option, const 
                                         QPalette::WindowText));
     const QRect textBox(at, QSize(std::max(0, option.rect.right() - at.x() + 1), option.fontMetrics.height()));
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label);
+    // The keyboard's mark, while the keyboard is on the box and came there by the keyboard (a
+    // click on a box is no reason to mark it): a ring round the caption, or round the picture
+    // of a box without one, in the frames' accent.
+    if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
+        const QRect marked = label.isEmpty()
+                                 ? QRect(option.rect.topLeft(), pictureFor(stateOf(option)).image().size())
+                                 : QRect(at, QSize(option.fontMetrics.horizontalAdvance(label), option.fontMetrics.height()));
+        painter.setPen(QPen(kFocusInk, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(marked.adjusted(-2, -2, 1, 0) & option.rect.adjusted(0, 0, -1, -1));
+    }
     painter.restore();
 }
 

@@ -12,6 +12,7 @@
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "skins/AppStyleSheet.h"
+#include "skins/QVCheckBoxSkin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -229,6 +230,43 @@ TEST_F(UIAlertTest, MessageTakesItsOneLineWidthUpTo400AndWrapsBeyond)
 
 // A box that takes the keyboard answers Enter as OK and keeps the key from the field beneath;
 // the keyboard goes back to the field when the box closes, however it is answered.
+// Tabbed to, the closing question's "Don't ask again" box shows the keyboard's mark round its
+// caption, in both languages; it goes when the keyboard moves on.
+TEST_F(UIAlertTest, TheRememberBoxShowsTheKeyboardsMarkWhenTabbedTo)
+{
+    AppStyleSheet::registerOnce(*qApp);
+    UIText::setLookup([](const QString &key, const QStringList &) { return Lang::getInstance()->getStrings(key); });
+    app.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    const QColor mark(0x08, 0x8C, 0xCD);
+    const auto marked = [&](QCheckBox *box) {
+        const QImage picture = box->grab().toImage();
+        const QRect caption(QVCheckBoxSkin::labelPosition() - QPoint(2, 2), QSize(box->width() - 33, 2));
+        for (int x = caption.left(); x <= caption.right(); ++x)
+            if (picture.pixelColor(x, caption.top()) == mark)
+                return true;
+        return false;
+    };
+    for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_TRUE(testsupport::useShippedLanguage(language));
+        UIAlert::showYesAndNo(UIText::get(QStringLiteral("DOZoriDidiro_CloseQuestion")));
+        UIAlert::offerToRemember(UIText::get(QStringLiteral("DOZoriDidiro_DontAskAgain")));
+        UIAlert::takeKeyboard();
+        QCheckBox *remember = UIAlert::win()->rememberBox();
+        ASSERT_TRUE(UIAlert::win()->btnOk()->hasFocus());
+        EXPECT_FALSE(marked(remember));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(remember->hasFocus());
+        EXPECT_TRUE(marked(remember));
+        testsupport::savePicture(UIAlert::win(), QStringLiteral("UIAlert_remember_focused_%1").arg(language));
+        QTest::keyClick(remember, Qt::Key_Tab);
+        EXPECT_FALSE(marked(remember));
+        UIAlert::close();
+    }
+}
+
 TEST_F(UIAlertTest, ABoxHoldingTheKeyboardAnswersEnterAndGivesTheKeyboardBack)
 {
     QLineEdit field(&app);
