@@ -2,32 +2,22 @@
 
 #include "RoomRunModel.h"
 
-#include "support/SourceTree.h"
+#include "app/Lang.h"
+#include "support/ShippedLanguage.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 
 namespace {
 
-// The clients of the run show the English texts (RoomRunWorld starts them so).
-const QHash<QString, QString> &englishTexts()
+// A notice's text as the clients of the run show it: in English (RoomRunWorld starts them so),
+// from the product's own language tables.
+QString englishText(const QString &key)
 {
-    static const QHash<QString, QString> texts = [] {
-        QHash<QString, QString> out;
-        QFile file(testsupport::assetsDir() + QStringLiteral("/lang/en_US/en_US.xml"));
-        if (!file.open(QIODevice::ReadOnly))
-            return out;
-        QXmlStreamReader xml(&file);
-        while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("node"))
-                out.insert(xml.attributes().value(QStringLiteral("key")).toString(), xml.attributes().value(QStringLiteral("value")).toString());
-        return out;
-    }();
-    return texts;
+    static const bool loaded = testsupport::useShippedLanguage(QStringLiteral("en_US"));
+    return loaded ? Lang::getInstance()->getString(key) : QString();
 }
 
 // Whether `text` holds the pieces in their order.
@@ -65,7 +55,10 @@ RoomRunNoticeCheck::Facts RoomRunNoticeCheck::facts() const
 
 void RoomRunNoticeCheck::expectOn(const QString &account, const QString &key)
 {
-    QString text = englishTexts().value(key);
+    // A key without a text is looked for by its name: the check fails rather than passes on nothing.
+    QString text = englishText(key);
+    if (text.isEmpty())
+        text = key;
     // The floor names its speaker; other names (an operator's title) are left open.
     if (key == QLatin1String("OnMicHandlerCommand_Speaking"))
         text.replace(QStringLiteral("{0}"), RoomRunModel::shownName(m_model.speaker()));
