@@ -4,6 +4,8 @@
 #include "platform/net/NetConnection.h"
 #include "rpc/NetClient.h"
 
+#include <QDebug>
+
 using platform::Value;
 using platform::net::NetConnection;
 
@@ -74,7 +76,12 @@ NetConnectionFactory::ConnectionPtr NetConnectionFactory::fillOrReuse(Connection
         client->id = id;
         slot->setClient(client);
         attachHandlers(slot, std::move(status), std::move(asyncError));
+        QObject::connect(slot.get(), &NetConnection::netStatus, slot.get(), [kind](const Value &info) {
+            qInfo().noquote() << nameOf(kind) << "connection:" << info.get(QStringLiteral("code")).toString();
+        });
     }
+    // The address names the room, never the user: the session key goes in the arguments.
+    qInfo().noquote() << "connecting the" << nameOf(kind) << "connection to" << url;
     QList<Value> arguments{first};
     if (given(second) && given(third))
         arguments << second << third;
@@ -82,6 +89,16 @@ NetConnectionFactory::ConnectionPtr NetConnectionFactory::fillOrReuse(Connection
         arguments << second;
     slot->connect(url, arguments);
     return slot;
+}
+
+const char *NetConnectionFactory::nameOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Chat: return "room";
+    case Kind::Video: return "play";
+    case Kind::PublishVideo: return "publish";
+    }
+    return "";
 }
 
 void NetConnectionFactory::attachHandlers(const ConnectionPtr &connection, StatusHandler status,

@@ -51,6 +51,8 @@ private:
                                      AsyncErrorHandler asyncError, const platform::Value &first,
                                      const platform::Value &second, const platform::Value &third);
     static void attachHandlers(const ConnectionPtr &connection, StatusHandler status, AsyncErrorHandler asyncError);
+    // How the console names each connection (what --verbose prints of it).
+    static const char *nameOf(Kind kind);
 
     static inline ConnectionPtr s_chat;
     static inline ConnectionPtr s_video;
