@@ -256,10 +256,12 @@ public:
     bool writeMediaSettings(const QList<std::pair<QString, platform::Value>> &values);
     void gainHSliderRelease(double value);
     void soundHSliderRelease(double value);
+    // The closing question's kept answer: the room settings' choice below, and the question not
+    // asked again.
     void setExitMinTray(bool minimise);
     // The room settings' "Close to tray": what a kept closing choice does, stored like it; whether
-    // the closing question is asked stays as it is.
-    void setCloseToTray(bool minimise);
+    // the closing question is asked stays as it is. False when nothing was stored.
+    bool setCloseToTray(bool minimise);
     bool getAutomaticLogin() const;
     void setAutomaticLogin(bool flag);
     QString rememberLocalSOName() const;

@@ -188,19 +188,18 @@ void QvliveModelLocator::soundHSliderRelease(double value)
 
 void QvliveModelLocator::setExitMinTray(bool minimise)
 {
-    if (!ShareObjUtil::getLocalShareObj(settingLocalSOName()).isObject())
+    if (!setCloseToTray(minimise))
         return;
-    setExitType(minimise ? 0 : 1);
     setNotAlert(1);
-    writeMediaSettings({{QStringLiteral("exitType"), exitType()}, {QStringLiteral("notAlert"), notAlert()}});
+    writeMediaSettings({{QStringLiteral("notAlert"), notAlert()}});
 }
 
-void QvliveModelLocator::setCloseToTray(bool minimise)
+bool QvliveModelLocator::setCloseToTray(bool minimise)
 {
     if (!ShareObjUtil::getLocalShareObj(settingLocalSOName()).isObject())
-        return;
+        return false;
     setExitType(minimise ? 0 : 1);
-    writeMediaSettings({{QStringLiteral("exitType"), exitType()}});
+    return writeMediaSettings({{QStringLiteral("exitType"), exitType()}});
 }
 
 QString QvliveModelLocator::rememberLocalSOName() const
