@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RunOutcome.h"
+#include "RunSource.h"
 
 #include <QString>
 #include <QStringList>
