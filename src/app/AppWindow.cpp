@@ -142,8 +142,19 @@ void AppWindow::resizeEvent(QResizeEvent *event)
 void AppWindow::keyPressEvent(QKeyEvent *event)
 {
     // A held key repeats its press; the program's keys act once per press (a held screenshot
-    // key would otherwise capture again each time the window comes back).
-    if (!event->isAutoRepeat())
+    // key would otherwise capture again each time the window comes back). The window system
+    // sends each repeat as a release and a press of one moment, which Qt marks only when both
+    // are queued at once: on a busy turn the pair comes as a new press.
+    const bool repeat = event->isAutoRepeat()
+                        || (event->key() == m_lastRelease.key && event->timestamp() == m_lastRelease.timestamp
+                            && event->timestamp() != 0);
+    if (!repeat)
         emit keyPressed(event->key(), event->modifiers());
     QWidget::keyPressEvent(event);
+}
+
+void AppWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    m_lastRelease = {event->key(), event->timestamp()};
+    QWidget::keyReleaseEvent(event);
 }

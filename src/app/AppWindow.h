@@ -62,6 +62,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     void followScreen(QScreen *screen);
@@ -72,4 +73,9 @@ private:
     QMetaObject::Connection m_screenAreaWatch;
     bool m_exiting = false;
     bool m_sizedByUser = false;
+    // The last key let go and its moment: a press of that key at that moment is a repeat.
+    struct {
+        int key = 0;
+        quint64 timestamp = 0;
+    } m_lastRelease;
 };

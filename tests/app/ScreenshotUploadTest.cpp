@@ -228,27 +228,32 @@ TEST_F(ScreenshotCaptureTest, HidesTheWindowWhileTheScreenIsReadAndSharesThePict
 }
 
 // Ctrl+Alt+X held down: the key's repeats, which reach the window again once it is back, are
-// not new presses and take no second picture.
+// not new presses and take no second picture: those Qt marks, and the release-and-press pairs
+// of one moment it leaves unmarked on a busy turn. A release and a later press are a new press.
 TEST_F(ScreenshotCaptureTest, AHeldScreenshotKeyCapturesOnce)
 {
     server.respond("/photo", 200, "<r><result>Success</result><fileName>s.jpg</fileName></r>");
     server.respond("/app", 200, "<r><result>Success</result><id>58</id></r>");
-    const auto keyOnWindow = [&](bool repeat) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("x"), repeat);
-        QApplication::sendEvent(app->window(), &press);
+    const auto keyOnWindow = [&](QEvent::Type type, ulong moment, bool marked = false) {
+        QKeyEvent key(type, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("x"), marked);
+        key.setTimestamp(moment);
+        QApplication::sendEvent(app->window(), &key);
     };
-    keyOnWindow(false);
+    keyOnWindow(QEvent::KeyPress, 1000);
     ASSERT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
     QImage screen(64, 48, QImage::Format_RGB32);
     screen.fill(Qt::darkGreen);
     ASSERT_TRUE(grabber.answer({ScreenGrabber::Outcome::Taken, screen}));
     ASSERT_TRUE(app->window()->isVisible());
-    for (int i = 0; i < 3; ++i)
-        keyOnWindow(true);
+    keyOnWindow(QEvent::KeyRelease, 1700, true);
+    keyOnWindow(QEvent::KeyPress, 1700, true);
+    keyOnWindow(QEvent::KeyRelease, 1740);
+    keyOnWindow(QEvent::KeyPress, 1740);
     QCoreApplication::processEvents();
     EXPECT_FALSE(app->screenshotUpload()->capturing());
     EXPECT_TRUE(app->window()->isVisible());
-    keyOnWindow(false);                  // pressed anew
+    keyOnWindow(QEvent::KeyRelease, 1760);
+    keyOnWindow(QEvent::KeyPress, 2300);   // pressed anew
     EXPECT_TRUE(waitUntil([&] { return grabber.pending() == 1; }));
 }
 
