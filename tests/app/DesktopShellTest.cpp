@@ -311,12 +311,13 @@ TEST_F(DesktopShellTest, TheClosingQuestionIsAnsweredFromTheKeyboard)
     }
 }
 
-// The leave question belongs to the room: from the room-password view and the connection-error
-// view, which keep the entry's user and room, closing the window ends the program at once.
+// The leave question belongs to the room: from the room-password view, the connection-error
+// view and the login view gone back to, which keep the entry's user and room, closing the window
+// ends the program at once.
 TEST_F(DesktopShellTest, OnlyTheRoomViewAsksTheLeaveQuestion)
 {
     for (const double view : {QvliveModelLocator::STATE_VIEW_ROOMPASSWORD(), QvliveModelLocator::STATE_VIEW_CONNECTERROR(),
-                              QvliveModelLocator::STATE_VIEW_ROOM()}) {
+                              QvliveModelLocator::STATE_VIEW_LOGIN(), QvliveModelLocator::STATE_VIEW_ROOM()}) {
         SCOPED_TRACE(view);
         stayOn(view);
         const int exits = platform.exits;

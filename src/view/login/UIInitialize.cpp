@@ -134,8 +134,6 @@ void UIInitialize::backToLogin()
     m->setLoadRoomDataFlag(false);
     m->setRed5ConnectError(QString());
     m->setRed5ConnectNotice(false);
-    // Out of the room: closing the window now ends the program without the room's question.
-    m->setCurrentUser(nullptr);
     if (auto *password = qobject_cast<UIRoomPassword *>(m->uiRoomPassword().data()))
         password->reset();
     showLogin();

@@ -12,7 +12,6 @@
 #include "skins/AppStyleSheet.h"
 #include "view/login/UIConnectError.h"
 #include "view/login/UIRoomPassword.h"
-#include "vo/User.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -111,10 +110,8 @@ TEST_F(EntryTest, TheWayBackToTheLoginViewFromThePasswordAndTheErrorView)
         model->setReconnectFlag(true);
         password.tiRoomPassword()->setText(QStringLiteral("refused"));
         login->tiPassword()->setText(QStringLiteral("typed before"));
-        model->setCurrentUser(std::make_shared<User>());
         RootViewStack::show(nullptr, int(QvliveModelLocator::STATE_VIEW_ROOMPASSWORD()));
         goBack();
-        EXPECT_EQ(model->currentUser(), nullptr);
         EXPECT_EQ(login->tiPassword()->text(), passwordLeft);
         EXPECT_EQ(RootViewStack::lastRequested(), int(QvliveModelLocator::STATE_VIEW_LOGIN()));
         EXPECT_TRUE(buttonsEnabled());
