@@ -190,12 +190,6 @@ TEST_F(DemoPathTest, TheDemoLinkEntersThePresenterIntoTheRoom)
     // The demo link's password was handed over on standard input and went as a form: it is on
     // no address the client printed.
     EXPECT_FALSE(output.contains("teacher-pass")) << output.constData();
-    // With information messages on (as --verbose turns them on), the console follows the
-    // connections as well as the web requests.
-    for (const char *kind : {"room", "play", "publish"})
-        EXPECT_TRUE(testsupport::waitUntil(
-            [&] { return output.contains(QByteArray(kind) + " connection: NetConnection.Connect.Success"); }, 20000))
-            << kind << "\n" << output.constData();
 
     // A participant who joins finds the presenter in the room's user list.
     ScriptedPeer alice(web);

@@ -4,6 +4,7 @@
 #include "ProcessHarness.h"
 
 #include "support/Pictures.h"
+#include "support/WaitUntil.h"
 
 using TwoClientsE2eTest = ProcessHarness;
 
@@ -77,8 +78,8 @@ TEST_F(TwoClientsE2eTest, ThePresentersCameraShowsInBothPresenterAreasAndFollows
     EXPECT_TRUE(presenterAreaShowsPattern(alice, true)) << server().log().constData();
 }
 
-// A client prints its progress (web requests, loading) only when asked with --verbose; the
-// room works the same either way.
+// A client prints its progress (web requests, connections, loading) only when asked with
+// --verbose; the room works the same either way.
 TEST_F(TwoClientsE2eTest, ProgressReachesTheConsoleOnlyWithVerbose)
 {
     ASSERT_TRUE(startServer());
@@ -86,8 +87,13 @@ TEST_F(TwoClientsE2eTest, ProgressReachesTheConsoleOnlyWithVerbose)
     ClientProcess &verbose = startClient(QStringLiteral("alice"), QStringLiteral("1001"), {QStringLiteral("--verbose")});
     ASSERT_TRUE(quiet.waitInRoom()) << quiet.output().constData();
     ASSERT_TRUE(verbose.waitInRoom()) << verbose.output().constData();
-    for (const char *chatter : {"http:", "loaded", "web configuration", "配置文件加载完毕", "warning: The VAD"})
+    for (const char *chatter : {"http:", "loaded", "web configuration", "配置文件加载完毕", "warning: The VAD",
+                                "connection: NetConnection"})
         EXPECT_FALSE(quiet.output().contains(chatter)) << chatter << " in:\n" << quiet.output().constData();
     EXPECT_TRUE(verbose.output().contains("http: GET")) << verbose.output().constData();
+    for (const char *kind : {"room", "play", "publish"})
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return verbose.output().contains(QByteArray(kind) + " connection: NetConnection.Connect.Success"); }, 20000))
+            << kind << "\n" << verbose.output().constData();
     EXPECT_FALSE(verbose.output().contains("alice-pass")) << verbose.output().constData();
 }
