@@ -396,6 +396,25 @@ QJsonObject acted(const QString &refusal)
     return answer;
 }
 
+// The pointer moved onto the widget: where it rests on the desktop and the shape it takes there,
+// the cursor of what the window finds under it ("arrow", "hand", else Qt's number).
+QJsonObject hovered(QWidget *widget)
+{
+    QJsonObject answer = acted(UserInput::hover(widget));
+    const PointerTarget at = PointerTarget::of(widget);
+    if (!answer.value(QStringLiteral("ok")).toBool() || !at.reachable())
+        return answer;
+    const QWidget *under = widget->window()->childAt(at.point());
+    const Qt::CursorShape shape = (under ? under : widget->window())->cursor().shape();
+    const QPoint global = widget->window()->mapToGlobal(at.point());
+    answer.insert(QStringLiteral("x"), global.x());
+    answer.insert(QStringLiteral("y"), global.y());
+    answer.insert(QStringLiteral("cursor"), shape == Qt::ArrowCursor           ? QStringLiteral("arrow")
+                                            : shape == Qt::PointingHandCursor ? QStringLiteral("hand")
+                                                                              : QString::number(int(shape)));
+    return answer;
+}
+
 QWidget *chatInput()
 {
     auto *panel = qobject_cast<UIMessage *>(findVisible(QStringLiteral("UIMessage"), 0));
@@ -471,7 +490,7 @@ QJsonObject ClientTestHook::answer(const QJsonObject &request)
     if (op == QLatin1String("secondaryClick"))
         return acted(UserInput::click(target(request), true));
     if (op == QLatin1String("hover"))
-        return acted(UserInput::hover(target(request)));
+        return hovered(target(request));
     // A turn of the wheel over the target, or (with "towards") over the list that hides it.
     if (op == QLatin1String("wheel")) {
         if (request.value(QStringLiteral("towards")).toBool())

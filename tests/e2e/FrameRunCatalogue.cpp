@@ -1,6 +1,7 @@
 #include "FrameRunCatalogue.h"
 
 #include "FormFields.h"
+#include "FrameRunAction.h"
 #include "FrameRunChecker.h"
 #include "FrameRunModel.h"
 #include "FrameRunTexts.h"
@@ -16,43 +17,14 @@ namespace {
 
 using View = FrameRunModel::View;
 using Alert = FrameRunModel::Alert;
-using Kept = FrameRunModel::Kept;
 
 const QString kLogin = QStringLiteral("UILogin");
-const QString kRoomPassword = QStringLiteral("UIRoomPassword");
+const QString kRoomPasswordView = QStringLiteral("UIRoomPassword");
 const QString kAlert = QStringLiteral("UIAlert");
 // Credentials the fields hold but the run does not know (after the way back from a second login).
 constexpr int kUnknownCredentials = -2;
 
-// One action: whether the model allows it now, the numbers it may take, how it is done and what
-// it changes in the model.
-struct Action
-{
-    const char *name;
-    int weight;
-    std::function<bool(const FrameRunModel &)> allowed;
-    std::function<QList<int>(const FrameRunModel &)> args;
-    std::function<QStringList(FrameRunWorld &, FrameRunModel &, int)> perform;
-    int settleMs = 15000;
-};
-
-QList<int> upTo(int count)
-{
-    QList<int> out;
-    for (int i = 0; i < count; ++i)
-        out << i;
-    return out;
-}
-
-QStringList refused(const QString &what, const HookAnswer &answer)
-{
-    return answer ? QStringList() : QStringList{QStringLiteral("the user could not act"), QStringLiteral("%1: %2").arg(what, answer.why())};
-}
-
-QStringList refused(const QString &what, const ::testing::AssertionResult &result)
-{
-    return result ? QStringList() : QStringList{QStringLiteral("the user could not act"), QStringLiteral("%1: %2").arg(what, QString::fromStdString(result.message()))};
-}
+using Action = FrameRunAction;
 
 // An action after which the program should end: it may end before it answers.
 QStringList refusedUnlessEnded(const QString &what, const HookAnswer &answer, const FrameRunModel &m)
@@ -76,7 +48,7 @@ QStringList closed(FrameRunWorld &w, FrameRunModel &m, int)
     } else if (const Alert question = m.closingQuestion(); question != Alert::None) {
         m.alert = question;
     } else {
-        m.view = m.kept == Kept::Tray ? View::InTray : View::Ended;
+        m.view = m.closeToTray ? View::InTray : View::Ended;
     }
     return refusedUnlessEnded(QStringLiteral("close box"), w.user().closeWindow(), m);
 }
@@ -138,17 +110,9 @@ QList<int> toolsFor(const FrameRunModel &m)
 {
     QList<int> out;
     for (int i = 0; i < int(std::size(kTools)); ++i)
-        if (!kTools[i].presenterOnly || m.inRoomAs == QLatin1String("teacher"))
+        if (!kTools[i].presenterOnly || m.presenter())
             out << i;
     return out;
-}
-
-std::optional<QJsonObject> shownWindow(ClientProcess &client, const QString &className)
-{
-    for (const QJsonValue &w : client.request({{QStringLiteral("op"), QStringLiteral("frame")}}).value(QStringLiteral("windows")).toArray())
-        if (w.toObject().value(QStringLiteral("class")).toString() == className)
-            return w.toObject();
-    return std::nullopt;
 }
 
 // Answers the message box with a key or a click: 0 Return, 1 OK, 2 Escape, 3 its close box.
@@ -162,9 +126,11 @@ HookAnswer answerBox(ClientProcess &client, int way)
     }
 }
 
-const QList<Action> &table()
+} // namespace
+
+const QList<FrameRunAction> &frameActions()
 {
-    static const QList<Action> all{
+    static const QList<FrameRunAction> all{
         // The room number typed, and Tab to the next field: the program looks the room up.
         {"room", 5, atLoginForm, [](const FrameRunModel &) { return upTo(framerun::kRoomCount); },
          [](FrameRunWorld &w, FrameRunModel &m, int arg) {
@@ -227,11 +193,11 @@ const QList<Action> &table()
              }
              const QString typed = right ? QString::fromLatin1(framerun::kRoomPassword) : QStringLiteral("wrong-%1").arg(arg);
              if (QStringList no = refused(QStringLiteral("room password field"),
-                                          e2e::fill(w.user(), kRoomPassword, QStringLiteral("tiRoomPassword"), typed));
+                                          e2e::fill(w.user(), kRoomPasswordView, QStringLiteral("tiRoomPassword"), typed));
                  !no.isEmpty())
                  return no;
              return arg % 2 == 0 ? refused(QStringLiteral("Return"), w.user().press(QStringLiteral("Return")))
-                                 : refused(QStringLiteral("confirm"), w.user().click(kRoomPassword, 0, QStringLiteral("btnConfirm")));
+                                 : refused(QStringLiteral("confirm"), w.user().click(kRoomPasswordView, 0, QStringLiteral("btnConfirm")));
          }},
         // Back to the login view from the room password: Cancel or the close box.
         {"cancel", 3, [](const FrameRunModel &m) { return m.view == View::RoomPassword && m.alert == Alert::None; },
@@ -240,7 +206,7 @@ const QList<Action> &table()
              m.view = View::Login;
              m.inRoomAs.clear();
              return refused(QStringLiteral("cancel"),
-                            w.user().click(kRoomPassword, 0, arg == 0 ? QStringLiteral("btnCancel") : QStringLiteral("closeBox")));
+                            w.user().click(kRoomPasswordView, 0, arg == 0 ? QStringLiteral("btnCancel") : QStringLiteral("closeBox")));
          }},
         // A refusal answered: Return, OK, Escape or its close box.
         {"dismiss", 8, [](const FrameRunModel &m) { return m.alert == Alert::Refusal && m.shown(); },
@@ -269,8 +235,10 @@ const QList<Action> &table()
                  m.view = View::Ended;
              else if (no && trayOrLeave)
                  m.view = View::InTray;
-             if (arg >= 5)
-                 m.kept = yes ? Kept::Leave : Kept::Tray;
+             if (arg >= 5) {
+                 m.dontAsk = true;
+                 m.closeToTray = !yes;
+             }
              if (arg >= 5)
                  if (QStringList no = refused(QStringLiteral("don't ask again"), w.user().click(kAlert, 0, QStringLiteral("rememberBox")));
                      !no.isEmpty())
@@ -288,7 +256,7 @@ const QList<Action> &table()
                  m.view = View::Room;
                  return w.user().startAgain(QString(), w.x().clientEnvironment()) == 0
                             ? QStringList()
-                            : QStringList{QStringLiteral("the user could not act"), QStringLiteral("a second start did not hand over")};
+                            : couldNotAct(QStringLiteral("a second start did not hand over"));
              }
              m.startedAgain();
              w.startUser();
@@ -305,7 +273,7 @@ const QList<Action> &table()
                      const bool in = w.logInElsewhere(QString::fromLatin1(who.account), QString::fromLatin1(who.password));
                      w.endElsewhere();
                      if (!in)
-                         return QStringList{QStringLiteral("the user could not act"), QStringLiteral("the second login did not enter")};
+                         return couldNotAct(QStringLiteral("the second login did not enter"));
                  }
              return QStringList();
          }, 30000},
@@ -341,23 +309,14 @@ const QList<Action> &table()
              m.window.reset();
              const QString why = arg == 0 ? w.maximise() : w.place(kPlaces[arg]);
              if (!why.isEmpty())
-                 return QStringList{QStringLiteral("the user could not act"), why};
-             // The window manager and the program settle the window (it stays the same for a few
-             // looks); then it is the user's.
+                 return couldNotAct(why);
+             // The window manager and the program settle the window; then it is the user's.
              const bool maximised = arg == 0;
-             QJsonObject window;
-             int same = 0;
-             w.user().waitFor([&](const QJsonObject &state) {
-                 const QJsonObject now = state.value(QStringLiteral("window")).toObject();
-                 same = now == window ? same + 1 : 0;
-                 window = now;
-                 const bool there = now.value(QStringLiteral("maximized")).toBool() == maximised
-                                    && (maximised || (now.value(QStringLiteral("width")).toInt() == kPlaces[arg].width()
-                                                      && now.value(QStringLiteral("height")).toInt() == kPlaces[arg].height()));
-                 return there && same >= 3;
-             }, 5000);
-             m.window = FrameRunModel::Window{window.value(QStringLiteral("maximized")).toBool(),
-                                              QSize(window.value(QStringLiteral("width")).toInt(), window.value(QStringLiteral("height")).toInt())};
+             m.window = FrameRunModel::windowOf(settledWindow(w.user(), [&](const QJsonObject &now) {
+                 return now.value(QStringLiteral("maximized")).toBool() == maximised
+                        && (maximised || (now.value(QStringLiteral("width")).toInt() == kPlaces[arg].width()
+                                          && now.value(QStringLiteral("height")).toInt() == kPlaces[arg].height()));
+             }, 5000));
              return QStringList();
          }},
         // The second monitor unplugged, or plugged back in: the window lands whole where it can.
@@ -383,7 +342,7 @@ const QList<Action> &table()
              if (!m.tray && m.view == View::InTray)
                  m.view = View::Room;
              if (!w.setTray(m.tray))
-                 return QStringList{QStringLiteral("the user could not act"), QStringLiteral("the tray did not start")};
+                 return couldNotAct(QStringLiteral("the tray did not start"));
              // The program sees the desktop's tray come and go (and closes by it) while it
              // shows its icon there: in the room. (Without the icon Qt may learn of it later.)
              const bool watched = m.view == View::Room || m.view == View::InTray;
@@ -393,38 +352,36 @@ const QList<Action> &table()
              return QStringList();
          }},
         // A tool window or the Apps menu opened from the room, looked at and closed again.
-        {"tool", 6, [](const FrameRunModel &m) { return m.view == View::Room && m.alert == Alert::None; }, toolsFor,
+        {"tool", 6, [](const FrameRunModel &m) { return m.inRoom(); }, toolsFor,
          [](FrameRunWorld &w, FrameRunModel &, int arg) {
              const Tool &tool = kTools[arg];
              const QStringList opener = QString::fromLatin1(tool.opener).split(QLatin1Char('/'));
              const QString window = QString::fromLatin1(tool.window);
              ClientProcess &client = w.user();
-             if (QStringList no = refused(window, client.clickOnceReachable(opener.at(0), 0, opener.at(1), 10000)); !no.isEmpty())
+             QJsonObject shown;
+             if (QStringList no = openFrom(client, QString::fromLatin1(tool.opener), window, &shown); !no.isEmpty())
                  return no;
-             std::optional<QJsonObject> shown;
-             if (!client.waitFor([&](const QJsonObject &) { return (shown = shownWindow(client, window)).has_value(); }, 10000))
-                 return QStringList{QStringLiteral("the user could not act"), QStringLiteral("%1 did not open").arg(window)};
-             const QStringList placed = FrameRunChecker::besideItsOpener(client, FrameRunChecker::rectOf(*shown), client.geometry(opener.at(0), opener.at(1)), tool.menu,
-                                                                        window);
-             // Closed again: a menu with Escape, a tool window with its close box.
-             client.onceReachable([&] {
-                 if (!shownWindow(client, window))
-                     return HookAnswer::done();
-                 if (tool.menu)
-                     client.press(QStringLiteral("Escape"));
-                 else
-                     client.click(window, 0, QStringLiteral("closeBox"));
-                 return HookAnswer::refused(QStringLiteral("still open"));
-             }, 10000);
+             const QStringList placed = FrameRunChecker::besideItsOpener(client, FrameRunChecker::rectOf(shown), client.geometry(opener.at(0), opener.at(1)),
+                                                                        tool.menu ? FrameRunChecker::kMenuReach : -1, window);
+             closeAgain(client, window, tool.menu);
              return placed;
          }},
     };
     return all;
 }
 
+namespace {
+
+// Both families, the frame's first.
+const QList<FrameRunAction> &table()
+{
+    static const QList<FrameRunAction> all = frameActions() + roomActions();
+    return all;
+}
+
 const Action *entry(const QString &name)
 {
-    for (const framerun::Action &each : framerun::table())
+    for (const Action &each : table())
         if (name == QLatin1String(each.name))
             return &each;
     return nullptr;

@@ -69,7 +69,7 @@ QRect FrameRunChecker::rectOf(const QJsonObject &o)
                  o.value(QStringLiteral("height")).toInt());
 }
 
-QStringList FrameRunChecker::besideItsOpener(ClientProcess &client, const QRect &window, const std::optional<QRect> &opener, bool menu,
+QStringList FrameRunChecker::besideItsOpener(ClientProcess &client, const QRect &window, const std::optional<QRect> &opener, int reach,
                                              const QString &name)
 {
     using framerun::described;
@@ -86,7 +86,7 @@ QStringList FrameRunChecker::besideItsOpener(ClientProcess &client, const QRect 
                 failures << QStringLiteral("pop-up beside its opener: %1 at %2 opened on another monitor than its opener at %3")
                                 .arg(name, described(window), described(*opener));
         // A menu touches its opener (it opens under or above it, or beside it).
-        if (menu && !window.adjusted(-4, -4, 4, 4).intersects(*opener))
+        if (reach >= 0 && !window.adjusted(-reach, -reach, reach, reach).intersects(*opener))
             failures << QStringLiteral("pop-up beside its opener: %1 at %2 is away from its opener at %3").arg(name, described(window), described(*opener));
     }
     return signedFailures(failures);

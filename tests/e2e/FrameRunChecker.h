@@ -35,10 +35,14 @@ public:
     };
     Verdict settle(int timeoutMs);
 
-    // A window that opened from `opener`: whole on one monitor, the opener's; a menu also right
-    // at its opener (within a few pixels). Failures as settle's.
-    static QStringList besideItsOpener(ClientProcess &client, const QRect &window, const std::optional<QRect> &opener, bool menu,
+    // A window that opened from `opener`: whole on one monitor, the opener's; with a `reach` of
+    // 0 or more also at its opener (within that many pixels: a menu, a list, a tip at the
+    // pointer). Failures as settle's.
+    static QStringList besideItsOpener(ClientProcess &client, const QRect &window, const std::optional<QRect> &opener, int reach,
                                        const QString &name);
+    // How close a menu or list opens to its opener, and a tip to the pointer.
+    static constexpr int kMenuReach = 4;
+    static constexpr int kTipReach = 32;
 
     // The rectangle of a window's or control's "x", "y", "width" and "height".
     static QRect rectOf(const QJsonObject &o);

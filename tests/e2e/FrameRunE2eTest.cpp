@@ -2,9 +2,9 @@
 // monitors, a tray that comes and goes and the development server: the login view and its
 // refusals, the room-password view, the language switch, each message answered by a key or a
 // click, the ways back to the login view, closing the window from each view with each kept
-// choice, the window's sizes and places, a monitor unplugged and plugged back, and the room's
-// tool windows and menu. After every step the program must show what its user expects
-// (FrameRunChecker). A failure prints the seed, the steps so far, the shortest sequence that
+// choice, the window's sizes and places, a monitor unplugged and plugged back, the room's tool
+// windows, menus, lists and tips, its settings' closing choice and the screenshot. After every
+// step the program must show what its user expects (FrameRunChecker). A failure prints the seed, the steps so far, the shortest sequence that
 // still fails and what the program showed, and saves its window's picture and the logs.
 // CI runs a few fixed seeds of a bounded length; scripts/frame-run runs any number of seeds and
 // steps by hand (FrameRunByHand, which skips without its settings).

@@ -4,7 +4,7 @@ FrameRunModel::Alert FrameRunModel::closingQuestion() const
 {
     if (!tray)
         return Alert::ConfirmLeave;
-    return kept == Kept::None ? Alert::TrayOrLeave : Alert::None;
+    return dontAsk ? Alert::None : Alert::TrayOrLeave;
 }
 
 void FrameRunModel::refuse(const char *key)
@@ -12,6 +12,12 @@ void FrameRunModel::refuse(const char *key)
     alert = Alert::Refusal;
     refusal = QString::fromLatin1(key);
     refusalSeen = false;
+}
+
+FrameRunModel::Window FrameRunModel::windowOf(const QJsonObject &window)
+{
+    return {window.value(QStringLiteral("maximized")).toBool(),
+            QSize(window.value(QStringLiteral("width")).toInt(), window.value(QStringLiteral("height")).toInt())};
 }
 
 void FrameRunModel::startedAgain()

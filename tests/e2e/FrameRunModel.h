@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QRect>
 #include <QString>
 
@@ -7,8 +8,8 @@
 
 // What the user of a frame run expects of her program, step by step: the view it shows, the
 // message or question on it, what its fields hold and name, where her window is and how, what
-// the desktop has (a tray, the second monitor), the closing choice she kept and how many web
-// requests her entries sent. The run's actions change it as her steps should change the
+// the desktop has (a tray, the second monitor), the closing choice she kept, the room settings'
+// switches she changed and how many web requests her entries sent. The run's actions change it as her steps should change the
 // program; the checker holds the program to it.
 class FrameRunModel
 {
@@ -17,7 +18,6 @@ public:
     // What the message box shows: nothing, a refusal to acknowledge, or the question closing the
     // room's window asks (with the tray: leave or keep in the tray; without: leave or not).
     enum class Alert { None, Refusal, TrayOrLeave, ConfirmLeave };
-    enum class Kept { None, Tray, Leave };
 
     View view = View::Login;
     Alert alert = Alert::None;
@@ -35,9 +35,16 @@ public:
     QString room;
     // A room password was refused: its field is empty once the refusal goes.
     bool roomPasswordRefused = false;
-    bool tray = false;
+    // The desktop starts with a tray.
+    bool tray = true;
     bool secondMonitor = true;
-    Kept kept = Kept::None;
+    // The closing choice as the program keeps it on disk: where a kept closing goes (the tray:
+    // the room settings' "Close to tray"; else she leaves), and whether the question is asked.
+    // "Don't ask again" sets both; the room settings' box changes only the first.
+    bool closeToTray = true;
+    bool dontAsk = false;
+    // The room settings' "Hide on grab", kept on disk too.
+    bool hideOnGrab = true;
     int webRequests = 0;
     // The window as the user last made it (maximised, or its size); none until a step sets it.
     struct Window
@@ -46,8 +53,15 @@ public:
         QSize size;
     };
     std::optional<Window> window;
+    // The window as the program's state tells it ("window").
+    static Window windowOf(const QJsonObject &window);
 
     bool shown() const { return view != View::InTray && view != View::Ended; }
+    // In the room with nothing in front.
+    bool inRoom() const { return view == View::Room && alert == Alert::None; }
+    // The presenter of FrameRunTexts' accounts, who manages the room; the others are plain
+    // participants.
+    bool presenter() const { return inRoomAs == QLatin1String("teacher"); }
     // A refusal now, to be shown.
     void refuse(const char *key);
     bool question() const { return alert == Alert::TrayOrLeave || alert == Alert::ConfirmLeave; }
@@ -55,7 +69,7 @@ public:
     // plain question; with one the kept choice, or the question with both ways.
     Alert closingQuestion() const;
     // A new process of the program at the login view: only the desktop and what it keeps on
-    // disk (the closing choice, the window's place) stay.
+    // disk (the closing choice, "Hide on grab", the window's place) stay.
     void startedAgain();
 };
 

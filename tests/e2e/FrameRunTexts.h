@@ -41,6 +41,7 @@ inline constexpr Text kTexts[] = {
     {"wrongRoomPassword", "Wrong room password.", "房间密码错误。"},
     {"trayOrLeave", "Leave the classroom? Choose No to keep it running in the system tray.", "要退出教室吗？选择“否”将最小化到系统托盘。"},
     {"confirmLeave", "Leave the classroom?", "要退出教室吗？"},
+    {"screenShotShared", "The screenshot has been shared.", "截图已共享。"},
 };
 
 inline QString text(const QString &key, bool chinese)

@@ -47,6 +47,9 @@ QString FrameRunWorld::start()
     if (!m_windowManager.waitForStarted(kDesktopWaitMs)
         || !testsupport::waitUntil([&] { return !wmctrl({QStringLiteral("-m")}).isEmpty(); }, kDesktopWaitMs))
         return QStringLiteral("openbox did not start");
+    // The desktop starts with a tray, as desktops with a panel have one.
+    if (!setTray(true))
+        return QStringLiteral("the tray did not start");
     m_server = std::make_unique<DevServerProcess>(QDir(m_folder).filePath(QStringLiteral("server")));
     return m_server->start() ? QString() : QStringLiteral("the server did not start");
 }

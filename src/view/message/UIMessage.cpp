@@ -104,7 +104,9 @@ void UIMessage::buildHeadBar()
     m_lblMsg = captionLabel(fill);
     // A caption, not a control: a click on it does nothing, so the pointer stays an arrow.
     m_lblUserList = captionLabel(fill);
+    m_lblUserList->setObjectName(QStringLiteral("lblUserList"));
     m_lblUserNumber = captionLabel(fill);
+    m_lblUserNumber->setObjectName(QStringLiteral("lblUserNumber"));
     row->addWidget(captionHalf(fill, AssetCatalogue::panel_ico_chat, {m_lblMsg}), 1);
     auto *separator = new ImageFillBox(AssetCatalogue::panel_cote_bg_left, fill);
     separator->setFixedWidth(1);
