@@ -202,6 +202,21 @@ QStringList putBack(FrameRunWorld &w, FrameRunModel &m, const QJsonObject &befor
     return {};
 }
 
+// The window active, as the user makes it by going to another window and back where it is not
+// (Qt shows tips and takes keys only in its active window; a window back from the tray may hold
+// the desktop's keyboard while the program takes it for inactive).
+QStringList activated(FrameRunWorld &w)
+{
+    const auto active = [](const QJsonObject &state) { return state.value(QStringLiteral("window")).toObject().value(QStringLiteral("active")).toBool(); };
+    if (active(w.user().state()))
+        return {};
+    if (const QString why = w.activate(); !why.isEmpty())
+        return couldNotAct(why);
+    if (!w.user().waitFor(active, 5000))
+        return couldNotAct(QStringLiteral("the window does not become the active one"));
+    return {};
+}
+
 // Controls of the room with a tip, and whether only the presenter has them.
 struct Tipped
 {
@@ -316,6 +331,8 @@ const QList<FrameRunAction> &roomActions()
         {"zoomList", 3, [](const FrameRunModel &m) { return m.inRoom(); },
          [](const FrameRunModel &m) { return upTo(m.secondMonitor ? int(std::size(kZoomBoxCorners)) : kFirstOnTheSmallMonitor); },
          [](FrameRunWorld &w, FrameRunModel &m, int arg) {
+             if (QStringList no = activated(w); !no.isEmpty())
+                 return no;
              QRect box;
              const QJsonObject before = w.user().state().value(QStringLiteral("window")).toObject();
              if (QStringList no = bringZoomBox(w, m, kZoomBoxCorners[arg], &box); !no.isEmpty())
@@ -335,7 +352,10 @@ const QList<FrameRunAction> &roomActions()
         // A shared file's menu by a right click on its row, the Files window dragged first (the
         // presenter's: a plain participant's rows offer none).
         {"fileMenu", 2, [](const FrameRunModel &m) { return m.inRoom() && m.presenter(); }, [](const FrameRunModel &) { return upTo(int(std::size(kFilesDrags))); },
-         [](FrameRunWorld &w, FrameRunModel &, int arg) { return fileMenu(w.user(), arg); }},
+         [](FrameRunWorld &w, FrameRunModel &, int arg) {
+             QStringList no = activated(w);
+             return no.isEmpty() ? fileMenu(w.user(), arg) : no;
+         }},
         // The pointer resting on a control of the room: its tip shows whole near the pointer;
         // Escape closes it.
         {"tip", 3, [](const FrameRunModel &m) { return m.inRoom(); },
@@ -347,6 +367,8 @@ const QList<FrameRunAction> &roomActions()
              return out;
          },
          [](FrameRunWorld &w, FrameRunModel &, int arg) {
+             if (QStringList no = activated(w); !no.isEmpty())
+                 return no;
              ClientProcess &client = w.user();
              const Tipped &control = kTipped[arg];
              const QString child = QString::fromLatin1(control.child);

@@ -112,6 +112,27 @@ QString FrameRunWorld::place(const QRect &place)
     return {};
 }
 
+QString FrameRunWorld::activate()
+{
+    const QString id = windowId();
+    if (id.isEmpty())
+        return QStringLiteral("no window of the client shown");
+    // A click on the frame's title, above the window's corner: the window manager hands the
+    // window the keyboard anew (a window the X server already gives the keyboard to gets no word
+    // of an activation alone).
+    QPoint corner;
+    for (const QString &line : m_x.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("X=")))
+            corner.setX(line.mid(2).toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            corner.setY(line.mid(2).toInt());
+    }
+    m_x.xdotool({QStringLiteral("mousemove"), QString::number(corner.x() + 60), QString::number(corner.y() - 8), QStringLiteral("click"),
+                 QStringLiteral("1")});
+    wmctrl({QStringLiteral("-i"), QStringLiteral("-a"), id});
+    return {};
+}
+
 void FrameRunWorld::plugSecondMonitor(bool plugged)
 {
     if (plugged)

@@ -43,6 +43,8 @@ public:
     // `place` (the frame's client area's corner and size). Empty when done, else why not.
     QString maximise();
     QString place(const QRect &place);
+    // The window made the active one with the keyboard, as a click on its frame makes it.
+    QString activate();
     // The second monitor out and back in (RandR).
     void plugSecondMonitor(bool plugged);
     // A desktop tray there or not.
