@@ -54,10 +54,10 @@ QList<int> PollingTurns::sorted(const QList<platform::Value> &candidates, bool l
     return out;
 }
 
-void PollingTurns::leftCell(User &candidate)
+void PollingTurns::markCell(User &candidate, const QString &pollingTime)
 {
-    if (candidate.pollingTime() == QLatin1String("0"))
-        candidate.setPollingTime(QString());
+    if (!pollingTime.isEmpty() || candidate.pollingTime() == QLatin1String("0"))
+        candidate.setPollingTime(pollingTime);
 }
 
 void PollingTurns::took(const QStringList &ids)

@@ -30,10 +30,12 @@ public:
     // times, so that those with fewer leave and come in again sooner. A turn that goes on keeps
     // its time and is not counted again.
     QList<int> stayOrder(const QList<platform::Value> &candidates) const;
-    // A candidate of the running list whose cell is taken from her: she keeps the time her turn
-    // began, or she would count as never shown and come straight back ahead of those who wait;
-    // only a cell held by hand, which was no turn, leaves her the empty time.
-    static void leftCell(User &candidate);
+    // A candidate of the running list whose cell mark the room's cells now give as `pollingTime`
+    // ("0" for a cell held by hand, a poll's time, the empty time for no cell). A cell taken from
+    // her leaves her the time her turn began, or she would count as never shown and come
+    // straight back ahead of those who wait; only a cell held by hand, which was no turn, leaves
+    // her the empty time.
+    static void markCell(User &candidate, const QString &pollingTime);
     // The candidates a poll brought into cells.
     void took(const QStringList &ids);
     int turns(const QString &id) const { return m_turns.value(id); }

@@ -5,6 +5,7 @@
 #include "framework/LocalVideoPublisher.h"
 #include "model/CellMarks.h"
 #include "model/PickerView.h"
+#include "model/PollingTurns.h"
 #include "model/VideoAreaView.h"
 #include "model/ViewRoles.h"
 #include "vo/Room.h"
@@ -59,6 +60,9 @@ void QvliveModelLocator::refreshGridUserList(bool publishOwn, bool refreshWindow
             self->setOnMic(2);
         }
         CellMarks::of(shown.get()).on(*copy);
+        // The running polling list follows the cells as well, whether its window is open or not.
+        updateListUser(tmpPollingList(), copy->id(),
+                       [&copy](User &candidate) { PollingTurns::markCell(candidate, copy->pollingTime()); });
         copies << copy->toEventValue();
         if (!refreshWindows)
             continue;

@@ -94,6 +94,8 @@ void CellVideoHandlerCommand::up(const platform::Value &data)
         self->setVideoFlag(1);
         self->setOnMic(2);
     }
+    QvliveModelLocator::updateListUser(m_model->tmpPollingList(), newcomer->id(),
+                                       [](User &user) { PollingTurns::markCell(user, QStringLiteral("0")); });
     m_model->updateUserListEntry(newcomer->id(), [](User &user) {
         user.setOnMic(0);
         user.setMicNO(QvliveModelLocator::MAX_INT());
@@ -114,7 +116,8 @@ void CellVideoHandlerCommand::up(const platform::Value &data)
 void CellVideoHandlerCommand::down(const platform::Value &data)
 {
     const QString leaverID = text(data, QStringLiteral("userID"));
-    QvliveModelLocator::updateListUser(m_model->tmpPollingList(), leaverID, &PollingTurns::leftCell);
+    QvliveModelLocator::updateListUser(m_model->tmpPollingList(), leaverID,
+                                       [](User &user) { PollingTurns::markCell(user, QString()); });
     m_model->updateUserListEntry(leaverID, [](User &user) { CellMarks::none().on(user); });
     if (VideoLayoutArea *area = m_side.area()) {
         area->removeUser(leaverID);

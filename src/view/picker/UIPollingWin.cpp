@@ -296,16 +296,20 @@ void UIPollingWin::removeUser(const QString &userID)
         list->removeAt(at);
 }
 
-void UIPollingWin::changeUser(const QString &userID, const std::function<void(User &)> &change,
-                              const std::function<void(User &)> &runningChange)
+void UIPollingWin::showUser(const QString &userID, const std::function<void(User &)> &change)
 {
     QvliveModelLocator::updateListUser(model()->pollingList(), userID, change);
-    QvliveModelLocator::updateListUser(model()->tmpPollingList(), userID, runningChange ? runningChange : change);
     if (UIPollingItem *row = rowOf(userID)) {
         auto shown = User::parseObject(FieldSource(row->user()->toEventValue()));
         change(*shown);
         row->setUser(shown->toEventValue());
     }
+}
+
+void UIPollingWin::changeUser(const QString &userID, const std::function<void(User &)> &change)
+{
+    QvliveModelLocator::updateListUser(model()->tmpPollingList(), userID, change);
+    showUser(userID, change);
 }
 
 void UIPollingWin::changeAllUsers(const std::function<void(User &)> &change)
@@ -334,16 +338,9 @@ void UIPollingWin::changeSelect(const QString &userID, bool selected)
 
 void UIPollingWin::changePollingTime(const QString &userID, const QString &pollingTime)
 {
-    // In the running list a time is when the participant's last turn began, and the list's
-    // order is who has waited longest. Leaving her cell because polling moved on ("" here) must
-    // not make her the longest waiting again, or two participants would take every turn between
-    // them: she keeps the time of her turn. Only a video held by hand ("0") that is let go
-    // takes the empty time.
-    const auto keepTurn = [&pollingTime](User &user) {
-        if (!pollingTime.isEmpty() || user.pollingTime() == QLatin1String("0"))
-            user.setPollingTime(pollingTime);
-    };
-    changeUser(userID, [&pollingTime](User &user) { user.setPollingTime(pollingTime); }, keepTurn);
+    // The running list's times are the turns' (PollingTurns::markCell, kept by the handlers
+    // whether the window is open or not); the window only shows the cells' marks.
+    showUser(userID, [&pollingTime](User &user) { user.setPollingTime(pollingTime); });
 }
 
 void UIPollingWin::changeLimitMessageFlag(const QString &userID, double flag)

@@ -92,11 +92,11 @@ private:
     friend class SingleWindow<UIPollingWin>;
     explicit UIPollingWin(QWidget *parent);
     void closeBoxClicked() override { close(); }
-    // Writes `change` into the participant's entry of the window's list and of the running
-    // polling list (`runningChange` there when given), and shows it in the first row of that
-    // participant.
-    void changeUser(const QString &userID, const std::function<void(User &)> &change,
-                    const std::function<void(User &)> &runningChange = {});
+    // Writes `change` into the participant's entry of the window's list and shows it in the
+    // first row of that participant.
+    void showUser(const QString &userID, const std::function<void(User &)> &change);
+    // As `showUser`, and into her entry of the running polling list too.
+    void changeUser(const QString &userID, const std::function<void(User &)> &change);
     void changeAllUsers(const std::function<void(User &)> &change);
     // A row for the participant at the end, unless he has one.
     void addRow(const platform::Value &user);

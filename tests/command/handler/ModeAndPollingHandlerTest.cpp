@@ -21,6 +21,8 @@
 #include "view/picker/UserPickerItem.h"
 #include "view/right/UIRight.h"
 #include "view/room/UIRoom.h"
+#include "vo/FieldSource.h"
+#include "vo/User.h"
 
 #include "RoomVideoCells.h"
 
@@ -444,6 +446,17 @@ protected:
         return true;
     }
 
+    // Who entered the one polled cell at each of `polls` polls; fewer when a poll sent nothing
+    // or left the cell with other than one.
+    QStringList enterings(int polls)
+    {
+        QStringList entered;
+        QSet<QString> shown;
+        for (int i = 0; i < polls && poll(shown) && shown.size() == 1; ++i)
+            entered << *shown.begin();
+        return entered;
+    }
+
     void SetUp() override
     {
         ModeFlowTest::SetUp();
@@ -582,14 +595,10 @@ TEST_F(PollingRunTest, ACandidateTakenOffHerCellByHandKeepsHerPlaceInTheTurns)
         SCOPED_TRACE(mode);
         start({mode, "1", 3, false});
         // Who entered at each poll: the three in turn, then the first again.
-        QStringList entered;
-        QSet<QString> shown;
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_TRUE(poll(shown));
-            ASSERT_EQ(shown.size(), 1);
-            entered << *shown.begin();
-        }
+        const QStringList entered = enterings(4);
+        ASSERT_EQ(entered.size(), 4);
         ASSERT_EQ(entered[3], entered[0]);
+        QSet<QString> shown;
         server.remove(entered[3]);
         const platform::Value down = record({{"userID", entered[3]}});
         if (mode == 1)
@@ -599,6 +608,47 @@ TEST_F(PollingRunTest, ACandidateTakenOffHerCellByHandKeepsHerPlaceInTheTurns)
         ASSERT_TRUE(poll(shown));
         EXPECT_EQ(shown, QSet<QString>{entered[1]});
     }
+}
+
+// A candidate held by hand is out of the turns while held ("0" in the running list: the wall's
+// polls pass over her), and let go she takes the empty time, since the held cell was no turn:
+// she comes in next, ahead of those shown before her. The same whether the polling window is
+// open or not.
+TEST_F(PollingRunTest, ACandidateHeldByHandAndLetGoComesInNext)
+{
+    for (const double mode : {1.0, 2.0})
+        for (const bool windowOpen : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (windowOpen ? ", window open" : ", window closed"));
+            start({mode, "1", 3, false});
+            if (!windowOpen)
+                UIPollingWin::close();
+            const QStringList entered = enterings(3);
+            ASSERT_EQ(entered.size(), 3);
+            const QString last = entered[2];
+            QSet<QString> shown;
+            const auto runningTime = [&] {
+                const int at = QvliveModelLocator::listIndexOf(model->tmpPollingList(), last);
+                return User::parseObject(FieldSource(model->tmpPollingList()->at(at)))->pollingTime();
+            };
+            server.remove(last);
+            platform::Value held = userRecord(last, QStringLiteral("c_") + last);
+            held.set(QStringLiteral("pollingTime"), QStringLiteral("0"));
+            const platform::Value up = record({{"user", server.place(held, cells)}});
+            const platform::Value down = record({{"userID", last}});
+            if (mode == 1)
+                runHandler<HugVideoHandlerCommand>(QStringLiteral("hugUpVideoHandlerEvent"), up);
+            else
+                runHandler<HoldVideoHandlerCommand>(QStringLiteral("holdUpVideoHandlerEvent"), up);
+            EXPECT_EQ(runningTime(), QStringLiteral("0"));
+            server.remove(last);
+            if (mode == 1)
+                runHandler<HugVideoHandlerCommand>(QStringLiteral("hugDownVideoHandlerEvent"), down);
+            else
+                runHandler<HoldVideoHandlerCommand>(QStringLiteral("holdDownVideoHandlerEvent"), down);
+            EXPECT_EQ(runningTime(), QString());
+            ASSERT_TRUE(poll(shown));
+            EXPECT_EQ(shown, QSet<QString>{last});
+        }
 }
 
 TEST(PollingLookups, UserByCellAndSameCell)

@@ -13,6 +13,8 @@
 #include "view/picker/UIPollingItem.h"
 #include "view/picker/UIPollingWin.h"
 #include "viewkit/UserHead.h"
+#include "vo/FieldSource.h"
+#include "vo/User.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -205,7 +207,8 @@ TEST_F(PollingSetupTest, RowsAndTheRunningListStayInStepAcrossReopening)
         return model->tmpPollingList()->at(at);
     };
     EXPECT_EQ(entry("u3").get(QStringLiteral("limitMessageFlag")).toNumber(), 1);
-    EXPECT_EQ(entry("u2").get(QStringLiteral("pollingTime")).toString(), QStringLiteral("0"));
+    // The running list's times are the turns', which the handlers keep: the window only shows.
+    EXPECT_EQ(User::parseObject(FieldSource(entry("u2")))->pollingTime(), QString());
     EXPECT_EQ(window->row(QStringLiteral("u3")).limitMessageFlag, 1);
     // The held participant's row shows the label in place of its box, without a rebuild.
     UIPollingItem *held = window->rowOf(QStringLiteral("u2"));
