@@ -233,8 +233,8 @@ const QList<FrameRunAction> &frameActions()
              const bool no = arg == 2 || arg == 5;
              if (yes)
                  m.view = View::Ended;
-             else if (no && trayOrLeave)
-                 m.view = View::InTray;
+             else if (no && trayOrLeave && m.tray)
+                 m.view = View::InTray;      // (a tray gone since the question leaves the window shown)
              if (arg >= 5) {
                  m.dontAsk = true;
                  m.closeToTray = !yes;
