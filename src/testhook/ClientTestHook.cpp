@@ -387,12 +387,15 @@ QString shownText(QWidget *widget)
     return widget->property("text").toString();
 }
 
-// The answer to a user's action: done, or the rule that refused it.
+// The answer to a user's action: done, or the rule that refused it, in words and by its name.
 QJsonObject acted(const QString &refusal)
 {
     QJsonObject answer{{QStringLiteral("ok"), refusal.isEmpty()}};
-    if (!refusal.isEmpty())
-        answer.insert(QStringLiteral("refused"), refusal);
+    if (refusal.isEmpty())
+        return answer;
+    answer.insert(QStringLiteral("refused"), refusal);
+    if (const QString rule = PointerTarget::ruleOf(refusal); !rule.isEmpty())
+        answer.insert(QStringLiteral("reason"), rule);
     return answer;
 }
 

@@ -53,7 +53,9 @@ class QLocalSocket;
 // the wheel and typing act only as a user's pointer and keyboard can (see UserInput): on a widget that is
 // shown and enabled with all its ancestors, inside its window, and the one its window finds under
 // the point pressed. Otherwise nothing happens and the answer says which rule failed:
-//   {"ok":false,"refused":"hidden (vmBox)" | "disabled (…)" | "outside window" | "covered by …" | …}
+//   {"ok":false,"refused":"hidden (vmBox)" | "disabled (…)" | "outside window" | "covered by …" | …,
+//    "reason":"hidden" | "disabled" | "outside" | "covered" | … (the rule alone, PointerTarget::ruleOf;
+//    absent for a refusal of an action's own)}
 class ClientTestHook : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "platform/device/ScreenReach.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QWindow>
 
 #include <algorithm>
@@ -66,6 +67,18 @@ QString PointerTarget::nameOf(const QWidget *widget)
         if (!around->objectName().isEmpty() || !QByteArray(around->metaObject()->className()).startsWith('Q') || around->isWindow())
             return className + QStringLiteral(" in ") + nameOf(around);
     return className;
+}
+
+QString PointerTarget::ruleOf(const QString &refusal)
+{
+    // Each refusal of `of` begins with the words of its rule.
+    static const QStringList rules{QStringLiteral("no such widget"), QStringLiteral("hidden"), QStringLiteral("disabled"),
+                                   QStringLiteral("outside"),        QStringLiteral("blocked"), QStringLiteral("covered"),
+                                   QStringLiteral("transparent")};
+    for (const QString &rule : rules)
+        if (refusal == rule || refusal.startsWith(rule + QLatin1Char(' ')))
+            return rule;
+    return {};
 }
 
 QWindow *PointerTarget::window() const

@@ -25,6 +25,10 @@ public:
     // "outside name", "outside screen", "blocked by name", "covered by window name", "covered by
     // name", "transparent for the pointer (…)"; empty when reachable.
     QString refusal() const { return m_refusal; }
+    // The rule a refusal of these names, without what it names: "no such widget", "hidden",
+    // "disabled", "outside", "blocked", "covered" or "transparent"; empty for any other refusal
+    // (an action's own, such as a key no keyboard has).
+    static QString ruleOf(const QString &refusal);
     QWidget *widget() const { return m_widget; }
     // The window that takes the pointer's events, and the point in it.
     QWindow *window() const;

@@ -105,7 +105,8 @@ HookAnswer ClientTestSocket::act(const QJsonObject &request)
     if (answer.isEmpty())
         return HookAnswer::refused(QStringLiteral("no answer from the client"));
     return answer.value(QStringLiteral("ok")).toBool() ? HookAnswer::done()
-                                                       : HookAnswer::refused(answer.value(QStringLiteral("refused")).toString());
+                                                       : HookAnswer::refused(answer.value(QStringLiteral("refused")).toString(),
+                                                                             answer.value(QStringLiteral("reason")).toString());
 }
 
 HookAnswer ClientTestSocket::press(const QString &key, bool ctrl)

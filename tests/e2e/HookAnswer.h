@@ -11,7 +11,13 @@ class HookAnswer
 {
 public:
     static HookAnswer done() { return HookAnswer(QString()); }
-    static HookAnswer refused(const QString &why) { return HookAnswer(why.isEmpty() ? QStringLiteral("refused") : why); }
+    // `reason`: the name of the rule that refused it, where the hook gave one ("disabled", ...).
+    static HookAnswer refused(const QString &why, const QString &reason = {})
+    {
+        HookAnswer answer(why.isEmpty() ? QStringLiteral("refused") : why);
+        answer.m_reason = reason;
+        return answer;
+    }
 
     operator bool() const { return m_why.isEmpty(); }
     operator ::testing::AssertionResult() const
@@ -21,8 +27,10 @@ public:
         return ::testing::AssertionFailure() << "the client refused: " << m_why.toStdString();
     }
     QString why() const { return m_why; }
+    QString reason() const { return m_reason; }
 
 private:
     explicit HookAnswer(const QString &why) : m_why(why) {}
     QString m_why;
+    QString m_reason;
 };

@@ -88,7 +88,7 @@ QString pressGreyedSwitch(RoomRunWorld &world, const RoomRunModel &model, const 
     const HookAnswer pressed = client.click(window, 0, box);
     if (pressed)
         return QStringLiteral("%1 took her press while the room's ban locks it").arg(box);
-    if (!pressed.why().startsWith(QLatin1String("disabled")))
+    if (pressed.reason() != QLatin1String("disabled"))
         return refusal(pressed, box);
     if (client.checked(window, box) != before)
         return QStringLiteral("%1 changed its mark while greyed").arg(box);

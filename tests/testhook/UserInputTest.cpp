@@ -249,6 +249,8 @@ TEST_F(UserInputTest, RefusesWhatNoUserCouldPressAndSaysWhichRuleFailed)
         ASSERT_NE(target, nullptr);
         const char *refusal = twoScreens && c.onTwoScreens ? c.onTwoScreens : c.refusal;
         EXPECT_EQ(PointerTarget::of(target).refusal().toStdString(), refusal);
+        // Every refusal of a pointer's reach names its rule, for the hook's answers.
+        EXPECT_EQ(PointerTarget::ruleOf(QString::fromLatin1(refusal)).isEmpty(), !*refusal);
         const PressCounter onTarget(target);
         EXPECT_EQ(UserInput::click(target).toStdString(), refusal);
         EXPECT_EQ(onTarget.presses, *refusal ? 0 : 1);
