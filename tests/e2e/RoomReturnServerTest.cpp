@@ -2,6 +2,7 @@
 // after a lost connection and keeps newcomers out; a second login of one account ends the first
 // one's stay, and the same login coming back over a new connection replaces its old one.
 #include "ClassroomFixture.h"
+#include "support/NothingHappens.h"
 
 #include "event/LockEvent.h"
 #include "platform/events/EventDispatcher.h"
@@ -104,7 +105,7 @@ TEST_F(RepeatLoginTest, ALoginElsewhereEndsTheEarlierStayWithTheRepeatedLoginNot
     // The first client does not come back on its reconnection ticks.
     clock.advance(12000);
     clock.advance(12000);
-    pump([] { return false; }, 300);
+    pump(testsupport::windowPassed(300));
     EXPECT_EQ(joined.size(), 1);
     EXPECT_TRUE(elsewhere->chat().isConnected());
     EXPECT_EQ(entriesOf(server.rooms()->members(kRoom), QStringLiteral("1")), 1);
@@ -151,7 +152,7 @@ TEST_P(QuietClientTest, ALiveClientAnswersThePingsOfASilentConnectionAndStays)
     auto alice = joinedPeer(kRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
     QSignalSpy silent(server.media(), &serverlib::RtmpTestServer::connectionSilent);
     QSignalSpy left(server.rooms(), &devserver::RoomApplication::left);
-    pump([] { return false; }, 3000);      // several rounds of pings
+    pump(testsupport::windowPassed(3000));      // several rounds of pings
     EXPECT_EQ(silent.size(), 0);
     EXPECT_EQ(left.size(), 0);
     EXPECT_TRUE(inRoom());

@@ -13,11 +13,6 @@ namespace {
 
 const QString kSettingsRoom = QStringLiteral("1001");
 
-Value event(const char *type, std::initializer_list<std::pair<const char *, Value>> fields)
-{
-    return e2e::eventRecord(type, fields);
-}
-
 } // namespace
 
 using RoomSettingsServerTest = ClassroomFixture;
@@ -28,15 +23,15 @@ TEST_F(RoomSettingsServerTest, ManagersChangeTheRoomForEverybodyAndLateArrivalsF
     auto alice = joinedPeer(kSettingsRoom, QStringLiteral("alice"), QStringLiteral("alice-pass"));
 
     QSignalSpy refused(server.rooms(), &devserver::RoomApplication::refused);
-    alice->send(event("sysLockEvent", {{"sysLock", 1}}));
-    alice->send(event("monitorEvent", {{"monitoringFlag", 1}}));
-    alice->send(event("editRoomEvent", {{"editType", "approvalChatFlag"}, {"editData", "1"}}));
+    alice->send(eventRecord("sysLockEvent", {{"sysLock", 1}}));
+    alice->send(eventRecord("monitorEvent", {{"monitoringFlag", 1}}));
+    alice->send(eventRecord("editRoomEvent", {{"editType", "approvalChatFlag"}, {"editData", "1"}}));
     ASSERT_TRUE(pump([&] { return refused.size() == 3; }));
 
-    teacher->send(event("sysLockEvent", {{"operatorType", "isUser"}, {"operatorID", "13"}, {"operatorName", "Carol"}, {"sysLock", 1}}));
-    teacher->send(event("monitorEvent", {{"operatorType", "isUser"}, {"monitoringFlag", 1}}));
-    teacher->send(event("editRoomEvent", {{"editType", "roomPassword"}, {"editData", "new-secret"}}));
-    teacher->send(event("editRoomEvent", {{"editType", "approvalChatFlag"}, {"editData", "1"}}));
+    teacher->send(eventRecord("sysLockEvent", {{"operatorType", "isUser"}, {"operatorID", "13"}, {"operatorName", "Carol"}, {"sysLock", 1}}));
+    teacher->send(eventRecord("monitorEvent", {{"operatorType", "isUser"}, {"monitoringFlag", 1}}));
+    teacher->send(eventRecord("editRoomEvent", {{"editType", "roomPassword"}, {"editData", "new-secret"}}));
+    teacher->send(eventRecord("editRoomEvent", {{"editType", "approvalChatFlag"}, {"editData", "1"}}));
     ASSERT_TRUE(pump([&] { return !alice->receivedOf(QStringLiteral("editRoomEvent")).isEmpty(); }));
     ASSERT_EQ(alice->receivedOf(QStringLiteral("sysLockEvent")).size(), 1);
     const Value lock = alice->receivedOf(QStringLiteral("sysLockEvent")).first();
@@ -67,7 +62,7 @@ TEST_F(RoomSettingsServerTest, APublishingSwitchIsTheSendersOwnAndLateArrivalsFi
     // Bob claims to switch Alice's video off: the switch is Bob's own.
     Value claimed = aliceRecord;
     claimed.set(QStringLiteral("publishVideoFlag"), 1);
-    bob->send(event("publishVideoEvent", {{"user", claimed}}));
+    bob->send(eventRecord("publishVideoEvent", {{"user", claimed}}));
     ASSERT_TRUE(pump([&] { return !alice->receivedOf(QStringLiteral("publishVideoEvent")).isEmpty(); }));
     const Value relayed = alice->receivedOf(QStringLiteral("publishVideoEvent")).first().get(QStringLiteral("user"));
     EXPECT_NE(relayed.get(QStringLiteral("id")).stringOr(), aliceRecord.get(QStringLiteral("id")).stringOr());
@@ -108,10 +103,10 @@ TEST_F(RoomSettingsServerTest, ARoomWideCameraBanPausesParticipantsRefusesTheirR
 
     // Only a manager may ban.
     QSignalSpy refused(server.rooms(), &devserver::RoomApplication::refused);
-    alice->send(event("limitAllVideoEvent", {{"userID", "11"}, {"limit", 1}}));
+    alice->send(eventRecord("limitAllVideoEvent", {{"userID", "11"}, {"limit", 1}}));
     ASSERT_TRUE(pump([&] { return refused.size() == 1; }));
 
-    teacher->send(event("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 1}}));
+    teacher->send(eventRecord("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 1}}));
     ASSERT_TRUE(pump([&] { return pausesOf(*teacher, "publishVideoEvent", QStringLiteral("alice")) == QList<double>{1}; }));
     // Alice hears her own pause; the assistant and the presenter keep their cameras.
     ASSERT_TRUE(pump([&] { return pausesOf(*alice, "publishVideoEvent", QStringLiteral("alice")) == QList<double>{1}; }));
@@ -123,13 +118,13 @@ TEST_F(RoomSettingsServerTest, ARoomWideCameraBanPausesParticipantsRefusesTheirR
     // it. Her microphone is hers to switch.
     Value resume = aliceRecord;
     resume.set(QStringLiteral("publishVideoFlag"), 0);
-    alice->send(event("publishVideoEvent", {{"user", resume}}));
+    alice->send(eventRecord("publishVideoEvent", {{"user", resume}}));
     ASSERT_TRUE(pump([&] { return refused.size() == 2; }));
     ASSERT_TRUE(pump([&] { return pausesOf(*alice, "publishVideoEvent", QStringLiteral("alice")) == QList<double>{1, 1}; }));
     Value mute = aliceRecord;
     mute.set(QStringLiteral("publishVideoFlag"), 0);
     mute.set(QStringLiteral("publishAudioFlag"), 1);
-    alice->send(event("publishAudioEvent", {{"user", mute}}));
+    alice->send(eventRecord("publishAudioEvent", {{"user", mute}}));
     ASSERT_TRUE(pump([&] { return pausesOf(*teacher, "publishAudioEvent", QStringLiteral("alice")) == QList<double>{1}; }));
     EXPECT_EQ(pausesOf(*teacher, "publishVideoEvent", QStringLiteral("alice")), QList<double>{1});
     const Value muted = teacher->receivedOf(QStringLiteral("publishAudioEvent")).last().get(QStringLiteral("user"));
@@ -148,10 +143,10 @@ TEST_F(RoomSettingsServerTest, ARoomWideCameraBanPausesParticipantsRefusesTheirR
     }
 
     // Lifted: those it paused resume; the room record says so.
-    teacher->send(event("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 0}}));
+    teacher->send(eventRecord("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 0}}));
     ASSERT_TRUE(pump([&] { return pausesOf(*teacher, "publishVideoEvent", QStringLiteral("alice")) == QList<double>{1, 0}; }));
     ASSERT_TRUE(pump([&] { return pausesOf(*teacher, "publishVideoEvent", QStringLiteral("carol")) == QList<double>{0}; }));
-    alice->send(event("publishVideoEvent", {{"user", resume}}));
+    alice->send(eventRecord("publishVideoEvent", {{"user", resume}}));
     ASSERT_TRUE(pump([&] { return pausesOf(*teacher, "publishVideoEvent", QStringLiteral("alice")) == QList<double>{1, 0, 0}; }));
     auto later = joinedPeer(kSettingsRoom, QStringLiteral("carol"), QStringLiteral("carol-pass"));
     EXPECT_EQ(later->receivedOf(QStringLiteral("loadRoomDataEvent")).first().get(QStringLiteral("room")).get(QStringLiteral("limitAllVideoFlag")).toNumber(), 0);
@@ -206,12 +201,12 @@ TEST_F(RoomSettingsServerTest, APausedCameraOrMicrophoneReachesNobodyFromTheMome
     // The room bans cameras: Alice's pictures stop at once, her sound goes on; her resume is
     // refused and changes nothing.
     QSignalSpy refused(server.rooms(), &devserver::RoomApplication::refused);
-    teacher->send(event("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 1}}));
+    teacher->send(eventRecord("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 1}}));
     ASSERT_TRUE(pump([&] { return teacher->receivedOf(QStringLiteral("publishVideoEvent")).size() == 1; }));
     ASSERT_TRUE(sendThenMark({"key", "inter", "sound"}));
     Value resume = aliceRecord;
     resume.set(QStringLiteral("publishVideoFlag"), 0);
-    alice->send(event("publishVideoEvent", {{"user", resume}}));
+    alice->send(eventRecord("publishVideoEvent", {{"user", resume}}));
     ASSERT_TRUE(pump([&] { return refused.size() == 1; }));
     ASSERT_TRUE(sendThenMark({"key", "sound"}));
     EXPECT_EQ(pictures, QList<char>{1});
@@ -221,14 +216,14 @@ TEST_F(RoomSettingsServerTest, APausedCameraOrMicrophoneReachesNobodyFromTheMome
     Value mute = aliceRecord;
     mute.set(QStringLiteral("publishVideoFlag"), 1);
     mute.set(QStringLiteral("publishAudioFlag"), 1);
-    alice->send(event("publishAudioEvent", {{"user", mute}}));
+    alice->send(eventRecord("publishAudioEvent", {{"user", mute}}));
     ASSERT_TRUE(pump([&] { return teacher->receivedOf(QStringLiteral("publishAudioEvent")).size() == 1; }));
     ASSERT_TRUE(sendThenMark({"sound"}));
     EXPECT_EQ(sounds, 3);
 
     // The ban is lifted: her pictures flow again from the next key frame on (those before it
     // refer to pictures the teacher never got); her microphone stays muted.
-    teacher->send(event("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 0}}));
+    teacher->send(eventRecord("limitAllVideoEvent", {{"userID", "1"}, {"operatorType", "isServer"}, {"limit", 0}}));
     ASSERT_TRUE(pump([&] { return teacher->receivedOf(QStringLiteral("publishVideoEvent")).size() == 2; }));
     ASSERT_TRUE(sendThenMark({"inter", "key", "inter", "sound"}));
     EXPECT_EQ(pictures, (QList<char>{1, 1, 2}));
@@ -255,21 +250,21 @@ TEST_F(RoomSettingsServerTest, LateArrivalsFindThePanelTheClassShows)
             .get(QStringLiteral("currentNavigator")).stringOr();
     };
     const auto panelChoice = [](const char *code, const char *senderId) {
-        return event("synchOperateEvent", {{"operateCode", code}, {"operateObj", Value::object()}, {"operateUserID", senderId}});
+        return eventRecord("synchOperateEvent", {{"operateCode", code}, {"operateObj", Value::object()}, {"operateUserID", senderId}});
     };
     Value sound = Value::object();
     for (const auto &[field, value] : {std::pair{"id", "900001"}, std::pair{"fileName", "listening-exercise.mp3"},
                                        std::pair{"fileType", "mp3"}, std::pair{"userID", "0"}})
         sound.set(QString::fromLatin1(field), QString::fromLatin1(value));
 
-    ASSERT_TRUE(sent(*teacher, event("synchEvent", {{"synch", 1}})));
-    ASSERT_TRUE(sent(*teacher, event("addCurrentShareFileEvent", {{"shareFile", sound}})));
+    ASSERT_TRUE(sent(*teacher, eventRecord("synchEvent", {{"synch", 1}})));
+    ASSERT_TRUE(sent(*teacher, eventRecord("addCurrentShareFileEvent", {{"shareFile", sound}})));
     ASSERT_TRUE(sent(*bob, panelChoice("selectWhiteBoard", "12")));
     EXPECT_EQ(panelFoundBy(QStringLiteral("alice")), QStringLiteral("selectPlayer"));
 
     ASSERT_TRUE(sent(*teacher, panelChoice("selectHandwrite", "1")));
     EXPECT_EQ(panelFoundBy(QStringLiteral("carol")), QStringLiteral("selectHandwrite"));
 
-    ASSERT_TRUE(sent(*teacher, event("removeCurrentShareFileEvent", {{"shareFile", Value::null()}})));
+    ASSERT_TRUE(sent(*teacher, eventRecord("removeCurrentShareFileEvent", {{"shareFile", Value::null()}})));
     EXPECT_EQ(panelFoundBy(QStringLiteral("alice")), QStringLiteral("selectWhiteBoard"));
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -22,13 +25,37 @@ inline QString picturesDir()
     return dir;
 }
 
-// Lets every layout that a change asked to redo do so, as the event loop would before the
-// next paint: a layout that grows hands the request on to its parent's layout in a new posted
-// event, which one processEvents() leaves for the next turn.
+// Lets the views do what a change left for the event loop, as it would before the next paint:
+// the layout requests, polish, language changes and the calls the views posted to themselves.
+// Each may post more (a layout that grows hands the request on to its parent's layout in a new
+// posted event), so the events posted to widgets are sent round by round until a round delivers
+// none, at most 60 rounds. Nothing else runs (no timers, sockets or replies): this waits on
+// exactly the views' own work, never on a time.
 inline void settleLayouts()
 {
-    for (int round = 0; round < 16; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    struct Deliveries : QObject
+    {
+        Deliveries() { QCoreApplication::instance()->installEventFilter(this); }
+        ~Deliveries() override { QCoreApplication::instance()->removeEventFilter(this); }
+        bool eventFilter(QObject *watched, QEvent *) override
+        {
+            count += watched->isWidgetType() ? 1 : 0;
+            return false;
+        }
+        int count = 0;
+    } deliveries;
+    for (int round = 0; round < 60; ++round) {
+        deliveries.count = 0;
+        // A delivered event may delete other widgets of the list.
+        QList<QPointer<QWidget>> widgets;
+        for (QWidget *widget : QApplication::allWidgets())
+            widgets << widget;
+        for (const QPointer<QWidget> &widget : widgets)
+            if (widget)
+                QCoreApplication::sendPostedEvents(widget, 0);
+        if (deliveries.count == 0)
+            return;
+    }
 }
 
 // Saves a picture of `widget` as <pictures folder>/<name>.png for people to look at, as the

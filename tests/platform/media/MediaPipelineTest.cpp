@@ -1,4 +1,5 @@
 #include "MediaTestSupport.h"
+#include "support/NothingHappens.h"
 #include "support/WaitUntil.h"
 
 #include "platform/device/FakeClock.h"
@@ -100,9 +101,7 @@ TEST_F(MediaPipeline, PublishedCameraAndMicrophonePlayBackThroughTheSurface)
 
     publisher.stop();
     const int sent = publisher.videoTagsSent();
-    QElapsedTimer settle;
-    settle.start();
-    waitUntil([&] { return false; }, 300);
+    testsupport::nothingHappensFor(300);
     EXPECT_LE(publisher.videoTagsSent(), sent);
     EXPECT_FALSE(camera->isCapturing());
 }
@@ -301,7 +300,7 @@ TEST_F(MediaPipeline, PlayerHoldsMediaForTheBufferTimeAndPauses)
     const int shown = player.picturesShown();
     for (const EncodedTag &tag : tags)
         player.pushVideo(tag.timestampMs + 5000, tag.body);
-    waitUntil([&] { return false; }, 300);
+    testsupport::nothingHappensFor(300);
     EXPECT_EQ(player.picturesShown(), shown);
     player.setBufferTime(0);
     player.resume();
@@ -319,7 +318,7 @@ TEST_F(MediaPipeline, UndecodableVideoIsReportedOnce)
     for (int i = 0; i < 3; ++i)
         player.pushVideo(quint32(i * 10), tag.pack());
     ASSERT_TRUE(waitUntil([&] { return player.videoFailed(); }, 5000));
-    waitUntil([&] { return false; }, 100);
+    testsupport::nothingHappensFor(100);
     EXPECT_EQ(reports, 1);
 }
 

@@ -3,6 +3,7 @@
 // can end short of the room giving the login buttons back.
 
 #include "EntryFixture.h"
+#include "support/NothingHappens.h"
 
 #include "common/ShareObjUtil.h"
 #include "video/layout/VideoLayoutGrid.h"
@@ -71,7 +72,7 @@ TEST_F(EntryTest, LookUpCompletesTheRoomAndSendsNoLogin)
     server.reply("roomInfo", roomReply("5", "<listenTime>7</listenTime>"));
     entry->getRoomInfo(-1, 0);
     ASSERT_TRUE(waitForRequests("roomInfo", 2));
-    testsupport::waitUntil([] { return false; }, 100);
+    testsupport::nothingHappensFor(100);
     EXPECT_EQ(model->currentRoom(), room);
     EXPECT_EQ(room->listenTime(), 60);
 }
@@ -301,7 +302,7 @@ TEST_F(EntryTest, ALateReplyForAnEarlierRoomIsDropped)
     typeAndEnter(*login, QStringLiteral("22"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
     server.release("roomInfo", roomReply("11"));
-    testsupport::waitUntil([] { return false; }, 200);
+    testsupport::nothingHappensFor(200);
     EXPECT_EQ(model->currentRoom()->id(), QStringLiteral("22"));
     EXPECT_EQ(server.requests("login").size(), 1);
 }
@@ -365,7 +366,7 @@ TEST_F(EntryTest, EnterDuringARunningEntryStartsNoSecondOne)
     login->passwordKeyboarHandler(Qt::Key_Return);
     login->tiRoomID()->setText(QStringLiteral("6"));
     login->getRoomInfo();
-    testsupport::waitUntil([] { return false; }, 150);
+    testsupport::nothingHappensFor(150);
     EXPECT_EQ(server.requests("roomInfo").size(), 1);
 }
 

@@ -3,6 +3,7 @@
 
 #include "EntryFixture.h"
 #include "support/LayoutPasses.h"
+#include "support/NothingHappens.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "support/SkinnedClick.h"
@@ -94,7 +95,7 @@ TEST_F(EntryTest, FillsItsInputsFromTheRememberedLoginAndTheLaunchValues)
             ASSERT_TRUE(waitForRequests("roomInfo", int(asked) + 1));
             EXPECT_EQ(model->rtmptVideo(), QString());
         } else {
-            testsupport::waitUntil([] { return false; }, 50);
+            testsupport::nothingHappensFor(50);
             EXPECT_EQ(server.requests("roomInfo").size(), asked);
         }
     }

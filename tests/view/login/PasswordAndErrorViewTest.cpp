@@ -2,6 +2,7 @@
 // view with its reasons.
 
 #include "EntryFixture.h"
+#include "support/NothingHappens.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "viewkit/ViewSupport.h"
@@ -40,7 +41,7 @@ TEST_F(EntryTest, RoomPasswordIsCheckedByPostAndOneAcceptanceConnectsOnce)
     view.passwordKeyboarHandler(Qt::Key_Return);      // while the first check is out: nothing
     view.checkRoomPassword();
     ASSERT_TRUE(waitForRequests("checkRoomPassword", 1));
-    testsupport::waitUntil([] { return false; }, 100);
+    testsupport::nothingHappensFor(100);
     ASSERT_EQ(server.requests("checkRoomPassword").size(), 1);
     const auto request = server.requests("checkRoomPassword").constFirst();
     EXPECT_EQ(request.method, QByteArray("POST"));
@@ -52,7 +53,7 @@ TEST_F(EntryTest, RoomPasswordIsCheckedByPostAndOneAcceptanceConnectsOnce)
     ASSERT_TRUE(testsupport::waitUntil([&] { return connects == 1; }));
     EXPECT_FALSE(view.btnConfirm()->isEnabled());
     view.passwordKeyboarHandler(Qt::Key_Return);
-    testsupport::waitUntil([] { return false; }, 100);
+    testsupport::nothingHappensFor(100);
     EXPECT_EQ(server.requests("checkRoomPassword").size(), 1);
     EXPECT_EQ(connects, 1);
     EXPECT_EQ(model->roomPassword(), QString());       // the typed password stays in the field only
@@ -136,7 +137,7 @@ TEST_F(EntryTest, TheWayBackToTheLoginViewFromThePasswordAndTheErrorView)
     password.cancel();
     EXPECT_TRUE(password.btnConfirm()->isEnabled());
     server.release("checkRoomPassword", WebAppServer::ok());
-    testsupport::waitUntil([] { return false; }, 150);
+    testsupport::nothingHappensFor(150);
     EXPECT_EQ(connects, 0);
 }
 

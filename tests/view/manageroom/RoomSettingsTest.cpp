@@ -3,6 +3,7 @@
 // boxes that wait for the server's echo, the room password, and its look per role.
 
 #include "support/ServicesFixture.h"
+#include "support/NothingHappens.h"
 #include "support/Pictures.h"
 #include "support/ShippedLanguage.h"
 #include "support/SkinnedClick.h"
@@ -461,7 +462,7 @@ TEST_F(RoomSettingsTest, AnEmptyFieldRemovesTheRoomsPasswordOnlyAfterTheQuestion
     w->setRoomPassword();
     EXPECT_EQ(alertText(), QStringLiteral("<UIManageRoomWin_RemoveRoomPassword>"));
     UIAlert::no();
-    QTest::qWait(100);
+    testsupport::nothingHappensFor(100);
     EXPECT_EQ(web.requests().size(), fetched);
     EXPECT_TRUE(edits->isEmpty());
 
@@ -485,7 +486,7 @@ TEST_F(RoomSettingsTest, ThePasswordIsFetchedOnlyForAManagerOfARoomWithOneAndKep
         model->setRoomPwd(c.roomPwd);
         window();
     }
-    QTest::qWait(100);
+    testsupport::nothingHappensFor(100);
     EXPECT_TRUE(web.requests().isEmpty());
 
     // An assistant given the right during the class (her login's `purviewFlag` 0) is answered.

@@ -3,6 +3,7 @@
 
 #include "RoomFrameFixture.h"
 #include "support/ClickGestures.h"
+#include "support/NothingHappens.h"
 
 #include "event/SynchOperateEvent.h"
 #include "model/QvliveListSorts.h"
@@ -159,7 +160,7 @@ TEST_F(RoomFrameTest, AdmitsSharedFilesByOwnerAndSortsNewestFirst)
         config.insert(QStringLiteral("limitShareFile"), c.limit);
         roomDataArrives();
         if (!c.asks) {
-            testsupport::waitUntil([] { return false; }, 100);
+            testsupport::nothingHappensFor(100);
             EXPECT_EQ(server.requests("listUploadFile").size(), asked);
             continue;
         }
@@ -181,7 +182,7 @@ TEST_F(RoomFrameTest, AnUnreadableFileListKeepsTheListItHad)
     makeView();
     roomDataArrives();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !server.requests("listUploadFile").isEmpty(); }));
-    testsupport::waitUntil([] { return false; }, 100);
+    testsupport::nothingHappensFor(100);
     EXPECT_EQ(model->shareFileList()->size(), 1);
 }
 

@@ -481,8 +481,8 @@ TEST_F(RoomFramePicturesTest, InChinese)
 // keeps the old text or its width, and the greeting ends before the room-name field.
 TEST_F(RoomFramePicturesTest, AfterALanguageSwitchTheTextsStandAsInThatLanguage)
 {
-    // Layouts settle over several turns of the event loop.
-    const auto settle = [] { testsupport::waitUntil([] { return false; }, 200); };
+    // Layouts settle over several rounds of posted events.
+    const auto settle = [] { testsupport::settleLayouts(); };
     const auto texts = [&] {
         QMap<QString, std::pair<QString, QRect>> shown;
         for (const bool screenShare : {false, true}) {
@@ -538,7 +538,7 @@ TEST_F(RoomFramePicturesTest, CaptionsStandClearOfTheirEntriesEdges)
     for (const QString &language : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
         SCOPED_TRACE(language.toStdString());
         openRoomIn(language);
-        testsupport::waitUntil([] { return false; }, 100);   // layouts settle over a few turns
+        testsupport::settleLayouts();
         for (int i = 0; i < 5; ++i) {
             auto *entry = view->findChild<QWidget *>(QStringLiteral("naviEntry%1").arg(i));
             ASSERT_NE(entry, nullptr);
