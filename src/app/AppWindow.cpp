@@ -1,6 +1,7 @@
 #include "app/AppWindow.h"
 
 #include "app/WindowLanding.h"
+#include "common/PopUpManager.h"
 #include "skins/StyleClass.h"
 
 #include <QCloseEvent>
@@ -59,9 +60,12 @@ void AppWindow::followScreen(QScreen *screen)
         landWhole();
     });
     fit();
+    // A window comes onto another screen by a move or a resize; once the window manager has
+    // settled it, it must still lie whole on the screens.
+    QMetaObject::invokeMethod(this, &AppWindow::keepWholeOnScreens, Qt::QueuedConnection);
 }
 
-void AppWindow::landWhole()
+QList<QRect> AppWindow::freeAreas()
 {
     QList<QRect> areas;
     QList<QScreen *> screens = QGuiApplication::screens();
@@ -71,6 +75,30 @@ void AppWindow::landWhole()
     }
     for (QScreen *screen : std::as_const(screens))
         areas << screen->availableGeometry();
+    return areas;
+}
+
+void AppWindow::keepWholeOnScreens()
+{
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QList<QRect> areas = freeAreas();
+    const QRect frame = frameGeometry();
+    // Only past the desktop's outer edges: a window the user leaves hanging below the shorter
+    // monitor, beside the taller one, is hers to leave so.
+    QRect desktop;
+    for (const QRect &area : areas)
+        desktop |= area;
+    if (areas.isEmpty() || desktop.contains(frame))
+        return;
+    const QPoint corner = PopUpManager::reachablePlace(frame, areas, frame.center());
+    if (corner != frame.topLeft())
+        move(corner);
+}
+
+void AppWindow::landWhole()
+{
+    const QList<QRect> areas = freeAreas();
     const QRect frame = frameGeometry();
     const QRect area = WindowLanding::targetArea(frame, areas);
     if (area.isEmpty() || area.contains(frame))

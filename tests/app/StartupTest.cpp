@@ -790,6 +790,40 @@ TEST_F(StartupTest, TheLeastSizeFollowsTheScreenTheWindowIsOn)
     platform.window = nullptr;
 }
 
+// A window that the window manager leaves partly off the screens as it changes monitor goes
+// back whole onto them, as little as it can: on the monitor holding its middle where it fits
+// there, else across both monitors.
+TEST_F(StartupTest, AWindowLeftPartlyOffTheScreensComesBackWholeOntoThem)
+{
+    CLASSROOM_NEEDS_TWO_SCREENS("TwoScreens.StartupTest.*");
+    const QRect first = QGuiApplication::screens().at(0)->availableGeometry();
+    const QRect second = QGuiApplication::screens().at(1)->availableGeometry();
+    const QRect both = first.united(second) & QRect(0, 0, 100000, second.height());
+    struct Case {
+        QRect start;
+        QRect inside;       // where the frame must end, its right edge on the screens' right end
+    } const cases[] = {
+        {{first.topLeft(), QSize(792, 575)}, second},        // fits the second monitor: whole on it
+        {{first.topLeft(), QSize(900, 575)}, both},          // wider: across both
+    };
+    for (const Case &c : cases) {
+        AppWindow nativeWindow;
+        platform.window = &nativeWindow;
+        platform.visible = first;                        // the room's least size fits either
+        DOZoriDidiro &a = make();
+        a.initializeOtherHandler();
+        nativeWindow.setGeometry(c.start);
+        nativeWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nativeWindow));
+        nativeWindow.move(second.topLeft() + QPoint(second.width() / 2, 0));
+        EXPECT_TRUE(waitUntil([&] { return c.inside.contains(nativeWindow.frameGeometry()); }, 2000))
+            << c.start.width() << ": at " << nativeWindow.x() << "," << nativeWindow.y();
+        EXPECT_EQ(nativeWindow.frameGeometry().right(), second.right());
+        EXPECT_EQ(nativeWindow.width(), c.start.width());
+        platform.window = nullptr;
+    }
+}
+
 TEST_F(StartupTest, ServicesDependOnThePlatform)
 {
     DOZoriDidiro &a = make();
