@@ -84,12 +84,13 @@ void AppWindow::keepWholeOnScreens()
         return;
     const QList<QRect> areas = freeAreas();
     const QRect frame = frameGeometry();
-    // Only past the desktop's outer edges: a window the user leaves hanging below the shorter
-    // monitor, beside the taller one, is hers to leave so.
+    // Only past the desktop's top or right edge, where its title bar or its close box would be
+    // out of reach: a window the user leaves hanging past the left edge or below a monitor's
+    // bottom keeps both in reach, and is hers to leave so.
     QRect desktop;
     for (const QRect &area : areas)
         desktop |= area;
-    if (areas.isEmpty() || desktop.contains(frame))
+    if (areas.isEmpty() || (frame.top() >= desktop.top() && frame.right() <= desktop.right()))
         return;
     const QPoint corner = PopUpManager::reachablePlace(frame, areas, frame.center());
     if (corner != frame.topLeft())

@@ -35,8 +35,8 @@ public:
     // Puts the window whole on a screen that is there (WindowLanding), where the screens have
     // changed under it: a maximised window stays maximised and fills that screen's free part.
     void landWhole();
-    // Moves a normal window that reaches past the desktop's outer edges back whole onto the
-    // screens, as little as it can be: on the monitor that holds its middle where it fits there,
+    // Moves a normal window that reaches past the desktop's top or right edge (its title bar or
+    // its close box out of reach) back whole onto the screens, as little as it can be: on the monitor that holds its middle where it fits there,
     // else whole on the nearest monitor it fits, else across them. A window manager may leave it
     // so as it changes monitor (one asked to put a window across two monitors can push it onto
     // the smaller one at its full size). Runs once the window has come onto another screen.

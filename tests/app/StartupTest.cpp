@@ -790,9 +790,10 @@ TEST_F(StartupTest, TheLeastSizeFollowsTheScreenTheWindowIsOn)
     platform.window = nullptr;
 }
 
-// A window that the window manager leaves partly off the screens as it changes monitor goes
-// back whole onto them, as little as it can: on the monitor holding its middle where it fits
-// there, else across both monitors.
+// A window that the window manager leaves past the desktop's right edge as it changes monitor
+// (its close box out of reach) goes back whole onto the screens, as little as it can: on the
+// monitor holding its middle where it fits there, else across both monitors. One hanging below a
+// monitor's bottom or past the desktop's left edge keeps its title bar and close box and stays.
 TEST_F(StartupTest, AWindowLeftPartlyOffTheScreensComesBackWholeOntoThem)
 {
     CLASSROOM_NEEDS_TWO_SCREENS("TwoScreens.StartupTest.*");
@@ -820,6 +821,31 @@ TEST_F(StartupTest, AWindowLeftPartlyOffTheScreensComesBackWholeOntoThem)
             << c.start.width() << ": at " << nativeWindow.x() << "," << nativeWindow.y();
         EXPECT_EQ(nativeWindow.frameGeometry().right(), second.right());
         EXPECT_EQ(nativeWindow.width(), c.start.width());
+        platform.window = nullptr;
+    }
+
+    struct Stays {
+        const char *name;
+        QPoint start, to;
+        int screen;         // the screen it comes onto
+    } const stays[] = {
+        {"below the second monitor", first.topLeft(), second.topLeft() + QPoint(0, second.height() - 100), 1},
+        {"past the left edge", second.topLeft(), first.topLeft() + QPoint(-200, 100), 0},
+    };
+    for (const Stays &c : stays) {
+        AppWindow nativeWindow;
+        platform.window = &nativeWindow;
+        platform.visible = first;
+        DOZoriDidiro &a = make();
+        a.initializeOtherHandler();
+        nativeWindow.setGeometry(QRect(c.start, QSize(792, 575)));
+        nativeWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nativeWindow));
+        nativeWindow.move(c.to);
+        ASSERT_TRUE(waitUntil([&] { return nativeWindow.screen() == QGuiApplication::screens().at(c.screen); }, 2000)) << c.name;
+        QCoreApplication::processEvents();
+        // (The offscreen platform may shift a window past its screens' edge by its frame.)
+        EXPECT_LE((nativeWindow.pos() - c.to).manhattanLength(), 4) << c.name << ": at " << nativeWindow.x() << "," << nativeWindow.y();
         platform.window = nullptr;
     }
 }
