@@ -1,7 +1,6 @@
 #include "app/AppWindow.h"
 
 #include "app/WindowLanding.h"
-#include "common/PopUpManager.h"
 #include "skins/StyleClass.h"
 
 #include <QCloseEvent>
@@ -60,12 +59,9 @@ void AppWindow::followScreen(QScreen *screen)
         landWhole();
     });
     fit();
-    // A window comes onto another screen by a move or a resize; once the window manager has
-    // settled it, it must still lie whole on the screens.
-    QMetaObject::invokeMethod(this, &AppWindow::keepWholeOnScreens, Qt::QueuedConnection);
 }
 
-QList<QRect> AppWindow::freeAreas()
+void AppWindow::landWhole()
 {
     QList<QRect> areas;
     QList<QScreen *> screens = QGuiApplication::screens();
@@ -75,31 +71,6 @@ QList<QRect> AppWindow::freeAreas()
     }
     for (QScreen *screen : std::as_const(screens))
         areas << screen->availableGeometry();
-    return areas;
-}
-
-void AppWindow::keepWholeOnScreens()
-{
-    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-        return;
-    const QList<QRect> areas = freeAreas();
-    const QRect frame = frameGeometry();
-    // Only past the desktop's top or right edge, where its title bar or its close box would be
-    // out of reach: a window the user leaves hanging past the left edge or below a monitor's
-    // bottom keeps both in reach, and is hers to leave so.
-    QRect desktop;
-    for (const QRect &area : areas)
-        desktop |= area;
-    if (areas.isEmpty() || (frame.top() >= desktop.top() && frame.right() <= desktop.right()))
-        return;
-    const QPoint corner = PopUpManager::reachablePlace(frame, areas, frame.center());
-    if (corner != frame.topLeft())
-        move(corner);
-}
-
-void AppWindow::landWhole()
-{
-    const QList<QRect> areas = freeAreas();
     const QRect frame = frameGeometry();
     const QRect area = WindowLanding::targetArea(frame, areas);
     if (area.isEmpty() || area.contains(frame))

@@ -35,12 +35,6 @@ public:
     // Puts the window whole on a screen that is there (WindowLanding), where the screens have
     // changed under it: a maximised window stays maximised and fills that screen's free part.
     void landWhole();
-    // Moves a normal window that reaches past the desktop's top or right edge (its title bar or
-    // its close box out of reach) back whole onto the screens, as little as it can be: on the monitor that holds its middle where it fits there,
-    // else whole on the nearest monitor it fits, else across them. A window manager may leave it
-    // so as it changes monitor (one asked to put a window across two monitors can push it onto
-    // the smaller one at its full size). Runs once the window has come onto another screen.
-    void keepWholeOnScreens();
 
     // True once the user has taken the window out of its maximised state (restored it, or
     // resized it, which a window manager does by restoring it first), until it is maximised
@@ -72,8 +66,6 @@ protected:
 
 private:
     void followScreen(QScreen *screen);
-    // The screens' parts left to windows, the primary screen's first.
-    static QList<QRect> freeAreas();
 
     std::function<void()> m_closing;
     bool m_keepSmallest = false;

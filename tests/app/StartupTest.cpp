@@ -790,66 +790,6 @@ TEST_F(StartupTest, TheLeastSizeFollowsTheScreenTheWindowIsOn)
     platform.window = nullptr;
 }
 
-// A window that the window manager leaves past the desktop's right edge as it changes monitor
-// (its close box out of reach) goes back whole onto the screens, as little as it can: on the
-// monitor holding its middle where it fits there, else across both monitors. One hanging below a
-// monitor's bottom or past the desktop's left edge keeps its title bar and close box and stays.
-TEST_F(StartupTest, AWindowLeftPartlyOffTheScreensComesBackWholeOntoThem)
-{
-    CLASSROOM_NEEDS_TWO_SCREENS("TwoScreens.StartupTest.*");
-    const QRect first = QGuiApplication::screens().at(0)->availableGeometry();
-    const QRect second = QGuiApplication::screens().at(1)->availableGeometry();
-    const QRect both = first.united(second) & QRect(0, 0, 100000, second.height());
-    struct Case {
-        QRect start;
-        QRect inside;       // where the frame must end, its right edge on the screens' right end
-    } const cases[] = {
-        {{first.topLeft(), QSize(792, 575)}, second},        // fits the second monitor: whole on it
-        {{first.topLeft(), QSize(900, 575)}, both},          // wider: across both
-    };
-    for (const Case &c : cases) {
-        AppWindow nativeWindow;
-        platform.window = &nativeWindow;
-        platform.visible = first;                        // the room's least size fits either
-        DOZoriDidiro &a = make();
-        a.initializeOtherHandler();
-        nativeWindow.setGeometry(c.start);
-        nativeWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nativeWindow));
-        nativeWindow.move(second.topLeft() + QPoint(second.width() / 2, 0));
-        EXPECT_TRUE(waitUntil([&] { return c.inside.contains(nativeWindow.frameGeometry()); }, 2000))
-            << c.start.width() << ": at " << nativeWindow.x() << "," << nativeWindow.y();
-        EXPECT_EQ(nativeWindow.frameGeometry().right(), second.right());
-        EXPECT_EQ(nativeWindow.width(), c.start.width());
-        platform.window = nullptr;
-    }
-
-    struct Stays {
-        const char *name;
-        QPoint start, to;
-        int screen;         // the screen it comes onto
-    } const stays[] = {
-        {"below the second monitor", first.topLeft(), second.topLeft() + QPoint(0, second.height() - 100), 1},
-        {"past the left edge", second.topLeft(), first.topLeft() + QPoint(-200, 100), 0},
-    };
-    for (const Stays &c : stays) {
-        AppWindow nativeWindow;
-        platform.window = &nativeWindow;
-        platform.visible = first;
-        DOZoriDidiro &a = make();
-        a.initializeOtherHandler();
-        nativeWindow.setGeometry(QRect(c.start, QSize(792, 575)));
-        nativeWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nativeWindow));
-        nativeWindow.move(c.to);
-        ASSERT_TRUE(waitUntil([&] { return nativeWindow.screen() == QGuiApplication::screens().at(c.screen); }, 2000)) << c.name;
-        QCoreApplication::processEvents();
-        // (The offscreen platform may shift a window past its screens' edge by its frame.)
-        EXPECT_LE((nativeWindow.pos() - c.to).manhattanLength(), 4) << c.name << ": at " << nativeWindow.x() << "," << nativeWindow.y();
-        platform.window = nullptr;
-    }
-}
-
 TEST_F(StartupTest, ServicesDependOnThePlatform)
 {
     DOZoriDidiro &a = make();
