@@ -55,9 +55,10 @@ void closeAgain(ClientProcess &client, const QString &window, bool menu)
     client.onceReachable([&] {
         if (!shownWindow(client, window))
             return HookAnswer::done();
-        if (menu)
-            client.press(QStringLiteral("Escape"));
-        else
+        // A menu goes with Escape, or with a press beside it where the window has no keyboard.
+        if (menu && !client.press(QStringLiteral("Escape")))
+            client.click(QStringLiteral("UIMessage"), 0, QStringLiteral("lblUserList"));
+        else if (!menu)
             client.click(window, 0, QStringLiteral("closeBox"));
         return HookAnswer::refused(QStringLiteral("still open"));
     }, 10000);

@@ -93,6 +93,9 @@ bool needsSecondMonitor(int place)
     return place == 2 || place == 3 || place == 5 || place == 6;
 }
 
+// The room's least width on a monitor wide enough for it.
+constexpr int kRoomLeastWidth = 883;
+
 // The tool windows and menus of the room and what opens them.
 struct Tool
 {
@@ -358,6 +361,11 @@ const QList<FrameRunAction> &frameActions()
              const QStringList opener = QString::fromLatin1(tool.opener).split(QLatin1Char('/'));
              const QString window = QString::fromLatin1(tool.window);
              ClientProcess &client = w.user();
+             // A room narrower than its least size (on the small monitor) has no room for the
+             // Apps entry and hides it.
+             if (tool.menu && !client.shows(opener.at(0), opener.at(1))
+                 && client.state().value(QStringLiteral("window")).toObject().value(QStringLiteral("width")).toInt() < kRoomLeastWidth)
+                 return QStringList();
              QJsonObject shown;
              if (QStringList no = openFrom(client, QString::fromLatin1(tool.opener), window, &shown); !no.isEmpty())
                  return no;

@@ -208,13 +208,17 @@ QStringList putBack(FrameRunWorld &w, FrameRunModel &m, const QJsonObject &befor
 QStringList activated(FrameRunWorld &w)
 {
     const auto active = [](const QJsonObject &state) { return state.value(QStringLiteral("window")).toObject().value(QStringLiteral("active")).toBool(); };
-    if (active(w.user().state()))
-        return {};
-    if (const QString why = w.activate(); !why.isEmpty())
-        return couldNotAct(why);
-    if (!w.user().waitFor(active, 5000))
-        return couldNotAct(QStringLiteral("the window does not become the active one"));
-    return {};
+    // A user clicks again where her first click did not do.
+    for (int click = 0; click < 3; ++click) {
+        if (active(w.user().state()))
+            return {};
+        if (const QString why = w.activate(); !why.isEmpty())
+            return couldNotAct(why);
+        if (w.user().waitFor(active, 2000))
+            return {};
+    }
+    return FrameRunChecker::signedFailures({QStringLiteral("window active: the program takes its window for inactive after three clicks on its "
+                                                           "title (tips and keys need it active)")});
 }
 
 // Controls of the room with a tip, and whether only the presenter has them.
@@ -331,8 +335,6 @@ const QList<FrameRunAction> &roomActions()
         {"zoomList", 3, [](const FrameRunModel &m) { return m.inRoom(); },
          [](const FrameRunModel &m) { return upTo(m.secondMonitor ? int(std::size(kZoomBoxCorners)) : kFirstOnTheSmallMonitor); },
          [](FrameRunWorld &w, FrameRunModel &m, int arg) {
-             if (QStringList no = activated(w); !no.isEmpty())
-                 return no;
              QRect box;
              const QJsonObject before = w.user().state().value(QStringLiteral("window")).toObject();
              if (QStringList no = bringZoomBox(w, m, kZoomBoxCorners[arg], &box); !no.isEmpty())
@@ -352,10 +354,7 @@ const QList<FrameRunAction> &roomActions()
         // A shared file's menu by a right click on its row, the Files window dragged first (the
         // presenter's: a plain participant's rows offer none).
         {"fileMenu", 2, [](const FrameRunModel &m) { return m.inRoom() && m.presenter(); }, [](const FrameRunModel &) { return upTo(int(std::size(kFilesDrags))); },
-         [](FrameRunWorld &w, FrameRunModel &, int arg) {
-             QStringList no = activated(w);
-             return no.isEmpty() ? fileMenu(w.user(), arg) : no;
-         }},
+         [](FrameRunWorld &w, FrameRunModel &, int arg) { return fileMenu(w.user(), arg); }},
         // The pointer resting on a control of the room: its tip shows whole near the pointer;
         // Escape closes it.
         {"tip", 3, [](const FrameRunModel &m) { return m.inRoom(); },
