@@ -13,9 +13,11 @@
 #include "platform/device/TrayHost.h"
 #include "platform/net/NetConnection.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace {
 QvliveModelLocator *model()
@@ -64,6 +66,11 @@ void DesktopShell::undockHandler()
         window->show();
         window->raise();
         window->activateWindow();
+        // Hiding the active window ends its activity for the widgets, while the window system
+        // may still give it the keyboard: Qt then hears of no new activation when it comes
+        // back, and a window it takes for inactive shows no tips and gets no keys.
+        if (window->windowHandle() && window->windowHandle() == QGuiApplication::focusWindow() && !window->isActiveWindow())
+            QApplication::setActiveWindow(window);
     }
 }
 

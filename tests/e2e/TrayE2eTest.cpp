@@ -1,7 +1,7 @@
 // The client's window and the desktop's tray, on a real X server (scripts/two-screens) whose tray
 // the test plays: kept in the tray, a second start brings the window back to the front; a tray
-// that stops gives the window back, and closing then asks for a confirmation although "keep in
-// the tray" was kept.
+// that stops gives the window back, active, and closing then asks for a confirmation although
+// "keep in the tray" was kept.
 #include "DummyXServer.h"
 
 #include "support/Pictures.h"
@@ -49,6 +49,8 @@ TEST_F(TrayE2eTest, ASecondStartBringsTheWindowBackFromTheTrayAndWithoutATrayClo
     ASSERT_TRUE(windowIs("visible", false)) << qPrintable(QJsonDocument(window()).toJson());
     x.stopTray();
     EXPECT_TRUE(windowIs("visible", true)) << qPrintable(QJsonDocument(window()).toJson());
+    // Back active: it takes keys and shows tips again.
+    EXPECT_TRUE(windowIs("active", true)) << qPrintable(QJsonDocument(window()).toJson());
     ASSERT_TRUE(alice.waitFor([](const QJsonObject &state) { return !state.value(QStringLiteral("tray")).toBool(true); }, kWaitMs));
     ASSERT_TRUE(alice.closeWindow());
     ASSERT_TRUE(alice.waitFor([&](const QJsonObject &) { return alice.shows(QStringLiteral("UIAlert"), QStringLiteral("btnClose")); },
