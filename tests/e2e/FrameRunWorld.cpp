@@ -3,12 +3,19 @@
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QFile>
 #include <QStandardPaths>
+
+#include <cstdlib>
 
 namespace {
 
 constexpr int kDesktopWaitMs = 15000;
+// How far the window's corner the program reports may lie from where it was put (the frame's
+// decorations), and how long a move may take to reach the program.
+constexpr int kFrameReach = 60;
+constexpr int kMoveWaitMs = 1500;
 
 } // namespace
 
@@ -106,7 +113,16 @@ QString FrameRunWorld::place(const QRect &place)
     if (id.isEmpty())
         return QStringLiteral("no window of the client shown");
     wmctrl({QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-b"), QStringLiteral("remove,maximized_vert,maximized_horz")});
-    // Gravity 0 with -e: the window's own corner; openbox puts its frame around it.
+    // Moved first and then sized, as a user's hand does it: the program's least size follows the
+    // monitor the window is on, so a size smaller than the old monitor allows holds only once the
+    // window is on the new one. Gravity 0 with -e: the window's own corner; openbox puts its frame
+    // around it.
+    wmctrl({QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-e"), QStringLiteral("0,%1,%2,-1,-1").arg(place.x()).arg(place.y())});
+    m_user->waitFor([&](const QJsonObject &state) {
+        const QJsonObject window = state.value(QStringLiteral("window")).toObject();
+        return std::abs(window.value(QStringLiteral("x")).toInt() - place.x()) <= kFrameReach
+               && std::abs(window.value(QStringLiteral("y")).toInt() - place.y()) <= kFrameReach;
+    }, kMoveWaitMs);
     wmctrl({QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-e"),
             QStringLiteral("0,%1,%2,%3,%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())});
     return {};
