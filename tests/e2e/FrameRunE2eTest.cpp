@@ -14,11 +14,10 @@
 
 namespace {
 
-// The length of the CI's runs, and what they leave out (a run by hand draws them): a window back
-// from the tray may stay inactive for the program, and Qt shows tips only in its active window;
-// the wall's layout menu of a window maximised on the small monitor opens away from its button.
+// The length of the CI's runs, and what they leave out (a run by hand draws it): the wall's layout
+// menu of a window maximised on the small monitor opens away from its button.
 constexpr int kCiSteps = 40;
-const QStringList kCiLeftOut{QStringLiteral("tip"), QStringLiteral("layoutMenu")};
+const QStringList kCiLeftOut{QStringLiteral("layoutMenu")};
 
 // The frame run's entries: a failure is shrunk in this program, one replay at a time.
 RunEntries frameRun()
