@@ -60,6 +60,11 @@ QString expectedMessage(const FrameRunModel &m)
     return {};
 }
 
+bool fits(const QSize &size, const QRect &space)
+{
+    return size.width() <= space.width() && size.height() <= space.height();
+}
+
 } // namespace
 } // namespace framerun
 
@@ -73,6 +78,7 @@ QStringList FrameRunChecker::besideItsOpener(ClientProcess &client, const QRect 
                                              const QString &name)
 {
     using framerun::described;
+    using framerun::fits;
     using framerun::onOneScreen;
     using framerun::screensOf;
     const QList<QRect> screens = screensOf(client.request({{QStringLiteral("op"), QStringLiteral("frame")}}));
@@ -80,9 +86,13 @@ QStringList FrameRunChecker::besideItsOpener(ClientProcess &client, const QRect 
     if (!onOneScreen(window, screens))
         failures << QStringLiteral("pop-up on one monitor: %1 at %2 is not whole on one monitor").arg(name, described(window));
     if (opener) {
+        // The pop-ups are the room window's own: on the opener's monitor where they fit in the
+        // room's part of it, else on another (a 600-wide tool window of a room with 400 pixels on
+        // the small monitor lies on the large one).
+        const QRect room = rectOf(client.state().value(QStringLiteral("window")).toObject());
         const QPoint middle = opener->center();
         for (const QRect &screen : screens)
-            if (screen.contains(middle) && !screen.intersects(window))
+            if (screen.contains(middle) && !screen.intersects(window) && fits(window.size(), screen & room))
                 failures << QStringLiteral("pop-up beside its opener: %1 at %2 opened on another monitor than its opener at %3")
                                 .arg(name, described(window), described(*opener));
         // A menu touches its opener (it opens under or above it, or beside it).
