@@ -600,7 +600,8 @@ TEST_F(PollingRunTest, ACandidateTakenOffHerCellByHandKeepsHerPlaceInTheTurns)
         ASSERT_EQ(entered[3], entered[0]);
         QSet<QString> shown;
         server.remove(entered[3]);
-        const platform::Value down = record({{"userID", entered[3]}});
+        // The notification as the server writes it: the operator's type and who left the cell.
+        const platform::Value down = record({{"operatorType", "1"}, {"userID", entered[3]}, {"userName", QStringLiteral("c_") + entered[3]}});
         if (mode == 1)
             runHandler<HugVideoHandlerCommand>(QStringLiteral("hugDownVideoHandlerEvent"), down);
         else
@@ -633,8 +634,8 @@ TEST_F(PollingRunTest, ACandidateHeldByHandAndLetGoComesInNext)
             server.remove(last);
             platform::Value held = userRecord(last, QStringLiteral("c_") + last);
             held.set(QStringLiteral("pollingTime"), QStringLiteral("0"));
-            const platform::Value up = record({{"user", server.place(held, cells)}});
-            const platform::Value down = record({{"userID", last}});
+            const platform::Value up = record({{"operatorType", "1"}, {"user", server.place(held, cells)}, {"limitPublishAudio", "0"}});
+            const platform::Value down = record({{"operatorType", "1"}, {"userID", last}, {"userName", QStringLiteral("c_") + last}});
             if (mode == 1)
                 runHandler<HugVideoHandlerCommand>(QStringLiteral("hugUpVideoHandlerEvent"), up);
             else
